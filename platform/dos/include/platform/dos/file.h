@@ -1,0 +1,81 @@
+#pragma once
+// Files with DOS semantics: byte-exact binary I/O, every result checked.
+// Paths are DOS or host paths (see path.h). No file stays open longer than the
+// File object that owns it.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/dos/error.h"
+
+namespace plat::dos {
+
+enum class Access { Read, Write, ReadWrite };
+enum class Origin { Begin = 0, Current = 1, End = 2 };
+
+class File {
+ public:
+  // Opens an existing file. Write and ReadWrite do not truncate.
+  static std::optional<File> open(std::string_view path, Access access);
+  // Creates or truncates (reusing a case-insensitive match if one exists).
+  static std::optional<File> create(std::string_view path);
+  // Creates a file that must not exist yet (O_EXCL); fails with FileExists.
+  static std::optional<File> createNew(std::string_view path);
+
+  File(File&&) noexcept;
+  File& operator=(File&&) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  ~File();
+
+  // Bytes read (0 at end of file), or -1 on error.
+  long read(std::span<std::uint8_t> buffer);
+  long read(std::span<char> buffer);
+  // Bytes written; a short count or -1 is a failure.
+  long write(std::span<const std::uint8_t> bytes);
+  long write(std::string_view bytes);
+  // Writes everything or reports failure.
+  bool writeAll(std::string_view bytes);
+  // New position, or -1.
+  long seek(long offset, Origin origin);
+  long size() const;
+  // Flushes and closes; false if the close failed (data may be lost).
+  bool close();
+  bool isOpen() const { return fd_ >= 0; }
+
+ private:
+  explicit File(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+struct FileInfo {
+  std::uint32_t size = 0;
+  std::uint16_t dosDate = 0;   // day | month << 5 | (year - 1980) << 9
+  std::uint16_t dosTime = 0;   // second / 2 | minute << 5 | hour << 11
+  long long mtimeSeconds = 0;  // host modification time, seconds since the epoch
+  bool isDirectory = false;
+};
+
+std::optional<FileInfo> fileInfo(std::string_view path);
+bool fileExists(std::string_view path);      // a regular file
+bool directoryExists(std::string_view path);
+bool removeFile(std::string_view path);
+// DOS rename: fails (FileExists) when the target exists.
+bool renameFile(std::string_view from, std::string_view to);
+bool makeDirectory(std::string_view path);
+bool removeDirectory(std::string_view path);
+
+// Reads at most maxBytes of a file; nullopt if it cannot be opened or read.
+std::optional<std::string> readFile(std::string_view path, std::size_t maxBytes = 64u << 20);
+// Replaces a file safely: writes a temporary file in the same directory, syncs,
+// checks, and renames it over the old one. The old file is untouched on failure.
+bool writeFileAtomic(std::string_view path, std::string_view bytes);
+
+// A new, unique file "<prefix>XXXX.TMP" created in the temporary directory;
+// returns its full host path.
+std::optional<std::string> createTempFile(std::string_view prefix);
+
+}  // namespace plat::dos

@@ -1,0 +1,45 @@
+#pragma once
+// Private profile (INI) files and WIN.INI.
+//  - section and key names are matched case-insensitively;
+//  - values keep their exact bytes (blanks around them trimmed);
+//  - keys are written "Key=value" at the start of a line, no blanks around "=";
+//  - writing a key creates its section (appended) and the file when missing;
+//  - every write replaces the file atomically.
+// A file name without a directory is taken in the Windows directory; an empty
+// name or "WIN.INI" is WIN.INI there.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat::dos {
+
+// At most maxBytes - 1 bytes of the value (Windows buffer semantics); the fallback
+// when the key is missing or its value empty.
+std::string getProfileString(std::string_view file, std::string_view section,
+                             std::string_view key, std::string_view fallback,
+                             std::size_t maxBytes = 256);
+// Leading blanks, optional "-", leading decimal digits. A missing key reads as
+// the fallback; a value that starts with no digit reads as 0.
+int getProfileInt(std::string_view file, std::string_view section, std::string_view key,
+                  int fallback);
+// nullopt deletes the key. False when the file cannot be written.
+bool writeProfileString(std::string_view file, std::string_view section,
+                        std::string_view key, std::optional<std::string_view> value);
+
+// The parsed form, for tools and fuzzing; survives any bytes.
+class IniDocument {
+ public:
+  static IniDocument parse(std::string_view bytes);
+  std::optional<std::string> get(std::string_view section, std::string_view key) const;
+  void set(std::string_view section, std::string_view key, std::optional<std::string_view> value);
+  std::string serialize() const;   // CR LF line ends
+
+ private:
+  std::vector<std::string> lines_;   // the file's lines, kept as read
+};
+
+// Host path of the profile file named (see the rule above).
+std::string profilePath(std::string_view file);
+
+}  // namespace plat::dos
