@@ -1,0 +1,43 @@
+#pragma once
+// Starting and stopping the window layer, and the hooks that tests and the backend set.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/win/handles.h"
+#include "platform/win/printer.h"
+#include "platform/win/resources.h"
+
+namespace plat::backend {
+class Backend;
+}
+
+namespace plat::host {
+
+// Hooks the layer calls instead of its own behaviour when set (test seams).
+struct Hooks {
+  // Answers a message box without showing it; return nullopt to show it normally.
+  std::function<std::optional<int>(Window owner, std::string_view text, std::string_view caption,
+                                   std::uint16_t style)> messageBox;
+  // Runs inside a modal dialog's loop once the dialog is idle (called repeatedly until it ends).
+  std::function<void(Window dialog, const ResId& name)> dialogIdle;
+  std::function<void(std::string_view commandLine)> startProgram;   // replaces the real start
+  std::function<void(unsigned kind)> beep;
+  std::function<void(int code)> fatalExit;   // must not return normally (throw or longjmp)
+};
+
+struct Config {
+  std::unique_ptr<backend::Backend> backend;   // nullptr = the built-in in-memory backend
+  int screenWidth = 1024, screenHeight = 768;  // for the in-memory backend
+};
+
+bool start(Config config = {});   // false if already started or the backend failed
+void stop();                      // destroys every window and object; safe to call twice
+bool started();
+Hooks& hooks();
+backend::Backend& activeBackend();
+
+}  // namespace plat::host

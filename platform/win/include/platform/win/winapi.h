@@ -1,0 +1,17 @@
+#pragma once
+// The whole window layer.
+#include "platform/win/clipboard.h"
+#include "platform/win/controls.h"
+#include "platform/win/dialog.h"
+#include "platform/win/gdi.h"
+#include "platform/win/handles.h"
+#include "platform/win/host.h"
+#include "platform/win/memory.h"
+#include "platform/win/menu.h"
+#include "platform/win/message_box.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/messages.h"
+#include "platform/win/printer.h"
+#include "platform/win/resources.h"
+#include "platform/win/system.h"
+#include "platform/win/window.h"
