@@ -1,0 +1,19 @@
+// The settings file: the index builder's line lookup, colours, and the profile
+// reader the editor goes through.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/dos/profile.h"
+#include "velmora/config/settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string bytes(reinterpret_cast<const char*>(data), size);
+  for (const char* key : {"NetMailPath", "NodeListPath", "FileStoragePath"})
+    velmora::config::FindSettingLine(bytes, key);
+  auto document = plat::dos::IniDocument::parse(bytes);
+  for (const char* key : {"ColorRead", "ColorUnread", "SystemAddress"})
+    if (auto value = document.get("Velmora", key)) velmora::config::ParseColor(*value);
+  velmora::config::ParseColor(bytes);
+  return 0;
+}

@@ -1,0 +1,117 @@
+#include "velmora/config/area_list.h"
+
+#include <string>
+
+#include "platform/dos/file.h"
+#include "platform/dos/path.h"
+#include "platform/dos/textfile.h"
+#include "text_lines.h"
+
+namespace velmora::config {
+namespace {
+
+using detail::EqualsNoCase;
+
+bool IsHeaderLine(std::string_view line) {
+  if (line.empty() || line[0] == ';' || line[0] == ' ') return false;
+  return line.find('!') != std::string_view::npos;
+}
+
+bool IsTagDelimiter(char c) {
+  return c == ' ' || c == '\n' || c == '\f' || c == '\r' || c == '\t';
+}
+
+// One area line; nothing happens for comment, option and empty lines.
+void ParseAreaLine(std::string_view line, Dialect dialect, AreaDeclarations& areas) {
+  std::string_view rest = detail::SkipBlanks(line);
+  // The directory runs to the first blank (a tab stays inside it).
+  std::size_t end = 0;
+  while (end < rest.size() && rest[end] != ' ' && rest[end] != '\r' && rest[end] != '\n') ++end;
+  std::string_view directory = rest.substr(0, end);
+  if (directory.empty() || directory[0] == ';' || directory[0] == '-') return;
+  rest.remove_prefix(end);
+
+  AreaDeclaration area;
+  area.kind = 'E';
+  if (directory[0] == '#') {
+    directory.remove_prefix(1);
+    area.kind = 'P';
+  }
+  area.path = plat::dos::withTrailingSeparator(directory);
+
+  auto nextWord = [&rest]() -> std::string_view {
+    std::size_t start = 0;
+    while (start < rest.size() && IsTagDelimiter(rest[start])) ++start;
+    std::size_t stop = start;
+    while (stop < rest.size() && !IsTagDelimiter(rest[stop])) ++stop;
+    std::string_view word = rest.substr(start, stop - start);
+    rest.remove_prefix(stop);
+    return word;
+  };
+  std::string_view tag = nextWord();
+  if (!tag.empty()) {
+    area.name = std::string(tag);
+    if (dialect == Dialect::Editor) CapitaliseTag(area.name);
+    if (EqualsNoCase(tag, "passthru")) area.kind = 'P';
+  }
+  if (nextWord().empty()) area.kind = 'L';
+  areas.push_back(std::move(area));
+}
+
+}  // namespace
+
+void CapitaliseTag(std::string& tag) {
+  for (std::size_t i = 0; i < tag.size(); ++i)
+    tag[i] = i == 0 ? detail::AsciiUpper(tag[i]) : detail::AsciiLower(tag[i]);
+}
+
+std::string FileInDirectory(std::string_view directory, std::string_view fileName) {
+  std::string name = plat::dos::withTrailingSeparator(directory);
+  name += fileName;
+  return name;
+}
+
+AreaListResult ParseAreaList(std::string bytes, Dialect dialect, AreaDeclarations& areas) {
+  AreaListResult result;
+  auto reader = plat::dos::TextReader::fromBytes(std::move(bytes));
+  if (dialect == Dialect::IndexBuilder) {
+    result.headerFound = detail::ReadCutLine(reader, kConfigLineLimit).has_value();
+  } else {
+    while (auto line = detail::ReadCutLine(reader, kConfigLineLimit)) {
+      if (IsHeaderLine(*line)) {
+        result.headerFound = true;
+        break;
+      }
+    }
+  }
+  if (!result.headerFound) return result;
+  while (auto line = detail::ReadCutLine(reader, kConfigLineLimit)) {
+    std::size_t before = areas.size();
+    if (before >= kMaxAreas) {
+      // Count only lines that would have become areas.
+      AreaDeclarations probe;
+      ParseAreaLine(*line, dialect, probe);
+      if (!probe.empty()) result.overflowed = true;
+      continue;
+    }
+    ParseAreaLine(*line, dialect, areas);
+  }
+  return result;
+}
+
+bool LoadAreaList(std::string_view configDirectory, Dialect dialect, AreaDeclarations& areas,
+                  Reporter* reporter) {
+  const std::string fileName = FileInDirectory(configDirectory, "AREAS.BBS");
+  auto bytes = plat::dos::readFile(fileName);
+  if (!bytes) {
+    if (reporter)
+      reporter->WarningBox("Get Areas.Bbs File", "Couldn't open input file " + fileName + "!");
+    return false;
+  }
+  AreaListResult result = ParseAreaList(std::move(*bytes), dialect, areas);
+  if (result.overflowed && reporter)
+    reporter->WarningBox("Velmora", kTooManyAreasText);
+  return true;
+}
+
+}  // namespace velmora::config

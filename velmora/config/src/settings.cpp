@@ -1,0 +1,169 @@
+#include "velmora/config/settings.h"
+
+#include <cstdlib>
+
+#include "platform/dos/file.h"
+#include "platform/dos/path.h"
+#include "platform/dos/profile.h"
+#include "platform/dos/textfile.h"
+#include "text_lines.h"
+#include "velmora/config/area_list.h"
+
+namespace velmora::config {
+namespace {
+
+struct IntegerKey {
+  std::string_view name;
+  SettingsKey bit;
+  std::uint16_t SystemConfig::*field;
+};
+
+constexpr IntegerKey kIntegerKeys[] = {
+    {"NetMsgDefaults", kNetMsgDefaultsKey, &SystemConfig::NetMsgDefaults},
+    {"EchoMsgDefaults", kEchoMsgDefaultsKey, &SystemConfig::EchoMsgDefaults},
+    {"LocalMsgDefaults", kLocalMsgDefaultsKey, &SystemConfig::LocalMsgDefaults},
+    {"NetAreaDefaults", kNetAreaDefaultsKey, &SystemConfig::NetAreaDefaults},
+    {"EchoAreaDefaults", kEchoAreaDefaultsKey, &SystemConfig::EchoAreaDefaults},
+    {"LocalAreaDefaults", kLocalAreaDefaultsKey, &SystemConfig::LocalAreaDefaults},
+    {"SystemDefaults", kSystemDefaultsKey, &SystemConfig::SystemDefaults},
+};
+
+std::optional<std::string> ReadText(std::string_view key) {
+  std::string value = plat::dos::getProfileString(kSettingsFile, kSettingsSection, key, "", 256);
+  if (value.empty()) return std::nullopt;
+  return value;
+}
+
+void ReadTextInto(std::string_view key, std::string& target) {
+  if (auto value = ReadText(key)) target = std::move(*value);
+}
+
+void ReadDirectoryInto(std::string_view key, std::string& target) {
+  if (auto value = ReadText(key)) target = plat::dos::withTrailingSeparator(*value);
+}
+
+AreaDeclaration& Record(AreaDeclarations& areas, std::size_t index) {
+  if (areas.size() <= index) areas.resize(index + 1);
+  return areas[index];
+}
+
+std::string RecordPath(const AreaDeclarations& areas, std::size_t index) {
+  return index < areas.size() ? areas[index].path : std::string();
+}
+
+std::string FormatSettingsAddress(const FidoAddress& a) {
+  return velmora::msgbase::FormatAddress(a);
+}
+
+bool IsKeptTrailingByte(unsigned char c) { return c > 0x20 && c < 0x7F; }
+
+}  // namespace
+
+std::optional<std::uint32_t> ParseColor(std::string_view text) {
+  long parts[3] = {0, 0, 0};
+  std::string copy(text);
+  const char* p = copy.c_str();
+  bool any = false;
+  for (long& part : parts) {
+    char* end = nullptr;
+    long value = std::strtol(p, &end, 10);
+    if (end == p) break;
+    part = ((value % 256) + 256) % 256;
+    any = true;
+    p = end;
+  }
+  if (!any) return std::nullopt;
+  return RgbColor(unsigned(parts[0]), unsigned(parts[1]), unsigned(parts[2]));
+}
+
+void ReadSettings(SystemConfig& config, AreaDeclarations& areas) {
+  for (const IntegerKey& key : kIntegerKeys)
+    config.*key.field = static_cast<std::uint16_t>(
+        plat::dos::getProfileInt(kSettingsFile, kSettingsSection, key.name, config.*key.field));
+
+  ReadTextInto("QuoteLine", config.QuoteLine);
+  ReadDirectoryInto("NetMailPath", Record(areas, kNetmailRecord).path);
+  ReadTextInto("NetFilesPath", config.NetFilesPath);
+  ReadTextInto("SystemOperator", config.SystemOperator);
+  ReadTextInto("SystemName", config.SystemName);
+
+  if (auto address = ReadText("SystemAddress")) {
+    config.SystemAddress = velmora::msgbase::ParseAddress(*address, config.SystemAddress);
+    if (config.SystemAddress.point != 0) {
+      if (auto boss = ReadText("BossAddress"))
+        config.BossAddress = velmora::msgbase::ParseAddress(*boss, config.SystemAddress);
+    }
+  }
+
+  ReadTextInto("ScannerPath", config.ScannerPath);
+  ReadTextInto("UserListPath", config.UserListPath);
+  ReadDirectoryInto("NodeListPath", config.NodeListPath);
+  ReadDirectoryInto("FileStoragePath", Record(areas, kStorageRecord).path);
+  ReadTextInto("EchoOutPath", config.EchoOutPath);
+  ReadTextInto("AreasBBSPath", config.AreasBBSPath);
+  ReadTextInto("BinkleyPath", config.BinkleyPath);
+
+  if (auto text = ReadText("ColorRead"))
+    if (auto color = ParseColor(*text)) config.ColorRead = *color;
+  if (auto text = ReadText("ColorUnread"))
+    if (auto color = ParseColor(*text)) config.ColorUnread = *color;
+}
+
+bool WriteSettings(const SystemConfig& config, const AreaDeclarations& areas, SettingsMask mask,
+                   Reporter* reporter) {
+  bool ok = true;
+  auto write = [&ok](std::string_view key, std::optional<std::string_view> value) {
+    if (!plat::dos::writeProfileString(kSettingsFile, kSettingsSection, key, value)) ok = false;
+  };
+  auto writeIf = [&](SettingsKey bit, std::string_view key, std::string_view value) {
+    if (mask & bit) write(key, value);
+  };
+
+  for (const IntegerKey& key : kIntegerKeys)
+    writeIf(key.bit, key.name, std::to_string(config.*key.field));
+  writeIf(kQuoteLineKey, "QuoteLine", config.QuoteLine);
+  writeIf(kNetMailPathKey, "NetMailPath", RecordPath(areas, kNetmailRecord));
+  writeIf(kNetFilesPathKey, "NetFilesPath", config.NetFilesPath);
+  writeIf(kSystemOperatorKey, "SystemOperator", config.SystemOperator);
+  writeIf(kSystemNameKey, "SystemName", config.SystemName);
+  write("SystemAddress", FormatSettingsAddress(config.SystemAddress));
+  if (config.SystemAddress.point != 0)
+    write("BossAddress", FormatSettingsAddress(config.BossAddress));
+  else
+    write("BossAddress", std::nullopt);
+  writeIf(kScannerPathKey, "ScannerPath", config.ScannerPath);
+  writeIf(kUserListPathKey, "UserListPath", config.UserListPath);
+  writeIf(kNodeListPathKey, "NodeListPath", config.NodeListPath);
+  writeIf(kFileStoragePathKey, "FileStoragePath", RecordPath(areas, kStorageRecord));
+  writeIf(kEchoOutPathKey, "EchoOutPath", config.EchoOutPath);
+  writeIf(kAreasBBSPathKey, "AreasBBSPath", config.AreasBBSPath);
+  writeIf(kBinkleyPathKey, "BinkleyPath", config.BinkleyPath);
+
+  if (!ok && reporter)
+    reporter->WarningBox("Velmora",
+                         "Can't write " + plat::dos::profilePath(kSettingsFile) + "!");
+  return ok;
+}
+
+void ReadOrCreateSettings(SystemConfig& config, AreaDeclarations& areas, Reporter* reporter) {
+  if (!plat::dos::fileExists(plat::dos::profilePath(kSettingsFile)))
+    WriteSettings(config, areas, kAllSettingsKeys, reporter);
+  else
+    ReadSettings(config, areas);
+}
+
+std::optional<std::string> FindSettingLine(std::string bytes, std::string_view key) {
+  auto reader = plat::dos::TextReader::fromBytes(std::move(bytes));
+  while (auto line = detail::ReadCutLine(reader, kConfigLineLimit)) {
+    if (!detail::StartsWithNoCase(*line, key)) continue;
+    std::size_t equals = line->find('=');
+    if (equals == std::string::npos) continue;
+    std::string value = line->substr(equals + 1);
+    while (!value.empty() && !IsKeptTrailingByte(static_cast<unsigned char>(value.back())))
+      value.pop_back();
+    return value;
+  }
+  return std::nullopt;
+}
+
+}  // namespace velmora::config

@@ -1,0 +1,46 @@
+#pragma once
+// Line helpers shared by the configuration readers.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/dos/textfile.h"
+
+namespace velmora::config::detail {
+
+// The next line of a text file cut to `limit` characters; the rest of a longer
+// line is read and thrown away, so it never shows up as a line of its own.
+inline std::optional<std::string> ReadCutLine(plat::dos::TextReader& reader, std::size_t limit) {
+  auto piece = reader.readLine(limit);
+  if (!piece) return std::nullopt;
+  bool complete = piece->complete;
+  while (!complete) {
+    auto rest = reader.readLine(limit);
+    if (!rest) break;
+    complete = rest->complete;
+  }
+  return std::move(piece->text);
+}
+
+inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+// Case-insensitive (ASCII) test that `text` begins with `prefix`.
+inline bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (AsciiLower(text[i]) != AsciiLower(prefix[i])) return false;
+  return true;
+}
+
+inline bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && StartsWithNoCase(a, b);
+}
+
+inline std::string_view SkipBlanks(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  return text.substr(i);
+}
+
+}  // namespace velmora::config::detail
