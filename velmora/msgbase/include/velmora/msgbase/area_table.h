@@ -62,6 +62,12 @@ struct AreaTable {
 // The entry with exactly this number (binary search over the sorted list).
 MessageEntry* FindEntry(std::span<MessageEntry> list, std::uint16_t number);
 const MessageEntry* FindEntry(std::span<const MessageEntry> list, std::uint16_t number);
+inline MessageEntry* FindEntry(std::vector<MessageEntry>& list, std::uint16_t number) {
+  return FindEntry(std::span<MessageEntry>(list), number);
+}
+inline const MessageEntry* FindEntry(const std::vector<MessageEntry>& list, std::uint16_t number) {
+  return FindEntry(std::span<const MessageEntry>(list), number);
+}
 // OR, respectively exclusive-OR, bits into the flags of a number's entry.
 bool SetEntryFlags(std::span<MessageEntry> list, std::uint16_t number, std::uint16_t bits);
 bool ToggleEntryFlags(std::span<MessageEntry> list, std::uint16_t number, std::uint16_t bits);

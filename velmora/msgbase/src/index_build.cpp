@@ -1,0 +1,240 @@
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "platform/dos/clock.h"
+#include "platform/dos/error.h"
+#include "platform/dos/file.h"
+#include "platform/dos/path.h"
+#include "velmora/msgbase/area_scan.h"
+#include "velmora/msgbase/message_box.h"
+#include "velmora/msgbase/message_file.h"
+#include "velmora/msgbase/message_index.h"
+
+namespace velmora::msgbase {
+
+namespace fs = plat::dos;
+
+namespace {
+
+// A lock older than this is left over from a builder that died.
+constexpr long long kStaleLockSeconds = 30 * 60;
+constexpr std::uint32_t kYieldIntervalMs = 50;
+constexpr std::size_t kWriteChunk = 64 * 1024;
+constexpr std::size_t kPrefixBytes = kIndexHeaderBytes + 2;   // what is read of each message
+
+// "Velmora.Lck" beside the index, created exclusively; removed when released.
+class BuildLock {
+ public:
+  static std::optional<BuildLock> Acquire(std::string path) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (auto file = fs::File::createNew(path)) {
+        file->close();
+        return BuildLock(std::move(path));
+      }
+      if (fs::lastError() != fs::DosError::FileExists) return std::nullopt;
+      auto info = fs::fileInfo(path);
+      if (!info || std::time(nullptr) - info->mtimeSeconds < kStaleLockSeconds) return std::nullopt;
+      fs::removeFile(path);
+    }
+    return std::nullopt;
+  }
+  BuildLock(BuildLock&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
+  BuildLock(const BuildLock&) = delete;
+  BuildLock& operator=(const BuildLock&) = delete;
+  BuildLock& operator=(BuildLock&&) = delete;
+  ~BuildLock() {
+    if (!path_.empty()) fs::removeFile(path_);
+  }
+
+ private:
+  explicit BuildLock(std::string path) : path_(std::move(path)) {}
+  std::string path_;
+};
+
+// Buffers the sequential part of the file and checks every write.
+class IndexSink {
+ public:
+  explicit IndexSink(fs::File& file) : file_(file) { buffer_.reserve(kWriteChunk); }
+  void Append(const void* data, std::size_t size) {
+    position_ += size;
+    buffer_.append(static_cast<const char*>(data), size);
+    if (buffer_.size() >= kWriteChunk) Flush();
+  }
+  bool Flush() {
+    if (!buffer_.empty() && ok_) ok_ = file_.writeAll(buffer_);
+    buffer_.clear();
+    return ok_;
+  }
+  std::uint64_t position() const { return position_; }
+  bool ok() const { return ok_; }
+
+ private:
+  fs::File& file_;
+  std::string buffer_;
+  std::uint64_t position_ = 0;
+  bool ok_ = true;
+};
+
+void PutLong(std::uint8_t* out, std::int64_t value) {
+  auto u = static_cast<std::uint32_t>(value);
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(u >> (8 * i));
+}
+
+// The first 146 bytes of a message file, zero-filled when shorter.
+std::optional<std::array<std::uint8_t, kPrefixBytes>> ReadPrefix(const std::string& path) {
+  auto file = fs::File::open(path, fs::Access::Read);
+  if (!file) return std::nullopt;
+  std::array<std::uint8_t, kPrefixBytes> bytes{};
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    long n = file->read(std::span(bytes).subspan(got));
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return bytes;
+}
+
+std::string_view NameAt(const std::array<std::uint8_t, kPrefixBytes>& bytes, std::size_t offset) {
+  return FieldText(std::span(reinterpret_cast<const char*>(bytes.data()) + offset, kNameWidth));
+}
+
+bool WriteRecords(std::span<const IndexAreaSource> areas, std::string_view sysopName, fs::File& file,
+                  const std::function<void()>& yield) {
+  IndexSink sink(file);
+  sink.Append(kIndexVersion.data(), kIndexVersion.size());
+  std::vector<std::uint8_t> table((areas.size() + 1) * kIndexTableEntrySize, 0);
+  sink.Append(table.data(), table.size());
+
+  std::uint32_t lastYield = fs::tickCount();
+  for (std::size_t a = 0; a < areas.size(); ++a) {
+    const IndexAreaSource& area = areas[a];
+    const std::int32_t key = AreaKey(area.path);
+    PutLong(&table[a * kIndexTableEntrySize], static_cast<std::int64_t>(sink.position()));
+    PutLong(&table[a * kIndexTableEntrySize + 4], key);
+    for (std::uint16_t number : area.numbers) {
+      if (sink.position() + kIndexRecordSize > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+        return false;   // offsets are 32-bit signed
+      if (auto prefix = ReadPrefix(MessageFilePath(area.path, number))) {
+        IndexRecord record;
+        record.key = key;
+        record.number = number;
+        std::memcpy(record.headerBytes.data(), prefix->data(), kIndexHeaderBytes);
+        record.sysopFlags = IndexSysopFlags(NameAt(*prefix, 0), NameAt(*prefix, kNameWidth), sysopName);
+        auto bytes = SerializeIndexRecord(record);
+        sink.Append(bytes.data(), bytes.size());
+      }
+      if (yield && fs::tickCount() - lastYield >= kYieldIntervalMs) {
+        yield();
+        lastYield = fs::tickCount();
+      }
+    }
+  }
+  if (!sink.Flush()) return false;
+  if (file.seek(static_cast<long>(kIndexVersion.size()), fs::Origin::Begin) !=
+      static_cast<long>(kIndexVersion.size()))
+    return false;
+  return file.write(std::span<const std::uint8_t>(table)) == static_cast<long>(table.size());
+}
+
+bool ReplaceFile(std::string_view from, std::string_view to) {
+  auto hostFrom = fs::toHostPath(from);
+  auto hostTo = fs::toHostPath(to);
+  if (!hostFrom || !hostTo) return false;
+  std::error_code ec;
+  std::filesystem::rename(*hostFrom, *hostTo, ec);
+  return !ec;
+}
+
+}  // namespace
+
+IndexWriteResult WriteIndexFile(std::span<const IndexAreaSource> areas, std::string_view sysopName,
+                                std::string_view indexPath, const std::function<void()>& yield) {
+  const std::string directory(fs::directoryPart(indexPath));
+  auto lock = BuildLock::Acquire(directory + std::string(kIndexLockName));
+  if (!lock) return fs::lastError() == fs::DosError::FileExists ? IndexWriteResult::Busy
+                                                                 : IndexWriteResult::Failed;
+  // The lock is ours, so a fixed temporary name cannot clash with another builder.
+  const std::string temporary = directory + "Velmora.Id~";
+  auto file = fs::File::create(temporary);
+  if (!file) return IndexWriteResult::Failed;
+  bool ok = WriteRecords(areas, sysopName, *file, yield);
+  ok = file->close() && ok;
+  if (ok) ok = ReplaceFile(temporary, indexPath);
+  if (!ok) {
+    fs::removeFile(temporary);
+    return IndexWriteResult::Failed;
+  }
+  return IndexWriteResult::Written;
+}
+
+std::string IndexFilePath(const IndexSettings& settings) {
+  return fs::withTrailingSeparator(settings.nodelistDirectory) + std::string(kIndexFileName);
+}
+
+std::optional<FileSignature> SignatureOf(std::string_view path) {
+  auto info = fs::fileInfo(path);
+  if (!info || info->isDirectory) return std::nullopt;
+  return FileSignature{info->mtimeSeconds, info->size};
+}
+
+bool BuildIndex(const AreaTable& table, const IndexSettings& settings, IndexState& state,
+                UserInterface& ui) {
+  const std::string path = IndexFilePath(settings);
+  if (state.building) return false;   // a build from inside the build's own event pumping
+  std::vector<IndexAreaSource> sources;
+  sources.reserve(table.size());
+  for (const MessageArea& area : table.areas) {
+    IndexAreaSource source{area.path, {}};
+    if (area.highest != 0) {
+      for (std::uint16_t n : ListMessageNumbers(area.path, false))
+        if (n >= area.lowest && n <= area.highest) source.numbers.push_back(n);
+    }
+    sources.push_back(std::move(source));
+  }
+
+  state.building = true;
+  ui.SetIndexBuilding(true);
+  ui.SetBusy(true);
+  IndexWriteResult result = WriteIndexFile(sources, settings.sysopName, path, [&ui] { ui.PumpEvents(); });
+  ui.SetBusy(false);
+  ui.SetIndexBuilding(false);
+  state.building = false;
+
+  if (result != IndexWriteResult::Written) {
+    WarningBox(ui, kAppCaption, FormatBoxText("Couldn't create index file %s!", path.c_str()));
+    return false;
+  }
+  state.valid = true;
+  state.indexTime = SignatureOf(path);
+  return true;
+}
+
+void RecordIndexTimes(const IndexSettings& settings, IndexState& state) {
+  state.indexTime = SignatureOf(IndexFilePath(settings));
+  state.nodelistTime =
+      SignatureOf(fs::withTrailingSeparator(settings.nodelistDirectory) + "NODELIST.IDX");
+}
+
+IndexWatchResult CheckIndexTimes(const AreaTable& table, const IndexSettings& settings,
+                                 IndexState& state, UserInterface& ui, bool nodelistNamesOn,
+                                 const std::function<bool()>& reloadNodelist) {
+  IndexWatchResult result;
+  if (state.building) return result;
+  if (nodelistNamesOn) {
+    auto sig = SignatureOf(fs::withTrailingSeparator(settings.nodelistDirectory) + "NODELIST.IDX");
+    if (sig && sig != state.nodelistTime) {
+      state.nodelistTime = sig;
+      result.nodelistReloaded = true;
+      if (!reloadNodelist || !reloadNodelist()) result.nodelistNamesOff = true;
+    }
+  }
+  auto sig = SignatureOf(IndexFilePath(settings));
+  if (sig && sig != state.indexTime) result.indexRebuilt = BuildIndex(table, settings, state, ui);
+  return result;
+}
+
+}  // namespace velmora::msgbase

@@ -1,0 +1,65 @@
+#include <algorithm>
+
+#include "platform/dos/file.h"
+#include "velmora/msgbase/area_scan.h"
+
+namespace velmora::msgbase {
+
+namespace fs = plat::dos;
+
+namespace {
+constexpr std::uint32_t kLastReadSizeLimit = 1u << 20;
+std::string LastReadPath(std::string_view directory) { return std::string(directory) + "LASTREAD"; }
+}  // namespace
+
+LastReadValue ReadLastReadFile(std::string_view directory) {
+  std::string path = LastReadPath(directory);
+  auto file = fs::File::open(path, fs::Access::Read);
+  if (!file) return {fs::fileExists(path) ? LastReadStatus::Unreadable : LastReadStatus::Missing, 0};
+  std::uint8_t word[2] = {0, 0};
+  std::size_t got = 0;
+  while (got < 2) {
+    long n = file->read(std::span<std::uint8_t>(word + got, 2 - got));
+    if (n < 0) return {LastReadStatus::Unreadable, 0};
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got < 2) return {LastReadStatus::Read, 0};
+  return {LastReadStatus::Read, static_cast<std::uint16_t>(word[0] | (word[1] << 8))};
+}
+
+void ApplyLastRead(MessageArea& area, const LastReadValue& reading) {
+  area.lastRead = 0;
+  switch (reading.status) {
+    case LastReadStatus::Read:
+      area.lastReadAtScan = reading.value;
+      area.lastRead = std::min(reading.value, area.highest);
+      area.hasNew = area.lastRead < area.highest;
+      break;
+    case LastReadStatus::Unreadable:
+      // Another program's file is never overwritten; it counts as "nothing read".
+      area.lastReadAtScan = 0;
+      area.hasNew = area.count != 0;
+      break;
+    case LastReadStatus::Missing:
+      break;
+  }
+}
+
+bool WriteLastRead(MessageArea& area, std::uint16_t number) {
+  area.lastRead = number;
+  std::string path = LastReadPath(area.path);
+  std::string bytes;
+  if (auto info = fs::fileInfo(path); info && !info->isDirectory) {
+    if (info->size > kLastReadSizeLimit) return false;
+    auto existing = fs::readFile(path, kLastReadSizeLimit);
+    if (!existing) return false;
+    bytes = std::move(*existing);
+  }
+  if (bytes.size() < 2) bytes.resize(2, '\0');
+  bytes[0] = static_cast<char>(number & 0xFF);
+  bytes[1] = static_cast<char>(number >> 8);
+  return fs::writeFileAtomic(path, bytes);
+}
+
+}  // namespace velmora::msgbase
