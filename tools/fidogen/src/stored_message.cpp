@@ -1,0 +1,79 @@
+#include "tools/fidogen/stored_message.h"
+
+#include <cstdio>
+
+namespace fidogen {
+namespace {
+
+constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+void PutWord(std::string& out, std::size_t at, std::uint16_t value) {
+  out[at] = static_cast<char>(value & 0xFF);
+  out[at + 1] = static_cast<char>(value >> 8);
+}
+
+void PutField(std::string& out, std::size_t at, std::size_t width, std::string_view text) {
+  const std::size_t n = std::min(text.size(), width - 1);
+  out.replace(at, n, text.substr(0, n));
+}
+
+}  // namespace
+
+std::string FormatFtsDate(const DateTime& w) {
+  char buffer[32];
+  const int month = (w.month >= 1 && w.month <= 12) ? w.month - 1 : 0;
+  std::snprintf(buffer, sizeof buffer, "%02d %s %02d  %02d:%02d:%02d", w.day % 100, kMonths[month],
+                w.year % 100, w.hour % 100, w.minute % 100, w.second % 100);
+  return buffer;
+}
+
+std::uint16_t DosDate(const DateTime& w) {
+  return static_cast<std::uint16_t>(w.day | (w.month << 5) | ((w.year - 1980) << 9));
+}
+
+std::uint16_t DosTime(const DateTime& w) {
+  return static_cast<std::uint16_t>((w.second / 2) | (w.minute << 5) | (w.hour << 11));
+}
+
+std::string EncodeHeader(const StoredMessage& m) {
+  std::string h(190, '\0');
+  PutField(h, 0, 36, m.fromName);
+  PutField(h, 36, 36, m.toName);
+  PutField(h, 72, 72, m.subject);
+  PutField(h, 144, 20, FormatFtsDate(m.written));
+  PutWord(h, 164, m.timesRead);
+  PutWord(h, 166, m.destNode);
+  PutWord(h, 168, m.origNode);
+  PutWord(h, 170, m.cost);
+  PutWord(h, 172, m.origNet);
+  PutWord(h, 174, m.destNet);
+  PutWord(h, 176, DosDate(m.written));
+  PutWord(h, 178, DosTime(m.written));
+  PutWord(h, 184, m.replyTo);
+  PutWord(h, 186, m.attribute);
+  PutWord(h, 188, m.nextReply);
+  return h;
+}
+
+std::string EncodeMessage(const StoredMessage& m) {
+  std::string bytes = EncodeHeader(m);
+  bytes += m.text;
+  bytes.push_back('\0');
+  return bytes;
+}
+
+std::string ControlLine(std::string_view text) {
+  std::string line = "\x01";
+  line += text;
+  line += '\r';
+  return line;
+}
+
+std::string Line(std::string_view text) {
+  std::string line(text);
+  line += '\r';
+  return line;
+}
+
+}  // namespace fidogen
