@@ -31,6 +31,9 @@ inline LocalTime localTime() { return clock().now(); }
 // DOS packed date and time.
 std::uint16_t packDosDate(const LocalTime&);
 std::uint16_t packDosTime(const LocalTime&);   // seconds halved
+// Dates before 1980 pack as 1 Jan 1980, after 2107 as 31 Dec 2107.
+// The reverse, with weekday and day of year filled in.
+LocalTime unpackDosDateTime(std::uint16_t date, std::uint16_t time);
 
 // A clock for tests: fixed local time, ticks advanced by hand or by autoStep on each read.
 class FakeClock : public Clock {

@@ -11,12 +11,15 @@ namespace plat::dos {
 
 char32_t cp437ToUnicode(std::uint8_t byte);
 char32_t cp1252ToUnicode(std::uint8_t byte);
+// What the OEM font draws for a byte: as cp437ToUnicode, except that the
+// control bytes 0x01-0x1F and 0x7F show their CP437 pictures (smileys, arrows).
+char32_t cp437Glyph(std::uint8_t byte);
 std::optional<std::uint8_t> unicodeToCp437(char32_t c);
 std::optional<std::uint8_t> unicodeToCp1252(char32_t c);
 
 std::string cp437ToUtf8(std::string_view bytes);
 std::string cp1252ToUtf8(std::string_view bytes);
-// Characters with no byte become '?'.
+// Characters with no byte, and malformed UTF-8, become '?'.
 std::string utf8ToCp437(std::string_view utf8);
 std::string utf8ToCp1252(std::string_view utf8);
 

@@ -22,6 +22,13 @@ CredentialStore& credentialStore();
 // Installs a replacement (not owned); nullptr restores the default store.
 void setCredentialStore(CredentialStore* replacement);
 
+// The host store is made on the first call of credentialStore() by the provider
+// that platform_dos_secret registers when a program links it (secret_service.h);
+// with no provider, or when it finds no Secret Service, the in-memory store is
+// used and one warning goes to stderr.
+using CredentialStoreProvider = std::unique_ptr<CredentialStore> (*)();
+void setHostCredentialStoreProvider(CredentialStoreProvider provider);
+
 // In-memory store: the test store and the fallback.
 class MemoryCredentialStore;
 std::unique_ptr<CredentialStore> makeMemoryCredentialStore();

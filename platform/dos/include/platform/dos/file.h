@@ -24,6 +24,8 @@ class File {
   static std::optional<File> create(std::string_view path);
   // Creates a file that must not exist yet (O_EXCL); fails with FileExists.
   static std::optional<File> createNew(std::string_view path);
+  // Takes ownership of an open host descriptor.
+  static File adoptDescriptor(int fd);
 
   File(File&&) noexcept;
   File& operator=(File&&) noexcept;
@@ -42,6 +44,8 @@ class File {
   // New position, or -1.
   long seek(long offset, Origin origin);
   long size() const;
+  // Pushes written data to the disk (fsync).
+  bool sync();
   // Flushes and closes; false if the close failed (data may be lost).
   bool close();
   bool isOpen() const { return fd_ >= 0; }
@@ -73,9 +77,13 @@ std::optional<std::string> readFile(std::string_view path, std::size_t maxBytes 
 // Replaces a file safely: writes a temporary file in the same directory, syncs,
 // checks, and renames it over the old one. The old file is untouched on failure.
 bool writeFileAtomic(std::string_view path, std::string_view bytes);
+// The same for a file that must not exist yet: fails (FileExists) rather than
+// replace one that appeared meanwhile.
+bool writeNewFileAtomic(std::string_view path, std::string_view bytes);
 
-// A new, unique file "<prefix>XXXX.TMP" created in the temporary directory;
-// returns its full host path.
+// A new, unique, empty file "<prefix>XXXX.TMP" (XXXX four hex digits) created in
+// the temporary directory; returns its full host path. The prefix may not hold
+// a separator.
 std::optional<std::string> createTempFile(std::string_view prefix);
 
 }  // namespace plat::dos

@@ -11,7 +11,12 @@
 //    the host current directory);
 //  - every component is matched case-insensitively against the host directory,
 //    so "VELMORA.IDX" finds "Velmora.Idx"; a component that does not exist keeps
-//    the spelling asked for (so a created file gets that spelling).
+//    the spelling asked for (so a created file gets that spelling);
+//  - ".." never climbs above a drive's root, trailing dots of a name are dropped
+//    ("FILE." is "FILE"), repeated separators count as one, and a path that starts
+//    with two separators ("\\server\share") is refused: there is no network.
+//  - "C:" and "C:FILE" are relative to the current directory when it lies on
+//    drive C, otherwise to C's root; "\X" is X at the root of the current drive.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,6 +38,8 @@ void resetDriveMappings();
 // DOS current directory (a host path ending in "/").
 std::string currentDirectory();
 bool setCurrentDirectory(std::string_view dosPath);
+// Test seam: start again from the host's working directory.
+void resetCurrentDirectory();
 
 // Resolves a bare file name taken from outside input (a message subject, a name the
 // remote service sends) inside one directory. Refuses empty names, separators,

@@ -19,11 +19,13 @@ namespace plat::dos {
 std::string getProfileString(std::string_view file, std::string_view section,
                              std::string_view key, std::string_view fallback,
                              std::size_t maxBytes = 256);
-// Leading blanks, optional "-", leading decimal digits. A missing key reads as
-// the fallback; a value that starts with no digit reads as 0.
+// Leading blanks, optional "-", leading decimal digits. A missing key (or an
+// empty value) reads as the fallback; a value that starts with no digit reads
+// as 0; values beyond the int range are clamped.
 int getProfileInt(std::string_view file, std::string_view section, std::string_view key,
                   int fallback);
-// nullopt deletes the key. False when the file cannot be written.
+// nullopt deletes the key (a missing file stays missing). False when the file
+// cannot be read or written, or the names or value are refused (see set).
 bool writeProfileString(std::string_view file, std::string_view section,
                         std::string_view key, std::optional<std::string_view> value);
 
@@ -32,7 +34,12 @@ class IniDocument {
  public:
   static IniDocument parse(std::string_view bytes);
   std::optional<std::string> get(std::string_view section, std::string_view key) const;
-  void set(std::string_view section, std::string_view key, std::optional<std::string_view> value);
+  // Writes (or with nullopt deletes, every copy of) a key. A new key goes after
+  // the last line of its section's first occurrence; a new section is appended,
+  // after one empty line when the text does not end in one. Returns false, and
+  // changes nothing, for names or values that would break the file's structure
+  // (line breaks, "]" in a section name, "=" in a key, an empty name).
+  bool set(std::string_view section, std::string_view key, std::optional<std::string_view> value);
   std::string serialize() const;   // CR LF line ends
 
  private:

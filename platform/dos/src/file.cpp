@@ -1,0 +1,408 @@
+// Binary files, file status, rename/delete and directories with DOS semantics.
+#include "platform/dos/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <limits>
+#include <random>
+
+#include "dos_time.h"
+#include "host_error.h"
+#include "platform/dos/environment.h"
+#include "platform/dos/path.h"
+
+namespace plat::dos {
+
+using detail::fail;
+using detail::failWithErrno;
+
+namespace {
+
+std::optional<std::string> hostPathOf(std::string_view path) {
+  auto host = toHostPath(path);
+  if (!host) return std::nullopt;
+  return host->string();
+}
+
+int openHost(const std::string& host, int flags, DosError fallback) {
+  int fd;
+  do {
+    fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    DosError error = detail::dosErrorFromErrno(errno, fallback);
+    // A missing directory on the way is "path not found", as DOS tells them apart.
+    if (errno == ENOENT) {
+      std::string parent = std::filesystem::path(host).parent_path().string();
+      struct stat info {};
+      if (!parent.empty() && ::stat(parent.c_str(), &info) != 0) error = DosError::PathNotFound;
+    }
+    setLastError(error);
+    return -1;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    setLastError(DosError::AccessDenied);
+    return -1;
+  }
+  return fd;
+}
+
+bool isDirectoryHost(const std::string& host) {
+  struct stat info {};
+  return ::stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// rename(2) that never replaces an existing target.
+bool renameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return failWithErrno();
+  // File systems without RENAME_NOREPLACE: check, then rename.
+  struct stat info {};
+  if (::lstat(to.c_str(), &info) == 0) return fail(DosError::FileExists);
+  if (::rename(from.c_str(), to.c_str()) != 0) return failWithErrno();
+  return true;
+}
+
+void syncDirectoryOf(const std::string& host) {
+  std::string parent = std::filesystem::path(host).parent_path().string();
+  int fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+std::string randomSuffix() {
+  static std::mt19937 generator{std::random_device{}()};
+  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string out;
+  for (int i = 0; i < 8; ++i) out += digits[generator() % 36];
+  return out;
+}
+
+// Writes bytes to a fresh hidden file beside `host`, synced and closed.
+std::optional<std::string> writeSiblingTemp(const std::string& host, std::string_view bytes) {
+  std::filesystem::path target(host);
+  std::string dir = target.parent_path().string();
+  if (dir.empty()) dir = ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string temp = dir + "/." + target.filename().string() + "." + randomSuffix() + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      failWithErrno();
+      return std::nullopt;
+    }
+    // Keep the permissions of the file being replaced.
+    struct stat old {};
+    if (::stat(host.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    File file = File::adoptDescriptor(fd);
+    bool ok = file.writeAll(bytes) && file.sync() && file.close();
+    if (!ok) {
+      DosError error = lastError();
+      ::unlink(temp.c_str());
+      setLastError(error);
+      return std::nullopt;
+    }
+    return temp;
+  }
+  setLastError(DosError::AccessDenied);
+  return std::nullopt;
+}
+
+}  // namespace
+
+File File::adoptDescriptor(int fd) { return File(fd); }
+
+std::optional<File> File::open(std::string_view path, Access access) {
+  auto host = hostPathOf(path);
+  if (!host) return std::nullopt;
+  int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
+  int fd = openHost(*host, flags, DosError::AccessDenied);
+  if (fd < 0) return std::nullopt;
+  return File(fd);
+}
+
+std::optional<File> File::create(std::string_view path) {
+  auto host = hostPathOf(path);
+  if (!host) return std::nullopt;
+  int fd = openHost(*host, O_RDWR | O_CREAT | O_TRUNC, DosError::AccessDenied);
+  if (fd < 0) return std::nullopt;
+  return File(fd);
+}
+
+std::optional<File> File::createNew(std::string_view path) {
+  auto host = hostPathOf(path);
+  if (!host) return std::nullopt;
+  // The case-insensitive walk already found "12.msg" for "12.MSG", so O_EXCL
+  // refuses any spelling of an existing name.
+  int fd = openHost(*host, O_RDWR | O_CREAT | O_EXCL, DosError::AccessDenied);
+  if (fd < 0) return std::nullopt;
+  return File(fd);
+}
+
+File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+File::~File() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+long File::read(std::span<std::uint8_t> buffer) {
+  if (fd_ < 0) {
+    setLastError(DosError::InvalidHandle);
+    return -1;
+  }
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    ssize_t n = ::read(fd_, buffer.data() + done, buffer.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failWithErrno(DosError::ReadFault);
+      return -1;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<long>(done);
+}
+
+long File::read(std::span<char> buffer) {
+  return read(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(buffer.data()), buffer.size()));
+}
+
+long File::write(std::span<const std::uint8_t> bytes) {
+  if (fd_ < 0) {
+    setLastError(DosError::InvalidHandle);
+    return -1;
+  }
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failWithErrno(DosError::WriteFault);
+      return -1;
+    }
+    if (n == 0) {
+      setLastError(DosError::DiskFull);
+      return -1;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<long>(done);
+}
+
+long File::write(std::string_view bytes) {
+  return write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                             bytes.size()));
+}
+
+bool File::writeAll(std::string_view bytes) {
+  return write(bytes) == static_cast<long>(bytes.size());
+}
+
+long File::seek(long offset, Origin origin) {
+  if (fd_ < 0) {
+    setLastError(DosError::InvalidHandle);
+    return -1;
+  }
+  int whence = origin == Origin::Begin ? SEEK_SET : origin == Origin::Current ? SEEK_CUR : SEEK_END;
+  off_t at = ::lseek(fd_, offset, whence);
+  if (at < 0) {
+    failWithErrno(DosError::InvalidFunction);
+    return -1;
+  }
+  return static_cast<long>(at);
+}
+
+long File::size() const {
+  struct stat info {};
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
+    setLastError(DosError::InvalidHandle);
+    return -1;
+  }
+  return static_cast<long>(info.st_size);
+}
+
+bool File::sync() {
+  if (fd_ < 0) return fail(DosError::InvalidHandle);
+  if (::fsync(fd_) != 0) return failWithErrno(DosError::WriteFault);
+  return true;
+}
+
+bool File::close() {
+  if (fd_ < 0) return fail(DosError::InvalidHandle);
+  int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0 && errno != EINTR) return failWithErrno(DosError::WriteFault);
+  return true;
+}
+
+std::optional<FileInfo> fileInfo(std::string_view path) {
+  auto host = hostPathOf(path);
+  if (!host) return std::nullopt;
+  struct stat st {};
+  if (::stat(host->c_str(), &st) != 0) {
+    failWithErrno(DosError::FileNotFound);
+    return std::nullopt;
+  }
+  FileInfo info;
+  info.size = st.st_size > static_cast<off_t>(std::numeric_limits<std::uint32_t>::max())
+                  ? std::numeric_limits<std::uint32_t>::max()
+                  : static_cast<std::uint32_t>(st.st_size);
+  info.mtimeSeconds = static_cast<long long>(st.st_mtim.tv_sec);
+  detail::dosStampFromHost(st.st_mtim.tv_sec, info.dosDate, info.dosTime);
+  info.isDirectory = S_ISDIR(st.st_mode);
+  return info;
+}
+
+bool fileExists(std::string_view path) {
+  auto host = hostPathOf(path);
+  struct stat info {};
+  return host && ::stat(host->c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool directoryExists(std::string_view path) {
+  auto host = hostPathOf(path);
+  return host && isDirectoryHost(*host);
+}
+
+bool removeFile(std::string_view path) {
+  auto host = hostPathOf(path);
+  if (!host) return false;
+  if (isDirectoryHost(*host)) return fail(DosError::AccessDenied);
+  if (::unlink(host->c_str()) != 0) return failWithErrno(DosError::FileNotFound);
+  return true;
+}
+
+bool renameFile(std::string_view from, std::string_view to) {
+  auto source = hostPathOf(from);
+  auto target = hostPathOf(to);
+  if (!source || !target) return false;
+  struct stat sourceInfo {};
+  if (::lstat(source->c_str(), &sourceInfo) != 0) return failWithErrno(DosError::FileNotFound);
+  struct stat targetInfo {};
+  if (::lstat(target->c_str(), &targetInfo) == 0) {
+    bool sameFile = targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino;
+    if (!sameFile) return fail(DosError::FileExists);
+    // Only the spelling changes ("a.msg" to "A.MSG"): rename to the asked spelling.
+    std::string asked = std::filesystem::path(*target).parent_path().string() + "/" +
+                        std::string(fileNamePart(to));
+    if (asked == *source) return true;
+    if (::rename(source->c_str(), asked.c_str()) != 0) return failWithErrno();
+    return true;
+  }
+  if (errno != ENOENT) return failWithErrno(DosError::PathNotFound);
+  return renameNoReplace(*source, *target);
+}
+
+bool makeDirectory(std::string_view path) {
+  auto host = hostPathOf(path);
+  if (!host) return false;
+  if (::mkdir(host->c_str(), 0777) != 0) {
+    if (errno == ENOENT) return fail(DosError::PathNotFound);
+    return failWithErrno();
+  }
+  return true;
+}
+
+bool removeDirectory(std::string_view path) {
+  auto host = hostPathOf(path);
+  if (!host) return false;
+  std::string withSlash = *host;
+  if (withSlash.back() != '/') withSlash += '/';
+  if (withSlash == currentDirectory()) return fail(DosError::CurrentDirectory);
+  if (::rmdir(host->c_str()) != 0) {
+    if (errno == ENOENT) return fail(DosError::PathNotFound);
+    return failWithErrno();
+  }
+  return true;
+}
+
+std::optional<std::string> readFile(std::string_view path, std::size_t maxBytes) {
+  auto file = File::open(path, Access::Read);
+  if (!file) return std::nullopt;
+  long size = file->size();
+  if (size < 0) return std::nullopt;
+  std::string bytes(std::min<std::size_t>(static_cast<std::size_t>(size), maxBytes), '\0');
+  long got = file->read(std::span<char>(bytes.data(), bytes.size()));
+  if (got < 0) return std::nullopt;
+  bytes.resize(static_cast<std::size_t>(got));
+  return bytes;
+}
+
+bool writeFileAtomic(std::string_view path, std::string_view bytes) {
+  auto host = hostPathOf(path);
+  if (!host) return false;
+  if (isDirectoryHost(*host)) return fail(DosError::AccessDenied);
+  auto temp = writeSiblingTemp(*host, bytes);
+  if (!temp) return false;
+  if (::rename(temp->c_str(), host->c_str()) != 0) {
+    DosError error = detail::dosErrorFromErrno(errno, DosError::AccessDenied);
+    ::unlink(temp->c_str());
+    return fail(error);
+  }
+  syncDirectoryOf(*host);
+  return true;
+}
+
+bool writeNewFileAtomic(std::string_view path, std::string_view bytes) {
+  auto host = hostPathOf(path);
+  if (!host) return false;
+  struct stat info {};
+  if (::lstat(host->c_str(), &info) == 0) return fail(DosError::FileExists);
+  auto temp = writeSiblingTemp(*host, bytes);
+  if (!temp) return false;
+  if (!renameNoReplace(*temp, *host)) {
+    DosError error = lastError();
+    ::unlink(temp->c_str());
+    return fail(error);
+  }
+  syncDirectoryOf(*host);
+  return true;
+}
+
+std::optional<std::string> createTempFile(std::string_view prefix) {
+  if (prefix.find_first_of("\\/:") != std::string_view::npos || prefix.size() > 64) {
+    setLastError(DosError::AccessDenied);
+    return std::nullopt;
+  }
+  std::string dir = temporaryDirectory();
+  static std::mt19937 generator{std::random_device{}()};
+  static const char hex[] = "0123456789ABCDEF";
+  for (int attempt = 0; attempt < 4096; ++attempt) {
+    std::uint32_t value = generator();
+    std::string name(prefix);
+    for (int i = 0; i < 4; ++i) name += hex[(value >> (4 * i)) & 0xF];
+    name += ".TMP";
+    std::string host = dir + name;
+    int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      failWithErrno();
+      return std::nullopt;
+    }
+    ::close(fd);
+    return host;
+  }
+  setLastError(DosError::FileExists);
+  return std::nullopt;
+}
+
+}  // namespace plat::dos

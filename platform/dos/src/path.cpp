@@ -1,0 +1,280 @@
+// The DOS path model: drive map, DOS current directory, and the
+// case-insensitive walk from a DOS or host path to the host file it names.
+#include "platform/dos/path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ascii.h"
+#include "host_error.h"
+#include "platform/dos/error.h"
+
+namespace plat::dos {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t MaxPathBytes = 4096;
+
+struct PathState {
+  std::array<std::optional<fs::path>, 26> drives;
+  bool environmentRead = false;
+  std::string currentDir;  // host path ending in "/"
+};
+
+PathState& state() {
+  static PathState s;
+  return s;
+}
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::string hostWorkingDirectory() {
+  std::array<char, MaxPathBytes> buffer{};
+  if (::getcwd(buffer.data(), buffer.size()) == nullptr) return "/";
+  std::string dir(buffer.data());
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  return dir;
+}
+
+// An absolute, lexically normal host directory without a trailing "/" (except "/").
+fs::path normalDirectory(const fs::path& dir) {
+  fs::path absolute = dir.is_absolute() ? dir : fs::path(hostWorkingDirectory()) / dir;
+  std::string text = absolute.lexically_normal().string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+void readDriveEnvironment() {
+  PathState& s = state();
+  if (s.environmentRead) return;
+  s.environmentRead = true;
+  for (int i = 0; i < 26; ++i) {
+    if (s.drives[i]) continue;  // set by the program or a test: keep it
+    std::string name = "DOS_DRIVE_";
+    name += static_cast<char>('A' + i);
+    const char* value = std::getenv(name.c_str());
+    if (value != nullptr && *value != '\0') s.drives[i] = normalDirectory(value);
+  }
+}
+
+std::string& currentDir() {
+  PathState& s = state();
+  if (s.currentDir.empty()) s.currentDir = hostWorkingDirectory();
+  return s.currentDir;
+}
+
+std::vector<std::string> splitComponents(std::string_view text) {
+  std::vector<std::string> parts;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && isSeparator(text[i])) ++i;
+    std::size_t start = i;
+    while (i < text.size() && !isSeparator(text[i])) ++i;
+    if (i > start) parts.emplace_back(text.substr(start, i - start));
+  }
+  return parts;
+}
+
+// Components of `dir` below `root` when dir lies inside root.
+std::optional<std::vector<std::string>> componentsBelow(const std::string& root,
+                                                        const std::string& dir) {
+  std::string prefix = root;
+  if (prefix.back() != '/') prefix += '/';
+  std::string withSlash = dir;
+  if (withSlash.back() != '/') withSlash += '/';
+  if (withSlash.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  return splitComponents(std::string_view(withSlash).substr(prefix.size()));
+}
+
+// The drive root that holds the current directory (longest match), else "/".
+std::string currentDriveRoot() {
+  readDriveEnvironment();
+  std::string best = "/";
+  for (const auto& drive : state().drives) {
+    if (!drive) continue;
+    std::string root = drive->string();
+    if (root.size() > best.size() && componentsBelow(root, currentDir())) best = root;
+  }
+  return best;
+}
+
+std::string joinHost(const std::string& root, const std::vector<std::string>& parts) {
+  std::string out = root;
+  for (const auto& part : parts) {
+    if (out.empty() || out.back() != '/') out += '/';
+    out += part;
+  }
+  return out;
+}
+
+}  // namespace
+
+namespace detail {
+
+std::optional<std::string> findCaseInsensitive(const std::string& hostDir, std::string_view name) {
+  std::string exact = hostDir;
+  if (exact.empty() || exact.back() != '/') exact += '/';
+  exact += name;
+  struct stat info {};
+  if (::lstat(exact.c_str(), &info) == 0) return std::string(name);
+  DIR* dir = ::opendir(hostDir.empty() ? "/" : hostDir.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string_view candidate(entry->d_name);
+    if (candidate == "." || candidate == "..") continue;
+    if (!asciiEqualNoCase(candidate, name)) continue;
+    // Several spellings of one name: take the smallest so the choice is stable.
+    if (!best || candidate < *best) best = std::string(candidate);
+  }
+  ::closedir(dir);
+  return best;
+}
+
+}  // namespace detail
+
+std::optional<fs::path> toHostPath(std::string_view dosPath) {
+  if (dosPath.empty() || dosPath.size() > MaxPathBytes ||
+      dosPath.find('\0') != std::string_view::npos) {
+    setLastError(DosError::PathNotFound);
+    return std::nullopt;
+  }
+  readDriveEnvironment();
+  std::string root;
+  std::vector<std::string> parts;
+  std::string_view rest = dosPath;
+
+  if (rest.size() >= 2 && asciiIsAlpha(rest[0]) && rest[1] == ':') {
+    auto mapped = driveMapping(rest[0]);
+    if (!mapped) {
+      setLastError(DosError::InvalidDrive);
+      return std::nullopt;
+    }
+    root = mapped->string();
+    rest.remove_prefix(2);
+    if (rest.empty() || !isSeparator(rest[0])) {
+      // "C:" and "C:FILE" are relative to the current directory when it is on C:.
+      if (auto below = componentsBelow(root, currentDir())) parts = *below;
+    }
+  } else if (isSeparator(rest[0])) {
+    if (rest.size() >= 2 && isSeparator(rest[1])) {
+      // "\\server\share": there is no network redirector.
+      setLastError(DosError::PathNotFound);
+      return std::nullopt;
+    }
+    root = rest[0] == '/' ? std::string("/") : currentDriveRoot();
+  } else {
+    root = currentDriveRoot();
+    if (auto below = componentsBelow(root, currentDir())) parts = *below;
+  }
+
+  bool parentExists = true;
+  for (std::string part : splitComponents(rest)) {
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();  // never above the drive root
+      continue;
+    }
+    // DOS ignores trailing dots: "FILE." is "FILE"; "..." is the same directory.
+    while (!part.empty() && part.back() == '.') part.pop_back();
+    if (part.empty()) continue;
+    if (parentExists) {
+      if (auto found = detail::findCaseInsensitive(joinHost(root, parts), part)) {
+        part = *found;
+      } else {
+        parentExists = false;
+      }
+    }
+    parts.push_back(std::move(part));
+  }
+  return fs::path(joinHost(root, parts));
+}
+
+void setDriveMapping(char drive, const fs::path& hostDirectory) {
+  if (!asciiIsAlpha(drive)) return;
+  readDriveEnvironment();
+  auto& slot = state().drives[asciiUpper(drive) - 'A'];
+  if (hostDirectory.empty()) {
+    slot.reset();
+  } else {
+    slot = normalDirectory(hostDirectory);
+  }
+}
+
+std::optional<fs::path> driveMapping(char drive) {
+  if (!asciiIsAlpha(drive)) return std::nullopt;
+  readDriveEnvironment();
+  return state().drives[asciiUpper(drive) - 'A'];
+}
+
+void resetDriveMappings() {
+  PathState& s = state();
+  for (auto& drive : s.drives) drive.reset();
+  s.environmentRead = false;
+}
+
+std::string currentDirectory() { return currentDir(); }
+
+bool setCurrentDirectory(std::string_view dosPath) {
+  auto host = toHostPath(dosPath);
+  if (!host) return false;
+  struct stat info {};
+  if (::stat(host->c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    return detail::fail(DosError::PathNotFound);
+  }
+  std::string dir = host->string();
+  if (dir.back() != '/') dir += '/';
+  currentDir() = dir;
+  return true;
+}
+
+void resetCurrentDirectory() { state().currentDir.clear(); }
+
+std::optional<fs::path> resolveInside(std::string_view directory, std::string_view bareName) {
+  bool bad = bareName.empty() || bareName == "." || bareName == "..";
+  for (char c : bareName) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F || c == '\\' || c == '/' || c == ':') bad = true;
+  }
+  if (bad) {
+    setLastError(DosError::AccessDenied);
+    return std::nullopt;
+  }
+  std::string name(bareName);
+  while (!name.empty() && name.back() == '.') name.pop_back();
+  if (name.empty()) {
+    setLastError(DosError::AccessDenied);
+    return std::nullopt;
+  }
+  auto dir = toHostPath(directory.empty() ? std::string_view(".") : directory);
+  if (!dir) return std::nullopt;
+  std::string hostDir = dir->string();
+  if (auto found = detail::findCaseInsensitive(hostDir, name)) name = *found;
+  return fs::path(joinHost(hostDir, {name}));
+}
+
+std::string_view fileNamePart(std::string_view path) {
+  std::size_t cut = path.find_last_of("\\/:");
+  return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
+std::string_view directoryPart(std::string_view path) {
+  std::size_t cut = path.find_last_of("\\/:");
+  return cut == std::string_view::npos ? std::string_view() : path.substr(0, cut + 1);
+}
+
+std::string withTrailingSeparator(std::string_view directory) {
+  std::string out(directory);
+  if (!out.empty() && out.back() != '\\' && out.back() != '/') out += '\\';
+  return out;
+}
+
+}  // namespace plat::dos
