@@ -1,0 +1,432 @@
+// Display processing: received bytes -> control characters, ANSI escape
+// sequences and ordinary characters, stored in the screen buffer and drawn as
+// they arrive. Runs of ordinary bytes are handled together (one draw and one
+// store per run); the results are those of handling them one at a time.
+#include <algorithm>
+#include <array>
+
+#include "terminal/internal.h"
+#include "util/host.h"
+
+namespace tolvex {
+namespace {
+
+constexpr std::uint8_t kBS = 0x08, kLF = 0x0A, kFF = 0x0C, kCR = 0x0D, kESC = 0x1B;
+
+// Bytes that stop a run: BS, LF, FF, CR (and ESC in ANSI mode).
+struct ControlTable {
+  std::array<bool, 256> ansi{}, plain{};
+  constexpr ControlTable() {
+    for (std::uint8_t c : {kBS, kLF, kFF, kCR}) ansi[c] = plain[c] = true;
+    ansi[kESC] = true;
+  }
+};
+constexpr ControlTable kControls;
+
+// While a large block defers its drawing, the lowest final window row of text
+// drawn meanwhile decides whether the closing partial repaint covers it.
+struct BatchTracker {
+  const TolvexSession* session;
+  int lowestKey;  // min over suppressed draws of winRow + pendingScrolls at that time
+  BatchTracker* outer;
+};
+thread_local BatchTracker* currentBatch = nullptr;
+
+bool isLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Low nibble of each character as a decimal digit; saturates instead of wrapping.
+int parseParam(const std::uint8_t* text, int length) {
+  if (length == 0) return 1;
+  long value = 0;
+  for (int i = 0; i < length; ++i) value = std::min<long>(value * 10 + (text[i] & 0x0F), 32767);
+  return static_cast<int>(value);
+}
+
+// Rule W: the window row that shows buffer row r.
+void windowRowFromBuffer(TolvexSession& s, int r) {
+  long row = static_cast<long>(s.rowOffset) + r;
+  if (r > s.rowsShown && s.rowsUsed > s.visibleRows) row += r - s.rowsShown;
+  s.winRow = static_cast<int16_t>(clampInt16(row));
+}
+
+void clearAndHome(TolvexSession& s) {
+  s.bufRow = s.rowsShown;
+  CLEARSCR(&s);
+  BLKSCRMGR(SCR_MOVE_ROW, &s, s.bufRows, nullptr);
+  BLKSCRMGR(SCR_RESET, &s, 0, nullptr);
+}
+
+void applyEscape(TolvexSession& s, int finalIndex) {
+  const std::uint8_t* seq = s.escBuffer;
+  if (finalIndex < 2 || seq[1] != '[') return;
+  std::array<int, 16> params{};
+  int paramCount = 0;
+  int start = 2;
+  for (int i = 2; i <= finalIndex; ++i) {
+    if (i == finalIndex || seq[i] == ';') {
+      if (paramCount < static_cast<int>(params.size()))
+        params[paramCount++] = parseParam(seq + start, i - start);
+      start = i + 1;
+    }
+  }
+  const int n = params[0];
+  switch (seq[finalIndex]) {
+    case 'A':
+      BLKSCRMGR(SCR_MOVE_ROW, &s, static_cast<int16_t>(-n), nullptr);
+      windowRowFromBuffer(s, s.bufRow);
+      break;
+    case 'B': {
+      const int target = std::min(s.bufRow + n, static_cast<int>(s.bufRows));
+      BLKSCRMGR(SCR_SET_ROW, &s, static_cast<int16_t>(target), nullptr);
+      windowRowFromBuffer(s, s.bufRow);
+      break;
+    }
+    case 'C': {
+      const int m = std::max(0, std::min(n, s.bufCols - s.winCol));
+      s.winCol = static_cast<int16_t>(s.winCol + m);
+      BLKSCRMGR(SCR_MOVE_COL, &s, static_cast<int16_t>(m), nullptr);
+      break;
+    }
+    case 'D':
+      s.winCol = static_cast<int16_t>(std::max(1, s.winCol - n));
+      BLKSCRMGR(SCR_MOVE_COL, &s, static_cast<int16_t>(-n), nullptr);
+      break;
+    case 'H':
+    case 'f': {
+      const int row = paramCount >= 1 ? params[0] : 1;
+      const int col = paramCount >= 2 ? params[1] : 1;
+      BLKSCRMGR(SCR_SET_ROW, &s, static_cast<int16_t>(row), nullptr);
+      BLKSCRMGR(SCR_SET_COL, &s, static_cast<int16_t>(col), nullptr);
+      windowRowFromBuffer(s, s.bufRow);
+      s.winCol = s.bufCol;
+      break;
+    }
+    case 'J':
+      clearAndHome(s);
+      break;
+    case 'K': {
+      static const std::array<std::uint8_t, TOLVEX_MAX_COLUMNS> spaces = [] {
+        std::array<std::uint8_t, TOLVEX_MAX_COLUMNS> a{};
+        a.fill(' ');
+        return a;
+      }();
+      const int count = s.bufCols - s.winCol + 1;
+      if (count > 0) drawAtCursor(s, spaces.data(), std::min(count, TOLVEX_MAX_COLUMNS));
+      BLKSCRMGR(SCR_ERASE_EOL, &s, 0, nullptr);
+      break;
+    }
+    case 'm':
+      if (s.ansiColors)
+        for (int i = 0; i < paramCount; ++i) PROCESSCOLORFUNC(&s, static_cast<int16_t>(params[i]));
+      break;
+    case 's':
+      s.savedWinRow = s.winRow;
+      s.savedBufRow = s.bufRow;
+      s.savedCol = s.winCol;
+      break;
+    case 'u':
+      s.winCol = s.savedCol;
+      BLKSCRMGR(SCR_SET_ROW, &s, s.savedBufRow, nullptr);
+      BLKSCRMGR(SCR_SET_COL, &s, s.savedCol, nullptr);
+      windowRowFromBuffer(s, s.bufRow);
+      break;
+    default:
+      break;
+  }
+}
+
+// Consumes escape bytes from `data`; returns how many. Ends at the first letter.
+// Only the first 24 bytes are kept; a longer sequence is dropped whole.
+int collectEscape(TolvexSession& s, const std::uint8_t* data, int n) {
+  for (int i = 0; i < n; ++i) {
+    const std::uint8_t c = data[i];
+    if (s.escLength < static_cast<int>(sizeof s.escBuffer)) s.escBuffer[s.escLength] = c;
+    if (s.escLength < 32767) ++s.escLength;
+    if (isLetter(c)) {
+      const int length = s.escLength;
+      s.inEscape = 0;
+      s.escLength = 0;
+      if (length <= static_cast<int>(sizeof s.escBuffer)) applyEscape(s, length - 1);
+      return i + 1;
+    }
+  }
+  return n;
+}
+
+void followCursor(TolvexSession& s) {
+  if (s.displayMode > DISPLAY_PLAIN) return;
+  if (s.winCol > s.bufCols) {
+    s.winCol = 1;
+    ++s.winRow;
+  }
+  const int n = s.rowsUsed - s.rowsShown;
+  if (s.winRow > s.visibleRows && n > 0) {
+    Host& h = host();
+    for (int i = 0; i < n; ++i) {
+      if (s.batchMode) {
+        ++s.pendingScrolls;
+      } else {
+        h.scrollWindow(s.textWindow, 0, -s.charHeight, &s.textRect, &s.textRect);
+        if (hasHistory(s)) SETDBFREQ(DBF_SET_VIEW, &s, DBF_KIND_RELATIVE, 1);
+        if (s.repaintPending) {
+          CLEARSCR(&s);
+          SCREENPAINT(&s, CALCBSOFF(&s, BSOFF_SET, 0), 1, 0);
+          s.repaintPending = 0;
+        } else {
+          clearWindowRows(s, s.visibleRows, 1);
+        }
+        h.validateRect(s.textWindow, nullptr);
+      }
+      --s.savedWinRow;
+    }
+    s.winRow = s.visibleRows;
+  }
+  s.rowsShown = s.rowsUsed;
+}
+
+// Ordinary bytes: as many as stay on the current row of both the window and
+// the buffer (they may differ after a bare LF at the bottom).
+int outputOrdinary(TolvexSession& s, const std::uint8_t* data, int n) {
+  // A row change not yet followed (after a BS that wrapped) is followed after one byte.
+  const int room = s.rowsUsed != s.rowsShown
+                       ? 1
+                       : std::max(1, std::min(s.bufCols - s.bufCol + 1, s.bufCols - s.winCol + 1));
+  const int d = std::min(n, room);
+  drawAtCursor(s, data, d);
+  BLKSCRMGR(SCR_WRITE, &s, static_cast<int16_t>(d), const_cast<std::uint8_t*>(data));
+  s.winCol = static_cast<int16_t>(s.winCol + d);
+  followCursor(s);
+  return d;
+}
+
+// One control byte as ProcessChar and OutputRun treat it.
+void processControl(TolvexSession& s, std::uint8_t c) {
+  static const std::uint8_t space = ' ';
+  switch (c) {
+    case kCR:
+      s.winCol = 1;
+      if (s.inEscape) collectEscape(s, &c, 1);
+      else BLKSCRMGR(SCR_SET_COL, &s, 1, nullptr);
+      followCursor(s);
+      return;
+    case kLF:
+      ++s.winRow;
+      if (s.inEscape) collectEscape(s, &c, 1);
+      else BLKSCRMGR(SCR_MOVE_ROW, &s, 1, nullptr);
+      followCursor(s);
+      return;
+    case kBS:
+      if (s.winCol <= 1) return;
+      --s.winCol;
+      BLKSCRMGR(SCR_MOVE_COL, &s, -1, nullptr);
+      if (s.inEscape) {
+        collectEscape(s, &space, 1);
+      } else {
+        drawAtCursor(s, &space, 1);
+        BLKSCRMGR(SCR_WRITE, &s, 1, const_cast<std::uint8_t*>(&space));
+        ++s.winCol;
+      }
+      BLKSCRMGR(SCR_MOVE_COL, &s, -1, nullptr);
+      --s.winCol;
+      return;
+    case kFF:
+      clearAndHome(s);
+      if (s.inEscape) {
+        collectEscape(s, &c, 1);
+      } else {
+        BLKSCRMGR(SCR_MOVE_ROW, &s, s.bufRows, nullptr);
+        BLKSCRMGR(SCR_RESET, &s, 0, nullptr);
+      }
+      followCursor(s);
+      return;
+    default:  // ESC in ANSI mode
+      if (!s.inEscape) {
+        s.inEscape = 1;
+        s.escLength = 0;
+      }
+      collectEscape(s, &c, 1);
+      followCursor(s);
+      return;
+  }
+}
+
+void processBytes(TolvexSession& s, const std::uint8_t* data, int length) {
+  const auto& controls = s.displayMode == DISPLAY_ANSI ? kControls.ansi : kControls.plain;
+  int i = 0;
+  while (i < length) {
+    const std::uint8_t c = data[i];
+    if (controls[c]) {
+      processControl(s, c);
+      ++i;
+      continue;
+    }
+    int end = i + 1;
+    while (end < length && !controls[data[end]]) ++end;
+    if (s.inEscape) {
+      i += collectEscape(s, data + i, end - i);
+      followCursor(s);
+    } else {
+      i += outputOrdinary(s, data + i, end - i);
+    }
+  }
+}
+
+}  // namespace
+
+TXCOLORREF backgroundColour(const TolvexSession& s) {
+  return s.ansiColors ? s.backColor : s.defaultBackColor;
+}
+TXCOLORREF foregroundColour(const TolvexSession& s) {
+  return s.ansiColors ? s.textColor : s.defaultTextColor;
+}
+
+void drawAtCursor(TolvexSession& s, const std::uint8_t* text, int count) {
+  if (s.batchMode && s.pendingScrolls != 0) {
+    for (BatchTracker* t = currentBatch; t; t = t->outer)
+      if (t->session == &s) t->lowestKey = std::min(t->lowestKey, s.winRow + s.pendingScrolls);
+    return;
+  }
+  if (s.paintDC == 0 || count <= 0) return;
+  int k = s.winCol - s.hScrollPos;
+  if (k < 1) {
+    const int skip = 1 - k;
+    if (skip >= count) return;
+    text += skip;
+    count -= skip;
+    k = 1;
+  }
+  const int fits = s.visibleCols - k + 1;
+  if (fits <= 0) return;
+  count = std::min(count, fits);
+  Host& h = host();
+  h.setTextColor(s.paintDC, foregroundColour(s));
+  h.setBkColor(s.paintDC, backgroundColour(s));
+  h.textOut(s.paintDC, k * s.charWidth - s.charWidth / 2, (s.winRow - 1) * s.charHeight + s.textRect.top,
+            {text, static_cast<std::size_t>(count)});
+}
+
+void clearWindowRows(TolvexSession& s, int firstRow, int count) {
+  Host& h = host();
+  const bool own = s.paintDC == 0;
+  const TXHDC dc = own ? h.getDC(s.textWindow) : s.paintDC;
+  if (dc == 0) return;
+  const int top = (firstRow - 1) * s.charHeight + s.textRect.top;
+  const TolvexRect r{0, static_cast<int16_t>(clampInt16(top)),
+                     static_cast<int16_t>(clampInt16(static_cast<long>(s.terminalColumns + 1) * s.charWidth)),
+                     static_cast<int16_t>(clampInt16(top + static_cast<long>(count) * s.charHeight))};
+  h.fillRect(dc, r, backgroundColour(s));
+  if (own) h.releaseDC(s.textWindow, dc);
+}
+
+}  // namespace tolvex
+
+using namespace tolvex;
+
+extern "C" int16_t PROCESSCOLORFUNC(TolvexSession* session, int16_t code) {
+  if (!session) return 0;
+  TolvexSession& s = *session;
+  auto setFg = [&](int i) {
+    s.fgIndex = static_cast<std::uint8_t>(i & 0x0F);
+    s.textColor = TOLVEX_PALETTE[s.fgIndex];
+  };
+  auto setBg = [&](int i) {
+    s.bgIndex = static_cast<std::uint8_t>(i & 0x0F);
+    s.backColor = TOLVEX_PALETTE[s.bgIndex];
+  };
+  if (code == 0) { setFg(7); setBg(0); }
+  else if (code == 1) s.intensity = 0;
+  else if (code == 2) s.intensity = 8;
+  else if (code == 7) { setFg(0); setBg(7); }
+  else if (code == 8) { setFg(0); setBg(0); }
+  else if (code >= 30 && code <= 37) setFg(code - 30 + (s.intensity == 8 ? 8 : 0));
+  else if (code >= 40 && code <= 47) setBg(code - 40);
+  return 0;
+}
+
+extern "C" int16_t CLEARSCR(TolvexSession* session) {
+  if (!session) return 0;
+  TolvexSession& s = *session;
+  Host& h = host();
+  const bool own = s.paintDC == 0;
+  const TXHDC dc = own ? h.getDC(s.textWindow) : s.paintDC;
+  if (dc != 0) {
+    h.fillRect(dc, s.clientRect, backgroundColour(s));
+    if (own) h.releaseDC(s.textWindow, dc);
+  }
+  if (!s.repaintPending) h.validateRect(s.textWindow, nullptr);
+  s.winCol = s.winRow = s.rowsShown = 1;
+  return 0;
+}
+
+extern "C" int16_t PROCESSDATA(TolvexSession* session, const uint8_t* data, int16_t length) {
+  if (!session || !data || length <= 0) return 0;
+  TolvexSession& s = *session;
+  if (s.displayMode > DISPLAY_PLAIN) {
+    MSGNOTIFY(&s, TXERR_OUTPUT_OFF);
+    return 0;
+  }
+  if (!hasScreen(s)) return 0;
+  Host& h = host();
+  const bool tookDC = s.paintDC == 0;
+  if (tookDC) s.paintDC = h.getDC(s.textWindow);
+  int oldMode = 0;
+  TXHFONT oldFont = 0;
+  if (s.paintDC) {
+    oldMode = h.setBkModeOpaque(s.paintDC, true);
+    oldFont = h.selectFont(s.paintDC, s.font);
+  }
+  CARETSUPPORT(CARET_HIDE, &s, 0, 0, 0);
+  // A highlight would be scrolled and drawn over; remove it first.
+  if (s.selActive) CLEANUPRECTQ(&s);
+  // Output while scrolled back snaps the view to the live screen.
+  if (hasHistory(s) && s.backScroll != s.rowOffset) {
+    const bool batch = s.batchMode;
+    s.batchMode = 0;
+    SCREENPAINT(&s, CALCBSOFF(&s, BSOFF_SET, 0), 1, 0);
+    SCROLLSUPPORT(SCROLL_UPDATE, &s, 0, 0);
+    s.batchMode = batch;
+  }
+  processBytes(s, data, length);
+  CARETSUPPORT(CARET_SHOW, &s, 0, 0, 0);
+  if (s.paintDC) {
+    h.selectFont(s.paintDC, oldFont);
+    h.restoreBkMode(s.paintDC, oldMode);
+  }
+  if (tookDC && s.paintDC) {
+    h.releaseDC(s.textWindow, s.paintDC);
+    s.paintDC = 0;
+  }
+  return 0;
+}
+
+extern "C" int16_t PROCESSDISPLAY(TolvexSession* session, const uint8_t* data, int16_t length) {
+  if (!session) return 0;
+  TolvexSession& s = *session;
+  if (s.displayMode != DISPLAY_ANSI && s.displayMode != DISPLAY_PLAIN) return 0;
+  if (!hasScreen(s) || !hasHistory(s)) return 0;
+  if (length > TOLVEX_BATCH_THRESHOLD) s.batchMode = 1;
+  BatchTracker tracker{&s, 32767, currentBatch};
+  currentBatch = &tracker;
+  PROCESSDATA(&s, data, length);
+  currentBatch = tracker.outer;
+  if (s.batchMode && s.pendingScrolls != 0) {
+    s.batchMode = 0;
+    Host& h = host();
+    const int p = s.pendingScrolls;
+    const bool bandCoversDrawing = tracker.lowestKey >= s.visibleRows;
+    if (p <= s.visibleRows - 1 && s.rowsUsed >= s.bufRows && bandCoversDrawing) {
+      const TolvexRect from{s.textRect.left, static_cast<int16_t>(clampInt16(static_cast<long>(p) * s.charHeight)),
+                            s.textRect.right, s.textRect.bottom};
+      h.scrollWindow(s.textWindow, 0, -p * s.charHeight, &from, &s.textRect);
+      SCREENPAINT(&s, static_cast<int16_t>(p - s.bufRows + 1), static_cast<int16_t>(s.visibleRows - p), 0);
+    } else {
+      SCREENPAINT(&s, CALCBSOFF(&s, BSOFF_SET, 0), 1, 0);
+    }
+    h.validateRect(s.textWindow, nullptr);
+    s.pendingScrolls = 0;
+  } else {
+    s.batchMode = 0;
+  }
+  SCROLLSUPPORT(SCROLL_UPDATE, &s, 0, 0);
+  return 0;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Operations the terminal's Parts share but the library does not export.
+#include <cstdint>
+#include <span>
+
+#include "tolvex/tolvex.h"
+
+namespace tolvex {
+
+// Screen buffer row records: {u32 link (1-based record index, 0 = none),
+// u16 length, cells[bufCols]}. The link is an index rather than a pointer so
+// that a record keeps its 6-byte header on every platform.
+constexpr int kRowHeader = 6;
+std::uint8_t* rowAt(const TolvexSession& s, int row);  // null when the chain is broken
+inline std::uint8_t* rowCells(std::uint8_t* row) { return row + kRowHeader; }
+int rowLength(const std::uint8_t* row);
+bool hasScreen(const TolvexSession& s);
+bool hasHistory(const TolvexSession& s);
+
+void updateRowOffset(TolvexSession& s, bool reset);
+void clearWindowRows(TolvexSession& s, int firstRow, int count);
+void drawAtCursor(TolvexSession& s, const std::uint8_t* text, int count);
+TXCOLORREF backgroundColour(const TolvexSession& s);
+TXCOLORREF foregroundColour(const TolvexSession& s);
+
+// A history line's bytes in place (empty for an empty or bad slot).
+std::span<const std::uint8_t> historyLine(const TolvexSession& s, int index);
+
+void updateScrollRange(TolvexSession& s);
+void repaintView(TolvexSession& s);
+void scrollViewLines(TolvexSession& s, bool up, int n);
+
+// The line shown on window row `row` (0-based) as cells, for the selection.
+int lineLengthOnRow(TolvexSession& s, int row);
+
+// Mouse selection (window procedure of the text window).
+void selectionButtonDown(TolvexSession& s, TolvexPoint p);
+void selectionTrack(TolvexSession& s, TolvexPoint p);
+void selectionButtonUp(TolvexSession& s, TolvexPoint p);
+
+// Vertical and horizontal scroll commands of the text window.
+void verticalScrollCommand(TolvexSession& s, int code, int position);
+void horizontalScrollCommand(TolvexSession& s, int code, int position);
+
+inline int clampInt16(long v) {
+  return v > 32767 ? 32767 : (v < -32768 ? -32768 : static_cast<int>(v));
+}
+
+}  // namespace tolvex

@@ -1,0 +1,275 @@
+// The screen buffer manager: one block of row records linked into a chain
+// that starts at topLine. Scrolling re-links the chain; rows never move.
+#include <algorithm>
+#include <cstring>
+
+#include "terminal/internal.h"
+#include "util/memory.h"
+
+namespace tolvex {
+namespace {
+
+std::uint32_t linkOf(const std::uint8_t* row) {
+  std::uint32_t link;
+  std::memcpy(&link, row, 4);
+  return link;
+}
+void setLink(std::uint8_t* row, std::uint32_t link) { std::memcpy(row, &link, 4); }
+void setLength(std::uint8_t* row, int length) {
+  const auto v = static_cast<std::uint16_t>(length);
+  std::memcpy(row + 4, &v, 2);
+}
+std::uint32_t indexOf(const TolvexSession& s, const std::uint8_t* row) {
+  return static_cast<std::uint32_t>((row - s.bufferBase) / s.lineSize) + 1;
+}
+std::uint8_t* recordAt(const TolvexSession& s, std::uint32_t index) {
+  if (index == 0 || index > static_cast<std::uint32_t>(s.bufRows)) return nullptr;
+  return s.bufferBase + static_cast<std::size_t>(index - 1) * s.lineSize;
+}
+
+// Op 38: length = fromCol, cells fromCol..bufCols become spaces in the current colours.
+void blankRow(TolvexSession& s, std::uint8_t* row, int fromCol) {
+  setLength(row, std::clamp(fromCol, 0, static_cast<int>(s.bufCols)));
+  std::uint8_t* cell = rowCells(row) + 3 * (std::max(fromCol, 1) - 1);
+  for (int c = std::max(fromCol, 1); c <= s.bufCols; ++c, cell += 3) {
+    cell[0] = s.fgIndex;
+    cell[1] = s.bgIndex;
+    cell[2] = ' ';
+  }
+}
+
+void resetBuffer(TolvexSession& s) {
+  for (int i = 1; i <= s.bufRows; ++i) {
+    std::uint8_t* row = recordAt(s, static_cast<std::uint32_t>(i));
+    blankRow(s, row, 1);
+    setLength(row, 0);
+    setLink(row, i < s.bufRows ? static_cast<std::uint32_t>(i + 1) : 0);
+  }
+  s.bufRow = s.bufCol = 1;
+  s.topLine = s.bufferBase;
+  updateRowOffset(s, true);
+}
+
+void moveRow(TolvexSession& s, int count, bool absolute);
+
+// Op 34. More than bufRows scrolls would only add blank lines to the history
+// and evict real ones, so the count is capped at bufRows.
+void scrollOut(TolvexSession& s, int count) {
+  count = std::min(count, static_cast<int>(s.bufRows));
+  for (int i = 0; i < count; ++i) {
+    std::uint8_t* top = s.topLine;
+    if (!top) return;
+    if (hasHistory(s)) BUFMGR(HIST_ADD, &s, static_cast<int16_t>(rowLength(top) * 3), rowCells(top));
+    std::uint8_t* last = top;
+    while (linkOf(last) != 0) {
+      std::uint8_t* next = recordAt(s, linkOf(last));
+      if (!next) break;
+      last = next;
+    }
+    if (last != top) {
+      s.topLine = recordAt(s, linkOf(top));
+      setLink(last, indexOf(s, top));
+      setLink(top, 0);
+    }
+    blankRow(s, top, 1);
+    s.bufCol = 1;
+    --s.rowsShown;
+    ++s.linesScrolledOut;
+  }
+}
+
+void moveRow(TolvexSession& s, int count, bool absolute) {
+  long target = absolute ? count : static_cast<long>(s.bufRow) + count;
+  if (target < 1) target = 1;
+  if (target > s.bufRows) {
+    scrollOut(s, static_cast<int>(std::min<long>(target - s.bufRows, 32767)));
+    target = s.bufRows;
+  }
+  s.bufRow = static_cast<int16_t>(target);
+  updateRowOffset(s, false);
+}
+
+void moveColumn(TolvexSession& s, int count) {
+  long col = static_cast<long>(s.bufCol) + count;
+  if (col < 1) col = 1;
+  while (col > s.bufCols) {
+    col -= s.bufCols;
+    moveRow(s, 1, false);
+  }
+  s.bufCol = static_cast<int16_t>(col);
+}
+
+void setColumn(TolvexSession& s, int count) {
+  if (count < 1) count = 1;
+  if (count > s.bufCols) {
+    if (s.autoWrap) {
+      moveRow(s, 1, false);
+      s.bufCol = 1;
+    } else {
+      s.bufCol = s.bufCols;
+      GENERATESOUND(&s, SOUND_WARNING);
+    }
+    return;
+  }
+  s.bufCol = static_cast<int16_t>(count);
+}
+
+// Op 4: store at the cursor, wrapping (and scrolling) as the columns run out.
+int writeCells(TolvexSession& s, const std::uint8_t* data, int count) {
+  while (count > 0) {
+    std::uint8_t* row = rowAt(s, s.bufRow);
+    if (!row) {
+      MSGNOTIFY(&s, TXERR_ROW_WRITE);
+      return 0;
+    }
+    const int room = s.bufCols - s.bufCol + 1;
+    const int n = std::min(count, room);
+    std::uint8_t* cell = rowCells(row) + 3 * (s.bufCol - 1);
+    for (int i = 0; i < n; ++i, cell += 3) {
+      cell[0] = s.fgIndex;
+      cell[1] = s.bgIndex;
+      cell[2] = data[i];
+    }
+    const int lastCol = s.bufCol + n - 1;
+    setLength(row, std::max(rowLength(row), lastCol));
+    data += n;
+    count -= n;
+    if (count == 0) {
+      moveColumn(s, n);  // wraps at once when the last column was written
+    } else {
+      s.bufCol = 1;
+      moveRow(s, 1, false);
+    }
+  }
+  return 0;
+}
+
+bool sizeIsSound(int rows, int cols) {
+  return cols >= 1 && cols <= TOLVEX_MAX_COLUMNS && rows >= 1 &&
+         static_cast<long>(rows) * (cols * 3 + kRowHeader) <= 0xFFFF;
+}
+
+int createBuffer(TolvexSession& s, const void* data) {
+  const auto size = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(data));
+  const int rows = TOLVEX_HIWORD(size);
+  const int cols = TOLVEX_LOWORD(size);
+  if (!sizeIsSound(rows, cols)) return -1;
+  const int lineSize = cols * 3 + kRowHeader;
+  const TXHANDLE handle = memory::allocate(static_cast<std::size_t>(rows) * lineSize);
+  if (handle == 0) return -1;
+  s.screenHandle = handle;
+  s.bufRows = static_cast<int16_t>(rows);
+  s.bufCols = static_cast<int16_t>(cols);
+  s.lineSize = static_cast<int16_t>(lineSize);
+  s.bufferBase = memory::lock(handle);
+  s.topLine = s.bufferBase;
+  // A fresh record would otherwise draw black on black until the first SGR.
+  PROCESSCOLORFUNC(&s, 0);
+  s.intensity = 0;
+  resetBuffer(s);
+  // The window cursor starts home as well, or the first row would be drawn a column off.
+  s.winRow = s.winCol = s.rowsShown = 1;
+  return 0;
+}
+
+}  // namespace
+
+bool hasScreen(const TolvexSession& s) {
+  return s.screenHandle != 0 && s.bufferBase != nullptr && s.topLine != nullptr;
+}
+
+int rowLength(const std::uint8_t* row) {
+  std::uint16_t v;
+  std::memcpy(&v, row + 4, 2);
+  return v;
+}
+
+std::uint8_t* rowAt(const TolvexSession& s, int row) {
+  if (!hasScreen(s) || row < 1 || row > s.bufRows) return nullptr;
+  std::uint8_t* record = s.topLine;
+  for (int i = 1; i < row && record; ++i) record = recordAt(s, linkOf(record));
+  return record;
+}
+
+void updateRowOffset(TolvexSession& s, bool reset) {
+  if (reset) {
+    s.rowsUsed = 1;
+    s.rowOffset = 0;
+  } else {
+    s.rowsUsed = std::max(s.rowsUsed, s.bufRow);
+    if (s.rowsUsed >= s.bufRows)
+      s.rowOffset = static_cast<int16_t>(s.visibleRows - s.bufRows);
+    else if (s.rowsUsed > s.visibleRows)
+      s.rowOffset = static_cast<int16_t>(s.visibleRows - s.rowsUsed);
+    else
+      s.rowOffset = 0;
+    updateScrollRange(s);
+  }
+  CALCBSOFF(&s, BSOFF_SET, 0);
+}
+
+}  // namespace tolvex
+
+using namespace tolvex;
+
+extern "C" int16_t BLKSCRMGR(int16_t op, TolvexSession* session, int16_t count, void* data) {
+  if (!session) return -1;
+  TolvexSession& s = *session;
+  switch (op) {
+    case SCR_CREATE:
+      return static_cast<int16_t>(hasScreen(s) || s.screenHandle ? -1 : createBuffer(s, data));
+    case SCR_FREE: case SCR_RESET: case SCR_WRITE: case SCR_ERASE_EOL: case SCR_MOVE_COL:
+    case SCR_MOVE_ROW: case SCR_SET_ROW: case SCR_SET_COL: case SCR_SCROLL_OUT: case SCR_COPY_ROW:
+    case SCR_GET_COL: case SCR_GET_ROW: case SCR_BLANK_ROW:
+      if (!hasScreen(s)) return -1;
+      break;
+    default:
+      return 0;
+  }
+  switch (op) {
+    case SCR_FREE:
+      memory::release(s.screenHandle);
+      s.screenHandle = 0;
+      s.bufferBase = s.topLine = nullptr;
+      return 0;
+    case SCR_RESET:
+      resetBuffer(s);
+      return 0;
+    case SCR_WRITE:
+      if (count <= 0 || !data) return 0;
+      return static_cast<int16_t>(writeCells(s, static_cast<const std::uint8_t*>(data), count));
+    case SCR_ERASE_EOL: {
+      std::uint8_t* row = rowAt(s, s.bufRow);
+      if (!row) {
+        MSGNOTIFY(&s, TXERR_ROW_ERASE);
+        return 0;
+      }
+      blankRow(s, row, s.bufCol);
+      return 0;
+    }
+    case SCR_MOVE_COL: moveColumn(s, count); return 0;
+    case SCR_MOVE_ROW: moveRow(s, count, false); return 0;
+    case SCR_SET_ROW: moveRow(s, count, true); return 0;
+    case SCR_SET_COL: setColumn(s, count); return 0;
+    case SCR_SCROLL_OUT: if (count > 0) scrollOut(s, count); return 0;
+    case SCR_COPY_ROW: {
+      std::uint8_t* row = rowAt(s, count);
+      if (!row || !data) return -1;
+      const int length = std::min(rowLength(row), static_cast<int>(s.bufCols));
+      std::memcpy(data, rowCells(row), static_cast<std::size_t>(length) * 3);
+      return static_cast<int16_t>(length);
+    }
+    case SCR_GET_COL: return s.bufCol;
+    case SCR_GET_ROW: return s.bufRow;
+    case SCR_BLANK_ROW: {
+      // Only row records of this buffer may be blanked.
+      auto* row = static_cast<std::uint8_t*>(data);
+      if (!row || row < s.bufferBase || (row - s.bufferBase) % s.lineSize != 0 ||
+          row >= s.bufferBase + static_cast<std::ptrdiff_t>(s.bufRows) * s.lineSize)
+        return -1;
+      blankRow(s, row, count);
+      return 0;
+    }
+  }
+  return 0;
+}

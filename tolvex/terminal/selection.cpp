@@ -1,0 +1,172 @@
+// Mouse selection: a stream selection from the anchor to the mouse, drawn by
+// inverting one rectangle per text row. Two lists swap roles after each
+// update so only the rectangles that changed are inverted again.
+// List layout: u16 count c, then c + 1 rectangles {s16 left, top, right, bottom}.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "terminal/internal.h"
+#include "util/host.h"
+#include "util/memory.h"
+
+namespace tolvex {
+namespace {
+
+constexpr int kRectBytes = 8;
+
+int listCapacity(const TolvexSession& s) { return std::max<int>({s.historyLines, s.visibleRows + 1, 1}); }
+
+std::uint16_t countOf(const std::uint8_t* list) {
+  std::uint16_t c;
+  std::memcpy(&c, list, 2);
+  return c;
+}
+TolvexRect rectOf(const std::uint8_t* list, int i) {
+  TolvexRect r;
+  std::memcpy(&r, list + 2 + i * kRectBytes, kRectBytes);
+  return r;
+}
+void putRect(std::uint8_t* list, int i, const TolvexRect& r) { std::memcpy(list + 2 + i * kRectBytes, &r, kRectBytes); }
+
+struct Point { int x, y; };
+
+void computeSelection(TolvexSession& s, TolvexPoint pa, TolvexPoint pb, std::uint8_t* list) {
+  const int w = s.charWidth, h = s.charHeight;
+  const int capacity = listCapacity(s);
+  std::memset(list, 0, 2 + static_cast<std::size_t>(capacity) * kRectBytes);
+  s.selectedChars = 0;
+  if (w <= 0 || h <= 0) return;
+  // Rows outside the window have no text; keep the rows crossed within it.
+  const int lowestY = std::max<int>(0, s.visibleRows) * h - 1;
+  auto clampPoint = [&](TolvexPoint p) {
+    return Point{std::max<int>(0, p.x), std::clamp<int>(p.y, 0, std::max(0, lowestY))};
+  };
+  const Point a = clampPoint(pa), b = clampPoint(pb);
+  const int ra = a.y / h, rb = b.y / h;
+  const int count = std::min(std::abs(ra - rb), capacity - 1);
+  Point start = a, end = b;
+  if (rb < ra) {
+    start = b;
+    end = a;
+  } else if (rb == ra) {
+    start.x = std::min(a.x, b.x);
+    end.x = std::max(a.x, b.x);
+  }
+  auto snapX = [&](int x) { return w / 2 + (x > w ? (x / w) * w : 0); };
+  const int x1 = snapX(start.x), x2 = snapX(end.x);
+  const int sy = start.y > h ? (start.y / h) * h : 0;
+
+  int left = x1, top = sy, y = sy + h;
+  long chars = 0;
+  for (int i = 0; i <= count; ++i) {
+    const int n = lineLengthOnRow(s, y / h - 1);
+    int right = w / 2 + n * w;
+    if (i == count) right = std::min(right, x2);
+    right = std::max(left, right);
+    putRect(list, i, {static_cast<int16_t>(clampInt16(left)), static_cast<int16_t>(clampInt16(top)),
+                      static_cast<int16_t>(clampInt16(right)), static_cast<int16_t>(clampInt16(y))});
+    chars += (right - left) / w;
+    left = w / 2;
+    top = y;
+    y += h;
+  }
+  const auto c = static_cast<std::uint16_t>(count);
+  std::memcpy(list, &c, 2);
+  s.selectedChars = static_cast<int16_t>(std::min<long>(chars, 32767));
+
+  Host& host_ = host();
+  if (s.selectedChars > 0 && !s.selectionShown) {
+    s.selectionShown = 1;
+    host_.postMessage(s.frameWindow, TXM_SELCHANGED, 0, 0);
+  } else if (s.selectedChars == 0 && s.selectionShown) {
+    s.selectionShown = 0;
+    host_.postMessage(s.frameWindow, TXM_SELCHANGED, 0, 0);
+  }
+}
+
+void invertRects(TolvexSession& s, const std::uint8_t* list, const std::uint8_t* other) {
+  if (!list) return;
+  Host& h = host();
+  const TXHDC dc = h.getDC(s.textWindow);
+  int k = other ? countOf(other) + 1 : 0;
+  const int count = std::min<int>(countOf(list), listCapacity(s) - 1);
+  for (int i = 0; i <= count; ++i) {
+    if (k > 0) {
+      --k;
+      if (LMEMCMP(list + 2 + i * kRectBytes, other + 2 + i * kRectBytes, kRectBytes)) continue;
+    }
+    if (dc) h.invertRect(dc, rectOf(list, i));
+  }
+  if (dc) h.releaseDC(s.textWindow, dc);
+}
+
+void swapLists(TolvexSession& s) {
+  std::swap(s.selRects, s.selPrevRects);
+  std::swap(s.selRectsHandle, s.selPrevRectsHandle);
+}
+
+}  // namespace
+
+void selectionButtonDown(TolvexSession& s, TolvexPoint p) {
+  if (s.selTracking || s.selActive) {
+    CLEANUPRECTQ(&s);
+    return;
+  }
+  const std::size_t bytes = static_cast<std::size_t>(listCapacity(s)) * kRectBytes + 2;
+  s.selRectsHandle = memory::allocate(bytes);
+  s.selPrevRectsHandle = memory::allocate(bytes);
+  s.selRects = memory::lock(s.selRectsHandle);
+  s.selPrevRects = memory::lock(s.selPrevRectsHandle);
+  if (!s.selRects || !s.selPrevRects) {
+    memory::release(s.selRectsHandle);
+    memory::release(s.selPrevRectsHandle);
+    s.selRectsHandle = s.selPrevRectsHandle = 0;
+    s.selRects = s.selPrevRects = nullptr;
+    return;
+  }
+  s.selTracking = s.selActive = 1;
+  s.selAnchor = s.selPoint = p;
+  computeSelection(s, s.selAnchor, s.selAnchor, s.selRects);
+  invertRects(s, s.selRects, nullptr);
+  swapLists(s);
+  host().setCapture(s.textWindow);
+}
+
+void selectionTrack(TolvexSession& s, TolvexPoint p) {
+  if (!s.selRects || !s.selPrevRects) return;
+  s.selPoint = p;
+  computeSelection(s, s.selAnchor, s.selPoint, s.selRects);
+  invertRects(s, s.selPrevRects, s.selRects);
+  invertRects(s, s.selRects, s.selPrevRects);
+  swapLists(s);
+}
+
+void selectionButtonUp(TolvexSession& s, TolvexPoint p) {
+  if (!s.selTracking) return;
+  if (s.selActive) selectionTrack(s, p);
+  s.selTracking = 0;
+  host().releaseCapture();
+}
+
+}  // namespace tolvex
+
+using namespace tolvex;
+
+extern "C" int16_t CLEANUPRECTQ(TolvexSession* session) {
+  if (!session) return 0;
+  TolvexSession& s = *session;
+  if (s.selRectsHandle == 0) return 0;
+  s.selActive = s.selTracking = 0;
+  invertRects(s, s.selPrevRects, nullptr);
+  if (s.selectionShown) {
+    s.selectionShown = 0;
+    host().postMessage(s.frameWindow, TXM_SELCHANGED, 0, 0);
+  }
+  memory::release(s.selRectsHandle);
+  memory::release(s.selPrevRectsHandle);
+  s.selRectsHandle = s.selPrevRectsHandle = 0;
+  s.selRects = s.selPrevRects = nullptr;
+  host().releaseCapture();
+  return 0;
+}

@@ -1,0 +1,317 @@
+// The "TxtWindow" class: geometry from the client size, the caret, the
+// navigation keys the client passes in and the scroll-bar commands. The
+// window keeps nothing of its own; its parent's window word 0 holds the session.
+#include <algorithm>
+
+#include "terminal/internal.h"
+#include "util/host.h"
+#include "util/window_messages.h"
+
+namespace tolvex {
+namespace {
+
+bool live(const TolvexSession& s) { return s.backScroll == s.rowOffset; }
+bool historyEmpty(const TolvexSession& s) { return s.oldestLine == s.nextLine; }
+bool terminalMode(const TolvexSession& s) { return s.displayMode <= DISPLAY_PLAIN; }
+void beep(TolvexSession& s) { GENERATESOUND(&s, SOUND_WARNING); }
+
+void repaintFrom(TolvexSession& s, int first) {
+  SCREENPAINT(&s, static_cast<int16_t>(first), 1, 0);
+  SCROLLSUPPORT(SCROLL_UPDATE, &s, 0, 0);
+}
+
+// A position p > 0 on the view becomes a history position: the view is set p
+// lines back from the newest and the position names that line.
+int historyPosition(TolvexSession& s, int p) {
+  if (p > 0 && hasHistory(s)) {
+    SETDBFREQ(DBF_SET_VIEW, &s, DBF_KIND_NEWEST, static_cast<int16_t>(-p));
+    p = s.viewLine + 1;
+  }
+  return p;
+}
+
+void horizontalTo(TolvexSession& s, int position) {
+  s.hScrollPos = static_cast<int16_t>(position);
+  Host& h = host();
+  h.setScrollPos(s.textWindow, ScrollBar::Horizontal, s.hScrollPos, true);
+  h.invalidateRect(s.textWindow, &s.textRect, false);
+}
+
+void keyClear(TolvexSession& s) {
+  Host& h = host();
+  CARETSUPPORT(CARET_HIDE, &s, 0, 0, 0);
+  CLEARSCR(&s);
+  SETDBFREQ(DBF_SET_VIEW, &s, DBF_KIND_OLDEST, 0);
+  CARETSUPPORT(CARET_SHOW, &s, 0, 0, 0);
+  BUFMGR(HIST_RESET, &s, 0, nullptr);
+  if (terminalMode(s)) BLKSCRMGR(SCR_RESET, &s, 0, nullptr);
+  s.saveCol = s.saveLen = 0;
+  s.hScrollPos = 0;
+  if (s.historyEnabled) {
+    s.historyEnabled = 0;
+    h.postMessage(s.frameWindow, TXM_HISTORYCLEARED, 0, 0);
+  }
+  h.setScrollPos(s.textWindow, ScrollBar::Horizontal, 0, true);
+  SCROLLSUPPORT(SCROLL_UPDATE, &s, 0, 0);
+}
+
+void keyPageUp(TolvexSession& s) {
+  if (historyEmpty(s)) {
+    if (s.backScroll != 0) repaintFrom(s, CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(s.backScroll - s.rowOffset + 1)));
+    else beep(s);
+  } else if (s.viewLine == s.oldestLine) {
+    beep(s);
+  } else {
+    repaintFrom(s, CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(s.visibleRows - s.rowOffset + s.backScroll)));
+  }
+}
+
+void keyHome(TolvexSession& s) {
+  if (historyEmpty(s)) {
+    if (s.backScroll != 0) repaintFrom(s, CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(-s.rowOffset)));
+  } else if (s.viewLine == s.oldestLine) {
+    beep(s);
+  } else {
+    SETDBFREQ(DBF_SET_VIEW, &s, DBF_KIND_OLDEST, 0);
+    s.backScroll = SETDBFREQ(DBF_TO_NEXT, &s, s.viewLine, 0);
+    repaintFrom(s, s.viewLine + 1);
+  }
+}
+
+}  // namespace
+
+void scrollViewLines(TolvexSession& s, bool up, int n) {
+  if (!terminalMode(s) || n <= 0) return;
+  Host& h = host();
+  const int ch = s.charHeight;
+  if (up) {
+    CARETSUPPORT(CARET_HIDE, &s, 0, 0, 0);
+    const TolvexRect area{s.textRect.left, s.textRect.top, s.textRect.right,
+                          static_cast<int16_t>(s.textRect.bottom - ch)};
+    h.scrollWindow(s.textWindow, 0, n * ch, &area, nullptr);
+    clearWindowRows(s, 1, n);
+    if (!s.repaintPending) h.validateRect(s.textWindow, nullptr);
+    const int col = s.winCol;
+    const int first = CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(s.backScroll - s.rowOffset + 1));
+    SCREENPAINT(&s, static_cast<int16_t>(first), 1, static_cast<int16_t>(n));
+    s.winCol = static_cast<int16_t>(col);
+  } else {
+    const TolvexRect area{s.textRect.left, s.textRect.top, s.textRect.right,
+                          static_cast<int16_t>(clampInt16(s.textRect.top + static_cast<long>(s.visibleRows) * ch))};
+    h.scrollWindow(s.textWindow, 0, -n * ch, &area, nullptr);
+    const int r = s.visibleRows - n + 1;
+    clearWindowRows(s, r, n);
+    if (!s.repaintPending) h.validateRect(s.textWindow, nullptr);
+    CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(s.backScroll - s.rowOffset - 1));
+    const int p = historyPosition(s, s.backScroll - r + 1);
+    if (p >= s.rowOffset || s.lineCount >= p) SCREENPAINT(&s, static_cast<int16_t>(p), static_cast<int16_t>(r), 0);
+  }
+  SCROLLSUPPORT(SCROLL_UPDATE, &s, 0, 0);
+}
+
+void verticalScrollCommand(TolvexSession& s, int code, int position) {
+  switch (code) {
+    case 0: VKKEY(&s, 38); break;
+    case 1: VKKEY(&s, 40); break;
+    case 2: VKKEY(&s, 33); break;
+    case 3: VKKEY(&s, 34); break;
+    case 4:
+      if (!terminalMode(s)) break;
+      s.backScroll = static_cast<int16_t>(std::clamp<int>(s.lineCount - position, std::min(s.rowOffset, s.lineCount),
+                                                          std::max(s.rowOffset, s.lineCount)));
+      {
+        const int p = historyPosition(s, s.backScroll);
+        if (p >= s.rowOffset || s.lineCount >= p) SCREENPAINT(&s, static_cast<int16_t>(p), 1, 0);
+      }
+      SCROLLSUPPORT(SCROLL_UPDATE, &s, 0, 0);
+      break;
+    default: break;
+  }
+}
+
+void horizontalScrollCommand(TolvexSession& s, int code, int position) {
+  switch (code) {
+    case 0: case 2: VKKEY(&s, 37); break;
+    case 1: case 3: VKKEY(&s, 39); break;
+    case 4: horizontalTo(s, std::clamp(position, 0, std::max<int>(0, s.hScrollMax))); break;
+    default: break;
+  }
+}
+
+}  // namespace tolvex
+
+using namespace tolvex;
+
+extern "C" TXHWND CREATETXTWINDOW(TXHWND parent) {
+  return host().createWindow(TOLVEX_CLASS_TEXT, wm::Child | wm::Visible | wm::Border | wm::VScrollBar | wm::HScrollBar,
+                             0, 0, 0, 0, parent);
+}
+
+extern "C" int16_t SETSESSIONGEOMETRY(TolvexSession* session, int32_t size) {
+  if (!session) return 0;
+  TolvexSession& s = *session;
+  const int w = TOLVEX_LOWORD(size), h = TOLVEX_HIWORD(size);
+  s.clientRect = {0, 0, static_cast<int16_t>(w), static_cast<int16_t>(h)};
+  s.textRect.left = s.textRect.top = 0;
+  s.textRect.right = static_cast<int16_t>(w);
+  // Before the client has set the cell size there are no whole rows or columns.
+  if (s.charWidth <= 0 || s.charHeight <= 0) {
+    s.visibleRows = s.visibleCols = 0;
+    s.textRect.bottom = 0;
+    return 0;
+  }
+  s.visibleRows = static_cast<int16_t>(h / s.charHeight);
+  s.textRect.bottom = static_cast<int16_t>(s.visibleRows * s.charHeight);
+  if (hasScreen(s)) updateRowOffset(s, false);
+  updateScrollRange(s);
+  s.visibleCols = static_cast<int16_t>(std::max(0, (w - s.charWidth / 2) / s.charWidth));
+  s.hScrollMax = static_cast<int16_t>(std::max(1, s.terminalColumns - s.visibleCols));
+  Host& host_ = host();
+  if (host_.isWindow(s.textWindow)) host_.setScrollRange(s.textWindow, ScrollBar::Horizontal, 0, s.hScrollMax, false);
+  return 0;
+}
+
+extern "C" int16_t CARETSUPPORT(int16_t op, TolvexSession* session, int16_t, int16_t, int16_t) {
+  if (!session) return -1;
+  TolvexSession& s = *session;
+  Host& h = host();
+  switch (op) {
+    case CARET_DESTROY:
+      if (!s.caretCreated) return -1;
+      h.destroyCaret();
+      s.caretCreated = s.caretVisible = 0;
+      return 0;
+    case CARET_CREATE: {
+      if (s.caretCreated) return -1;
+      const int border = h.verticalBorderWidth();
+      int w = s.charWidth, ht = s.charHeight;
+      if (s.caretShape == CARET_UNDERLINE) ht = border;
+      else if (s.caretShape == CARET_BAR) w = border;
+      h.createCaret(s.textWindow, w, ht);
+      s.caretCreated = 1;
+      return 0;
+    }
+    case CARET_SHOW:
+      if (!s.caretCreated || s.caretVisible || !s.caretWanted) return -1;
+      h.showCaret(s.textWindow);
+      s.caretVisible = 1;
+      return CARETSUPPORT(CARET_PLACE, &s, 0, 0, 0);
+    case CARET_HIDE:
+      if (s.caretCreated && s.caretVisible) {
+        h.hideCaret(s.textWindow);
+        s.caretVisible = 0;
+      }
+      return 0;
+    case CARET_PLACE: {
+      if (!s.caretCreated || !s.caretVisible) return -1;
+      h.hideCaret(s.textWindow);
+      const int k = s.winCol - s.hScrollPos;
+      if (k < 1) {
+        s.caretVisible = 0;
+        return 0;
+      }
+      int y = (s.winRow - 1) * s.charHeight + s.textRect.top;
+      if (s.caretShape == CARET_UNDERLINE) y += s.charHeight - h.verticalBorderWidth() / 2;
+      h.setCaretPos(k * s.charWidth - s.charWidth / 2, y);
+      h.showCaret(s.textWindow);
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+extern "C" int16_t VKKEY(TolvexSession* session, int16_t key) {
+  if (!session) return 0;
+  TolvexSession& s = *session;
+  if (key >= 112 && key <= 127) return key;
+  const bool terminal = terminalMode(s);
+  switch (key) {
+    case 12: keyClear(s); break;
+    case 33: if (terminal) keyPageUp(s); break;
+    case 34:
+      if (!terminal) break;
+      if (live(s)) beep(s);
+      else repaintFrom(s, CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(s.backScroll - s.visibleRows - s.rowOffset)));
+      break;
+    case 35:
+      if (!terminal) break;
+      if (live(s)) beep(s);
+      else repaintFrom(s, CALCBSOFF(&s, BSOFF_SET, 0));
+      break;
+    case 36: if (terminal) keyHome(s); break;
+    case 37:
+      if (s.hScrollPos > 0) horizontalTo(s, s.hScrollPos - 1);
+      else beep(s);
+      break;
+    case 38:
+      if (!terminal) break;
+      if (historyEmpty(s) ? s.backScroll == 0 : s.viewLine == s.oldestLine) beep(s);
+      else scrollViewLines(s, true, 1);
+      break;
+    case 39:
+      if (s.hScrollPos < s.hScrollMax) horizontalTo(s, s.hScrollPos + 1);
+      else beep(s);
+      break;
+    case 40:
+      if (!terminal) break;
+      if (live(s)) beep(s);
+      else scrollViewLines(s, false, 1);
+      break;
+    default: break;
+  }
+  return 0;
+}
+
+extern "C" TXLRESULT TXTWINDOWWNDPROC(TXHWND window, uint16_t message, TXWPARAM wParam, TXLPARAM lParam) {
+  Host& h = host();
+  TolvexSession* session = h.sessionOfFrame(h.parentOf(window));
+  if (!session) return h.defWindowProc(window, message, wParam, lParam);
+  TolvexSession& s = *session;
+  switch (message) {
+    case wm::Size:
+      if ((wParam == wm::SizeRestored || wParam == wm::SizeMaximized) && h.isWindow(s.textWindow)) {
+        SETSESSIONGEOMETRY(&s, static_cast<int32_t>(lParam & 0xFFFFFFFF));
+        if (hasHistory(s)) SETDBFREQ(DBF_SET_VIEW, &s, DBF_KIND_NEWEST, static_cast<int16_t>(1 - s.visibleRows));
+        s.repaintPending = 1;
+      }
+      return 0;
+    case wm::Paint: {
+      // A paint inside a modal loop must not take away a context held outside it.
+      const TXHDC outer = s.paintDC;
+      s.paintDC = h.beginPaint(window);
+      CLEANUPRECTQ(&s);
+      if (s.lineTable != 0) repaintView(s);
+      h.endPaint(window, s.paintDC);
+      s.paintDC = outer;
+      s.repaintPending = 0;
+      return 0;
+    }
+    case wm::EraseBkgnd:
+      h.fillRect(static_cast<TXHDC>(wParam), s.clientRect, s.ansiColors ? s.backColor : s.defaultBackColor);
+      return 0;
+    case wm::HScroll:
+      if (hasHistory(s)) {
+        CLEANUPRECTQ(&s);
+        horizontalScrollCommand(s, static_cast<int>(wParam & 0xFFFF), wm::lowSigned(lParam));
+      }
+      return 0;
+    case wm::VScroll:
+      if (hasHistory(s)) {
+        CLEANUPRECTQ(&s);
+        verticalScrollCommand(s, static_cast<int>(wParam & 0xFFFF), wm::lowSigned(lParam));
+      }
+      return 0;
+    case wm::LButtonDown:
+      selectionButtonDown(s, {wm::lowSigned(lParam), wm::highSigned(lParam)});
+      return 0;
+    case wm::MouseMove:
+      if (s.selTracking && s.selActive) selectionTrack(s, {wm::lowSigned(lParam), wm::highSigned(lParam)});
+      return 0;
+    case wm::LButtonUp:
+      selectionButtonUp(s, {wm::lowSigned(lParam), wm::highSigned(lParam)});
+      return 0;
+    default:
+      return h.defWindowProc(window, message, wParam, lParam);
+  }
+}

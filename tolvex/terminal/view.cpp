@@ -1,0 +1,198 @@
+// The view: history lines above screen-buffer rows. A line position p > 0
+// names history slot p - 1; p <= 0 names buffer row 1 - p. backScroll is
+// rowOffset while live, plus one for each line scrolled back.
+#include <algorithm>
+#include <array>
+
+#include "terminal/internal.h"
+#include "util/host.h"
+
+namespace tolvex {
+namespace {
+
+const std::array<std::uint8_t, TOLVEX_MAX_COLUMNS>& spaces() {
+  static const auto blanks = [] {
+    std::array<std::uint8_t, TOLVEX_MAX_COLUMNS> a{};
+    a.fill(' ');
+    return a;
+  }();
+  return blanks;
+}
+
+void setColours(TolvexSession& s, std::uint8_t fg, std::uint8_t bg) {
+  s.fgIndex = fg & 0x0F;
+  s.bgIndex = bg & 0x0F;
+  s.textColor = TOLVEX_PALETTE[s.fgIndex];
+  s.backColor = TOLVEX_PALETTE[s.bgIndex];
+}
+
+// Runs split where the colours change; the colours are left as the last cell's.
+void drawCells(TolvexSession& s, const std::uint8_t* cells, int n) {
+  std::array<std::uint8_t, TOLVEX_MAX_LINE_BYTES / 3 + 1> run;
+  int runLength = 0;
+  for (int i = 0; i < n; ++i) {
+    const std::uint8_t fg = cells[3 * i] & 0x0F, bg = cells[3 * i + 1] & 0x0F;
+    if (fg != s.fgIndex || bg != s.bgIndex) {
+      if (runLength > 0) {
+        drawAtCursor(s, run.data(), runLength);
+        s.winCol = static_cast<int16_t>(clampInt16(s.winCol + runLength));
+        runLength = 0;
+      }
+      setColours(s, fg, bg);
+    }
+    run[runLength++] = cells[3 * i + 2];
+  }
+  if (runLength > 0) {
+    drawAtCursor(s, run.data(), runLength);
+    s.winCol = static_cast<int16_t>(clampInt16(s.winCol + runLength));
+  }
+}
+
+void paintRow(TolvexSession& s, const std::uint8_t* cells, int n) {
+  Host& h = host();
+  const bool tookDC = s.paintDC == 0;
+  if (tookDC) s.paintDC = h.getDC(s.textWindow);
+  int oldMode = 0;
+  TXHFONT oldFont = 0;
+  if (s.paintDC) {
+    oldMode = h.setBkModeOpaque(s.paintDC, true);
+    oldFont = h.selectFont(s.paintDC, s.font);
+  }
+  if (s.displayMode <= DISPLAY_PLAIN) {
+    if (n > 0) drawCells(s, cells, n);
+    const int tail = s.bufCols + 1 - s.winCol;
+    if (tail > 0) {
+      const int count = std::min(tail, TOLVEX_MAX_COLUMNS);
+      if (s.ansiColors) {
+        const std::uint8_t fg = s.fgIndex;
+        const TXCOLORREF text = s.textColor;
+        s.fgIndex = s.bgIndex;
+        s.textColor = s.backColor;
+        drawAtCursor(s, spaces().data(), count);
+        s.fgIndex = fg;
+        s.textColor = text;
+        if (s.paintDC) h.setTextColor(s.paintDC, s.textColor);
+      } else {
+        drawAtCursor(s, spaces().data(), count);
+      }
+    }
+  }
+  if (s.paintDC) {
+    h.selectFont(s.paintDC, oldFont);
+    h.restoreBkMode(s.paintDC, oldMode);
+  }
+  if (tookDC && s.paintDC) {
+    h.releaseDC(s.textWindow, s.paintDC);
+    s.paintDC = 0;
+  }
+}
+
+}  // namespace
+
+void updateScrollRange(TolvexSession& s) {
+  if (s.displayMode > DISPLAY_PLAIN) return;
+  const int maximum = std::max(1, s.lineCount - s.rowOffset);
+  if (maximum == s.vScrollMax) return;
+  s.vScrollMax = static_cast<int16_t>(s.historyEnabled ? maximum : 1);
+  Host& h = host();
+  if (h.isWindow(s.textWindow)) h.setScrollRange(s.textWindow, ScrollBar::Vertical, 0, s.vScrollMax, false);
+}
+
+void repaintView(TolvexSession& s) {
+  if (s.nextLine < 0 || s.nextLine >= s.historyLines) MSGNOTIFY(&s, TXERR_NEXTLINE);
+  if (s.historyLines <= 0) MSGNOTIFY(&s, TXERR_NO_SLOTS);
+  s.winCol = 1;
+  if (hasHistory(s)) SETDBFREQ(DBF_SET_VIEW, &s, DBF_KIND_RELATIVE, 0);
+  s.winRow = 1;
+  if (s.displayMode <= DISPLAY_PLAIN) SCREENPAINT(&s, CALCBSOFF(&s, BSOFF_CURRENT, 0), 1, 0);
+  SCROLLSUPPORT(SCROLL_UPDATE, &s, 0, 0);
+}
+
+int lineLengthOnRow(TolvexSession& s, int row) {
+  std::array<std::uint8_t, TOLVEX_MAX_LINE_BYTES> scratch;
+  const int n = EXTRACTLINE(&s, EXTRACT_CELLS, static_cast<int16_t>(row), scratch.data());
+  return std::max(0, n);
+}
+
+}  // namespace tolvex
+
+using namespace tolvex;
+
+extern "C" int16_t CALCBSOFF(TolvexSession* session, int16_t type, int16_t offset) {
+  if (!session) return 0;
+  TolvexSession& s = *session;
+  if (type == BSOFF_SET)
+    s.backScroll = static_cast<int16_t>(clampInt16(std::max<long>(s.rowOffset, static_cast<long>(s.rowOffset) + offset)));
+  else if (type != BSOFF_CURRENT)
+    return 0;
+  const int b = s.backScroll;
+  if (b > 0) {
+    if (!hasHistory(s)) {  // nothing to show above the buffer
+      s.backScroll = 0;
+      return 1;
+    }
+    SETDBFREQ(DBF_SET_VIEW, &s, DBF_KIND_NEWEST, static_cast<int16_t>(-b));
+    const int result = s.viewLine + 1;
+    s.backScroll = SETDBFREQ(DBF_TO_NEXT, &s, s.viewLine, 0);
+    return static_cast<int16_t>(result);
+  }
+  if (b <= s.rowOffset) {
+    s.backScroll = s.rowOffset;
+    if (hasHistory(s)) SETDBFREQ(DBF_SET_VIEW, &s, DBF_KIND_NEWEST, -1);
+    return s.rowOffset;
+  }
+  return static_cast<int16_t>(b);
+}
+
+extern "C" int16_t SCREENPAINT(TolvexSession* session, int16_t first, int16_t row, int16_t maxRows) {
+  if (!session) return 0;
+  TolvexSession& s = *session;
+  CARETSUPPORT(CARET_HIDE, &s, 0, 0, 0);
+  int n = std::max(0, s.visibleRows - row + 1);
+  if (maxRows != 0) n = std::min<int>(n, maxRows);
+  if (s.displayMode > DISPLAY_PLAIN || !hasScreen(s)) return 0;
+  // The SGR state belongs to the stream, not to what was repainted.
+  const std::uint8_t fg = s.fgIndex, bg = s.bgIndex;
+  const TXCOLORREF text = s.textColor, back = s.backColor;
+  const bool history = hasHistory(s);
+  int h = history ? s.nextLine : 0;
+  int d = 1;
+  if (first > 0 && history && first - 1 < s.historyLines) h = first - 1;
+  else if (first <= 0) d = 1 - first;
+  std::array<std::uint8_t, TOLVEX_MAX_COLUMNS * 3> rowCellsCopy;
+  s.winRow = row;
+  for (int i = 0; i < n; ++i) {
+    if (history && h != s.nextLine) {
+      const auto line = historyLine(s, h);
+      s.winCol = 1;
+      paintRow(s, line.data(), static_cast<int>(line.size() / 3));
+      h = h + 1 >= s.historyLines ? 0 : h + 1;
+    } else {
+      const int length = BLKSCRMGR(SCR_COPY_ROW, &s, static_cast<int16_t>(clampInt16(d)), rowCellsCopy.data());
+      s.winCol = 1;
+      paintRow(s, rowCellsCopy.data(), length);
+      ++d;
+    }
+    ++s.winRow;
+  }
+  s.fgIndex = fg;
+  s.bgIndex = bg;
+  s.textColor = text;
+  s.backColor = back;
+  s.winCol = s.bufCol;
+  s.winRow = static_cast<int16_t>(clampInt16(static_cast<long>(s.bufRow) + s.backScroll));
+  if (s.winRow >= 0 && s.winRow <= s.visibleRows) CARETSUPPORT(CARET_SHOW, &s, 0, 0, 0);
+  return 0;
+}
+
+extern "C" int16_t SCROLLSUPPORT(int16_t type, TolvexSession* session, int16_t, int16_t) {
+  if (!session || type != SCROLL_UPDATE) return 0;
+  TolvexSession& s = *session;
+  if (s.displayMode > DISPLAY_PLAIN) return 0;
+  Host& h = host();
+  if (!h.isWindow(s.textWindow)) return 0;
+  const int position = s.lineCount - s.backScroll;
+  if (h.scrollPos(s.textWindow, ScrollBar::Vertical) != position)
+    h.setScrollPos(s.textWindow, ScrollBar::Vertical, position, true);
+  return 0;
+}

@@ -1,0 +1,103 @@
+// Clock and connect-time texts after the user's international settings
+// (WIN.INI [intl]).
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "util/host.h"
+
+namespace {
+
+// A fixed field of the session as text (it may lack its NUL).
+std::string fieldText(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
+
+void storeField(char* field, std::size_t size, const std::string& value) {
+  std::memset(field, 0, size);
+  std::memcpy(field, value.data(), std::min(value.size(), size - 1));
+}
+
+}  // namespace
+
+extern "C" int16_t SETINTL(TolvexSession* session) {
+  if (!session) return 0;
+  TolvexSession& s = *session;
+  tolvex::Host& h = tolvex::host();
+  s.timeFormat24 = static_cast<int16_t>(h.profileInt("intl", "iTime", 0));
+  s.timeLeadingZero = static_cast<int16_t>(h.profileInt("intl", "iTLZero", 0));
+  s.dateOrder = static_cast<int16_t>(h.profileInt("intl", "iDate", 0));
+  storeField(s.dateSeparator, sizeof s.dateSeparator, h.profileString("intl", "sDate", "/", sizeof s.dateSeparator));
+  storeField(s.timeSeparator, sizeof s.timeSeparator, h.profileString("intl", "sTime", ":", sizeof s.timeSeparator));
+  storeField(s.amString, sizeof s.amString, h.profileString("intl", "s1159", "AM", sizeof s.amString));
+  storeField(s.pmString, sizeof s.pmString, h.profileString("intl", "s2359", "PM", sizeof s.pmString));
+  const std::string shortDate = h.profileString("intl", "sShortDate", "M/dd/yy", sizeof s.shortDateFormat);
+  storeField(s.shortDateFormat, sizeof s.shortDateFormat, shortDate);
+  // Nothing has been shown yet, so even 00:00 counts as a change.
+  s.shownHour = s.shownMinute = s.shownSecond = 0xFFFF;
+  return static_cast<int16_t>(strnlen(s.shortDateFormat, sizeof s.shortDateFormat));
+}
+
+extern "C" int16_t GETTIME(TimeOfDay* time) {
+  const tolvex::LocalClockTime now = tolvex::host().localTime();
+  if (time) *time = {static_cast<int16_t>(now.hour), static_cast<int16_t>(now.minute), static_cast<int16_t>(now.second)};
+  return static_cast<int16_t>(now.second);
+}
+
+extern "C" int16_t GETDATE(CalendarDate* date) {
+  const tolvex::LocalClockTime now = tolvex::host().localTime();
+  if (date)
+    *date = {static_cast<int16_t>(now.month), static_cast<int16_t>(now.day), static_cast<int16_t>(now.year),
+             static_cast<int16_t>(now.weekday)};
+  return static_cast<int16_t>(now.weekday);
+}
+
+extern "C" int32_t CONVERTTIMETOLONG(const TimeOfDay* time) {
+  if (!time) return 0;
+  return (static_cast<int32_t>(time->hour) * 60 + time->minute) * 60 + time->second;
+}
+
+extern "C" int16_t SETTIME(TolvexSession* session, char* output, int32_t seconds) {
+  if (!session || !output) return 0;
+  const int32_t minutes = seconds >= 60 ? seconds / 60 : 0;
+  const int32_t hours = minutes >= 60 ? minutes / 60 : 0;
+  const std::string sep = fieldText(session->timeSeparator, sizeof session->timeSeparator);
+  std::snprintf(output, TOLVEX_MIN_TIME_TEXT, "%02d%s%02d%s%02d", static_cast<int>(hours), sep.c_str(),
+                static_cast<int>(minutes % 60), sep.c_str(), static_cast<int>(seconds % 60));
+  return 0;
+}
+
+extern "C" char* FORMATCURRENTTIME(TolvexSession* session, char* output) {
+  if (!session || !output) return nullptr;
+  TolvexSession& s = *session;
+  TimeOfDay now{};
+  GETTIME(&now);
+  if (now.hour == s.shownHour && now.minute == s.shownMinute) return nullptr;
+  s.shownHour = static_cast<uint16_t>(now.hour);
+  s.shownMinute = static_cast<uint16_t>(now.minute);
+  s.shownSecond = static_cast<uint16_t>(now.second);
+  const std::string sep = fieldText(s.timeSeparator, sizeof s.timeSeparator);
+  const std::string am = fieldText(s.amString, sizeof s.amString);
+  const std::string pm = fieldText(s.pmString, sizeof s.pmString);
+  const std::string format = std::string(s.timeLeadingZero ? "%02i" : "%i") + sep + "%02i";
+  int hour = now.hour;
+  if (!s.timeFormat24) hour = now.hour % 12 == 0 ? 12 : now.hour % 12;
+  char text[TOLVEX_MIN_TIME_TEXT];
+  if (!am.empty() || !pm.empty()) {
+    const std::string& suffix = s.timeFormat24 ? pm : (now.hour < 12 ? am : pm);
+    std::snprintf(text, sizeof text, (format + " %s").c_str(), hour, now.minute, suffix.c_str());
+  } else {
+    std::snprintf(text, sizeof text, format.c_str(), now.hour, now.minute);
+  }
+  std::memcpy(output, text, std::strlen(text) + 1);
+  return output;
+}
+
+extern "C" int16_t FORMATCONNECTEDTIME(TolvexSession* session, char* output) {
+  if (!session || !output) return 0;
+  TimeOfDay time{};
+  GETTIME(&time);
+  int32_t now = CONVERTTIMETOLONG(&time);
+  if (session->connectTime > now) now += 86400;
+  const int32_t elapsed = now - session->connectTime;
+  if (elapsed > 5) session->connectedCopy = session->connectedValue;
+  return SETTIME(session, output, elapsed);
+}
