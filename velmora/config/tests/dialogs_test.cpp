@@ -122,6 +122,7 @@ TEST_F(PathsDialog, DirectoriesGetSeparatorsAndOnlyMarkedKeysAreWritten) {
 
 TEST_F(PathsDialog, BadQuoteTemplateKeepsTheDialogOpen) {
   const std::string before = config.QuoteLine;
+  config.EchoOutPath = windows.file("ConfMail.Out");
   PathsDialogModel model(config, areas);
   model.Edit(920, "On (*DAYS*) you wrote:");
   model.Edit(909, "D:\\MATRIX");
