@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+
+namespace kestrune::session::testing {
+namespace {
+
+const std::string kDel(1, '\x7f');
+
+const char kSingleEntryPage[] =
+    "\r\n"
+    "c Smith J, 12 High Street, Anytown ............ 01234 611111. \r\n"
+    "\r\n"
+    "1 OF 1 ENTRIES FOR SMITH IN ANYTOWN\r\n"
+    "\r\n"
+    "Enter SECONDARY SEARCH COMMAND []: ";
+
+const char kSmithDetails[] =
+    "Smith J  12 High Street\r\n"
+    "Anytown  AB1 2CD ..................... 01234 611111\r\n"
+    "\r\n"
+    "\r\n";
+
+const char kAcmePage[] =
+    "\r\n"
+    "ACME PLUMBING LTD \r\n"
+    "a   Head Office, 1 Mill Lane, Anytown ......... 01234 500100. \r\n"
+    "  Emergency Service \r\n"
+    "b   24 Hour Line, Anytown ..................... 01234 500199. \r\n"
+    "\r\n"
+    "2 OF 2 ENTRIES FOR ACME IN ANYTOWN\r\n"
+    "\r\n"
+    "Enter SECONDARY SEARCH COMMAND []: ";
+
+const char kAcmeDetailsBoth[] =
+    "ACME PLUMBING LTD  Head Office  1 Mill Lane\r\n"
+    "Anytown  AB1 1AA ............... 01234 500100\r\n"
+    "ACME PLUMBING LTD  24 Hour Line\r\n"
+    "Anytown  AB1 1AB ............... 01234 500199\r\n"
+    "\r\n"
+    "\r\n";
+
+class Capture : public EngineTest {};
+
+TEST_F(Capture, ASingleEntryIsAskedForWithoutAListAndCapturedIntoDirTmp) {
+  setBatch({enquiry("ANYTOWN", "SMITH")});
+  connect();
+  feed(kSingleEntryPage);
+  EXPECT_EQ(sent(), "qa\r");
+  EXPECT_TRUE(host.namesLists.empty());
+  EXPECT_TRUE(engine->state().capturing);
+  feed("qa\r\n");   // the prompt line and its echo are skipped
+  feed(kSmithDetails);
+  EXPECT_FALSE(engine->state().capturing);
+  EXPECT_EQ(captureFile(),
+            "Smith J \r\n12 High Street\r\nAnytown \r\nAB1 2CD \r\n01234 611111\r\n\r\n");
+  EXPECT_EQ(host.results, (std::vector<std::string>{"Smith J ", "12 High Street", "Anytown ",
+                                                    "AB1 2CD ", "01234 611111", ""}));
+  // The batch is done: DEL at the results prompt, "E" at the main menu.
+  feed("Enter SECONDARY SEARCH COMMAND []: ");
+  EXPECT_EQ(sent(), kDel);
+  feed("\r\nType selection and press Return: ");
+  EXPECT_EQ(sent(), "E\r+++ATH0\r");
+  EXPECT_FALSE(engine->sessionRunning());
+  ASSERT_EQ(merger.merged.size(), 1u);
+  EXPECT_EQ(merger.merged[0],
+            "Smith J \r\n12 High Street\r\nAnytown \r\nAB1 2CD \r\n01234 611111\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(captureFile(), "<none>");   // merged, then deleted
+  EXPECT_EQ(statsFile(), "c1 e1 n1 d0\r\n");
+  EXPECT_EQ(host.status.back(), "* Session Complete");
+  EXPECT_EQ(host.titles, (std::vector<std::string>{
+                             "Please wait, merging new records into database", "<mode>"}));
+}
+
+TEST_F(Capture, AllEntriesChosenAreAskedForWithQStarAndSplitAtTheDottedLines) {
+  setBatch({enquiry("ANYTOWN", "ACME", EnquiryType::Business)});
+  connect();
+  host.namesAnswers.push_back(NamesChoice{{0, 1}, false});
+  feed(kAcmePage);
+  ASSERT_EQ(host.namesLists.size(), 1u);
+  EXPECT_EQ(host.namesLists[0].entries.size(), 2u);
+  EXPECT_FALSE(host.namesLists[0].morePages);
+  EXPECT_EQ(host.namesLists[0].heading, "2 OF 2 ENTRIES FOR ACME IN ANYTOWN");
+  EXPECT_EQ(sent(), "q*\r");
+  feed("q*\r\n");
+  feed(kAcmeDetailsBoth);
+  EXPECT_EQ(captureFile(),
+            "ACME PLUMBING LTD \r\n"
+            "ACME PLUMBING LTD \r\nHead Office \r\n1 Mill Lane\r\nAnytown \r\nAB1 1AA \r\n01234 500100\r\n"
+            "\r\n"
+            "ACME PLUMBING LTD Emergency Service \r\n"
+            "ACME PLUMBING LTD \r\n24 Hour Line\r\nAnytown \r\nAB1 1AB \r\n01234 500199\r\n"
+            "\r\n");
+  EXPECT_EQ(engine->state().recordsCaptured, 2);
+}
+
+TEST_F(Capture, ChosenEntriesAreAskedForOneByOne) {
+  setBatch({enquiry("ANYTOWN", "ACME", EnquiryType::Business), enquiry("ANYTOWN", "SMITH")});
+  connect();
+  host.namesAnswers.push_back(NamesChoice{{1}, false});
+  feed(kAcmePage);
+  EXPECT_EQ(sent(), "qb\r");
+  // The next enquiry is loaded at once; the service is moved on to it later.
+  EXPECT_EQ(batch.currentIndex(), 1u);
+  feed("qb\r\nACME PLUMBING LTD  24 Hour Line\r\nAnytown ...... 01234 500199\r\n\r\n\r\n");
+  EXPECT_EQ(captureFile(),
+            "ACME PLUMBING LTD Emergency Service \r\n"
+            "ACME PLUMBING LTD \r\n24 Hour Line\r\nAnytown \r\n01234 500199\r\n\r\n");
+  feed("Enter SECONDARY SEARCH COMMAND []: ");
+  EXPECT_EQ(sent(), "M\r");
+  feed("M\r\n\r\nType selection and press Return: ");
+  EXPECT_EQ(sent(), "N\r");
+  feed("N\r\nEnter LOCALITY [ANYTOWN]: ");
+  EXPECT_EQ(sent(), "ANYTOWN\r");
+}
+
+TEST_F(Capture, NothingChosenMovesToTheNextEnquiry) {
+  setBatch({enquiry("ANYTOWN", "ACME", EnquiryType::Business)});
+  connect();
+  host.namesAnswers.push_back(NamesChoice{});
+  feed(kAcmePage);
+  EXPECT_EQ(sent(), kDel);   // the batch had one enquiry
+  EXPECT_FALSE(engine->state().capturing);
+}
+
+TEST_F(Capture, CarrierLostInTheMiddleOfTheDetailsEndsTheCall) {
+  setBatch({enquiry("ANYTOWN", "SMITH")});
+  connect();
+  feed(kSingleEntryPage);
+  feed("qa\r\nSmith J  12 High St");
+  feed("\r\nNO CARRIER\r\n");
+  EXPECT_FALSE(engine->sessionRunning());
+  // The modem's text is not written as a field; what arrived is merged.
+  ASSERT_EQ(merger.merged.size(), 1u);
+  EXPECT_EQ(merger.merged[0], "Smith J \r\n12 High St\r\n\r\n\r\n");
+  EXPECT_EQ(statsFile(), "c1 e1 n1 d0\r\n");
+}
+
+TEST_F(Capture, AFailedMergeKeepsTheCaptureFile) {
+  setBatch({enquiry("ANYTOWN", "SMITH")});
+  merger.succeed = false;
+  connect();
+  feed(kSingleEntryPage);
+  feed("qa\r\n");
+  feed(kSmithDetails);
+  engine->HangUpCommand();
+  EXPECT_FALSE(engine->sessionRunning());
+  EXPECT_EQ(captureFile(),
+            "Smith J \r\n12 High Street\r\nAnytown \r\nAB1 2CD \r\n01234 611111\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(host.boxes.back(),
+            "Not every entry could be stored in the database; they are kept in dir.tmp|Kestrune");
+}
+
+TEST_F(Capture, APageWithoutANumberIsAnEntryNotFound) {
+  setBatch({enquiry("ANYTOWN", "SMITH"), enquiry("ANYTOWN", "JONES")});
+  connect();
+  feed("\r\nNO ENTRIES MATCH THE DETAILS GIVEN\r\n\r\nEnter SECONDARY SEARCH COMMAND []: ");
+  EXPECT_EQ(sent(), "M\r");
+  EXPECT_EQ(host.results, (std::vector<std::string>{"Error : SMITH- entry not found", ""}));
+  EXPECT_EQ(batch.currentIndex(), 1u);
+  EXPECT_EQ(engine->state().pendingAction, PendingAction::None);
+}
+
+TEST_F(Capture, ViewNextPageAsksForItAfterTheChosenEntries) {
+  setBatch({enquiry("ANYTOWN", "ACME", EnquiryType::Business)});
+  connect();
+  host.namesAnswers.push_back(NamesChoice{{0}, true});
+  feed("\r\n"
+       "a Acme A, 1 Road, Anytown ...... 01234 1. \r\n"
+       "b Acme B, 2 Road, Anytown ...... 01234 2. \r\n"
+       "CONTINUED\r\n"
+       "2 OF 3 ENTRIES FOR ACME IN ANYTOWN\r\n"
+       "\r\n"
+       "Enter SECONDARY SEARCH COMMAND []: ");
+  ASSERT_EQ(host.namesLists.size(), 1u);
+  EXPECT_TRUE(host.namesLists[0].morePages);
+  EXPECT_FALSE(host.namesLists[0].viewNextPage);
+  EXPECT_EQ(sent(), "qa\r");
+  feed("qa\r\nAcme A  1 Road\r\nAnytown ...... 01234 1\r\n\r\n\r\nEnter SECONDARY SEARCH COMMAND []: ");
+  EXPECT_EQ(sent(), "+\r");
+  // Page two is the last one.
+  host.namesAnswers.push_back(NamesChoice{});
+  feed("+\r\n\r\n"
+       "a Acme C, 3 Road, Anytown ...... 01234 3. \r\n"
+       "b Acme D, 4 Road, Anytown ...... 01234 4. \r\n"
+       "\r\n"
+       "3 OF 3 ENTRIES FOR ACME IN ANYTOWN\r\n"
+       "\r\n"
+       "Enter SECONDARY SEARCH COMMAND []: ");
+  ASSERT_EQ(host.namesLists.size(), 2u);
+  EXPECT_EQ(host.namesLists[1].pageNumber, 2);
+  EXPECT_FALSE(host.namesLists[1].morePages);
+  EXPECT_EQ(sent(), kDel);
+}
+
+TEST_F(Capture, LocalityListAnswersTheItemNumber) {
+  setBatch({enquiry("SPRING", "SMITH")});
+  connect();
+  host.localityAnswers.push_back(LocalityChoice{false, 6});
+  feed("\r\n"
+       " 95 SPRINGBANK, WESTSHIRE               96 SPRINGFIELD, EASTSHIRE\r\n"
+       " 97 SPRINGFIELD, NORTHSHIRE             98 SPRINGHILL, WESTSHIRE\r\n"
+       " 99 SPRINGHOLM, SOUTHSHIRE               1 SPRINGKELL, NORTHSHIRE\r\n"
+       "  2 SPRINGSIDE, EASTSHIRE                3 SPRINGWELL, WESTSHIRE\r\n"
+       "  4 SPRINGWOOD, SOUTHSHIRE\r\n"
+       "\r\n"
+       "LOCALITIES MATCHING SPRING - PAGE 4\r\n"
+       "\r\n"
+       "Enter SELECTION []: ");
+  EXPECT_EQ(sent(), "2\r");
+  ASSERT_EQ(host.localityLists.size(), 1u);
+  EXPECT_FALSE(host.localityLists[0].nextPageOffered);
+  EXPECT_EQ(host.localityLists[0].pageNumber, 1);
+}
+
+TEST_F(Capture, ALocalityPageWithoutItemsMovesOn) {
+  setBatch({enquiry("SPRING", "SMITH"), enquiry("ANYTOWN", "JONES")});
+  connect();
+  feed("\r\n\r\n\r\nLOCALITIES\r\n\r\nEnter SELECTION []: ");
+  EXPECT_EQ(sent(), kDel);
+  EXPECT_EQ(host.results, (std::vector<std::string>{"Error : SPRING - no locality list", ""}));
+  EXPECT_EQ(engine->state().pendingAction, PendingAction::None);
+  EXPECT_EQ(batch.currentIndex(), 1u);
+}
+
+}  // namespace
+}  // namespace kestrune::session::testing
