@@ -155,13 +155,14 @@ void validate(Settings& s) {
   keepIf(s.baud, s.baud == 300 || s.baud == 1200 || s.baud == 2400 || s.baud == 9600, 1200);
   keepIf(s.parity, s.parity >= 0 && s.parity <= 2, 0);
   keepIf(s.dataBits, s.dataBits == 7 || s.dataBits == 8, 8);
-  auto positive = [](double v) { return std::isfinite(v) && v > 0.0; };
+  // Times and costs outside these bounds are no tariff anyone has; keeping them
+  // out also keeps every value writable in the file's 30-character number field.
+  auto positive = [](double v) { return std::isfinite(v) && v >= 1e-6 && v < 1e9; };
   keepIf(s.cheapSecondsPerUnit, positive(s.cheapSecondsPerUnit), defaults.cheapSecondsPerUnit);
   keepIf(s.standardSecondsPerUnit, positive(s.standardSecondsPerUnit),
          defaults.standardSecondsPerUnit);
   keepIf(s.peakSecondsPerUnit, positive(s.peakSecondsPerUnit), defaults.peakSecondsPerUnit);
-  keepIf(s.pencePerUnit, std::isfinite(s.pencePerUnit) && s.pencePerUnit >= 0.0,
-         defaults.pencePerUnit);
+  keepIf(s.pencePerUnit, s.pencePerUnit == 0.0 || positive(s.pencePerUnit), defaults.pencePerUnit);
   s.databaseName = SanitizeDatabaseName(s.databaseName);
   s.deviceString = BuildDeviceString(s);
 }

@@ -69,7 +69,8 @@ struct Settings {
 
 // Parses the bytes of a settings file over the defaults. Never fails: values out
 // of range are replaced by defaults (port 0/1, baud 300/1200/2400/9600, parity
-// 0-2, data bits 7/8, times per unit > 0, cost >= 0), texts are cut to their
+// 0-2, data bits 7/8, times per unit from 0.000001 to below 10^9 seconds, cost 0
+// or in that range), texts are cut to their
 // limits, and the database name keeps only letters, digits, "_" and "-" (at most
 // six; an empty name becomes "t"). The device string is rebuilt from @C.
 Settings ParseSettings(std::string_view bytes);
