@@ -1,0 +1,18 @@
+#pragma once
+// Byte strings of the window layer as Qt strings and back. One byte is always one
+// character (CP437 for OEM fonts, Windows-1252 for ANSI fonts), so positions match.
+#include <QChar>
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "platform/win/gdi.h"
+
+namespace plat::qt {
+
+QChar decodeByte(unsigned char byte, gdi::Charset charset);
+QString decodeBytes(std::string_view bytes, gdi::Charset charset);
+// Characters without a Windows-1252 byte become '?'.
+std::string encodeAnsi(const QString& text);
+
+}  // namespace plat::qt

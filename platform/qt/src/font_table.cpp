@@ -1,0 +1,145 @@
+#include "font_table.h"
+
+#include <QFontMetrics>
+#include <QString>
+#include <algorithm>
+#include <cctype>
+
+#include "charset.h"
+
+namespace plat::qt {
+namespace {
+
+const QString kSans = QStringLiteral("DejaVu Sans");
+const QString kMono = QStringLiteral("DejaVu Sans Mono");
+const QString kSerif = QStringLiteral("DejaVu Serif");
+
+// Pixel sizes of the stock fonts: a 16-pixel cell like the VGA system fonts.
+constexpr int kSansDefaultPixels = 13;
+constexpr int kMonoDefaultPixels = 13;
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+QFont makeQFont(const FontChoice& choice) {
+  QFont font(choice.family);
+  font.setPixelSize(std::max(1, choice.pixelSize));
+  font.setBold(choice.bold);
+  font.setItalic(choice.italic);
+  font.setKerning(false);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  // No shaping: one glyph per character, no ligatures, widths add up.
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferNoShaping | QFont::NoAntialias | QFont::NoFontMerging));
+  font.setFixedPitch(choice.family == kMono);
+  return font;
+}
+
+int cellHeight(const QFont& font) {
+  QFontMetrics fm(font);
+  return fm.ascent() + fm.descent();
+}
+
+// Largest pixel size whose cell (ascent + descent) is no taller than `height`.
+int pixelsForCellHeight(FontChoice choice, int height) {
+  int best = 1;
+  for (int px = std::max(1, height * 3 / 4 - 2); px <= height; ++px) {
+    choice.pixelSize = px;
+    if (cellHeight(makeQFont(choice)) <= height) best = px;
+    else break;
+  }
+  return best;
+}
+
+}  // namespace
+
+FontChoice chooseFont(const gdi::FontSpec& spec) {
+  const std::string face = lower(spec.face);
+  FontChoice choice;
+  choice.charset = spec.charset;
+  choice.italic = spec.italic;
+  choice.bold = spec.weight >= 600;
+  int defaultPixels = kSansDefaultPixels;
+  if (face == "system" || face.empty()) {
+    choice.family = spec.fixedPitch ? kMono : kSans;
+    choice.bold = choice.bold || !spec.fixedPitch;   // the system font is a bold face
+  } else if (face == "system fixed" || face == "fixedsys") {
+    choice.family = kMono;
+  } else if (face == "oem fixed" || face == "terminal") {
+    choice.family = kMono;
+    choice.charset = gdi::Charset::Oem;
+  } else if (face == "courier" || face == "courier new") {
+    choice.family = kMono;
+  } else if (face == "tms rmn" || face == "times" || face == "times new roman" || face == "roman") {
+    choice.family = kSerif;
+  } else if (spec.fixedPitch) {
+    choice.family = kMono;
+  } else {
+    choice.family = kSans;   // "helv", "MS Sans Serif", "Arial", anything else
+  }
+  if (choice.family == kMono) defaultPixels = kMonoDefaultPixels;
+
+  if (spec.height < 0) {
+    choice.pixelSize = std::min(-spec.height, 512);   // character height = em size
+  } else if (spec.height > 0) {
+    choice.pixelSize = pixelsForCellHeight(choice, std::min(spec.height, 600));
+  } else {
+    choice.pixelSize = defaultPixels;
+  }
+  return choice;
+}
+
+int ResolvedFont::textWidth(std::string_view bytes) const {
+  int width = 0;
+  for (unsigned char byte : bytes) width += widths[byte];
+  return width;
+}
+
+const ResolvedFont& FontTable::get(const gdi::FontSpec& spec) {
+  Key key{lower(spec.face), spec.height, spec.weight, spec.italic, spec.fixedPitch, static_cast<int>(spec.charset)};
+  auto found = fonts_.find(key);
+  if (found != fonts_.end()) return *found->second;
+
+  const FontChoice choice = chooseFont(spec);
+  auto resolved = std::make_unique<ResolvedFont>();
+  resolved->font = makeQFont(choice);
+  resolved->raw = QRawFont::fromFont(resolved->font);
+  resolved->charset = choice.charset;
+
+  const QFontMetrics fm(resolved->font);
+  auto& m = resolved->metrics;
+  m.ascent = fm.ascent();
+  m.descent = fm.descent();
+  m.height = m.ascent + m.descent;
+  m.internalLeading = std::max(0, m.height - resolved->font.pixelSize());
+  m.externalLeading = std::max(0, fm.leading());
+  // Average width: the advance of "x", as the classic font tables give it.
+  m.averageWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('x')));
+
+  int widest = 1;
+  for (int byte = 0; byte < 256; ++byte) {
+    const QChar ch = decodeByte(static_cast<unsigned char>(byte), choice.charset);
+    const QString text(ch);
+    const bool control = ch.unicode() < 0x20 || (ch.unicode() >= 0x7F && ch.unicode() < 0xA0 && choice.charset == gdi::Charset::Ansi);
+    quint32 glyph = 0;
+    if (!control && resolved->raw.isValid()) {
+      const auto indexes = resolved->raw.glyphIndexesForString(text);
+      if (!indexes.isEmpty()) glyph = indexes.front();
+    }
+    int width = fm.horizontalAdvance(text);
+    // Characters the font cannot show still take room, like a font's default character.
+    if (glyph == 0 || width <= 0) width = m.averageWidth;
+    resolved->widths[static_cast<std::size_t>(byte)] = width;
+    resolved->glyphs[static_cast<std::size_t>(byte)] = glyph;
+    widest = std::max(widest, width);
+  }
+  m.maxWidth = widest;
+
+  auto& stored = fonts_[key];
+  stored = std::move(resolved);
+  return *stored;
+}
+
+}  // namespace plat::qt

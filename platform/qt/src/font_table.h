@@ -1,0 +1,51 @@
+#pragma once
+// Fonts of the window layer as Qt fonts. Every font description maps to a DejaVu face
+// at a fixed pixel size; per-byte widths and glyphs are computed once per font, so text
+// extents are plain sums and drawing places every character exactly where they say.
+#include <QFont>
+#include <QRawFont>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+
+#include "platform/win/backend.h"
+#include "platform/win/gdi.h"
+
+namespace plat::qt {
+
+struct ResolvedFont {
+  QFont font;
+  QRawFont raw;
+  gdi::Charset charset = gdi::Charset::Ansi;
+  backend::FontMetrics metrics;
+  std::array<int, 256> widths{};
+  std::array<quint32, 256> glyphs{};   // 0 = nothing drawn (controls, missing glyphs)
+
+  int textWidth(std::string_view bytes) const;
+};
+
+// The family and pixel size a description resolves to (exposed for tests).
+struct FontChoice {
+  QString family;
+  int pixelSize = 13;
+  bool bold = false;
+  bool italic = false;
+  gdi::Charset charset = gdi::Charset::Ansi;
+};
+FontChoice chooseFont(const gdi::FontSpec& spec);
+
+class FontTable {
+ public:
+  const ResolvedFont& get(const gdi::FontSpec& spec);
+  void clear() { fonts_.clear(); }
+
+ private:
+  using Key = std::tuple<std::string, int, int, bool, bool, int>;
+  std::map<Key, std::unique_ptr<ResolvedFont>> fonts_;
+};
+
+}  // namespace plat::qt

@@ -1,0 +1,198 @@
+#include "image_painter.h"
+
+#include <QGlyphRun>
+#include <QPainter>
+#include <QRegion>
+#include <cstdlib>
+#include <vector>
+
+namespace plat::qt {
+namespace {
+
+QRect toQRect(const Rect& r) { return QRect(r.left, r.top, std::max(0, r.width()), std::max(0, r.height())); }
+QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+QRegion clipRegion(std::span<const Rect> clip, const QImage& image) {
+  QRegion region;
+  for (const Rect& r : clip) {
+    if (!r.empty()) region += toQRect(r);
+  }
+  return region.intersected(image.rect());
+}
+
+// A painter on the image limited to the clip; inactive when nothing can be drawn.
+struct ClippedPainter {
+  ClippedPainter(QImage& image, const QRegion& region) {
+    if (region.isEmpty()) return;
+    painter.begin(&image);
+    painter.setClipRegion(region);
+  }
+  bool active() const { return painter.isActive(); }
+  QPainter painter;
+};
+
+QPainter::CompositionMode modeFor(gdi::Rop rop) {
+  switch (rop) {
+    case gdi::Rop::SourceInvert: return QPainter::RasterOp_SourceXorDestination;
+    case gdi::Rop::SourceAnd: return QPainter::RasterOp_SourceAndDestination;
+    case gdi::Rop::SourcePaint: return QPainter::RasterOp_SourceOrDestination;
+    default: return QPainter::CompositionMode_Source;
+  }
+}
+
+}  // namespace
+
+int drawBytes(QPainter& painter, const ResolvedFont& font, int x, int y, std::string_view bytes) {
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+  glyphs.reserve(static_cast<qsizetype>(bytes.size()));
+  positions.reserve(static_cast<qsizetype>(bytes.size()));
+  int advance = 0;
+  for (unsigned char byte : bytes) {
+    if (const quint32 glyph = font.glyphs[byte]) {
+      glyphs.push_back(glyph);
+      positions.push_back(QPointF(advance, 0));
+    }
+    advance += font.widths[byte];
+  }
+  if (!glyphs.isEmpty() && font.raw.isValid()) {
+    QGlyphRun run;
+    run.setRawFont(font.raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.drawGlyphRun(QPointF(x, y + font.metrics.ascent), run);
+  }
+  return advance;
+}
+
+void ImagePainter::touched(const backend::Target& target, const QRect& rect) {
+  if (target.surface && touched_ && !rect.isEmpty()) touched_(target.surface, rect);
+}
+
+void ImagePainter::fillRect(const backend::Target& target, std::span<const Rect> clip, Rect rect, Rgb colour) {
+  QImage* image = lookup_(target);
+  if (!image || rect.empty()) return;
+  ClippedPainter p(*image, clipRegion(clip, *image));
+  if (!p.active()) return;
+  p.painter.fillRect(toQRect(rect), toQColor(colour));
+  touched(target, toQRect(rect));
+}
+
+void ImagePainter::text(const backend::Target& target, std::span<const Rect> clip, Point topLeft,
+                        std::string_view bytes, const gdi::FontSpec& spec, Rgb fore, std::optional<Rgb> back) {
+  QImage* image = lookup_(target);
+  if (!image || bytes.empty()) return;
+  const ResolvedFont& font = fonts_.get(spec);
+  ClippedPainter p(*image, clipRegion(clip, *image));
+  if (!p.active()) return;
+  const QRect cells(topLeft.x, topLeft.y, font.textWidth(bytes), font.metrics.height);
+  if (back) p.painter.fillRect(cells, toQColor(*back));
+  p.painter.setPen(toQColor(fore));
+  drawBytes(p.painter, font, topLeft.x, topLeft.y, bytes);
+  touched(target, cells);
+}
+
+void ImagePainter::line(const backend::Target& target, std::span<const Rect> clip, Point from, Point to, int width,
+                        Rgb colour) {
+  QImage* image = lookup_(target);
+  if (!image || from == to) return;
+  ClippedPainter p(*image, clipRegion(clip, *image));
+  if (!p.active()) return;
+  if (width <= 1 && (from.x == to.x || from.y == to.y)) {
+    // Straight one-pixel lines: the span without its end point.
+    const QRect span = from.x == to.x ? QRect(from.x, std::min(from.y, to.y + 1), 1, std::abs(to.y - from.y))
+                                      : QRect(std::min(from.x, to.x + 1), from.y, std::abs(to.x - from.x), 1);
+    p.painter.fillRect(span, toQColor(colour));
+  } else if (width <= 1) {
+    // One-pixel lines leave out their end point, so polylines do not draw corners twice.
+    // Walk the line ourselves (Bresenham): Qt's own cap rules differ between platforms.
+    int x = from.x, y = from.y;
+    const int dx = std::abs(to.x - x), sx = x < to.x ? 1 : -1;
+    const int dy = -std::abs(to.y - y), sy = y < to.y ? 1 : -1;
+    int err = dx + dy;
+    p.painter.setPen(Qt::NoPen);
+    const QColor c = toQColor(colour);
+    while (!(x == to.x && y == to.y)) {
+      p.painter.fillRect(QRect(x, y, 1, 1), c);
+      const int e2 = 2 * err;
+      if (e2 >= dy) { err += dy; x += sx; }
+      if (e2 <= dx) { err += dx; y += sy; }
+    }
+  } else {
+    QPen pen(toQColor(colour));
+    pen.setWidth(width);
+    pen.setCapStyle(Qt::RoundCap);
+    p.painter.setPen(pen);
+    p.painter.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
+  }
+  const int pad = std::max(1, width);
+  touched(target, QRect(QPoint(std::min(from.x, to.x), std::min(from.y, to.y)),
+                        QPoint(std::max(from.x, to.x), std::max(from.y, to.y)))
+                      .adjusted(-pad, -pad, pad, pad));
+}
+
+void ImagePainter::invertRect(const backend::Target& target, std::span<const Rect> clip, Rect rect) {
+  QImage* image = lookup_(target);
+  if (!image || rect.empty()) return;
+  ClippedPainter p(*image, clipRegion(clip, *image));
+  if (!p.active()) return;
+  p.painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+  p.painter.fillRect(toQRect(rect), Qt::black);
+  touched(target, toQRect(rect));
+}
+
+void ImagePainter::blit(const backend::Target& dst, std::span<const Rect> clip, Rect dstArea,
+                        const backend::Target& src, Point srcOrigin, gdi::Rop rop) {
+  QImage* image = lookup_(dst);
+  if (!image || dstArea.empty()) return;
+  ClippedPainter p(*image, clipRegion(clip, *image));
+  if (!p.active()) return;
+  const QRect area = toQRect(dstArea);
+  switch (rop) {
+    case gdi::Rop::Black: p.painter.fillRect(area, Qt::black); break;
+    case gdi::Rop::White: p.painter.fillRect(area, Qt::white); break;
+    case gdi::Rop::Invert:
+      p.painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+      p.painter.fillRect(area, Qt::black);
+      break;
+    default: {
+      QImage* source = lookup_(src);
+      if (!source) return;
+      // Copy first: the source may be the destination image itself.
+      const QImage pixels = source->copy(QRect(srcOrigin.x, srcOrigin.y, area.width(), area.height()));
+      p.painter.setCompositionMode(modeFor(rop));
+      p.painter.drawImage(area.topLeft(), pixels);
+      break;
+    }
+  }
+  touched(dst, area);
+}
+
+void ImagePainter::scroll(const backend::Target& target, Rect area, int dx, int dy, std::span<const Rect> clip) {
+  QImage* image = lookup_(target);
+  if (!image || area.empty() || (dx == 0 && dy == 0)) return;
+  const QRect moved = toQRect(area);
+  ClippedPainter p(*image, clipRegion(clip, *image).intersected(moved));
+  if (!p.active()) return;
+  const QImage pixels = image->copy(moved);
+  p.painter.setCompositionMode(QPainter::CompositionMode_Source);
+  p.painter.drawImage(moved.topLeft() + QPoint(dx, dy), pixels);
+  touched(target, moved);
+}
+
+void ImagePainter::setPixel(const backend::Target& target, Point at, Rgb colour) {
+  QImage* image = lookup_(target);
+  if (!image || !image->rect().contains(at.x, at.y)) return;
+  image->setPixel(at.x, at.y, qRgb(colour.r, colour.g, colour.b));
+  touched(target, QRect(at.x, at.y, 1, 1));
+}
+
+std::optional<Rgb> ImagePainter::pixel(const backend::Target& target, Point at) {
+  QImage* image = lookup_(target);
+  if (!image || !image->rect().contains(at.x, at.y)) return std::nullopt;
+  const QRgb value = image->pixel(at.x, at.y);
+  return Rgb{static_cast<std::uint8_t>(qRed(value)), static_cast<std::uint8_t>(qGreen(value)),
+             static_cast<std::uint8_t>(qBlue(value))};
+}
+
+}  // namespace plat::qt

@@ -1,0 +1,287 @@
+#include "qt_backend_impl.h"
+
+#include <QAbstractEventDispatcher>
+#include <QClipboard>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QScreen>
+#include <cstdlib>
+
+#include "charset.h"
+#include "pdf_printer.h"
+
+namespace plat::qt {
+namespace {
+
+// Offscreen there is no real screen; report the classic desktop size.
+constexpr int kOffscreenWidth = 1024;
+constexpr int kOffscreenHeight = 768;
+constexpr int kMaxImageSide = 16384;
+
+int qtArgc = 1;
+char qtProgramName[] = "dialdesk";
+char* qtArgv[] = {qtProgramName, nullptr};
+
+bool offscreen() { return QGuiApplication::platformName() == QLatin1String("offscreen"); }
+
+bool sensibleSize(int width, int height) {
+  return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
+}
+
+gdi::FontSpec systemFont() {
+  gdi::FontSpec spec;
+  spec.face = "System";
+  spec.weight = 700;
+  return spec;
+}
+
+}  // namespace
+
+std::unique_ptr<backend::Backend> makeQtBackend() { return std::make_unique<QtBackend>(); }
+
+QtBackend::QtBackend()
+    : painter_(std::make_unique<ImagePainter>([this](const backend::Target& t) { return image(t); }, fonts_)) {}
+
+QtBackend::~QtBackend() { stop(); }
+
+bool QtBackend::start(backend::InputSink sink) {
+  if (started_) return false;
+  if (!QCoreApplication::instance()) {
+    const bool chosen = std::getenv("QT_QPA_PLATFORM") != nullptr;
+    const bool display = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+    if (!chosen && !display) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ownApplication_ = std::make_unique<QApplication>(qtArgc, qtArgv);
+  } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    return false;   // widgets need a QApplication
+  }
+  QApplication::setQuitOnLastWindowClosed(false);
+  sink_ = [this, sink = std::move(sink)](const backend::InputEvent& event) {
+    delivered_ = true;
+    if (sink) sink(event);
+  };
+  waitTimer_ = std::make_unique<QTimer>();
+  waitTimer_->setSingleShot(true);
+  started_ = true;
+  return true;
+}
+
+void QtBackend::stop() {
+  if (!started_) return;
+  surfaces_.clear();
+  images_.clear();
+  fonts_.clear();
+  waitTimer_.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ownApplication_.reset();
+  sink_ = nullptr;
+  started_ = false;
+}
+
+backend::SurfaceId QtBackend::createSurface(std::string_view title, Rect inside, bool popup) {
+  if (!started_) return 0;
+  const QSize size(std::clamp(inside.width(), 1, kMaxImageSide), std::clamp(inside.height(), 1, kMaxImageSide));
+  const backend::SurfaceId id = nextSurface_++;
+  auto widget = std::make_unique<SurfaceWidget>(id, sink_, size);
+  widget->setWindowFlags(popup ? Qt::Dialog : Qt::Window);
+  widget->setWindowTitle(decodeBytes(title, gdi::Charset::Ansi));
+  widget->setGeometry(inside.left, inside.top, size.width(), size.height());
+  surfaces_[id] = std::move(widget);
+  return id;
+}
+
+void QtBackend::destroySurface(backend::SurfaceId id) {
+  auto found = surfaces_.find(id);
+  if (found == surfaces_.end()) return;
+  found->second->hide();
+  // The widget may be the one whose event is being handled: delete it once that is over.
+  found->second.release()->deleteLater();
+  surfaces_.erase(found);
+}
+
+void QtBackend::show(backend::SurfaceId id, backend::ShowCommand command) {
+  SurfaceWidget* w = widget(id);
+  if (!w) return;
+  using backend::ShowCommand;
+  switch (command) {
+    case ShowCommand::Hide: w->hide(); break;
+    case ShowCommand::Normal: w->showNormal(); break;
+    case ShowCommand::Minimized: w->showMinimized(); break;
+    case ShowCommand::Maximized: w->showMaximized(); break;
+    case ShowCommand::NoActivate:
+      w->setAttribute(Qt::WA_ShowWithoutActivating);
+      w->show();
+      break;
+  }
+}
+
+void QtBackend::activate(backend::SurfaceId id) {
+  if (SurfaceWidget* w = widget(id)) {
+    w->raise();
+    w->activateWindow();
+  }
+}
+
+void QtBackend::setTitle(backend::SurfaceId id, std::string_view bytes) {
+  if (SurfaceWidget* w = widget(id)) w->setWindowTitle(decodeBytes(bytes, gdi::Charset::Ansi));
+}
+
+void QtBackend::setGeometry(backend::SurfaceId id, Rect inside) {
+  SurfaceWidget* w = widget(id);
+  if (!w) return;
+  const QSize size(std::clamp(inside.width(), 1, kMaxImageSide), std::clamp(inside.height(), 1, kMaxImageSide));
+  w->resizeImage(size);
+  w->setGeometry(inside.left, inside.top, size.width(), size.height());
+}
+
+void QtBackend::setCursor(backend::CursorShape shape) {
+  const Qt::CursorShape qtShape = shape == backend::CursorShape::Hourglass ? Qt::WaitCursor
+                                  : shape == backend::CursorShape::IBeam   ? Qt::IBeamCursor
+                                                                           : Qt::ArrowCursor;
+  for (auto& [id, w] : surfaces_) w->setCursor(qtShape);
+}
+
+void QtBackend::present(backend::SurfaceId id, Rect area) {
+  SurfaceWidget* w = widget(id);
+  if (!w) return;
+  if (area.empty()) w->update();
+  else w->update(QRect(area.left, area.top, area.width(), area.height()));
+}
+
+backend::ImageId QtBackend::createImage(int width, int height, Rgb fill) {
+  if (!started_ || !sensibleSize(width, height)) return 0;
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) return 0;
+  image.fill(QColor(fill.r, fill.g, fill.b));
+  const backend::ImageId id = nextImage_++;
+  images_.emplace(id, std::move(image));
+  return id;
+}
+
+backend::ImageId QtBackend::createImageFromPixels(int width, int height, std::span<const std::uint32_t> pixels) {
+  if (!started_ || !sensibleSize(width, height)) return 0;
+  const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (pixels.size() < count) return 0;
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) return 0;
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) row[x] = 0xFF000000u | pixels[static_cast<std::size_t>(y) * width + x];
+  }
+  const backend::ImageId id = nextImage_++;
+  images_.emplace(id, std::move(image));
+  return id;
+}
+
+void QtBackend::destroyImage(backend::ImageId id) { images_.erase(id); }
+
+backend::FontMetrics QtBackend::metrics(const gdi::FontSpec& spec) {
+  if (!started_) return {};
+  return fonts_.get(spec).metrics;
+}
+
+int QtBackend::charWidth(const gdi::FontSpec& spec, std::uint8_t byte) {
+  if (!started_) return 0;
+  return fonts_.get(spec).widths[byte];
+}
+
+int QtBackend::textWidth(const gdi::FontSpec& spec, std::string_view bytes) {
+  if (!started_) return 0;
+  return fonts_.get(spec).textWidth(bytes);
+}
+
+void QtBackend::processEvents(std::uint32_t timeoutMs) {
+  if (!started_) return;
+  delivered_ = false;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (delivered_ || timeoutMs == 0) return;
+  // Wait for one batch of host events; the timer and wake() end the wait early.
+  waitTimer_->start(static_cast<int>(std::min<std::uint32_t>(timeoutMs, 24u * 3600u * 1000u)));
+  QEventLoop loop;
+  loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+  waitTimer_->stop();
+}
+
+void QtBackend::wake() {
+  if (auto* app = QCoreApplication::instance()) {
+    if (auto* dispatcher = QAbstractEventDispatcher::instance(app->thread())) dispatcher->wakeUp();
+  }
+}
+
+Rect QtBackend::screen() {
+  if (!started_ || offscreen()) return Rect{0, 0, kOffscreenWidth, kOffscreenHeight};
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (!primary) return Rect{0, 0, kOffscreenWidth, kOffscreenHeight};
+  const QRect r = primary->geometry();
+  return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+backend::FrameMetrics QtBackend::frame() {
+  backend::FrameMetrics m;
+  if (!started_) return m;
+  m.menuBarHeight = fonts_.get(systemFont()).metrics.height + 4;
+  if (offscreen()) return m;
+  // Under a window manager, the frame of a mapped window tells the real sizes.
+  for (auto& [id, w] : surfaces_) {
+    if (!w->isVisible()) continue;
+    const QRect outer = w->frameGeometry(), inner = w->geometry();
+    if (outer == inner) continue;
+    m.captionHeight = inner.top() - outer.top();
+    m.borderWidth = inner.left() - outer.left();
+    break;
+  }
+  return m;
+}
+
+void QtBackend::beep() {
+  if (started_) QApplication::beep();
+}
+
+void QtBackend::clipboardChanged(std::string_view ansiBytes) {
+  if (!started_) return;
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(decodeBytes(ansiBytes, gdi::Charset::Ansi));
+}
+
+std::optional<std::string> QtBackend::hostClipboard() {
+  if (!started_) return std::nullopt;
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return std::nullopt;
+  const QMimeData* data = clipboard->mimeData();
+  if (!data || !data->hasText()) return std::nullopt;
+  return encodeAnsi(data->text());
+}
+
+bool QtBackend::screenshot(backend::SurfaceId id, const std::string& pngPath) {
+  SurfaceWidget* w = widget(id);
+  if (!w || pngPath.empty()) return false;
+  QSaveFile file(QString::fromStdString(pngPath));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!w->image().save(&file, "PNG")) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+std::unique_ptr<print::Printer> QtBackend::createPrinter(std::string_view) {
+  if (!started_) return nullptr;
+  return makePdfPrinter();
+}
+
+SurfaceWidget* QtBackend::widget(backend::SurfaceId id) {
+  auto found = surfaces_.find(id);
+  return found == surfaces_.end() ? nullptr : found->second.get();
+}
+
+QImage* QtBackend::image(const backend::Target& target) {
+  if (target.surface) {
+    SurfaceWidget* w = widget(target.surface);
+    return w ? &w->image() : nullptr;
+  }
+  auto found = images_.find(target.image);
+  return found == images_.end() ? nullptr : &found->second;
+}
+
+}  // namespace plat::qt

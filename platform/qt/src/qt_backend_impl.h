@@ -1,0 +1,73 @@
+#pragma once
+// The Qt backend's class, visible to this folder's tests (they reach the widgets to
+// send synthetic Qt events).
+#include <QApplication>
+#include <QTimer>
+#include <map>
+#include <memory>
+
+#include "font_table.h"
+#include "image_painter.h"
+#include "platform/qt/qt_backend.h"
+#include "surface_widget.h"
+
+namespace plat::qt {
+
+class QtBackend final : public backend::Backend {
+ public:
+  QtBackend();
+  ~QtBackend() override;
+
+  bool start(backend::InputSink sink) override;
+  void stop() override;
+
+  backend::SurfaceId createSurface(std::string_view title, Rect insideOnScreen, bool popup) override;
+  void destroySurface(backend::SurfaceId) override;
+  void show(backend::SurfaceId, backend::ShowCommand) override;
+  void activate(backend::SurfaceId) override;
+  void setTitle(backend::SurfaceId, std::string_view bytes) override;
+  void setGeometry(backend::SurfaceId, Rect insideOnScreen) override;
+  void setCursor(backend::CursorShape) override;
+  void present(backend::SurfaceId, Rect area) override;
+
+  backend::ImageId createImage(int width, int height, Rgb fill) override;
+  backend::ImageId createImageFromPixels(int width, int height, std::span<const std::uint32_t> pixels) override;
+  void destroyImage(backend::ImageId) override;
+
+  backend::Painter& painter() override { return *painter_; }
+  backend::FontMetrics metrics(const gdi::FontSpec&) override;
+  int charWidth(const gdi::FontSpec&, std::uint8_t byte) override;
+  int textWidth(const gdi::FontSpec&, std::string_view bytes) override;
+
+  void processEvents(std::uint32_t timeoutMs) override;
+  void wake() override;
+
+  Rect screen() override;
+  backend::FrameMetrics frame() override;
+  void beep() override;
+
+  void clipboardChanged(std::string_view ansiBytes) override;
+  std::optional<std::string> hostClipboard() override;
+
+  bool screenshot(backend::SurfaceId, const std::string& pngPath) override;
+  std::unique_ptr<print::Printer> createPrinter(std::string_view device) override;
+
+  // For tests: the widget that shows a surface (nullptr when there is none).
+  SurfaceWidget* widget(backend::SurfaceId id);
+  QImage* image(const backend::Target& target);
+
+ private:
+  backend::InputSink sink_;
+  std::unique_ptr<QApplication> ownApplication_;
+  std::map<backend::SurfaceId, std::unique_ptr<SurfaceWidget>> surfaces_;
+  std::map<backend::ImageId, QImage> images_;
+  backend::SurfaceId nextSurface_ = 1;
+  backend::ImageId nextImage_ = 1;
+  FontTable fonts_;
+  std::unique_ptr<ImagePainter> painter_;
+  std::unique_ptr<QTimer> waitTimer_;
+  bool started_ = false;
+  bool delivered_ = false;   // an event went to the sink during processEvents
+};
+
+}  // namespace plat::qt

@@ -1,0 +1,49 @@
+#pragma once
+// One real window per top-level window of the layer. It shows the backing image and
+// turns Qt input into InputEvents; it holds no state of any control. Qt's own focus
+// chain and shortcuts are switched off: every key goes to the layer.
+#include <QImage>
+#include <QWidget>
+
+#include "platform/win/backend.h"
+
+namespace plat::qt {
+
+class SurfaceWidget final : public QWidget {
+ public:
+  SurfaceWidget(backend::SurfaceId id, backend::InputSink& sink, QSize size);
+
+  backend::SurfaceId id() const { return id_; }
+  QImage& image() { return image_; }
+  // Resizes the image to `size`, keeping the old pixels and filling new ones white.
+  void resizeImage(QSize size);
+
+ protected:
+  bool event(QEvent* event) override;
+  bool focusNextPrevChild(bool) override { return false; }
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void deliver(const backend::InputEvent& event) {
+    if (sink_) sink_(event);
+  }
+  void deliverKey(QKeyEvent* event, backend::InputEvent::Kind kind);
+  void deliverMouse(QMouseEvent* event, backend::InputEvent::Kind kind);
+
+  backend::SurfaceId id_;
+  backend::InputSink& sink_;
+  QImage image_;
+};
+
+}  // namespace plat::qt
