@@ -90,7 +90,8 @@ std::optional<RunLocation> LocateAreaRun(std::span<const std::uint8_t> tableByte
   const std::uint64_t end =
       areaIndex + 1 < areaCount ? GetOffset(entry + kIndexTableEntrySize) : fileSize;
   if (start < recordsStart || start > end || end > fileSize || start > 0x7FFFFFFF) return std::nullopt;
-  if ((start - recordsStart) % kIndexRecordSize != 0) return std::nullopt;
+  if ((start - recordsStart) % kIndexRecordSize != 0 || (end - start) % kIndexRecordSize != 0)
+    return std::nullopt;   // not whole records: a damaged or truncated file
   return RunLocation{static_cast<std::uint32_t>(start),
                      static_cast<std::uint32_t>((end - start) / kIndexRecordSize)};
 }

@@ -1,0 +1,309 @@
+#include "velmora/msgbase/message_index.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "temp_area.h"
+#include "velmora/msgbase/area_scan.h"
+#include "velmora/msgbase/scripted_user_interface.h"
+
+namespace velmora::msgbase {
+namespace {
+
+using testing::Exists;
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+using testing::WriteMessage;
+
+// The area key worked out independently: ASCII upper case, signed bytes.
+std::int32_t HandKey(std::string_view path) {
+  std::int32_t sum = 0;
+  for (char c : path) {
+    char u = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    sum += static_cast<signed char>(u);
+  }
+  return sum;
+}
+
+std::string Le32(std::int32_t v) {
+  auto u = static_cast<std::uint32_t>(v);
+  return {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF), static_cast<char>((u >> 16) & 0xFF),
+          static_cast<char>(u >> 24)};
+}
+std::string Le16(std::uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
+
+// 144 header bytes laid out from the three name fields.
+std::string Names(std::string_view from, std::string_view to, std::string_view subject) {
+  std::string b(144, '\0');
+  b.replace(0, from.size(), from);
+  b.replace(36, to.size(), to);
+  b.replace(72, subject.size(), subject);
+  return b;
+}
+
+std::string Record(std::int32_t key, std::uint16_t number, const std::string& names, std::uint16_t flags) {
+  return Le32(key) + Le16(number) + names + Le16(flags);
+}
+
+MessageArea AreaAt(const std::string& dir, AreaKind kind) {
+  MessageArea a;
+  a.path = dir;
+  a.kind = kind;
+  return a;
+}
+
+class IndexFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    net = tmp.sub("net");
+    echo = tmp.sub("echo");
+    empty = tmp.sub("empty");
+    nodelist = tmp.sub("nodelist");
+    WriteMessage(net, 3, "joe sysop", "Ann", "Hello");
+    WriteMessage(echo, 1, "QMail", "", "");
+    WriteMessage(echo, 2, "Bob", "SYSOP", "Question");
+    // A message only 40 bytes long: its record is padded with zeros.
+    WriteBytes(MessageFilePath(echo, 4), std::string("Ann\0Ann\0Ann\0", 12) + std::string(28, 'z'));
+    table.Add(AreaAt(net, AreaKind::Netmail));
+    table.Add(AreaAt(echo, AreaKind::Echo));
+    table.Add(AreaAt(empty, AreaKind::Local));
+    RescanAllAreas(table);
+    settings.nodelistDirectory = nodelist;
+    settings.sysopName = "Joe Sysop";
+  }
+
+  std::string ExpectedIndex() const {
+    std::string names4 = std::string("Ann\0Ann\0Ann\0", 12) + std::string(28, 'z');
+    names4.resize(144, '\0');
+    const std::int32_t kNet = HandKey(net), kEcho = HandKey(echo), kEmpty = HandKey(empty);
+    // 7 + 4 * 8 = 39: the first record. The echo run starts after one record,
+    // the empty area's run at the end.
+    return "Ver1.21" + Le32(39) + Le32(kNet) + Le32(39 + 152) + Le32(kEcho) + Le32(39 + 3 * 152) + Le32(kEmpty) +
+           std::string(8, '\0') + Record(kNet, 3, Names("joe sysop", "Ann", "Hello"), 0x8000) +
+           Record(kEcho, 2, Names("Bob", "SYSOP", "Question"), 0x4000) + Record(kEcho, 4, names4, 0);
+  }
+
+  TempDir tmp;
+  std::string net, echo, empty, nodelist;
+  AreaTable table;
+  IndexSettings settings;
+  IndexState state;
+  ScriptedUserInterface ui;
+};
+
+TEST_F(IndexFixture, BuildWritesTheFormatByteForByte) {
+  ASSERT_TRUE(BuildIndex(table, settings, state, ui));
+  EXPECT_EQ(ReadBytes(nodelist + "Velmora.Idx"), ExpectedIndex());
+  EXPECT_TRUE(state.valid);
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(ui.indexBuildingChanges, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(Exists(nodelist + "Velmora.Lck"));
+  EXPECT_FALSE(Exists(nodelist + "Velmora.Id~"));
+  // Building again gives the same bytes.
+  ASSERT_TRUE(BuildIndex(table, settings, state, ui));
+  EXPECT_EQ(ReadBytes(nodelist + "Velmora.Idx"), ExpectedIndex());
+}
+
+TEST_F(IndexFixture, AnotherBuilderHoldingTheLockMeansBusy) {
+  WriteBytes(nodelist + "Velmora.Lck", "");
+  std::vector<IndexAreaSource> sources{{net, {3}}};
+  EXPECT_EQ(WriteIndexFile(sources, "x", nodelist + "Velmora.Idx"), IndexWriteResult::Busy);
+  EXPECT_FALSE(Exists(nodelist + "Velmora.Idx"));
+  EXPECT_FALSE(BuildIndex(table, settings, state, ui));
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "Couldn't create index file " + nodelist + "Velmora.Idx!");
+
+  // A lock left by a builder that died long ago is taken over.
+  std::filesystem::last_write_time(nodelist + "Velmora.Lck",
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  EXPECT_EQ(WriteIndexFile(sources, "x", nodelist + "Velmora.Idx"), IndexWriteResult::Written);
+  EXPECT_FALSE(Exists(nodelist + "Velmora.Lck"));
+}
+
+TEST_F(IndexFixture, FailedBuildLeavesTheOldIndex) {
+  ASSERT_TRUE(BuildIndex(table, settings, state, ui));
+  std::string before = ReadBytes(nodelist + "Velmora.Idx");
+  IndexSettings nowhere = settings;
+  nowhere.nodelistDirectory = tmp.dir() + "missing/";
+  EXPECT_FALSE(BuildIndex(table, nowhere, state, ui));
+  EXPECT_EQ(ReadBytes(nodelist + "Velmora.Idx"), before);
+}
+
+TEST_F(IndexFixture, RunsAreFoundByPositionAndDeliveredWhileListed) {
+  ASSERT_TRUE(BuildIndex(table, settings, state, ui));
+  auto run = OpenIndexForArea(table, 1, settings, state, ui);
+  ASSERT_TRUE(run);
+  ASSERT_EQ(run->records.size(), 2u);
+  EXPECT_EQ(run->records[0].toName(), "SYSOP");
+
+  SetEntryFlags(table[1].messages, 2, flag::TagB);
+  std::vector<std::pair<std::uint16_t, std::uint16_t>> delivered;
+  auto last = ReadIndexRecords(*run, table[1], [&](const IndexRecord& r, std::uint16_t flags) {
+    delivered.emplace_back(r.number, flags);
+  });
+  EXPECT_EQ(last, 4);
+  EXPECT_EQ(delivered, (std::vector<std::pair<std::uint16_t, std::uint16_t>>{{2, 0x4000 | flag::TagB}, {4, 0}}));
+
+  // A message deleted after the build is not delivered.
+  std::filesystem::remove(MessageFilePath(echo, 4));
+  ScanArea(table[1]);
+  delivered.clear();
+  EXPECT_EQ(ReadIndexRecords(*run, table[1], [&](const IndexRecord& r, std::uint16_t f) {
+              delivered.emplace_back(r.number, f);
+            }),
+            2);
+  EXPECT_EQ(delivered.size(), 1u);
+
+  auto none = OpenIndexForArea(table, 2, settings, state, ui);
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->records.empty());
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(IndexFixture, IndexForAnotherAreaSetIsIgnoredWithoutAQuestion) {
+  ASSERT_TRUE(BuildIndex(table, settings, state, ui));
+  table.Add(AreaAt(tmp.sub("new"), AreaKind::Local));
+  EXPECT_FALSE(OpenIndexForArea(table, 0, settings, state, ui));
+  EXPECT_FALSE(ReadIndexRun(nodelist + "Velmora.Idx", table, 0));
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(IndexFixture, MissingOrWrongVersionAsksToBuild) {
+  ui.answers = {BoxAnswer::No};
+  state.valid = true;
+  EXPECT_FALSE(OpenIndexForArea(table, 0, settings, state, ui));
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "Velmora.Idx missing - Create?");
+  EXPECT_EQ(ui.boxes[0].icon, BoxIcon::Information);
+  EXPECT_FALSE(state.valid);
+
+  WriteBytes(nodelist + "Velmora.Idx", "Ver1.20 and more");
+  ui.answers = {BoxAnswer::Yes};
+  auto run = OpenIndexForArea(table, 0, settings, state, ui);
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[1].text, "Incorrect index version - Create?");
+  ASSERT_TRUE(run);
+  EXPECT_EQ(run->records.size(), 1u);
+  EXPECT_TRUE(state.valid);
+  EXPECT_EQ(ReadBytes(nodelist + "Velmora.Idx"), ExpectedIndex());
+}
+
+TEST_F(IndexFixture, RunNoLongerMatchingItsFilesIsNotUsed) {
+  ASSERT_TRUE(BuildIndex(table, settings, state, ui));
+  // The last indexed message rewritten with another subject (a number used again).
+  WriteMessage(echo, 4, "Eve", "All", "Something else");
+  EXPECT_FALSE(OpenIndexForArea(table, 1, settings, state, ui));
+  table[0].indexStale = true;
+  EXPECT_FALSE(OpenIndexForArea(table, 0, settings, state, ui));
+}
+
+TEST(IndexRuns, AreasWithTheSameKeyKeepTheirOwnRecords) {
+  TempDir tmp;
+  std::string ab = tmp.sub("ab"), ba = tmp.sub("ba"), idx = tmp.sub("idx");
+  ASSERT_EQ(AreaKey(ab), AreaKey(ba));
+  WriteMessage(ab, 1, "In AB");
+  WriteMessage(ba, 1, "In BA");
+  WriteMessage(ba, 2, "In BA too");
+  AreaTable table;
+  table.Add(AreaAt(ab, AreaKind::Local));
+  table.Add(AreaAt(ba, AreaKind::Local));
+  RescanAllAreas(table);
+  IndexSettings settings{idx, "x"};
+  IndexState state;
+  ScriptedUserInterface ui;
+  ASSERT_TRUE(BuildIndex(table, settings, state, ui));
+  auto run = ReadIndexRun(IndexFilePath(settings), table, 1);
+  ASSERT_TRUE(run);
+  ASSERT_EQ(run->records.size(), 2u);
+  EXPECT_EQ(run->records[0].fromName(), "In BA");
+}
+
+TEST(LocateAreaRun, RejectsBrokenTables) {
+  auto entry = [](std::uint32_t offset, std::int32_t key) { return Le32(static_cast<std::int32_t>(offset)) + Le32(key); };
+  auto bytes = [](const std::string& s) {
+    return std::vector<std::uint8_t>(s.begin(), s.end());
+  };
+  // Two areas: records start at 7 + 24 = 31.
+  std::string good = entry(31, 100) + entry(31 + 152, 200) + std::string(8, '\0');
+  auto loc = LocateAreaRun(bytes(good), 2, 0, 100, 31 + 3 * 152);
+  ASSERT_TRUE(loc);
+  EXPECT_EQ(loc->offset, 31u);
+  EXPECT_EQ(loc->records, 1u);
+  loc = LocateAreaRun(bytes(good), 2, 1, 200, 31 + 3 * 152);
+  ASSERT_TRUE(loc);
+  EXPECT_EQ(loc->records, 2u);
+
+  EXPECT_FALSE(LocateAreaRun(bytes(good), 2, 0, 101, 31 + 3 * 152));            // wrong key
+  EXPECT_FALSE(LocateAreaRun(bytes(good), 2, 1, 200, 31 + 152 + 100));          // not whole records
+  EXPECT_FALSE(LocateAreaRun(bytes(good), 2, 1, 200, 100));                     // beyond the end
+  EXPECT_FALSE(LocateAreaRun(bytes(good), 3, 0, 100, 31 + 3 * 152));            // no terminator
+  std::string backwards = entry(31 + 152, 100) + entry(31, 200) + std::string(8, '\0');
+  EXPECT_FALSE(LocateAreaRun(bytes(backwards), 2, 0, 100, 31 + 3 * 152));
+  std::string intoTable = entry(8, 100) + entry(31, 200) + std::string(8, '\0');
+  EXPECT_FALSE(LocateAreaRun(bytes(intoTable), 2, 0, 100, 31 + 3 * 152));
+  EXPECT_FALSE(LocateAreaRun(bytes(good.substr(0, 20)), 2, 0, 100, 31 + 3 * 152));
+}
+
+TEST_F(IndexFixture, SysopMarksFromTheIndexThenFromNewerFiles) {
+  ASSERT_TRUE(BuildIndex(table, settings, state, ui));
+  WriteMessage(echo, 5, "JOE SYSOP", "All", "new");
+  WriteMessage(echo, 6, "Ann", "joe sysop", "new");
+  WriteMessage(echo, 7, "Ann", "Sysop", "new");   // the word does not count for newer files
+  ScanArea(table[1]);
+  auto run = ReadIndexRun(IndexFilePath(settings), table, 1);
+  auto result = MarkSysopMessages(table[1], run, 6, settings.sysopName);
+  EXPECT_TRUE(result.marked);
+  std::vector<std::uint16_t> flags;
+  for (const auto& e : table[1].messages) flags.push_back(e.flags);
+  EXPECT_EQ(flags, (std::vector<std::uint16_t>{flag::ToSysop, 0, flag::FromSysop, flag::ToSysop, 0}));
+  EXPECT_EQ(result.sysopCursor, 3u);
+}
+
+TEST_F(IndexFixture, SysopMarksFallBackToTheFilesWithoutAnIndex) {
+  auto result = MarkSysopMessages(table[0], std::nullopt, 0, settings.sysopName);
+  EXPECT_TRUE(result.marked);
+  EXPECT_EQ(table[0].messages[0].flags, flag::FromSysop);
+  table[1].sysopMarked = true;
+  EXPECT_TRUE(MarkSysopMessages(table[1], std::nullopt, 0, settings.sysopName).marked);
+  EXPECT_EQ(table[1].messages[0].flags, 0);   // already marked: nothing read
+}
+
+TEST(SysopNames, EmptyConfiguredNameMatchesNothing) {
+  EXPECT_FALSE(IsSysopName("", "", false));
+  EXPECT_TRUE(IsSysopName("sYsOp", "", true));
+  EXPECT_FALSE(IsSysopName("sysop", "", false));
+  EXPECT_TRUE(IsSysopName("JOE SYSOP", "Joe Sysop", false));
+  EXPECT_EQ(IndexSysopFlags("", "", ""), 0);
+}
+
+TEST_F(IndexFixture, TimerRebuildsOnlyWhenTheFileChanged) {
+  ASSERT_TRUE(BuildIndex(table, settings, state, ui));
+  int reloads = 0;
+  auto reload = [&] { ++reloads; return false; };
+  auto r = CheckIndexTimes(table, settings, state, ui, true, reload);
+  EXPECT_FALSE(r.indexRebuilt);
+  EXPECT_FALSE(r.nodelistReloaded);
+
+  WriteBytes(nodelist + "NODELIST.IDX", "abc");
+  WriteBytes(nodelist + "Velmora.Idx", "changed by someone else");
+  r = CheckIndexTimes(table, settings, state, ui, true, reload);
+  EXPECT_TRUE(r.indexRebuilt);
+  EXPECT_TRUE(r.nodelistReloaded);
+  EXPECT_TRUE(r.nodelistNamesOff);
+  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(ReadBytes(nodelist + "Velmora.Idx"), ExpectedIndex());
+
+  r = CheckIndexTimes(table, settings, state, ui, true, reload);
+  EXPECT_FALSE(r.indexRebuilt);
+  EXPECT_EQ(reloads, 1);
+
+  state.building = true;
+  WriteBytes(nodelist + "Velmora.Idx", "x");
+  EXPECT_FALSE(CheckIndexTimes(table, settings, state, ui, true, reload).indexRebuilt);
+}
+
+}  // namespace
+}  // namespace velmora::msgbase
