@@ -317,6 +317,7 @@ bool makeDirectory(std::string_view path) {
   if (!host) return false;
   if (::mkdir(host->c_str(), 0777) != 0) {
     if (errno == ENOENT) return fail(DosError::PathNotFound);
+    if (errno == EEXIST) return fail(DosError::AccessDenied);  // as DOS reports it
     return failWithErrno();
   }
   return true;

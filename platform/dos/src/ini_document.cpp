@@ -107,7 +107,8 @@ bool IniDocument::set(std::string_view section, std::string_view key,
     auto entry = keyLine(lines_[i]);
     if (entry && asciiEqualNoCase(entry->key, key)) {
       if (value && !replaced) {
-        lines_[i] = newLine;
+        // The key keeps the spelling it has in the file.
+        lines_[i] = std::string(entry->key) + "=" + std::string(*value);
         replaced = true;
         ++i;
       } else {

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "platform/dos/error.h"
+#include "platform/dos/path.h"
+#include "sandbox.h"
+
+namespace plat::dos {
+namespace {
+
+class PathTest : public testing::DosSandbox {
+ protected:
+  void SetUp() override {
+    DosSandbox::SetUp();
+    writeHost("fido/Velmora.Idx", "idx");
+    writeHost("fido/NetMail/1.msg", "m");
+    std::filesystem::create_directories(root / "d");
+    setDriveMapping('C', root / "fido");
+    setDriveMapping('d', root / "d");
+    ASSERT_TRUE(setCurrentDirectory("C:\\NETMAIL"));
+  }
+};
+
+struct Resolution {
+  const char* dosPath;
+  const char* expected;  // relative to the sandbox; nullptr = refused
+};
+
+TEST_F(PathTest, ResolvesDosAndHostForms) {
+  const Resolution cases[] = {
+      {"C:\\VELMORA.IDX", "fido/Velmora.Idx"},         // case-insensitive match
+      {"c:/netmail/1.MSG", "fido/NetMail/1.msg"},       // either separator, either case
+      {"C:\\NETMAIL\\New.Msg", "fido/NetMail/New.Msg"}, // a new name keeps its spelling
+      {"C:\\Nope\\Sub\\X.TXT", "fido/Nope/Sub/X.TXT"},   // below a missing directory too
+      {"C:\\NETMAIL\\..\\VELMORA.IDX", "fido/Velmora.Idx"},
+      {"C:\\..\\..\\VELMORA.IDX", "fido/Velmora.Idx"},  // never above the drive root
+      {"C:\\NETMAIL\\.\\1.MSG", "fido/NetMail/1.msg"},
+      {"C:\\NETMAIL\\\\1.MSG", "fido/NetMail/1.msg"},   // repeated separators
+      {"C:\\VELMORA.IDX.", "fido/Velmora.Idx"},         // trailing dot: no extension
+      {"C:\\NETMAIL\\", "fido/NetMail"},
+      {"C:\\", "fido"},
+      {"C:", "fido/NetMail"},                           // the current directory of C:
+      {"C:1.MSG", "fido/NetMail/1.msg"},
+      {"D:FILE", "d/FILE"},                             // not current on D: -> its root
+      {"1.msg", "fido/NetMail/1.msg"},                  // relative to the current directory
+      {"..\\velmora.idx", "fido/Velmora.Idx"},
+      {"\\VELMORA.IDX", "fido/Velmora.Idx"},            // root of the current drive
+      {"", nullptr},
+      {"\\\\server\\share\\x", nullptr},                // no network paths
+      {"E:\\X", nullptr},                               // unmapped drive
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dosPath);
+    auto resolved = toHostPath(c.dosPath);
+    if (c.expected == nullptr) {
+      EXPECT_FALSE(resolved.has_value());
+    } else {
+      ASSERT_TRUE(resolved.has_value());
+      EXPECT_EQ(resolved->string(), host(c.expected));
+    }
+  }
+}
+
+TEST_F(PathTest, HostAbsolutePathsAreMatchedCaseInsensitivelyToo) {
+  auto resolved = toHostPath(root.string() + "/FIDO/netmail/1.MSG");
+  ASSERT_TRUE(resolved);
+  EXPECT_EQ(resolved->string(), host("fido/NetMail/1.msg"));
+}
+
+TEST_F(PathTest, ErrorsTellInvalidDriveFromBadPath) {
+  EXPECT_FALSE(toHostPath("Q:\\X"));
+  EXPECT_EQ(lastError(), DosError::InvalidDrive);
+  EXPECT_FALSE(toHostPath(""));
+  EXPECT_EQ(lastError(), DosError::PathNotFound);
+}
+
+TEST_F(PathTest, ExactSpellingWinsAndOtherwiseTheChoiceIsStable) {
+  writeHost("fido/dup.txt", "lower");
+  writeHost("fido/DUP.TXT", "upper");
+  EXPECT_EQ(toHostPath("C:\\dup.txt")->string(), host("fido/dup.txt"));
+  EXPECT_EQ(toHostPath("C:\\Dup.Txt")->string(), host("fido/DUP.TXT"));
+}
+
+TEST_F(PathTest, DriveMapComesFromTheEnvironment) {
+  ::setenv("DOS_DRIVE_Q", host("d").c_str(), 1);
+  resetDriveMappings();
+  EXPECT_EQ(driveMapping('q'), std::filesystem::path(host("d")));
+  EXPECT_FALSE(driveMapping('C'));  // test mappings are forgotten
+  ::unsetenv("DOS_DRIVE_Q");
+  setDriveMapping('Q', {});
+  EXPECT_FALSE(driveMapping('Q'));
+}
+
+TEST_F(PathTest, CurrentDirectoryMustExist) {
+  EXPECT_FALSE(setCurrentDirectory("C:\\MISSING"));
+  EXPECT_EQ(lastError(), DosError::PathNotFound);
+  EXPECT_EQ(currentDirectory(), host("fido/NetMail") + "/");
+  EXPECT_TRUE(setCurrentDirectory(".."));
+  EXPECT_EQ(currentDirectory(), host("fido") + "/");
+}
+
+TEST_F(PathTest, ResolveInsideAcceptsOnlyBareNames) {
+  auto found = resolveInside("C:\\NETMAIL\\", "1.MSG");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->string(), host("fido/NetMail/1.msg"));
+  EXPECT_EQ(resolveInside("C:\\NETMAIL\\", "NEW.TXT")->string(), host("fido/NetMail/NEW.TXT"));
+  for (const char* bad : {"", ".", "..", "..\\X", "a/b", "a\\b", "C:X", "x\x01y", "x\x7f", "..."}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(resolveInside("C:\\NETMAIL\\", bad));
+  }
+}
+
+TEST(PathText, SplitsAndJoins) {
+  EXPECT_EQ(fileNamePart("C:\\A\\B\\FILE.TXT"), "FILE.TXT");
+  EXPECT_EQ(fileNamePart("C:\\A\\"), "");
+  EXPECT_EQ(fileNamePart("C:FILE"), "FILE");
+  EXPECT_EQ(fileNamePart("/srv/x.msg"), "x.msg");
+  EXPECT_EQ(directoryPart("C:\\A\\B\\FILE.TXT"), "C:\\A\\B\\");
+  EXPECT_EQ(directoryPart("C:FILE"), "C:");
+  EXPECT_EQ(directoryPart("FILE"), "");
+  EXPECT_EQ(withTrailingSeparator("C:\\MAIL"), "C:\\MAIL\\");
+  EXPECT_EQ(withTrailingSeparator("C:\\MAIL\\"), "C:\\MAIL\\");
+  EXPECT_EQ(withTrailingSeparator("/srv/"), "/srv/");
+  EXPECT_EQ(withTrailingSeparator(""), "");
+}
+
+}  // namespace
+}  // namespace plat::dos
