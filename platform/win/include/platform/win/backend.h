@@ -156,7 +156,7 @@ class Backend {
   virtual bool screenshot(SurfaceId, const std::string& pngPath) = 0;
 
   // A printer that writes PDF files (nullptr when the backend cannot print). `device` is
-  // the device name of the WIN.INI "device=" line; it names the file.
+  // the device name of the WIN.INI "device=" line (the PDF printer takes any name).
   virtual std::unique_ptr<print::Printer> createPrinter(std::string_view /*device*/) { return nullptr; }
 };
 

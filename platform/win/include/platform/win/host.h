@@ -13,6 +13,7 @@
 
 namespace plat::backend {
 class Backend;
+struct InputEvent;
 }
 
 namespace plat::host {
@@ -38,6 +39,8 @@ bool start(Config config = {});   // false if already started or the backend fai
 void stop();                      // destroys every window and object; safe to call twice
 bool started();
 Hooks& hooks();
-backend::Backend& activeBackend();
+backend::Backend& activeBackend();   // only while started
+// Feeds input as if the backend had reported it (tests, tools).
+void injectInput(const backend::InputEvent&);
 
 }  // namespace plat::host

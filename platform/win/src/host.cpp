@@ -1,0 +1,71 @@
+// Start and stop of the layer: the state tables, the backend and the standard classes.
+#include <cstdio>
+
+#include "platform/win/backend.h"
+#include "platform/win/host.h"
+#include "platform/win/window.h"
+#include "state.h"
+
+namespace plat {
+namespace detail {
+
+namespace {
+std::unique_ptr<State>& holder() {
+  static std::unique_ptr<State> s;
+  return s;
+}
+host::Hooks& hookStorage() {
+  static host::Hooks h;
+  return h;
+}
+}  // namespace
+
+State& state() { return *holder(); }
+bool running() { return holder() != nullptr; }
+
+}  // namespace detail
+
+namespace host {
+
+using namespace detail;
+
+bool start(Config config) {
+  if (running()) return false;
+  auto s = std::make_unique<State>();
+  s->backend = config.backend ? std::move(config.backend)
+                              : backend::makeMemoryBackend(config.screenWidth, config.screenHeight);
+  if (!s->backend) return false;
+  holder() = std::move(s);
+  if (!state().backend->start([](const backend::InputEvent& e) { deliverInput(e); })) {
+    holder().reset();
+    return false;
+  }
+  registerStandardClasses();
+  registerDialogClasses();
+  return true;
+}
+
+void stop() {
+  if (!running()) return;
+  for (Window w : topLevelWindows()) destroyWindow(w);
+  // Windows left over (children whose parent vanished oddly) go without messages.
+  state().windows.forEach([](std::uint16_t, WindowData& d) {
+    if (d.surface) state().backend->destroySurface(d.surface);
+    d.surface = 0;
+  });
+  state().gdi.forEach([](std::uint16_t, GdiObject& o) {
+    if (o.image) state().backend->destroyImage(o.image);
+  });
+  state().backend->stop();
+  holder().reset();
+  hookStorage() = Hooks{};
+}
+
+bool started() { return running(); }
+Hooks& hooks() { return hookStorage(); }
+backend::Backend& activeBackend() { return *state().backend; }
+
+void injectInput(const backend::InputEvent& e) { deliverInput(e); }
+
+}  // namespace host
+}  // namespace plat

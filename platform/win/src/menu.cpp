@@ -1,0 +1,354 @@
+// Menus: the model of bars and popups, the painted menu bar, choosing items, and the
+// accelerator translation that honours grayed items.
+#include <algorithm>
+
+#include "platform/win/gdi.h"
+#include "platform/win/menu.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
+#include "state.h"
+
+namespace plat {
+
+using namespace detail;
+
+namespace {
+
+MenuData* menuData(Menu m) { return running() ? state().menus.get(m.v) : nullptr; }
+
+Menu newMenu(bool popup) {
+  if (!running()) return {};
+  auto d = std::make_unique<MenuData>();
+  d->popup = popup;
+  return Menu{state().menus.add(std::move(d))};
+}
+
+void fromTemplate(Menu into, const std::vector<MenuTemplateItem>& items) {
+  for (const MenuTemplateItem& t : items) {
+    if (!t.popup.empty() || (t.flags & mf::Popup)) {
+      Menu sub = newMenu(true);
+      fromTemplate(sub, t.popup);
+      appendItem(into, static_cast<std::uint16_t>(t.flags | mf::Popup), 0, t.text, sub);
+    } else {
+      appendItem(into, t.flags, t.id, t.text);
+    }
+  }
+}
+
+// Finds an item by command (searching popups) or by position; returns the menu holding it.
+MenuItem* findItem(Menu m, std::uint16_t idOrPos, std::uint16_t flags, Menu* holder = nullptr, int* position = nullptr) {
+  MenuData* d = menuData(m);
+  if (!d) return nullptr;
+  if (flags & mf::ByPosition) {
+    if (idOrPos >= d->items.size()) return nullptr;
+    if (holder) *holder = m;
+    if (position) *position = idOrPos;
+    return &d->items[idOrPos];
+  }
+  for (std::size_t i = 0; i < d->items.size(); ++i) {
+    MenuItem& it = d->items[i];
+    if (!(it.flags & mf::Popup) && !(it.flags & mf::Separator) && it.id == idOrPos) {
+      if (holder) *holder = m;
+      if (position) *position = static_cast<int>(i);
+      return &it;
+    }
+    if (it.flags & mf::Popup)
+      if (MenuItem* found = findItem(it.popup, idOrPos, flags, holder, position)) return found;
+  }
+  return nullptr;
+}
+
+// The popup that holds a command, searched from a bar; with its position on the bar.
+Menu popupHolding(Menu bar, std::uint16_t command, int* barPos) {
+  MenuData* d = menuData(bar);
+  if (!d) return {};
+  for (std::size_t i = 0; i < d->items.size(); ++i) {
+    const MenuItem& it = d->items[i];
+    if ((it.flags & mf::Popup) && findItem(it.popup, command, mf::ByCommand)) {
+      if (barPos) *barPos = static_cast<int>(i);
+      return it.popup;
+    }
+  }
+  return {};
+}
+
+std::vector<backend::MenuView> viewOf(Menu m) {
+  std::vector<backend::MenuView> out;
+  MenuData* d = menuData(m);
+  if (!d) return out;
+  for (const MenuItem& it : d->items) {
+    backend::MenuView v{it.text, it.id, it.flags, {}};
+    if (it.flags & mf::Popup) v.items = viewOf(it.popup);
+    out.push_back(std::move(v));
+  }
+  return out;
+}
+
+bool blocked(std::uint16_t flags) { return (flags & (mf::Grayed | mf::Disabled)) != 0; }
+
+}  // namespace
+
+Menu createMenu() { return newMenu(false); }
+Menu createPopupMenu() { return newMenu(true); }
+Menu menuFromTemplate(const MenuTemplate& t) {
+  Menu m = createMenu();
+  fromTemplate(m, t.items);
+  return m;
+}
+bool destroyMenu(Menu m) {
+  MenuData* d = menuData(m);
+  if (!d) return false;
+  const std::vector<MenuItem> items = d->items;
+  for (const MenuItem& it : items)
+    if (it.flags & mf::Popup) destroyMenu(it.popup);
+  state().menus.take(m.v);
+  return true;
+}
+bool isMenu(Menu m) { return menuData(m) != nullptr; }
+
+bool setMenu(Window w, Menu m) {
+  WindowData* d = win(w);
+  if (!d || d->parent) return false;
+  const Rect c = clientRect(w);
+  d->menu = m;
+  const Rect after = clientRect(w);
+  drawMenuBar(w);
+  if (c.height() != after.height()) {
+    sendMessage(w, msg::Size, d->maximized ? sizekind::Maximized : sizekind::Restored,
+                packWords(static_cast<std::uint16_t>(after.width()), static_cast<std::uint16_t>(after.height())));
+    invalidateRect(w, std::nullopt, true);
+  }
+  return true;
+}
+Menu menuOf(Window w) {
+  WindowData* d = win(w);
+  return d ? d->menu : Menu{};
+}
+Menu systemMenu(Window w) {
+  WindowData* d = win(w);
+  if (!d) return {};
+  if (!d->sysMenu) {
+    d->sysMenu = createPopupMenu();
+    appendItem(d->sysMenu, 0, 0xF120, "&Restore");
+    appendItem(d->sysMenu, 0, 0xF010, "&Move");
+    appendItem(d->sysMenu, 0, 0xF000, "&Size");
+    appendItem(d->sysMenu, 0, 0xF020, "Mi&nimize");
+    appendItem(d->sysMenu, 0, 0xF030, "Ma&ximize");
+    appendItem(d->sysMenu, mf::Separator, 0, "");
+    appendItem(d->sysMenu, 0, 0xF060, "&Close\tAlt+F4");
+  }
+  return d->sysMenu;
+}
+
+// The bar is painted by the layer at the top of the window's image.
+void drawMenuBar(Window w) {
+  WindowData* d = win(w);
+  if (!d || d->parent || !d->surface) return;
+  state().backend->setMenuBar(d->surface, viewOf(d->menu));
+  if (!d->menu || !isVisible(w)) return;
+  const backend::FrameMetrics f = state().backend->frame();
+  const Rect inside = insideRect(*d);
+  const Rect bar{0, 0, inside.width(), f.menuBarHeight};
+  const std::vector<Rect> clip{bar};
+  const backend::Target t{d->surface, 0};
+  auto& p = state().backend->painter();
+  p.fillRect(t, clip, bar, Rgb{255, 255, 255});
+  p.line(t, clip, {0, bar.bottom - 1}, {bar.right, bar.bottom - 1}, 1, Rgb{0, 0, 0});
+  const gdi::FontSpec font{"System", 0, 700, false, false, gdi::Charset::Ansi};
+  const backend::FontMetrics fm = state().backend->metrics(font);
+  int x = 8;
+  for (const MenuItem& it : menuData(d->menu)->items) {
+    std::string shown;
+    for (std::size_t i = 0; i < it.text.size(); ++i) {
+      if (it.text[i] == '&' && i + 1 < it.text.size()) ++i;
+      if (it.text[i] == '\t') break;
+      shown.push_back(it.text[i]);
+    }
+    const int w = state().backend->textWidth(font, shown);
+    const Rgb colour = blocked(it.flags) ? Rgb{128, 128, 128} : Rgb{0, 0, 0};
+    p.text(t, clip, Point{x, (f.menuBarHeight - fm.height) / 2}, shown, font, colour, std::nullopt);
+    x += w + 16;
+  }
+  state().backend->present(d->surface, bar);
+}
+
+int itemCount(Menu m) {
+  MenuData* d = menuData(m);
+  return d ? static_cast<int>(d->items.size()) : -1;
+}
+Menu subMenu(Menu m, int position) {
+  MenuData* d = menuData(m);
+  if (!d || position < 0 || static_cast<std::size_t>(position) >= d->items.size()) return {};
+  const MenuItem& it = d->items[static_cast<std::size_t>(position)];
+  return (it.flags & mf::Popup) ? it.popup : Menu{};
+}
+std::optional<std::uint16_t> itemId(Menu m, int position) {
+  MenuData* d = menuData(m);
+  if (!d || position < 0 || static_cast<std::size_t>(position) >= d->items.size()) return std::nullopt;
+  const MenuItem& it = d->items[static_cast<std::size_t>(position)];
+  if (it.flags & mf::Popup) return std::uint16_t{0xFFFF};
+  return it.id;
+}
+std::optional<std::string> itemText(Menu m, std::uint16_t idOrPos, std::uint16_t byFlag) {
+  MenuItem* it = findItem(m, idOrPos, byFlag);
+  if (!it) return std::nullopt;
+  return it->text;
+}
+bool appendItem(Menu m, std::uint16_t flags, std::uint16_t id, std::string_view text, Menu popup) {
+  MenuData* d = menuData(m);
+  if (!d) return false;
+  if (popup) flags |= mf::Popup;
+  d->items.push_back(MenuItem{std::string(text), id, static_cast<std::uint16_t>(flags & ~mf::ByPosition), popup});
+  return true;
+}
+bool insertItem(Menu m, std::uint16_t before, std::uint16_t flags, std::uint16_t id, std::string_view text, Menu popup) {
+  MenuData* d = menuData(m);
+  if (!d) return false;
+  Menu holder;
+  int pos = -1;
+  if (!findItem(m, before, flags, &holder, &pos) || holder != m) return appendItem(m, flags, id, text, popup);
+  if (popup) flags |= mf::Popup;
+  d->items.insert(d->items.begin() + pos, MenuItem{std::string(text), id, static_cast<std::uint16_t>(flags & ~mf::ByPosition), popup});
+  return true;
+}
+bool removeItem(Menu m, std::uint16_t idOrPos, std::uint16_t byFlag) {
+  Menu holder;
+  int pos = -1;
+  if (!findItem(m, idOrPos, byFlag, &holder, &pos)) return false;
+  auto& items = menuData(holder)->items;
+  items.erase(items.begin() + pos);
+  return true;
+}
+bool deleteItem(Menu m, std::uint16_t idOrPos, std::uint16_t byFlag) {
+  Menu holder;
+  int pos = -1;
+  MenuItem* it = findItem(m, idOrPos, byFlag, &holder, &pos);
+  if (!it) return false;
+  const Menu popup = (it->flags & mf::Popup) ? it->popup : Menu{};
+  auto& items = menuData(holder)->items;
+  items.erase(items.begin() + pos);
+  if (popup) destroyMenu(popup);
+  return true;
+}
+bool modifyItemText(Menu m, std::uint16_t idOrPos, std::uint16_t byFlag, std::string_view text) {
+  MenuItem* it = findItem(m, idOrPos, byFlag);
+  if (!it) return false;
+  it->text = std::string(text);
+  return true;
+}
+int enableItem(Menu m, std::uint16_t idOrPos, std::uint16_t flags) {
+  MenuItem* it = findItem(m, idOrPos, flags);
+  if (!it) return -1;
+  const int previous = it->flags & (mf::Grayed | mf::Disabled);
+  it->flags = static_cast<std::uint16_t>((it->flags & ~(mf::Grayed | mf::Disabled)) | (flags & (mf::Grayed | mf::Disabled)));
+  return previous;
+}
+int checkItem(Menu m, std::uint16_t idOrPos, std::uint16_t flags) {
+  MenuItem* it = findItem(m, idOrPos, flags);
+  if (!it) return -1;
+  const int previous = it->flags & mf::Checked;
+  it->flags = static_cast<std::uint16_t>((it->flags & ~mf::Checked) | (flags & mf::Checked));
+  return previous;
+}
+std::optional<std::uint16_t> itemState(Menu m, std::uint16_t idOrPos, std::uint16_t byFlag) {
+  MenuItem* it = findItem(m, idOrPos, byFlag);
+  if (!it) return std::nullopt;
+  return it->flags;
+}
+
+bool chooseMenuItem(Window w, std::uint16_t command) {
+  WindowData* d = win(w);
+  if (!d) return false;
+  const Menu bar = d->menu;
+  if (bar) sendMessage(w, msg::InitMenu, bar.v, 0);
+  if (!win(w)) return false;
+  int barPos = -1;
+  if (const Menu popup = popupHolding(bar, command, &barPos)) {
+    sendMessage(w, msg::InitMenuPopup, popup.v, packWords(static_cast<std::uint16_t>(barPos), 0));
+  }
+  if (!win(w)) return false;
+  if (MenuItem* it = findItem(bar, command, mf::ByCommand)) {
+    if (blocked(it->flags)) return false;
+    sendMessage(w, msg::Command, command, 0);
+    return true;
+  }
+  if (d->sysMenu) {
+    if (MenuItem* it = findItem(d->sysMenu, command, mf::ByCommand)) {
+      if (blocked(it->flags)) return false;
+      sendMessage(w, msg::SysCommand, command, 0);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool translateAccelerator(Window target, Accels table, const Message& m) {
+  const std::vector<Accel>* entries = acceleratorEntries(table);
+  if (!entries || !win(target)) return false;
+  if (m.id != msg::KeyDown && m.id != msg::SysKeyDown) return false;
+  const bool shift = isKeyDown(vk::Shift), ctrl = isKeyDown(vk::Control), alt = isKeyDown(vk::Alt) || m.id == msg::SysKeyDown;
+  for (const Accel& a : *entries) {
+    if (a.vk != m.w || a.shift != shift || a.ctrl != ctrl || a.alt != alt) continue;
+    WindowData* d = win(target);
+    const Menu bar = d->menu;
+    if (bar) {
+      sendMessage(target, msg::InitMenu, bar.v, 0);
+      int barPos = -1;
+      if (const Menu popup = popupHolding(bar, a.command, &barPos))
+        sendMessage(target, msg::InitMenuPopup, popup.v, packWords(static_cast<std::uint16_t>(barPos), 0));
+      if (!win(target)) return true;
+      if (MenuItem* it = findItem(bar, a.command, mf::ByCommand); it && blocked(it->flags)) return true;
+    }
+    if (WindowData* dd = win(target); dd && dd->sysMenu && !findItem(bar, a.command, mf::ByCommand)) {
+      if (MenuItem* it = findItem(dd->sysMenu, a.command, mf::ByCommand)) {
+        if (!blocked(it->flags)) sendMessage(target, msg::SysCommand, a.command, 0);
+        return true;
+      }
+    }
+    sendMessage(target, msg::Command, a.command, packWords(0, 1));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace plat
+
+namespace plat::detail {
+
+namespace {
+std::string barLabel(const std::string& text) {
+  std::string shown;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    if (text[i] == '\t') break;
+    shown.push_back(text[i]);
+  }
+  return shown;
+}
+}  // namespace
+
+// Bar commands are chosen at once; a popup title opens the popup (trackPopup).
+void menuBarClick(Window top, int x) {
+  WindowData* d = win(top);
+  if (!d || !d->menu) return;
+  MenuData* m = state().menus.get(d->menu.v);
+  if (!m) return;
+  const gdi::FontSpec font{"System", 0, 700, false, false, gdi::Charset::Ansi};
+  int at = 8;
+  for (std::size_t i = 0; i < m->items.size(); ++i) {
+    const MenuItem it = m->items[i];
+    const int w = state().backend->textWidth(font, barLabel(it.text));
+    if (x >= at - 8 && x < at + w + 8) {
+      if (it.flags & mf::Popup) {
+        trackPopup(top, it.popup, static_cast<int>(i), Point{at - 8, 0});
+      } else {
+        chooseMenuItem(top, it.id);
+      }
+      return;
+    }
+    at += w + 16;
+  }
+}
+
+}  // namespace plat::detail

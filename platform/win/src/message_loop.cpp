@@ -1,0 +1,373 @@
+// The message queue: sent and posted messages, input, paint and timer messages made only
+// when the queue is empty, and the loops that deliver them.
+#include <algorithm>
+#include <limits>
+
+#include "platform/dos/clock.h"
+#include "platform/win/dialog.h"
+#include "platform/win/gdi.h"
+#include "platform/win/menu.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
+#include "state.h"
+
+namespace plat {
+namespace detail {
+
+std::uint32_t now() { return plat::dos::tickCount(); }
+
+// Bits of a key message's long parameter beyond Windows' repeat count: the character the
+// key makes (bits 16-23, flag 25) and the modifiers held (26 shift, 27 ctrl, 29 alt).
+namespace keybits {
+constexpr LParam HasChar = LParam{1} << 25;
+constexpr LParam Shift = LParam{1} << 26;
+constexpr LParam Ctrl = LParam{1} << 27;
+constexpr LParam Alt = LParam{1} << 29;
+constexpr LParam Up = LParam{3} << 30;
+}  // namespace keybits
+
+void enqueue(const Message& m) {
+  if (!running()) return;
+  state().queue.push_back({m});
+  state().backend->wake();
+}
+
+void removeWindowMessages(Window w) {
+  auto& q = state().queue;
+  q.erase(std::remove_if(q.begin(), q.end(), [w](const QueuedMessage& e) { return e.m.to == w; }), q.end());
+}
+
+namespace {
+
+bool isKeyMessage(MessageId id) { return id >= msg::KeyDown && id <= msg::SysChar; }
+bool isMouseMessage(MessageId id) { return id >= msg::MouseMove && id <= msg::RButtonDoubleClick; }
+
+// Key state follows the messages as the program takes them from the queue.
+void noteRemoved(const Message& m) {
+  auto& keys = state().keys;
+  if (isKeyMessage(m.id) && m.id != msg::Char && m.id != msg::SysChar) {
+    const bool down = m.id == msg::KeyDown || m.id == msg::SysKeyDown;
+    if (m.w < 256) {
+      if (down) {
+        if (!(keys[m.w] & 0x80)) keys[m.w] ^= 0x01;   // toggle state
+        keys[m.w] |= 0x80;
+      } else {
+        keys[m.w] &= 0x7F;
+      }
+    }
+    if (m.w != vk::Shift) keys[vk::Shift] = (m.l & keybits::Shift) ? (keys[vk::Shift] | 0x80) : (keys[vk::Shift] & 0x7F);
+    if (m.w != vk::Control) keys[vk::Control] = (m.l & keybits::Ctrl) ? (keys[vk::Control] | 0x80) : (keys[vk::Control] & 0x7F);
+    if (m.w != vk::Alt) keys[vk::Alt] = (m.l & keybits::Alt) ? (keys[vk::Alt] | 0x80) : (keys[vk::Alt] & 0x7F);
+  } else if (isMouseMessage(m.id)) {
+    auto set = [&](std::uint16_t vkey, bool on) { keys[vkey] = on ? (keys[vkey] | 0x80) : (keys[vkey] & 0x7F); };
+    set(vk::Shift, (m.w & mk::Shift) != 0);
+    set(vk::Control, (m.w & mk::Control) != 0);
+    set(vk::LButton, (m.w & mk::LButton) != 0);
+    set(vk::RButton, (m.w & mk::RButton) != 0);
+  }
+}
+
+// Depth-first search for the first visible window that needs painting.
+Window findInvalid(Window w) {
+  WindowData* d = win(w);
+  if (!d || !(d->style & ws::Visible)) return {};
+  if (d->invalid && !d->minimized) return w;
+  for (Window c : d->children)
+    if (Window f = findInvalid(c)) return f;
+  return {};
+}
+
+bool makePaint(Message& m) {
+  for (Window t : topLevelWindows()) {
+    if (Window w = findInvalid(t)) {
+      m = Message{w, msg::Paint, 0, 0, now(), {}};
+      return true;
+    }
+  }
+  return false;
+}
+
+bool makeTimer(Message& m, bool remove) {
+  const std::uint32_t t = now();
+  Timer* due = nullptr;
+  std::uint32_t mostLate = 0;
+  for (Timer& timer : state().timers) {
+    const std::uint32_t since = t - timer.last;   // wraps as 32-bit ticks do
+    if (since >= timer.interval && (!due || since - timer.interval > mostLate)) {
+      due = &timer;
+      mostLate = since - timer.interval;
+    }
+  }
+  if (!due) return false;
+  m = Message{due->window, msg::Timer, due->id, 0, t, {}};
+  if (remove) due->last = t;
+  return true;
+}
+
+bool takeMessage(Message& m, bool remove) {
+  State& s = state();
+  if (!s.queue.empty()) {
+    m = s.queue.front().m;
+    if (remove) {
+      s.queue.pop_front();
+      noteRemoved(m);
+    }
+    return true;
+  }
+  if (s.quitPosted) {
+    m = Message{Window{}, msg::Quit, static_cast<WParam>(s.quitCode), 0, now(), {}};
+    if (remove) s.quitPosted = false;
+    return true;
+  }
+  if (makePaint(m)) return true;
+  return makeTimer(m, remove);
+}
+
+std::uint32_t timeToNextTimer() {
+  std::uint32_t best = 50;
+  const std::uint32_t t = now();
+  for (const Timer& timer : state().timers) {
+    const std::uint32_t since = t - timer.last;
+    const std::uint32_t left = since >= timer.interval ? 0 : timer.interval - since;
+    best = std::min(best, left);
+  }
+  return best;
+}
+
+bool keyHasChar(const Message& m) { return (m.l & keybits::HasChar) != 0; }
+
+Window mouseTarget(Window top, Point clientPos, Point& local) {
+  if (Window c = state().capture) {
+    local = screenToClient(c, clientToScreen(top, clientPos));
+    return c;
+  }
+  const Point screen = clientToScreen(top, clientPos);
+  Window w = windowFromPoint(screen);
+  if (!w || topLevel(w) != top) w = top;
+  local = screenToClient(w, screen);
+  return w;
+}
+
+bool enabledChain(Window w) {
+  for (WindowData* d = win(w); d; d = win(d->parent))
+    if (d->style & ws::Disabled) return false;
+  return true;
+}
+
+}  // namespace
+
+void deliverInput(const backend::InputEvent& e) {
+  using K = backend::InputEvent::Kind;
+  if (!running()) return;
+  Window top;
+  state().windows.forEach([&](std::uint16_t h, const WindowData& d) {
+    if (d.surface == e.surface && e.surface != 0) top = Window{h};
+  });
+  const std::uint32_t t = now();
+  switch (e.kind) {
+    case K::KeyDown:
+    case K::KeyUp: {
+      Window to = state().focus ? state().focus : (state().active ? state().active : top);
+      if (!to) return;
+      const bool sys = e.alt || e.vk == vk::F10;
+      const bool down = e.kind == K::KeyDown;
+      LParam l = 1;
+      if (down && e.byte) l |= (LParam{e.byte} << 16) | keybits::HasChar;
+      if (e.shift) l |= keybits::Shift;
+      if (e.ctrl) l |= keybits::Ctrl;
+      if (e.alt) l |= keybits::Alt;
+      if (!down) l |= keybits::Up;
+      const MessageId id = down ? (sys ? msg::SysKeyDown : msg::KeyDown) : (sys ? msg::SysKeyUp : msg::KeyUp);
+      enqueue(Message{to, id, e.vk, l, t, {}});
+      return;
+    }
+    case K::Char: {
+      Window to = state().focus ? state().focus : state().active;
+      if (to) enqueue(Message{to, e.alt ? msg::SysChar : msg::Char, e.byte, 1, t, {}});
+      return;
+    }
+    case K::MouseMove:
+    case K::ButtonDown:
+    case K::ButtonUp:
+    case K::DoubleClick: {
+      if (!top) return;
+      const Point origin = clientOriginInImage(top);
+      const Point clientPos{e.pos.x - origin.x, e.pos.y - origin.y};
+      if (clientPos.y < 0 && !state().capture) {
+        if (e.kind == K::ButtonDown) menuBarClick(top, e.pos.x);
+        return;
+      }
+      Point local;
+      Window to = mouseTarget(top, clientPos, local);
+      if (!to || (!state().capture && !enabledChain(to))) return;
+      WParam keys = 0;
+      if (e.shift) keys |= mk::Shift;
+      if (e.ctrl) keys |= mk::Control;
+      const bool right = e.vk == 1;
+      MessageId id = msg::MouseMove;
+      if (e.kind == K::ButtonDown || e.kind == K::DoubleClick) {
+        keys |= right ? mk::RButton : mk::LButton;
+        id = right ? msg::RButtonDown : msg::LButtonDown;
+        const Point screen = clientToScreen(top, e.pos);
+        const bool quick = state().lastClickWindow == to && state().lastClickButton == (right ? 1 : 0) &&
+                           t - state().lastClickTime <= 500 && std::abs(screen.x - state().lastClickPos.x) <= 4 &&
+                           std::abs(screen.y - state().lastClickPos.y) <= 4;
+        WindowData* d = win(to);
+        if (quick && d && (d->classStyle & cs::DoubleClicks)) {
+          id = right ? msg::RButtonDoubleClick : msg::LButtonDoubleClick;
+          state().lastClickWindow = {};
+        } else {
+          state().lastClickWindow = to;
+          state().lastClickTime = t;
+          state().lastClickPos = screen;
+          state().lastClickButton = right ? 1 : 0;
+        }
+      } else if (e.kind == K::ButtonUp) {
+        id = right ? msg::RButtonUp : msg::LButtonUp;
+      }
+      enqueue(Message{to, id, keys, packPoint(local.x, local.y), t, local});
+      return;
+    }
+    case K::Close:
+      if (top) enqueue(Message{top, msg::Close, 0, 0, t, {}});
+      return;
+    case K::Resize:
+      if (WindowData* d = win(top)) {
+        const Rect c = clientArea(*d);
+        const int extraW = d->outer.width() - c.width();
+        const int extraH = d->outer.height() - c.height();
+        moveWindow(top, d->outer.left, d->outer.top, e.width + extraW, e.height + extraH, true);
+      }
+      return;
+    case K::Activate:
+    case K::FocusIn:
+      if (top && state().active != top) {
+        state().active = top;
+        if (!state().focus || topLevel(state().focus) != top) setFocus(top);
+      }
+      return;
+    case K::Deactivate:
+    case K::FocusOut:
+      return;
+    case K::MenuCommand:
+      if (top) chooseMenuItem(top, e.command);
+      return;
+  }
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+Result sendMessage(Window w, MessageId id, WParam wp, LParam lp) {
+  WindowData* d = win(w);
+  if (!d || !d->proc) return 0;
+  return d->proc(w, id, wp, lp);
+}
+
+bool postMessage(Window w, MessageId id, WParam wp, LParam lp) {
+  if (!running()) return false;
+  if (w && !win(w)) return false;
+  enqueue(Message{w, id, wp, lp, now(), {}});
+  return true;
+}
+
+void postQuitMessage(int exitCode) {
+  if (!running()) return;
+  state().quitPosted = true;
+  state().quitCode = exitCode;
+  state().backend->wake();
+}
+
+bool peekMessage(Message& m, bool remove) {
+  if (!running()) return false;
+  state().backend->processEvents(0);
+  return takeMessage(m, remove);
+}
+
+bool getMessage(Message& m) {
+  if (!running()) {
+    m = Message{Window{}, msg::Quit, 0, 0, 0, {}};
+    return false;
+  }
+  for (;;) {
+    if (peekMessage(m, true)) return m.id != msg::Quit;
+    waitForInput(timeToNextTimer());
+  }
+}
+
+bool translateMessage(const Message& m) {
+  if (!running() || (m.id != msg::KeyDown && m.id != msg::SysKeyDown) || !keyHasChar(m)) return false;
+  const auto byte = static_cast<WParam>((m.l >> 16) & 0xFF);
+  state().queue.push_front({Message{m.to, m.id == msg::SysKeyDown ? msg::SysChar : msg::Char, byte, 1, m.time, m.cursor}});
+  return true;
+}
+
+Result dispatchMessage(const Message& m) {
+  if (!m.to) return 0;
+  return sendMessage(m.to, m.id, m.w, m.l);
+}
+
+bool pumpPending() {
+  if (!running()) return false;
+  Message m;
+  for (int guard = 0; guard < 100000 && peekMessage(m, true); ++guard) {
+    if (m.id == msg::Quit) {
+      postQuitMessage(static_cast<int>(m.w));
+      return false;
+    }
+    translateMessage(m);
+    dispatchMessage(m);
+  }
+  return true;
+}
+
+void runNestedUntil(const std::function<bool()>& done) {
+  if (!running()) return;
+  while (!done()) {
+    Message m;
+    if (peekMessage(m, true)) {
+      if (m.id == msg::Quit) {
+        postQuitMessage(static_cast<int>(m.w));
+        return;
+      }
+      translateMessage(m);
+      dispatchMessage(m);
+      continue;
+    }
+    waitForInput(timeToNextTimer());
+  }
+}
+
+void waitForInput(std::uint32_t timeoutMs) {
+  if (!running()) return;
+  if (!state().queue.empty()) return;
+  state().backend->processEvents(timeoutMs);
+}
+
+bool queueEmpty() { return !running() || state().queue.empty(); }
+
+bool setTimer(Window w, std::uint16_t timerId, std::uint32_t intervalMs) {
+  if (!running() || (w && !win(w)) || timerId == 0) return false;
+  for (Timer& t : state().timers)
+    if (t.window == w && t.id == timerId) {
+      t.interval = std::max<std::uint32_t>(1, intervalMs);
+      t.last = now();
+      return true;
+    }
+  state().timers.push_back(Timer{w, timerId, std::max<std::uint32_t>(1, intervalMs), now(), false});
+  return true;
+}
+
+bool killTimer(Window w, std::uint16_t timerId) {
+  if (!running()) return false;
+  auto& ts = state().timers;
+  const auto before = ts.size();
+  ts.erase(std::remove_if(ts.begin(), ts.end(), [&](const Timer& t) { return t.window == w && t.id == timerId; }), ts.end());
+  return ts.size() != before;
+}
+
+int modalDepth() { return running() ? state().modalDepth : 0; }
+
+}  // namespace plat

@@ -1,0 +1,136 @@
+// A popup menu opened from the painted menu bar: a child window over the top-level's
+// client area listing the items; a click chooses, Esc or a click elsewhere closes it.
+#include <algorithm>
+
+#include "platform/win/gdi.h"
+#include "platform/win/menu.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
+#include "state.h"
+
+namespace plat::detail {
+
+namespace {
+constexpr std::string_view PopupClass = "#MenuPopup";
+constexpr int ItemHeight = 20;
+
+struct PopupState {
+  Menu menu;
+  Window owner;
+  std::uint16_t chosen = 0;
+  bool done = false;
+  int hot = -1;
+};
+PopupState* current = nullptr;
+
+std::pair<std::string, std::string> splitLabel(const std::string& text) {
+  std::string left, right;
+  bool tab = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!tab && text[i] == '\t') {
+      tab = true;
+      continue;
+    }
+    (tab ? right : left).push_back(text[i]);
+  }
+  return {left, right};
+}
+
+Result popupProc(Window w, MessageId m, WParam wp, LParam lp) {
+  if (!current) return defWindowProc(w, m, wp, lp);
+  MenuData* data = state().menus.get(current->menu.v);
+  switch (m) {
+    case msg::Paint: {
+      PaintScope ps = beginPaint(w);
+      const Rect r = clientRect(w);
+      gdi::fillRect(ps.dc, r, gdi::stockBrush(Rgb{255, 255, 255}));
+      gdi::frameRect(ps.dc, r, gdi::stockBrush(Rgb{0, 0, 0}));
+      gdi::setBackMode(ps.dc, gdi::BkMode::Transparent);
+      if (data) {
+        for (std::size_t i = 0; i < data->items.size(); ++i) {
+          const MenuItem& it = data->items[i];
+          const int y = 2 + static_cast<int>(i) * ItemHeight;
+          if (it.flags & mf::Separator) {
+            gdi::fillRect(ps.dc, Rect{2, y + ItemHeight / 2, r.right - 2, y + ItemHeight / 2 + 1}, gdi::stockBrush(Rgb{0, 0, 0}));
+            continue;
+          }
+          const bool hot = static_cast<int>(i) == current->hot;
+          if (hot) gdi::fillRect(ps.dc, Rect{2, y, r.right - 2, y + ItemHeight}, gdi::stockBrush(Rgb{0, 0, 128}));
+          const bool off = (it.flags & (mf::Grayed | mf::Disabled)) != 0;
+          gdi::setTextColor(ps.dc, off ? Rgb{128, 128, 128} : hot ? Rgb{255, 255, 255} : Rgb{0, 0, 0});
+          auto [left, right] = splitLabel(it.text);
+          if (it.flags & mf::Checked) gdi::textOut(ps.dc, 4, y + 2, "\x95");
+          gdi::drawText(ps.dc, left, Rect{16, y + 2, r.right - 4, y + ItemHeight}, gdi::DtSingleLine);
+          if (!right.empty()) gdi::drawText(ps.dc, right, Rect{16, y + 2, r.right - 8, y + ItemHeight}, gdi::DtSingleLine | gdi::DtRight | gdi::DtNoPrefix);
+        }
+      }
+      endPaint(w, ps);
+      return 0;
+    }
+    case msg::MouseMove: {
+      const int hot = (hiSigned(lp) - 2) / ItemHeight;
+      if (hot != current->hot) {
+        current->hot = hot;
+        invalidateRect(w, std::nullopt, false);
+      }
+      return 0;
+    }
+    case msg::LButtonUp: {
+      const int index = (hiSigned(lp) - 2) / ItemHeight;
+      const Rect r = clientRect(w);
+      const Point p{loSigned(lp), hiSigned(lp)};
+      if (!r.contains(p)) {
+        current->done = true;
+        return 0;
+      }
+      if (data && index >= 0 && static_cast<std::size_t>(index) < data->items.size()) {
+        const MenuItem& it = data->items[static_cast<std::size_t>(index)];
+        if (!(it.flags & (mf::Grayed | mf::Disabled | mf::Separator | mf::Popup))) {
+          current->chosen = it.id;
+          current->done = true;
+        }
+      }
+      return 0;
+    }
+    case msg::KeyDown:
+      if (wp == vk::Escape) current->done = true;
+      return 0;
+    case msg::KillFocus:
+      current->done = true;
+      return 0;
+    default:
+      return defWindowProc(w, m, wp, lp);
+  }
+}
+}  // namespace
+
+void trackPopup(Window top, Menu popup, int barPosition, Point imageAt) {
+  if (current || !win(top)) return;
+  sendMessage(top, msg::InitMenu, menuOf(top).v, 0);
+  sendMessage(top, msg::InitMenuPopup, popup.v, packWords(static_cast<std::uint16_t>(barPosition), 0));
+  if (!classExists(PopupClass)) registerClass(ClassSpec{std::string(PopupClass), 0, popupProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  MenuData* data = state().menus.get(popup.v);
+  if (!data || !win(top)) return;
+  int width = 120;
+  const gdi::FontSpec font{"System", 0, 700, false, false, gdi::Charset::Ansi};
+  for (const MenuItem& it : data->items) width = std::max(width, state().backend->textWidth(font, it.text) + 48);
+  const Point origin = clientOriginInImage(top);
+  PopupState st{popup, top, 0, false, -1};
+  current = &st;
+  const Window saved = focus();
+  const Window w = createWindow(CreateSpec{PopupClass, "", ws::Child | ws::Visible | ws::ClipSiblings, imageAt.x - origin.x, 0, width,
+                                           4 + ItemHeight * static_cast<int>(data->items.size()), top, 0xFFF0, {}, {}, 0});
+  if (w) {
+    setCapture(w);
+    setFocus(w);
+    runNestedUntil([&] { return st.done || !isWindow(w) || !isWindow(top); });
+    releaseCapture();
+    destroyWindow(w);
+  }
+  current = nullptr;
+  if (isWindow(saved)) setFocus(saved);
+  if (st.chosen && isWindow(top)) chooseMenuItem(top, st.chosen);
+}
+
+}  // namespace plat::detail
