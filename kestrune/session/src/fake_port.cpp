@@ -25,7 +25,10 @@ void FakePort::close() {
 }
 
 void FakePort::write(std::string_view bytes) {
-  if (!open_) return;
+  if (!open_) {
+    writtenWhileClosed.append(bytes);
+    return;
+  }
   written.append(bytes);
   if (onWrite) onWrite(*this, bytes);
 }

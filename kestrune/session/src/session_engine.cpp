@@ -14,6 +14,20 @@ namespace {
 constexpr char kDel = 127;
 constexpr std::string_view kWriteFailure = " Write To File Failure ";
 
+// Marks the engine busy for a scope and restores the previous state, so that a
+// nested event loop inside a dialog or a wait cannot feed the engine again.
+class BusyScope {
+ public:
+  explicit BusyScope(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~BusyScope() { flag_ = was_; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
 bool isPrintable(char c) {
   const auto byte = static_cast<unsigned char>(c);
   return byte >= 32 && byte <= 127;
@@ -104,11 +118,7 @@ void SessionEngine::PollPort() {
 
 void SessionEngine::FeedCharacter(char c) {
   if (busy_) return;
-  busy_ = true;
-  struct Release {
-    bool& flag;
-    ~Release() { flag = false; }
-  } release{busy_};
+  BusyScope busy(busy_);
 
   bool completed = false;
   if (isPrintable(c)) {
@@ -560,6 +570,7 @@ void SessionEngine::alarmBeep() {
 
 void SessionEngine::StartSession() {
   if (sessionRunning()) return;
+  BusyScope busy(busy_);
   storeFields();
   for (std::size_t i = 0; i < batch_.count(); ++i) {
     EnquiryFields record = batch_.load(i);
@@ -618,6 +629,7 @@ void SessionEngine::hangUpAndRewind() {
 
 bool SessionEngine::EndSession() {
   if (!sessionRunning()) return false;
+  BusyScope busy(busy_);
   host_.setBusyCursor(true);
   state_.capturing = false;
   const bool captured = state_.recordsCaptured > 0;
@@ -661,6 +673,7 @@ bool SessionEngine::EndSession() {
 }
 
 void SessionEngine::HangUpCommand() {
+  BusyScope busy(busy_);
   if (!EndSession()) hangUpAndRewind();
 }
 

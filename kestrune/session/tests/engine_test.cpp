@@ -173,6 +173,7 @@ TEST_F(EngineTest, LoginIncorrectEndsTheCallAndSaysWhy) {
   EXPECT_FALSE(engine->sessionRunning());
   EXPECT_FALSE(port.isOpen());
   EXPECT_EQ(sent(), "+++ATH0\r");
+  EXPECT_EQ(port.writtenWhileClosed, "");
   EXPECT_EQ(host.boxes.back(),
             "Check that your user ID and password are set correctly|Log-in error");
 }
@@ -196,6 +197,23 @@ TEST_F(EngineTest, AReadErrorDropsThatRead) {
   engine->PollPort();
   EXPECT_EQ(host.boxes, (std::vector<std::string>{"Error|Comm Read Error"}));
   EXPECT_TRUE(engine->sessionRunning());
+  engine->PollPort();
+  EXPECT_EQ(sent(), "USER\r");
+}
+
+TEST_F(EngineTest, NothingIsFedWhileAnEngineDialogIsOpen) {
+  setBatch({enquiry("NOWHERE", "SMITH")});
+  connect();
+  host.duringDialog = [&] {
+    port.receive("LSDB login: ");
+    engine->PollPort();
+  };
+  port.receive("B202 LOCALITY NOT FOUND\r\n");
+  engine->PollPort();
+  EXPECT_EQ(host.editDialogs, 1);
+  EXPECT_EQ(sent(), "");
+  EXPECT_EQ(port.input, "LSDB login: ");   // held in the queue meanwhile
+  host.duringDialog = nullptr;
   engine->PollPort();
   EXPECT_EQ(sent(), "USER\r");
 }

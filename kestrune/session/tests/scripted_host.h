@@ -3,6 +3,8 @@
 // from scripts queued by the test.
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +59,7 @@ class ScriptedHost : public EngineHost {
   }
   bool editEnquiry(EnquiryFields& fields) override {
     ++editDialogs;
+    if (duringDialog) duringDialog();
     if (editAnswers.empty()) return false;
     auto answer = editAnswers.front();
     editAnswers.pop_front();
@@ -82,6 +85,8 @@ class ScriptedHost : public EngineHost {
   std::deque<NamesChoice> namesAnswers;
   std::deque<NotFoundChoice> notFoundAnswers;
   std::deque<std::optional<EnquiryFields>> editAnswers;   // nullopt = Cancel
+  // Runs inside EDITDLG, as a nested event loop would.
+  std::function<void()> duringDialog;
 };
 
 // Records what reaches the database.

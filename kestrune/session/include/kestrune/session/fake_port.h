@@ -28,6 +28,7 @@ class FakePort : public Port {
 
   std::string input;
   std::string written;           // everything written while open
+  std::string writtenWhileClosed;   // what was sent to a closed port (and dropped)
   std::string device;            // the last device opened
   LineSettings line;
   int opens = 0, closes = 0, transmitFlushes = 0, drains = 0, errorsCleared = 0;
