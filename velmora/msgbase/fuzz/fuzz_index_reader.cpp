@@ -1,0 +1,64 @@
+// Any bytes as "Velmora.Idx": locating an area's run, reading its records,
+// delivering them and marking sysop messages must stay within the file.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "velmora/msgbase/message_index.h"
+
+using namespace velmora::msgbase;
+
+namespace {
+
+std::string IndexPath() {
+  static const std::string path = [] {
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir && *dir ? dir : "/tmp") + "/fuzz_index_" + std::to_string(::getpid()) + ".idx";
+  }();
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const std::size_t areaCount = 1 + data[0] % 8;
+  const std::size_t areaIndex = (data[1] & 0x7F) % areaCount;
+
+  std::FILE* f = std::fopen(IndexPath().c_str(), "wb");
+  if (!f) return 0;
+  // Most inputs start with the right version text, so the table and records get looked at.
+  if (data[1] & 0x80) std::fwrite(kIndexVersion.data(), 1, kIndexVersion.size(), f);
+  std::fwrite(data + 2, 1, size - 2, f);
+  std::fclose(f);
+
+  AreaTable table;
+  for (std::size_t i = 0; i < areaCount; ++i) {
+    MessageArea area;
+    area.path = "/fuzz/area" + std::to_string(i) + "/";
+    for (std::uint16_t n = 1; n <= 8; ++n) area.messages.push_back({static_cast<std::uint16_t>(n * 3), 0});
+    table.Add(area);
+  }
+  auto run = ReadIndexRun(IndexPath(), table, areaIndex);
+  if (run) {
+    std::size_t delivered = 0;
+    ReadIndexRecords(*run, table[areaIndex], [&](const IndexRecord& r, std::uint16_t) {
+      (void)r.fromName();
+      (void)r.subject();
+      ++delivered;
+    });
+    if (delivered > run->records.size()) std::abort();
+  }
+  MarkSysopMessages(table[areaIndex], run, 6, "Sysop Name");
+
+  // The run locator on the same bytes, without the file.
+  if (size > 9) {
+    std::span<const std::uint8_t> tableBytes(data + 9, size - 9);
+    (void)LocateAreaRun(tableBytes, areaCount, areaIndex, AreaKey(table[areaIndex].path), size - 2);
+  }
+  return 0;
+}
