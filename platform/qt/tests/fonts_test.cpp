@@ -1,0 +1,127 @@
+// Fonts: every byte of both code pages decodes to its own character, has a width, and
+// draws exactly where the widths say.
+#include <QChar>
+#include <QPainter>
+#include <set>
+
+#include "backend_fixture.h"
+#include "charset.h"
+#include "font_table.h"
+#include "image_painter.h"
+
+namespace plat::qt::testing {
+namespace {
+
+gdi::FontSpec face(std::string name, gdi::Charset charset = gdi::Charset::Ansi, int height = 0) {
+  gdi::FontSpec spec;
+  spec.face = std::move(name);
+  spec.charset = charset;
+  spec.height = height;
+  return spec;
+}
+
+bool hasInk(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != qRgb(255, 255, 255)) return true;
+  return false;
+}
+
+QImage drawn(const ResolvedFont& font, std::string_view bytes, int width = 64) {
+  QImage image(width, font.metrics.height + 4, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setPen(Qt::black);
+  drawBytes(painter, font, 2, 2, bytes);
+  return image;
+}
+
+class FontsTest : public BackendTest {};
+
+TEST_F(FontsTest, EveryByteDecodesToItsOwnCharacterAndBack) {
+  for (gdi::Charset charset : {gdi::Charset::Oem, gdi::Charset::Ansi}) {
+    std::set<char16_t> seen;
+    for (int byte = 0; byte < 256; ++byte) seen.insert(decodeByte(static_cast<unsigned char>(byte), charset).unicode());
+    EXPECT_EQ(seen.size(), 256u) << "charset " << static_cast<int>(charset);
+  }
+  std::string all;
+  for (int byte = 0; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
+  EXPECT_EQ(encodeAnsi(decodeBytes(all, gdi::Charset::Ansi)), all);
+}
+
+TEST_F(FontsTest, EveryPrintableByteHasWidthAndInkInBothCharsets) {
+  FontTable table;
+  const struct {
+    const char* face;
+    gdi::Charset charset;
+  } fonts[] = {{"OEM Fixed", gdi::Charset::Oem}, {"System", gdi::Charset::Ansi}, {"helv", gdi::Charset::Ansi}};
+  for (const auto& f : fonts) {
+    const ResolvedFont& font = table.get(face(f.face, f.charset));
+    for (int byte = 0; byte < 256; ++byte) {
+      const char c = static_cast<char>(byte);
+      const QChar ch = decodeByte(static_cast<unsigned char>(byte), font.charset);
+      EXPECT_GT(font.widths[static_cast<std::size_t>(byte)], 0) << f.face << " byte " << byte;
+      const bool blank = ch.isSpace() || ch.category() == QChar::Other_Control || ch.unicode() == 0;
+      if (blank) continue;
+      EXPECT_TRUE(hasInk(drawn(font, std::string_view(&c, 1)))) << f.face << " byte " << byte;
+    }
+  }
+}
+
+TEST_F(FontsTest, OemAndAnsiShowDifferentGlyphsForHighBytes) {
+  FontTable table;
+  const ResolvedFont& oem = table.get(face("OEM Fixed", gdi::Charset::Oem));
+  const ResolvedFont& ansi = table.get(face("Courier", gdi::Charset::Ansi));
+  // Byte 0xC4 is a box-drawing line in CP437 and A-umlaut in Windows-1252.
+  EXPECT_NE(oem.glyphs[0xC4], ansi.glyphs[0xC4]);
+  EXPECT_EQ(oem.glyphs['A'], ansi.glyphs['A']);
+}
+
+TEST_F(FontsTest, TextIsDrawnWhereTheCharacterWidthsPutIt) {
+  FontTable table;
+  const ResolvedFont& font = table.get(face("helv"));
+  // "AV" and "fi" would move under kerning or ligatures; here each character sits at
+  // the sum of the widths before it.
+  for (std::string_view pair : {"AV", "fi", "To"}) {
+    QImage together = drawn(font, pair);
+    QImage apart(together.size(), QImage::Format_RGB32);
+    apart.fill(Qt::white);
+    QPainter painter(&apart);
+    painter.setPen(Qt::black);
+    const int first = drawBytes(painter, font, 2, 2, pair.substr(0, 1));
+    drawBytes(painter, font, 2 + first, 2, pair.substr(1, 1));
+    painter.end();
+    EXPECT_EQ(together, apart) << pair;
+    EXPECT_EQ(font.textWidth(pair), font.widths[static_cast<unsigned char>(pair[0])] +
+                                        font.widths[static_cast<unsigned char>(pair[1])]);
+  }
+}
+
+TEST_F(FontsTest, StockFontsHaveFixedCellsAndFixedPitchWhereExpected) {
+  const auto system = backend.metrics(face("System"));
+  const auto oem = backend.metrics(face("OEM Fixed", gdi::Charset::Oem));
+  for (const auto& m : {system, oem}) {
+    EXPECT_EQ(m.height, m.ascent + m.descent);
+    EXPECT_GE(m.height, 14);
+    EXPECT_LE(m.height, 17);
+    EXPECT_GT(m.averageWidth, 4);
+    EXPECT_GE(m.maxWidth, m.averageWidth);
+  }
+  for (int byte = 0x20; byte < 0x7F; ++byte)
+    EXPECT_EQ(backend.charWidth(face("OEM Fixed", gdi::Charset::Oem), static_cast<std::uint8_t>(byte)), oem.averageWidth);
+  EXPECT_NE(backend.charWidth(face("System"), 'i'), backend.charWidth(face("System"), 'W'));
+}
+
+TEST_F(FontsTest, CellHeightRequestsAreNeverExceeded) {
+  for (int height : {8, 12, 16, 20, 33, 50}) {
+    const auto m = backend.metrics(face("helv", gdi::Charset::Ansi, height));
+    EXPECT_LE(m.height, height) << height;
+    EXPECT_GE(m.height, height - 3) << height;
+  }
+  // A negative height is the character (em) size; absurd sizes are capped, not fatal.
+  EXPECT_GT(backend.metrics(face("Courier", gdi::Charset::Ansi, -20)).height, 20);
+  EXPECT_GT(backend.metrics(face("Courier", gdi::Charset::Ansi, 100000)).height, 0);
+}
+
+}  // namespace
+}  // namespace plat::qt::testing

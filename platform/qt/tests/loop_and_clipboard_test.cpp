@@ -1,0 +1,52 @@
+// Waiting for host events ends on wake() from another thread; the clipboard carries
+// Windows-1252 bytes through the host clipboard unchanged.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <atomic>
+#include <thread>
+
+#include "backend_fixture.h"
+
+namespace plat::qt::testing {
+namespace {
+
+class LoopTest : public BackendTest {};
+
+TEST_F(LoopTest, WakeFromAnotherThreadEndsALongWait) {
+  std::atomic<bool> waiting{false};
+  std::thread waker([&] {
+    while (!waiting) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    backend.wake();
+  });
+  waiting = true;
+  backend.processEvents(600000);   // ten minutes: the test would time out if wake() failed
+  waker.join();
+  SUCCEED();
+}
+
+TEST_F(LoopTest, ClipboardRoundTripsAnsiBytes) {
+  const std::string text = "Caf\xE9 \x80 5\r\nline two";
+  backend.clipboardChanged(text);
+  EXPECT_EQ(backend.hostClipboard(), text);
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("snow \xE2\x98\x83 \xC3\xA9"));   // snowman has no byte
+  EXPECT_EQ(backend.hostClipboard(), std::string("snow ? \xE9"));
+  QGuiApplication::clipboard()->clear();
+  EXPECT_FALSE(backend.hostClipboard().has_value());
+}
+
+TEST(BackendLifecycle, NothingWorksBeforeStartAndStartTwiceFails) {
+  QtBackend backend;
+  EXPECT_EQ(backend.createSurface("x", Rect{0, 0, 10, 10}, false), 0u);
+  EXPECT_EQ(backend.createImage(4, 4, Rgb{}), 0u);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  ASSERT_TRUE(backend.start({}));
+  EXPECT_FALSE(backend.start({}));
+  EXPECT_NE(backend.createSurface("x", Rect{0, 0, 10, 10}, false), 0u);
+  backend.stop();
+  backend.stop();
+  EXPECT_EQ(backend.createSurface("x", Rect{0, 0, 10, 10}, false), 0u);
+}
+
+}  // namespace
+}  // namespace plat::qt::testing
