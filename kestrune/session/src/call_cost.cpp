@@ -110,6 +110,10 @@ StatisticsTotals ReadStatistics(std::string_view path) {
   return ParseStatistics(*bytes);
 }
 
+bool ResetStatistics(std::string_view path) {
+  return plat::dos::removeFile(path) || !plat::dos::fileExists(path);
+}
+
 std::string AverageEnquiryCostText(const StatisticsTotals& totals, double pencePerUnit) {
   if (totals.calls == 0 || totals.enquiries == 0) return "n/a";
   const double average = static_cast<double>(totals.units) /

@@ -144,6 +144,10 @@ class SettingsReader {
   std::size_t pos_ = 0;
 };
 
+// Times and costs outside these bounds are no tariff anyone has; keeping them
+// out also keeps every value writable in the file's 30-character number field.
+bool inTariffRange(double v) { return std::isfinite(v) && v >= 1e-6 && v < 1e9; }
+
 template <typename T>
 void keepIf(T& value, bool valid, T fallback) {
   if (!valid) value = fallback;
@@ -155,14 +159,13 @@ void validate(Settings& s) {
   keepIf(s.baud, s.baud == 300 || s.baud == 1200 || s.baud == 2400 || s.baud == 9600, 1200);
   keepIf(s.parity, s.parity >= 0 && s.parity <= 2, 0);
   keepIf(s.dataBits, s.dataBits == 7 || s.dataBits == 8, 8);
-  // Times and costs outside these bounds are no tariff anyone has; keeping them
-  // out also keeps every value writable in the file's 30-character number field.
-  auto positive = [](double v) { return std::isfinite(v) && v >= 1e-6 && v < 1e9; };
-  keepIf(s.cheapSecondsPerUnit, positive(s.cheapSecondsPerUnit), defaults.cheapSecondsPerUnit);
-  keepIf(s.standardSecondsPerUnit, positive(s.standardSecondsPerUnit),
+  keepIf(s.cheapSecondsPerUnit, IsValidSecondsPerUnit(s.cheapSecondsPerUnit),
+         defaults.cheapSecondsPerUnit);
+  keepIf(s.standardSecondsPerUnit, IsValidSecondsPerUnit(s.standardSecondsPerUnit),
          defaults.standardSecondsPerUnit);
-  keepIf(s.peakSecondsPerUnit, positive(s.peakSecondsPerUnit), defaults.peakSecondsPerUnit);
-  keepIf(s.pencePerUnit, s.pencePerUnit == 0.0 || positive(s.pencePerUnit), defaults.pencePerUnit);
+  keepIf(s.peakSecondsPerUnit, IsValidSecondsPerUnit(s.peakSecondsPerUnit),
+         defaults.peakSecondsPerUnit);
+  keepIf(s.pencePerUnit, IsValidPencePerUnit(s.pencePerUnit), defaults.pencePerUnit);
   s.databaseName = SanitizeDatabaseName(s.databaseName);
   s.deviceString = BuildDeviceString(s);
 }
@@ -268,6 +271,16 @@ WriteSettingsResult WriteSettings(std::string_view path, const Settings& setting
   return kept || includePassword ? WriteSettingsResult::Written
                                  : WriteSettingsResult::WrittenPasswordNotKept;
 }
+
+std::string FormatDialogNumber(double value) { return FormatSignificant(value, 4); }
+
+double ParseDialogNumber(std::string_view text) {
+  const std::string first(text.substr(0, std::min<std::size_t>(text.size(), 15)));
+  return std::strtod(first.c_str(), nullptr);
+}
+
+bool IsValidSecondsPerUnit(double value) { return inTariffRange(value); }
+bool IsValidPencePerUnit(double value) { return value == 0.0 || inTariffRange(value); }
 
 bool ReadStartModeIsDatabase(std::string_view path) {
   const auto bytes = plat::dos::readFile(path, 16);

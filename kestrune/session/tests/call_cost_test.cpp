@@ -71,6 +71,9 @@ TEST(Statistics, AppendedOneLineAtATime) {
   ASSERT_TRUE(AppendStatistics("kestrune.sta", StatisticsLine(3, 2, 4, 75)));
   EXPECT_EQ(plat::dos::readFile("kestrune.sta"), "c1 e1 n0 d0\r\nc3 e2 n4 d75\r\n");
   EXPECT_EQ(ReadStatistics("kestrune.sta"), (StatisticsTotals{2, 3, 4}));
+  EXPECT_TRUE(ResetStatistics("kestrune.sta"));
+  EXPECT_FALSE(plat::dos::fileExists("kestrune.sta"));
+  EXPECT_EQ(AverageEnquiryCostText(ReadStatistics("kestrune.sta"), 5.17), "n/a");
 }
 
 }  // namespace

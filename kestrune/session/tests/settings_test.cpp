@@ -193,6 +193,19 @@ TEST(SettingsFile, WriteReplacesTheFileWhole) {
   EXPECT_EQ(plat::dos::readFile("kestrune.cfg"), kDefaultFile);
 }
 
+TEST(SettingsDialogNumbers, FourSignificantDigitsAndPositiveTimes) {
+  EXPECT_EQ(FormatDialogNumber(51.0), "51.");
+  EXPECT_EQ(FormatDialogNumber(23.25), "23.25");
+  EXPECT_EQ(FormatDialogNumber(5.17), "5.17");
+  EXPECT_EQ(FormatDialogNumber(1.0 / 3.0), "0.3333");
+  EXPECT_DOUBLE_EQ(ParseDialogNumber("12.5 seconds"), 12.5);
+  EXPECT_DOUBLE_EQ(ParseDialogNumber("0000000000000001"), 0.0);   // only 15 characters count
+  EXPECT_FALSE(IsValidSecondsPerUnit(ParseDialogNumber("abc")));
+  EXPECT_FALSE(IsValidSecondsPerUnit(-1.0));
+  EXPECT_TRUE(IsValidSecondsPerUnit(0.5));
+  EXPECT_TRUE(IsValidPencePerUnit(0.0));
+}
+
 TEST(StartModeFile, OneCharacter) {
   testing::TempDirectory dir;
   EXPECT_FALSE(ReadStartModeIsDatabase("kestrune.ini"));   // missing: call mode

@@ -49,6 +49,8 @@ struct StatisticsTotals {
 StatisticsTotals ParseStatistics(std::string_view bytes);
 // A missing or unreadable file gives zeros.
 StatisticsTotals ReadStatistics(std::string_view path);
+// "Reset Count": deletes the statistics file; true when it is gone.
+bool ResetStatistics(std::string_view path);
 // units / enquiries x pence per unit, three significant digits and "p"; "n/a"
 // with no calls or no enquiries.
 std::string AverageEnquiryCostText(const StatisticsTotals& totals, double pencePerUnit);

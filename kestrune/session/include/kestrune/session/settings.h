@@ -109,6 +109,14 @@ WriteSettingsResult WriteSettings(std::string_view path, const Settings& setting
                                   plat::dos::CredentialStore& store,
                                   std::string& passwordLeftInFile);
 
+// The System Settings dialog's number fields: shown with four significant digits
+// in the file's style ("51."), read from their first 15 characters. A time per
+// unit must be positive to be taken (a zero would divide by zero in the cost).
+std::string FormatDialogNumber(double value);
+double ParseDialogNumber(std::string_view text);
+bool IsValidSecondsPerUnit(double value);
+bool IsValidPencePerUnit(double value);
+
 // kestrune.ini: "1" when the program closed in database mode, else "0".
 bool ReadStartModeIsDatabase(std::string_view path);
 bool WriteStartMode(std::string_view path, bool databaseMode);
