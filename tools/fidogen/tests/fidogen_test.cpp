@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tools/fidogen/description.h"
+#include "tools/fidogen/nodelist_compiler.h"
+#include "tools/fidogen/stored_message.h"
+#include "tools/fidogen/system.h"
+
+namespace fidogen {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(StoredMessage, HeaderBytes) {
+  StoredMessage m;
+  m.fromName = "Alan Marsh";
+  m.toName = std::string(40, 'T');   // cut to 35 characters and a NUL
+  m.subject = "Hi";
+  m.written = {1991, 3, 4, 21, 15, 2};
+  m.destNode = 10; m.origNode = 42; m.origNet = 105; m.destNet = 250;
+  m.replyTo = 0x1234; m.attribute = 0x0181; m.nextReply = 7;
+  m.text = "Hello\r";
+  const std::string bytes = EncodeMessage(m);
+  ASSERT_EQ(bytes.size(), 190u + 6 + 1);
+  EXPECT_EQ(bytes.substr(0, 11), "Alan Marsh\0"s);
+  EXPECT_EQ(bytes.substr(36, 36), std::string(35, 'T') + '\0');
+  EXPECT_EQ(bytes.substr(144, 20), "04 Mar 91  21:15:02\0"s);
+  // destNode 10, origNode 42, cost 0, origNet 105, destNet 250
+  EXPECT_EQ(bytes.substr(164, 12), "\0\0\x0a\0\x2a\0\0\0\x69\0\xfa\0"s);
+  // 4 March 1991: 4 | 3 << 5 | 11 << 9 = 0x1664; 21:15:02: 1 | 15 << 5 | 21 << 11 = 0xA9E1
+  EXPECT_EQ(bytes.substr(176, 8), "\x64\x16\xe1\xa9\0\0\0\0"s);
+  EXPECT_EQ(bytes.substr(184, 6), "\x34\x12\x81\x01\x07\0"s);
+  EXPECT_EQ(bytes.substr(190), "Hello\r\0"s);
+}
+
+TEST(NodelistCompiler, IndexDataAndUserList) {
+  auto compiled = CompileNodelist(
+      ";comment\r\n"
+      "Zone,2,Europe,Here,Zone_Coord,-,9600\r\n"
+      "Host,282,Marsh_Net,Rye,Net_Host,-,2400\r\n"
+      ",26,Rye_Harbour,Rye,Jane_Lowe,44-797,2400,XA\r\n",
+      1);
+  ASSERT_EQ(compiled.entries, 3u);
+  // {node, net}: 2:2/0, 2:282/0, 2:282/26 (282 = 0x011A)
+  EXPECT_EQ(compiled.index, "\0\0\x02\0" "\0\0\x1a\x01" "\x1a\0\x1a\x01"s);
+  ASSERT_EQ(compiled.data.size(), 3u * 128);
+  const std::string record = compiled.data.substr(256, 128);
+  EXPECT_EQ(record.substr(0, 6), "\x1a\x01\x1a\0\0\0"s);
+  EXPECT_EQ(record.substr(6, 12), "Rye Harbour\0"s);
+  EXPECT_EQ(record.substr(80, 4), "Rye\0"s);
+  EXPECT_EQ(compiled.userList,
+            "Coord, Zone                          2:2/0\r\n"
+            "Host, Net                            2:282/0\r\n"
+            "Lowe, Jane                           2:282/26\r\n");
+}
+
+TEST(Description, ParsesAndReportsErrors) {
+  DescriptionError error;
+  auto s = ParseDescription(
+      "; test system\n"
+      "system Test Board\nsysop Ann Other\naddress 1:2/3\nroot D:\\\norigin Test\n"
+      "area netmail NETMAIL count=2\n"
+      "area echo TECH ECHO/TECH count=3 lastread=2 style=lf\n"
+      "area app-local NOTES LOCAL/NOTES count=1\n",
+      ".", &error);
+  ASSERT_TRUE(s) << error.message;
+  ASSERT_EQ(s->areas.size(), 3u);
+  EXPECT_EQ(s->areas[1].messages.front().first, 2);   // echo areas start above 1.MSG
+  EXPECT_EQ(s->areas[1].highWater, 4);
+  EXPECT_NE(s->areas[1].messages[0].second.text.find('\n'), std::string::npos);
+  EXPECT_TRUE(s->areas[2].applicationLine);
+  EXPECT_EQ(DosPath(*s, "ECHO/TECH", true), "D:\\ECHO\\TECH\\");
+
+  EXPECT_FALSE(ParseDescription("root /x/\narea bogus X Y\n", ".", &error));
+  EXPECT_EQ(error.line, 2);
+  EXPECT_FALSE(ParseDescription("system X\n", ".", &error));
+}
+
+TEST(WriteSystem, DemoSystemFiles) {
+  std::string pattern = (fs::temp_directory_path() / "fidogenXXXXXX").string();
+  const fs::path root = mkdtemp(pattern.data());
+  auto summary = WriteSystem(DemoSystem("D:\\"), root);
+  ASSERT_TRUE(summary);
+  EXPECT_EQ(summary->areas, 6u);
+  const std::string cfg = Read(root / "BINK" / "BINKLEY.CFG");
+  EXPECT_NE(cfg.find("NetMail D:\\NETMAIL\\\r\n"), std::string::npos);
+  EXPECT_NE(cfg.find("Application Velmora Area L,SYSOP_NOTES,D:\\LOCAL\\NOTES\\\r\n"), std::string::npos);
+  const std::string areas = Read(root / "BINK" / "AREAS.BBS");
+  EXPECT_EQ(areas.substr(0, areas.find("\r\n")), "Harbour Light BBS, Dover ! Alan Marsh");
+  // Echo areas carry the high-water message; its replyTo is the mark.
+  const std::string hw = Read(root / "ECHO" / "DIALUP" / "1.MSG");
+  ASSERT_GE(hw.size(), 190u);
+  EXPECT_EQ(hw.substr(184, 2), "\x04\0"s);
+  EXPECT_EQ(Read(root / "NETMAIL" / "LASTREAD"), "\x03\0"s);
+  EXPECT_EQ(Read(root / "NODELIST" / "NODELIST.DAT").size(),
+            Read(root / "NODELIST" / "NODELIST.IDX").size() * 32);
+  fs::remove_all(root);
+}
+
+TEST(StressSystem, SparseNumbersStayInRangeAndAscend) {
+  StressOptions options;
+  options.areas = 2;
+  options.messagesPerArea = 300;
+  options.sparse = true;
+  options.longEvery = 100;
+  auto s = StressSystem(options, "/x/");
+  ASSERT_EQ(s.areas.size(), 4u);
+  const auto& messages = s.areas[2].messages;
+  ASSERT_EQ(messages.size(), 300u);
+  for (std::size_t i = 1; i < messages.size(); ++i) EXPECT_LT(messages[i - 1].first, messages[i].first);
+  EXPECT_GT(messages.back().first, 600);
+  EXPECT_GE(messages.front().first, 2);
+  std::size_t longest = 0;
+  for (const auto& [n, m] : messages) longest = std::max(longest, m.text.size());
+  EXPECT_GT(longest, 20000u);
+}
+
+}  // namespace
+}  // namespace fidogen
