@@ -14,9 +14,8 @@ const QString kSans = QStringLiteral("DejaVu Sans");
 const QString kMono = QStringLiteral("DejaVu Sans Mono");
 const QString kSerif = QStringLiteral("DejaVu Serif");
 
-// Pixel sizes of the stock fonts: a 16-pixel cell like the VGA system fonts.
-constexpr int kSansDefaultPixels = 13;
-constexpr int kMonoDefaultPixels = 13;
+// Fonts without a height get a 16-pixel cell, like the VGA system fonts.
+constexpr int kDefaultCellHeight = 16;
 
 std::string lower(std::string_view text) {
   std::string out(text);
@@ -61,10 +60,11 @@ FontChoice chooseFont(const gdi::FontSpec& spec) {
   choice.charset = spec.charset;
   choice.italic = spec.italic;
   choice.bold = spec.weight >= 600;
-  int defaultPixels = kSansDefaultPixels;
   if (face == "system" || face.empty()) {
+    // One face whatever weight is asked: a 16-pixel cell, 7 pixels average width, like
+    // the VGA system font that the programs' layout arithmetic was made for.
     choice.family = spec.fixedPitch ? kMono : kSans;
-    choice.bold = choice.bold || !spec.fixedPitch;   // the system font is a bold face
+    choice.bold = false;
   } else if (face == "system fixed" || face == "fixedsys") {
     choice.family = kMono;
   } else if (face == "oem fixed" || face == "terminal") {
@@ -79,14 +79,13 @@ FontChoice chooseFont(const gdi::FontSpec& spec) {
   } else {
     choice.family = kSans;   // "helv", "MS Sans Serif", "Arial", anything else
   }
-  if (choice.family == kMono) defaultPixels = kMonoDefaultPixels;
 
   if (spec.height < 0) {
     choice.pixelSize = std::min(-spec.height, 512);   // character height = em size
   } else if (spec.height > 0) {
     choice.pixelSize = pixelsForCellHeight(choice, std::min(spec.height, 600));
   } else {
-    choice.pixelSize = defaultPixels;
+    choice.pixelSize = pixelsForCellHeight(choice, kDefaultCellHeight);
   }
   return choice;
 }

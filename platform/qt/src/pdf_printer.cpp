@@ -20,7 +20,7 @@ constexpr int kMarginDots = 150;
 constexpr int kPageWidthDots = 2480;    // 210 mm
 constexpr int kPageHeightDots = 3508;   // 297 mm
 
-// The printer font: 12 characters per inch (25 dots), 6 lines per inch (50 dots).
+// The printer font: a 50-dot cell, 6 lines per inch.
 gdi::FontSpec printerFontSpec() {
   gdi::FontSpec spec;
   spec.face = "Courier";

@@ -102,11 +102,11 @@ TEST_F(FontsTest, StockFontsHaveFixedCellsAndFixedPitchWhereExpected) {
   const auto oem = backend.metrics(face("OEM Fixed", gdi::Charset::Oem));
   for (const auto& m : {system, oem}) {
     EXPECT_EQ(m.height, m.ascent + m.descent);
-    EXPECT_GE(m.height, 14);
-    EXPECT_LE(m.height, 17);
-    EXPECT_GT(m.averageWidth, 4);
+    EXPECT_EQ(m.height, 16);   // the VGA cell the layout arithmetic expects
     EXPECT_GE(m.maxWidth, m.averageWidth);
   }
+  EXPECT_EQ(system.averageWidth, 7);
+  EXPECT_EQ(oem.averageWidth, 8);
   for (int byte = 0x20; byte < 0x7F; ++byte)
     EXPECT_EQ(backend.charWidth(face("OEM Fixed", gdi::Charset::Oem), static_cast<std::uint8_t>(byte)), oem.averageWidth);
   EXPECT_NE(backend.charWidth(face("System"), 'i'), backend.charWidth(face("System"), 'W'));

@@ -91,7 +91,7 @@ TEST_F(PdfTest, UnwritableDirectoryFailsCleanly) {
   }
 }
 
-TEST_F(PdfTest, PageMetricsAreA4At300DpiWithTheTwelvePitchPrinterFont) {
+TEST_F(PdfTest, PageMetricsAreA4At300DpiWithTheSixLinesPerInchPrinterFont) {
   PdfPrinter printer(dir.path().toStdString());
   const auto m = printer.metrics();
   EXPECT_EQ(m.horizontalRes, 2480 - 300);

@@ -18,7 +18,7 @@ std::unique_ptr<backend::Backend> makeQtBackend();
 
 // A printer that writes one PDF file per document into `directory` (empty = the print
 // directory below). Pages are A4 at 300 dots per inch with 12.7 mm margins; the printer
-// font is DejaVu Sans Mono at 12 characters per inch, 6 lines per inch.
+// font is DejaVu Sans Mono in a 50-dot cell (6 lines per inch).
 std::unique_ptr<print::Printer> makePdfPrinter(std::string directory = {});
 
 // Where PDF files go: $DIALDESK_PRINT_DIR, else ~/Documents when it exists, else the
