@@ -12,6 +12,7 @@
 
 #include "platform/dos/environment.h"
 #include "platform/dos/path.h"
+#include "index_builder.h"
 #include "run_process.h"
 #include "tools/fidogen/system.h"
 #include "velmora/config/area_list.h"
@@ -245,6 +246,60 @@ TEST_F(VelindexProcess, EchoAreaWithOnlyItsHighWaterMessage) {
   // The empty echo area's entry points at the next area's first record.
   ASSERT_GE(index.size(), 7u + 8 * 5);
   EXPECT_EQ(index.substr(7 + 8 * 2, 4), index.substr(7 + 8 * 3, 4));
+}
+
+TEST_F(VelindexProcess, ALockHeldByAnotherBuilderLeavesTheIndexAlone) {
+  const auto system = fidogen::DemoSystem(Host());
+  ASSERT_TRUE(fidogen::WriteSystem(system, root_));
+  std::ofstream(root_ / "NODELIST" / "Velmora.Idx") << "old index";
+  std::ofstream(root_ / "NODELIST" / "Velmora.Lck") << "";
+  auto result = Run({"WINDIR=" + Host("WINDOWS"), "BINKLEY=" + Host("BINK")});
+  EXPECT_EQ(result.output,
+            "Creating index for Velmora v1.21...\nFound Binkley configuration file.\n"
+            "Found Areas.Bbs\nCreation Failed!\n");
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(ReadFileBytes(root_ / "NODELIST" / "Velmora.Idx"), "old index");
+}
+
+TEST_F(VelindexProcess, WithoutBinkleyAreasStartAtRecordZeroInTheCurrentDirectory) {
+  fs::create_directories(root_ / "WINDOWS");
+  std::ofstream(root_ / "WINDOWS" / "WIN.INI") << "[windows]\r\n";
+  // No BINKLEY variable: AREAS.BBS comes from the current directory; only its
+  // first line is skipped, whatever it holds.
+  std::ofstream(root_ / "areas.bbs") << "; not a header line\r\nECHO/ONE ONE 2:250/1\r\n";
+  fidogen::StoredMessage m;
+  m.fromName = "Someone";
+  m.toName = "All";
+  m.subject = "First";
+  fs::create_directories(root_ / "ECHO" / "ONE");
+  std::ofstream(root_ / "ECHO" / "ONE" / "5.msg", std::ios::binary) << fidogen::EncodeMessage(m);
+  auto result = Run({"WINDIR=" + Host("WINDOWS")});
+  EXPECT_EQ(result.output,
+            "Creating index for Velmora v1.21...\nFound Areas.Bbs\nCreation successful.\n");
+  EXPECT_EQ(result.exitStatus, 1);
+  std::string expected = "Ver1.21";
+  PutLong(expected, 7 + 16);
+  PutLong(expected, Key("ECHO/ONE\\"));
+  expected.append(8, '\0');
+  PutLong(expected, Key("ECHO/ONE\\"));
+  PutWord(expected, 5);
+  expected += fidogen::EncodeHeader(m).substr(0, 144);
+  PutWord(expected, 0);   // no sysop name without BINKLEY.CFG: nothing is the sysop's
+  EXPECT_EQ(ReadFileBytes(root_ / "Velmora.Idx"), expected);
+}
+
+TEST(FindWindowsDirectory, SplitsAtSemicolonsBlanksAndLineEnds) {
+  std::string pattern = (fs::temp_directory_path() / "velwinXXXXXX").string();
+  const fs::path root = mkdtemp(pattern.data());
+  fs::create_directories(root / "A");
+  fs::create_directories(root / "WIN");
+  std::ofstream(root / "WIN" / "win.ini") << "";
+  const std::string a = (root / "A").string(), win = (root / "WIN").string();
+  EXPECT_EQ(FindWindowsDirectory(a + ";" + win), win + "\\");
+  EXPECT_EQ(FindWindowsDirectory(a + " " + win + "/\r\n"), win + "/");
+  EXPECT_EQ(FindWindowsDirectory(";;" + a + ";"), std::nullopt);
+  EXPECT_EQ(FindWindowsDirectory(""), std::nullopt);
+  fs::remove_all(root);
 }
 
 TEST_F(VelindexProcess, HelpSaysWhatTheExitStatusMeans) {
