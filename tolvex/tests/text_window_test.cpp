@@ -1,0 +1,142 @@
+// The text window: geometry, caret, keys and the window procedure.
+#include <gtest/gtest.h>
+
+#include "screen_fixture.h"
+#include "util/window_messages.h"
+
+namespace tolvex::testing {
+namespace {
+
+TEST_F(ScreenTest, GeometryCountsWholeRowsAndColumns) {
+  struct Case { int w, h, rows, bottom, cols; };
+  for (const Case c : {Case{644, 400, 25, 400, 80}, Case{644, 410, 25, 400, 80}, Case{3, 15, 0, 0, 0}}) {
+    SETSESSIONGEOMETRY(&s, TOLVEX_MAKELONG(c.w, c.h));
+    EXPECT_EQ(s.visibleRows, c.rows);
+    EXPECT_EQ(s.textRect.bottom, c.bottom);
+    EXPECT_EQ(s.clientRect.bottom, c.h);
+    EXPECT_EQ(s.visibleCols, c.cols);
+  }
+  SETSESSIONGEOMETRY(&s, TOLVEX_MAKELONG(644, 400));
+  EXPECT_EQ(s.hScrollMax, 1);
+}
+
+TEST_F(ScreenTest, GeometryBeforeTheCellSizeIsKnownIsEmpty) {
+  s.charWidth = s.charHeight = 0;
+  SETSESSIONGEOMETRY(&s, TOLVEX_MAKELONG(640, 400));
+  EXPECT_EQ(s.visibleRows, 0);
+  EXPECT_EQ(s.visibleCols, 0);
+}
+
+TEST_F(ScreenTest, FunctionKeysAreReturnedOthersGiveZero) {
+  EXPECT_EQ(VKKEY(&s, 116), 116);
+  EXPECT_EQ(VKKEY(&s, 112), 112);
+  EXPECT_EQ(VKKEY(&s, 127), 127);
+  EXPECT_EQ(VKKEY(&s, 27), 0);
+  EXPECT_EQ(host.beeps, 0);
+}
+
+TEST_F(ScreenTest, PageUpAtTheOldestLineBeepsAndPaintsNothing) {
+  open({5, 10, 20, 5, true});
+  for (int i = 1; i <= 7; ++i) push(std::to_string(i) + "\r\n");
+  VKKEY(&s, 36);  // Home: oldest line on top
+  ASSERT_EQ(s.viewLine, s.oldestLine);
+  host.draws.clear();
+  host.beeps = 0;
+  VKKEY(&s, 33);
+  EXPECT_EQ(host.beeps, 1);
+  EXPECT_TRUE(host.draws.empty());
+  s.soundOn = 0;
+  VKKEY(&s, 33);
+  EXPECT_EQ(host.beeps, 1);
+}
+
+TEST_F(ScreenTest, EndReturnsToLiveAndDownBeepsThere) {
+  open({5, 10, 20, 5, true});
+  for (int i = 1; i <= 7; ++i) push(std::to_string(i) + "\r\n");
+  VKKEY(&s, 33);
+  EXPECT_NE(s.backScroll, s.rowOffset);
+  VKKEY(&s, 35);
+  EXPECT_EQ(s.backScroll, s.rowOffset);
+  host.beeps = 0;
+  VKKEY(&s, 40);
+  EXPECT_EQ(host.beeps, 1);
+}
+
+TEST_F(ScreenTest, ClearResetsEverythingAndTellsTheFrame) {
+  open({5, 10, 20, 5, true});
+  for (int i = 1; i <= 7; ++i) push(std::to_string(i) + "\r\n");
+  VKKEY(&s, 12);
+  EXPECT_EQ(s.lineCount, 0);
+  EXPECT_EQ(row(1), "");
+  EXPECT_EQ(s.historyEnabled, 0);
+  ASSERT_EQ(host.posted.size(), 1u);
+  EXPECT_EQ(host.posted[0].message, TXM_HISTORYCLEARED);
+  EXPECT_EQ(host.posted[0].window, RecordingHost::kFrame);
+  VKKEY(&s, 12);
+  EXPECT_EQ(host.posted.size(), 1u);
+}
+
+TEST_F(ScreenTest, HorizontalKeysStayWithinTheRange) {
+  open({25, 80, 20, 25, true});
+  SETSESSIONGEOMETRY(&s, TOLVEX_MAKELONG(324, 400));  // 40 columns shown
+  EXPECT_EQ(s.hScrollMax, 40);
+  VKKEY(&s, 37);
+  EXPECT_EQ(host.beeps, 1);
+  VKKEY(&s, 39);
+  EXPECT_EQ(s.hScrollPos, 1);
+  EXPECT_EQ(host.hScrollPos, 1);
+}
+
+TEST_F(ScreenTest, CaretFollowsShapeWishAndColumn) {
+  open({25, 80, 20, 25, true});
+  s.caretShape = CARET_UNDERLINE;
+  EXPECT_EQ(CARETSUPPORT(CARET_CREATE, &s, 0, 0, 0), 0);
+  EXPECT_EQ(CARETSUPPORT(CARET_CREATE, &s, 0, 0, 0), -1);
+  EXPECT_EQ(host.caretLog.front(), "create 8x2");
+  EXPECT_EQ(CARETSUPPORT(CARET_SHOW, &s, 0, 0, 0), -1);  // not wanted
+  EXPECT_EQ(s.caretVisible, 0);
+  s.caretWanted = 1;
+  push("ab");
+  EXPECT_EQ(s.caretVisible, 1);
+  EXPECT_EQ(host.caretLog.back(), "show");
+  EXPECT_EQ(host.caretLog[host.caretLog.size() - 2], "pos 20,15");  // column 3, underline at 16 - 1
+  s.hScrollPos = 5;
+  CARETSUPPORT(CARET_PLACE, &s, 0, 0, 0);
+  EXPECT_EQ(s.caretVisible, 0);  // scrolled off to the left
+  EXPECT_EQ(CARETSUPPORT(CARET_DESTROY, &s, 0, 0, 0), 0);
+  EXPECT_EQ(CARETSUPPORT(CARET_DESTROY, &s, 0, 0, 0), -1);
+}
+
+TEST_F(ScreenTest, WindowProcedureSizesOnlyWhenRestoredOrMaximized) {
+  open({25, 80, 20, 25, true});
+  const auto size = [](int w, int h) { return static_cast<TXLPARAM>(TOLVEX_MAKELONG(w, h)); };
+  TXTWINDOWWNDPROC(RecordingHost::kTextWindow, wm::Size, 1, size(100, 100));  // minimized
+  EXPECT_EQ(s.visibleRows, 25);
+  TXTWINDOWWNDPROC(RecordingHost::kTextWindow, wm::Size, 2, size(644, 160));
+  EXPECT_EQ(s.visibleRows, 10);
+  EXPECT_EQ(s.repaintPending, 1);
+}
+
+TEST_F(ScreenTest, PaintRepaintsAndKeepsAContextHeldOutside) {
+  open({25, 80, 20, 25, true});
+  push("hello");
+  host.draws.clear();
+  s.paintDC = 44;  // as if PROCESSDATA held one while a modal loop painted
+  TXTWINDOWWNDPROC(RecordingHost::kTextWindow, wm::Paint, 0, 0);
+  EXPECT_EQ(s.paintDC, 44);
+  EXPECT_EQ(s.repaintPending, 0);
+  EXPECT_EQ(host.rowDrawnLast(0).substr(0, 5), "hello");
+}
+
+TEST_F(ScreenTest, ThumbTrackMovesTheViewWithinTheHistory) {
+  open({5, 10, 20, 5, true});
+  for (int i = 1; i <= 9; ++i) push(std::to_string(i) + "\r\n");  // history 1..5
+  TXTWINDOWWNDPROC(RecordingHost::kTextWindow, wm::VScroll, 4, 2);
+  EXPECT_EQ(s.backScroll, s.lineCount - 2);
+  EXPECT_EQ(host.vScrollPos, 2);
+  TXTWINDOWWNDPROC(RecordingHost::kTextWindow, wm::VScroll, 4, -50);
+  EXPECT_EQ(s.backScroll, s.lineCount);
+}
+
+}  // namespace
+}  // namespace tolvex::testing

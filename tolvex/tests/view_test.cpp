@@ -1,0 +1,104 @@
+// The back-scroll view: line positions, the scroll bar and repainting.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "screen_fixture.h"
+
+namespace tolvex::testing {
+namespace {
+
+class ViewTest : public ScreenTest {
+ protected:
+  void SetUp() override { open({5, 10, 20, 5, true}); }
+  void lines(int from, int to) {
+    for (int i = from; i <= to; ++i) push(std::to_string(i) + "\r\n");
+  }
+};
+
+TEST_F(ViewTest, LiveViewWithEmptyHistoryIsTheBuffer) {
+  EXPECT_EQ(CALCBSOFF(&s, BSOFF_SET, 0), s.rowOffset);
+  push("top");
+  host.draws.clear();
+  SCREENPAINT(&s, CALCBSOFF(&s, BSOFF_SET, 0), 1, 0);
+  EXPECT_EQ(host.rowDrawnLast(0).substr(0, 3), "top");
+  EXPECT_EQ(host.draws.size(), 5u + 1u);  // "top" and its tail, then four blank rows
+}
+
+TEST_F(ViewTest, ScrollingBackFurtherThanTheHistoryStopsAtTheOldestLine) {
+  lines(1, 7);  // history 1, 2, 3
+  ASSERT_EQ(s.lineCount, 3);
+  EXPECT_EQ(CALCBSOFF(&s, BSOFF_SET, 10), s.oldestLine + 1);
+  EXPECT_EQ(s.backScroll, 3);
+  EXPECT_EQ(CALCBSOFF(&s, 12, 0), 0);
+}
+
+TEST_F(ViewTest, ScrollBarStandsAtItsMaximumWhileLive) {
+  lines(1, 7);
+  EXPECT_EQ(host.vScrollMax, s.lineCount - s.rowOffset);
+  EXPECT_EQ(host.vScrollPos, s.lineCount);
+  VKKEY(&s, 38);
+  VKKEY(&s, 38);
+  EXPECT_EQ(s.backScroll, 2);
+  EXPECT_EQ(host.vScrollPos, s.lineCount - 2);
+}
+
+TEST_F(ViewTest, PaintFromAHistoryPositionShowsHistoryThenBuffer) {
+  lines(1, 7);  // history 1..3, buffer 4..7 and an empty row
+  host.draws.clear();
+  SCREENPAINT(&s, 2, 1, 0);  // history slot 1 ("2") at the top
+  EXPECT_EQ(host.rowDrawnLast(0).substr(0, 1), "2");
+  EXPECT_EQ(host.rowDrawnLast(16).substr(0, 1), "3");
+  EXPECT_EQ(host.rowDrawnLast(32).substr(0, 1), "4");
+  EXPECT_EQ(host.rowDrawnLast(64).substr(0, 1), "6");
+}
+
+TEST_F(ViewTest, RepaintKeepsTheStreamsColours) {
+  push("\x1b[31;44mred\r\n\x1b[32;40m");
+  SCREENPAINT(&s, CALCBSOFF(&s, BSOFF_SET, 0), 1, 0);
+  push("x");
+  EXPECT_EQ(cell(2, 1).fg, 2);
+  EXPECT_EQ(cell(2, 1).bg, 0);
+}
+
+TEST_F(ViewTest, RepaintDrawsColourRunsAndABlankTail) {
+  push("\x1b[31mab\x1b[32mc");
+  host.draws.clear();
+  SCREENPAINT(&s, CALCBSOFF(&s, BSOFF_SET, 0), 1, 1);
+  ASSERT_EQ(host.draws.size(), 3u);
+  EXPECT_EQ(host.draws[0].text, "ab");
+  EXPECT_EQ(host.draws[0].fg, TOLVEX_PALETTE[1]);
+  EXPECT_EQ(host.draws[1].text, "c");
+  EXPECT_EQ(host.draws[1].x, 3 * 8 - 4);
+  EXPECT_EQ(host.draws[2].text, std::string(7, ' '));
+  EXPECT_EQ(host.draws[2].fg, host.draws[2].bg);  // the tail is drawn foreground = background
+}
+
+TEST_F(ViewTest, ClientLinesWithAnyBytesRepaintSafely) {
+  const std::string junk(4082, '\xff');
+  BUFMGR(HIST_ADD, &s, static_cast<int16_t>(junk.size()), const_cast<char*>(junk.data()));
+  host.draws.clear();
+  SCREENPAINT(&s, static_cast<int16_t>(s.oldestLine + 1), 1, 1);
+  ASSERT_FALSE(host.draws.empty());
+  EXPECT_EQ(host.draws[0].fg, TOLVEX_PALETTE[15]);
+}
+
+TEST_F(ViewTest, ExtractLineGivesTheCellsOfAnyWindowRow) {
+  lines(1, 7);
+  std::array<uint8_t, TOLVEX_MAX_LINE_BYTES> cells{};
+  EXPECT_EQ(EXTRACTLINE(&s, EXTRACT_CELLS, -1, cells.data()), -1);
+  EXPECT_EQ(EXTRACTLINE(&s, EXTRACT_CELLS, s.visibleRows, cells.data()), -1);
+  ASSERT_EQ(EXTRACTLINE(&s, EXTRACT_CELLS, 0, cells.data()), 1);
+  EXPECT_EQ(cells[2], '4');
+  VKKEY(&s, 38);  // one line back: history line "3" on top
+  ASSERT_EQ(EXTRACTLINE(&s, EXTRACT_CELLS, 0, cells.data()), 1);
+  EXPECT_EQ(cells[2], '3');
+  ASSERT_EQ(EXTRACTLINE(&s, EXTRACT_CELLS, 1, cells.data()), 1);
+  EXPECT_EQ(cells[2], '4');
+  const int beeps = host.beeps;
+  EXTRACTLINE(&s, 3, 0, cells.data());
+  EXPECT_EQ(host.beeps, beeps + 1);
+}
+
+}  // namespace
+}  // namespace tolvex::testing
