@@ -188,6 +188,17 @@ TEST_F(VelindexProcess, DosPathsThroughADriveAndTheWindowsDirectoryOnPath) {
   EXPECT_EQ(ReadFileBytes(root_ / "NODELIST" / "Velmora.Idx"), ExpectedIndex(system, "Alan Marsh"));
 }
 
+TEST_F(VelindexProcess, CommittedDemoSystem) {
+  // A copy, so that the index is not written into the source tree.
+  fs::copy(DEMO_SYSTEM_DIR, root_, fs::copy_options::recursive);
+  auto result = Run({"DOS_DRIVE_D=" + root_.string(), "BINKLEY=D:\\BINK\\",
+                     "WINDIR=" + Host("WINDOWS")});
+  EXPECT_EQ(result.output, kAllLines);
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(ReadFileBytes(root_ / "NODELIST" / "Velmora.Idx"),
+            ExpectedIndex(fidogen::DemoSystem("D:\\"), "Alan Marsh"));
+}
+
 TEST_F(VelindexProcess, NoWinIniOnPathEndsSilently) {
   fs::create_directories(root_ / "EMPTY");
   auto result = Run({"DOS_PATH=" + Host("EMPTY"), "WINDIR=" + Host("WINDOWS")});

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/dos/environment.h"
+#include "platform/dos/path.h"
 #include "temp_dir.h"
 
 namespace velmora::config {
@@ -209,10 +210,41 @@ TEST_F(LoadMailerConfigTest, MissingFileIsReportedWithItsName) {
   EXPECT_FALSE(LoadMailerConfig(dir.dir(), Dialect::IndexBuilder, config, areas, nullptr));
 }
 
-TEST(FindConfigDirectory, BinkleyVariableWins) {
+class FindConfigDirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("BINKLEY");
+    setenv("WINDIR", windows.path().c_str(), 1);
+    plat::dos::resetEnvironmentCache();
+    ASSERT_TRUE(plat::dos::setCurrentDirectory(current.dir()));
+  }
+  void TearDown() override {
+    unsetenv("BINKLEY");
+    unsetenv("WINDIR");
+    plat::dos::resetEnvironmentCache();
+  }
+  TempDir windows, current;
+};
+
+TEST_F(FindConfigDirectoryTest, BinkleyVariableWins) {
   setenv("BINKLEY", "C:\\FIDO", 1);
   EXPECT_EQ(FindConfigDirectory(), "C:\\FIDO\\");
-  unsetenv("BINKLEY");
+}
+
+TEST_F(FindConfigDirectoryTest, FileSearchFindsBinkleyCfg) {
+  windows.write("BINKLEY.CFG", "Sysop Found\r\n");
+  EXPECT_EQ(FindConfigDirectory(), windows.dir());
+}
+
+TEST_F(FindConfigDirectoryTest, NothingFoundMeansTheCurrentDirectoryAndAFailedOpen) {
+  const std::string directory = FindConfigDirectory();
+  EXPECT_EQ(directory, plat::dos::currentDirectory());
+  SystemConfig config;
+  AreaDeclarations areas;
+  RecordingReporter reporter;
+  EXPECT_FALSE(LoadMailerConfig(directory, Dialect::Editor, config, areas, &reporter));
+  ASSERT_EQ(reporter.boxes.size(), 1u);
+  EXPECT_EQ(reporter.boxes[0].text, "Couldn't open input file " + directory + "BINKLEY.CFG!");
 }
 
 }  // namespace

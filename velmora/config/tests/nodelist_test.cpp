@@ -104,6 +104,18 @@ TEST_F(NodelistTest, MinimiseReleasesAndRestoreReloads) {
   EXPECT_EQ(nodelist.DescribeNode(Addr(0, 385, 13, 0)), std::nullopt);
 }
 
+TEST(Nodelist, IndexLargerThan64KiBIsSearchedToItsEnd) {
+  TempDir dir;
+  std::vector<Node> nodes;
+  for (std::uint16_t i = 0; i < 20000; ++i) nodes.push_back({std::uint16_t(1000 + i / 100), std::uint16_t(i % 100), "N"});
+  nodes.push_back({7, 7, "Last Entry"});
+  WriteNodelist(dir, nodes);
+  Nodelist nodelist(dir.dir());
+  ASSERT_TRUE(nodelist.LoadNodelistIndex());
+  EXPECT_EQ(nodelist.entryCount(), 20001u);
+  EXPECT_EQ(nodelist.DescribeNode(Addr(0, 7, 7, 0)), "(7/7) Last Entry");
+}
+
 TEST(Nodelist, NoIndexFileMeansNoNames) {
   TempDir empty;
   Nodelist nodelist(empty.dir());
