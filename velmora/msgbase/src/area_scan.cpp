@@ -2,25 +2,32 @@
 
 #include <algorithm>
 
-#include "platform/dos/find.h"
+#include <bitset>
+
+#include "platform/dos/path.h"
 #include "velmora/msgbase/message_file.h"
+#include "directory_names.h"
 
 namespace velmora::msgbase {
 
 std::vector<std::uint16_t> ListMessageNumbers(std::string_view directory, bool skipHighWater,
                                               std::optional<std::size_t> limit) {
   std::vector<std::uint16_t> numbers;
-  std::string pattern(directory);
-  pattern += "*.MSG";
-  plat::dos::Finder finder(pattern);
-  while (auto entry = finder.next()) {
-    auto number = MessageNumberFromFileName(entry->name);
-    if (!number || (skipHighWater && *number == 1)) continue;
-    numbers.push_back(*number);
-  }
-  std::sort(numbers.begin(), numbers.end());
-  // Two spellings of one name ("5.MSG", "5.msg") are one message.
-  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  auto host = plat::dos::toHostPath(directory.empty() ? std::string_view(".") : directory);
+  if (!host) return numbers;
+  // One bit per possible number: sorted and free of doubles ("5.MSG" and
+  // "5.msg" are one message) without a sort.
+  std::bitset<65536> present;
+  std::size_t found = 0;
+  detail::ForEachFileName(*host, [&](std::string_view name) {
+    auto number = MessageNumberFromFileName(name);
+    if (!number || (skipHighWater && *number == 1) || present[*number]) return;
+    present[*number] = true;
+    ++found;
+  });
+  numbers.reserve(found);
+  for (std::size_t n = 1; n < present.size() && numbers.size() < found; ++n)
+    if (present[n]) numbers.push_back(static_cast<std::uint16_t>(n));
   if (limit && numbers.size() > *limit)
     numbers.erase(numbers.begin(), numbers.end() - static_cast<std::ptrdiff_t>(*limit));
   return numbers;
