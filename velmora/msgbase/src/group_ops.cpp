@@ -102,7 +102,7 @@ GroupOutcome CopyOrMove(MessageBaseContext& ctx, GroupList& list, std::uint16_t 
     ctx.ui.PumpEvents();
   }
   // Only what arrived in the target leaves the source.
-  if (move && *target != ctx.position.area) DeleteNumbers(ctx, list, copied);
+  if (move) DeleteNumbers(ctx, list, copied);
   ScanArea(ctx.table[*target]);
   GroupOutcome outcome = Outcome(ctx, true);
   outcome.failed = std::move(failed);

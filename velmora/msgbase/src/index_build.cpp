@@ -23,6 +23,7 @@ namespace {
 // A lock older than this is left over from a builder that died.
 constexpr long long kStaleLockSeconds = 30 * 60;
 constexpr std::uint32_t kYieldIntervalMs = 50;
+constexpr std::uint32_t kLockRefreshMs = 60 * 1000;
 constexpr std::size_t kWriteChunk = 64 * 1024;
 constexpr std::size_t kPrefixBytes = kIndexHeaderBytes + 2;   // what is read of each message
 
@@ -46,6 +47,13 @@ class BuildLock {
   BuildLock(const BuildLock&) = delete;
   BuildLock& operator=(const BuildLock&) = delete;
   BuildLock& operator=(BuildLock&&) = delete;
+  // Keeps a long build's lock from looking abandoned.
+  void Refresh() const {
+    if (auto host = fs::toHostPath(path_)) {
+      std::error_code ec;
+      std::filesystem::last_write_time(*host, std::filesystem::file_time_type::clock::now(), ec);
+    }
+  }
   ~BuildLock() {
     if (!path_.empty()) fs::removeFile(path_);
   }
@@ -103,13 +111,14 @@ std::string_view NameAt(const std::array<std::uint8_t, kPrefixBytes>& bytes, std
 }
 
 bool WriteRecords(std::span<const IndexAreaSource> areas, std::string_view sysopName, fs::File& file,
-                  const std::function<void()>& yield) {
+                  const std::function<void()>& yield, const BuildLock& lock) {
   IndexSink sink(file);
   sink.Append(kIndexVersion.data(), kIndexVersion.size());
   std::vector<std::uint8_t> table((areas.size() + 1) * kIndexTableEntrySize, 0);
   sink.Append(table.data(), table.size());
 
   std::uint32_t lastYield = fs::tickCount();
+  std::uint32_t lastRefresh = lastYield;
   for (std::size_t a = 0; a < areas.size(); ++a) {
     const IndexAreaSource& area = areas[a];
     const std::int32_t key = AreaKey(area.path);
@@ -127,9 +136,14 @@ bool WriteRecords(std::span<const IndexAreaSource> areas, std::string_view sysop
         auto bytes = SerializeIndexRecord(record);
         sink.Append(bytes.data(), bytes.size());
       }
-      if (yield && fs::tickCount() - lastYield >= kYieldIntervalMs) {
+      const std::uint32_t now = fs::tickCount();
+      if (yield && now - lastYield >= kYieldIntervalMs) {
         yield();
         lastYield = fs::tickCount();
+      }
+      if (now - lastRefresh >= kLockRefreshMs) {
+        lock.Refresh();
+        lastRefresh = now;
       }
     }
   }
@@ -161,7 +175,7 @@ IndexWriteResult WriteIndexFile(std::span<const IndexAreaSource> areas, std::str
   const std::string temporary = directory + "Velmora.Id~";
   auto file = fs::File::create(temporary);
   if (!file) return IndexWriteResult::Failed;
-  bool ok = WriteRecords(areas, sysopName, *file, yield);
+  bool ok = WriteRecords(areas, sysopName, *file, yield, *lock);
   ok = file->close() && ok;
   if (ok) ok = ReplaceFile(temporary, indexPath);
   if (!ok) {

@@ -120,3 +120,20 @@ TEST(Stamps, UnpackAsTheQuoteTemplateNeeds) {
 
 }  // namespace
 }  // namespace velmora::msgbase
+
+namespace velmora::msgbase {
+namespace {
+
+TEST(StampWrittenNow, DateTextAndStampFromOneReading) {
+  MessageHeader h;
+  h.arrivedStamp = {1, 2};
+  plat::dos::LocalTime t;
+  t.year = 1991; t.month = 3; t.day = 5; t.hour = 14; t.minute = 7; t.second = 9;
+  StampWrittenNow(h, t);
+  EXPECT_EQ(FieldText(h.dateText), "05 Mar 91 14:07:09");
+  EXPECT_EQ(h.writtenStamp, (DosStamp{0x1665, 0x70E4}));
+  EXPECT_EQ(h.arrivedStamp, DosStamp{});
+}
+
+}  // namespace
+}  // namespace velmora::msgbase
