@@ -57,6 +57,7 @@ MessageArea AreaAt(const std::string& dir, AreaKind kind) {
 
 class IndexFixture : public ::testing::Test {
  protected:
+  static constexpr std::size_t kEmpty = 1, kEcho = 2;
   void SetUp() override {
     net = tmp.sub("net");
     echo = tmp.sub("echo");
@@ -68,8 +69,8 @@ class IndexFixture : public ::testing::Test {
     // A message only 40 bytes long: its record is padded with zeros.
     WriteBytes(MessageFilePath(echo, 4), std::string("Ann\0Ann\0Ann\0", 12) + std::string(28, 'z'));
     table.Add(AreaAt(net, AreaKind::Netmail));
-    table.Add(AreaAt(echo, AreaKind::Echo));
     table.Add(AreaAt(empty, AreaKind::Local));
+    table.Add(AreaAt(echo, AreaKind::Echo));
     RescanAllAreas(table);
     settings.nodelistDirectory = nodelist;
     settings.sysopName = "Joe Sysop";
@@ -78,12 +79,12 @@ class IndexFixture : public ::testing::Test {
   std::string ExpectedIndex() const {
     std::string names4 = std::string("Ann\0Ann\0Ann\0", 12) + std::string(28, 'z');
     names4.resize(144, '\0');
-    const std::int32_t kNet = HandKey(net), kEcho = HandKey(echo), kEmpty = HandKey(empty);
-    // 7 + 4 * 8 = 39: the first record. The echo run starts after one record,
-    // the empty area's run at the end.
-    return "Ver1.21" + Le32(39) + Le32(kNet) + Le32(39 + 152) + Le32(kEcho) + Le32(39 + 3 * 152) + Le32(kEmpty) +
-           std::string(8, '\0') + Record(kNet, 3, Names("joe sysop", "Ann", "Hello"), 0x8000) +
-           Record(kEcho, 2, Names("Bob", "SYSOP", "Question"), 0x4000) + Record(kEcho, 4, names4, 0);
+    const std::int32_t keyNet = HandKey(net), keyEcho = HandKey(echo), keyEmpty = HandKey(empty);
+    // 7 + 4 * 8 = 39: the first record. The empty area's run starts where the
+    // echo area's starts, after the netmail record.
+    return "Ver1.21" + Le32(39) + Le32(keyNet) + Le32(39 + 152) + Le32(keyEmpty) + Le32(39 + 152) + Le32(keyEcho) +
+           std::string(8, '\0') + Record(keyNet, 3, Names("joe sysop", "Ann", "Hello"), 0x8000) +
+           Record(keyEcho, 2, Names("Bob", "SYSOP", "Question"), 0x4000) + Record(keyEcho, 4, names4, 0);
   }
 
   TempDir tmp;
@@ -134,14 +135,14 @@ TEST_F(IndexFixture, FailedBuildLeavesTheOldIndex) {
 
 TEST_F(IndexFixture, RunsAreFoundByPositionAndDeliveredWhileListed) {
   ASSERT_TRUE(BuildIndex(table, settings, state, ui));
-  auto run = OpenIndexForArea(table, 1, settings, state, ui);
+  auto run = OpenIndexForArea(table, kEcho, settings, state, ui);
   ASSERT_TRUE(run);
   ASSERT_EQ(run->records.size(), 2u);
   EXPECT_EQ(run->records[0].toName(), "SYSOP");
 
-  SetEntryFlags(table[1].messages, 2, flag::TagB);
+  SetEntryFlags(table[kEcho].messages, 2, flag::TagB);
   std::vector<std::pair<std::uint16_t, std::uint16_t>> delivered;
-  auto last = ReadIndexRecords(*run, table[1], [&](const IndexRecord& r, std::uint16_t flags) {
+  auto last = ReadIndexRecords(*run, table[kEcho], [&](const IndexRecord& r, std::uint16_t flags) {
     delivered.emplace_back(r.number, flags);
   });
   EXPECT_EQ(last, 4);
@@ -149,15 +150,15 @@ TEST_F(IndexFixture, RunsAreFoundByPositionAndDeliveredWhileListed) {
 
   // A message deleted after the build is not delivered.
   std::filesystem::remove(MessageFilePath(echo, 4));
-  ScanArea(table[1]);
+  ScanArea(table[kEcho]);
   delivered.clear();
-  EXPECT_EQ(ReadIndexRecords(*run, table[1], [&](const IndexRecord& r, std::uint16_t f) {
+  EXPECT_EQ(ReadIndexRecords(*run, table[kEcho], [&](const IndexRecord& r, std::uint16_t f) {
               delivered.emplace_back(r.number, f);
             }),
             2);
   EXPECT_EQ(delivered.size(), 1u);
 
-  auto none = OpenIndexForArea(table, 2, settings, state, ui);
+  auto none = OpenIndexForArea(table, kEmpty, settings, state, ui);
   ASSERT_TRUE(none);
   EXPECT_TRUE(none->records.empty());
   EXPECT_TRUE(ui.boxes.empty());
@@ -195,7 +196,7 @@ TEST_F(IndexFixture, RunNoLongerMatchingItsFilesIsNotUsed) {
   ASSERT_TRUE(BuildIndex(table, settings, state, ui));
   // The last indexed message rewritten with another subject (a number used again).
   WriteMessage(echo, 4, "Eve", "All", "Something else");
-  EXPECT_FALSE(OpenIndexForArea(table, 1, settings, state, ui));
+  EXPECT_FALSE(OpenIndexForArea(table, kEcho, settings, state, ui));
   table[0].indexStale = true;
   EXPECT_FALSE(OpenIndexForArea(table, 0, settings, state, ui));
 }
@@ -252,12 +253,12 @@ TEST_F(IndexFixture, SysopMarksFromTheIndexThenFromNewerFiles) {
   WriteMessage(echo, 5, "JOE SYSOP", "All", "new");
   WriteMessage(echo, 6, "Ann", "joe sysop", "new");
   WriteMessage(echo, 7, "Ann", "Sysop", "new");   // the word does not count for newer files
-  ScanArea(table[1]);
-  auto run = ReadIndexRun(IndexFilePath(settings), table, 1);
-  auto result = MarkSysopMessages(table[1], run, 6, settings.sysopName);
+  ScanArea(table[kEcho]);
+  auto run = ReadIndexRun(IndexFilePath(settings), table, kEcho);
+  auto result = MarkSysopMessages(table[kEcho], run, 6, settings.sysopName);
   EXPECT_TRUE(result.marked);
   std::vector<std::uint16_t> flags;
-  for (const auto& e : table[1].messages) flags.push_back(e.flags);
+  for (const auto& e : table[kEcho].messages) flags.push_back(e.flags);
   EXPECT_EQ(flags, (std::vector<std::uint16_t>{flag::ToSysop, 0, flag::FromSysop, flag::ToSysop, 0}));
   EXPECT_EQ(result.sysopCursor, 3u);
 }
@@ -266,9 +267,9 @@ TEST_F(IndexFixture, SysopMarksFallBackToTheFilesWithoutAnIndex) {
   auto result = MarkSysopMessages(table[0], std::nullopt, 0, settings.sysopName);
   EXPECT_TRUE(result.marked);
   EXPECT_EQ(table[0].messages[0].flags, flag::FromSysop);
-  table[1].sysopMarked = true;
-  EXPECT_TRUE(MarkSysopMessages(table[1], std::nullopt, 0, settings.sysopName).marked);
-  EXPECT_EQ(table[1].messages[0].flags, 0);   // already marked: nothing read
+  table[kEcho].sysopMarked = true;
+  EXPECT_TRUE(MarkSysopMessages(table[kEcho], std::nullopt, 0, settings.sysopName).marked);
+  EXPECT_EQ(table[kEcho].messages[0].flags, 0);   // already marked: nothing read
 }
 
 TEST(SysopNames, EmptyConfiguredNameMatchesNothing) {
