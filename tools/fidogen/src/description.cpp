@@ -64,7 +64,8 @@ std::optional<SystemDescription> ParseDescription(std::string_view text, std::st
     else if (keyword == "root") s.dosRoot = rest;
     else if (keyword == "origin") s.originText = rest;
     else if (keyword == "nodelist") {
-      std::ifstream file(std::string(baseDir) + "/" + rest, std::ios::binary);
+      std::ifstream file((baseDir.empty() ? std::string(".") : std::string(baseDir)) + "/" + rest,
+                         std::ios::binary);
       if (!file) return fail("cannot read nodelist " + rest);
       s.nodelistText.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     } else if (keyword == "area") {

@@ -76,7 +76,7 @@ bool UserPickList::Load(std::string_view userListPath, const FidoAddress& system
     return entries_.size() < kMaxPickListEntries;
   });
   if (!opened) return false;
-  if (auto slash = userListPath.find_last_of('\\'); slash != std::string_view::npos)
+  if (auto slash = userListPath.find_last_of("\\/"); slash != std::string_view::npos)
     label_ = "Names in " + std::string(userListPath.substr(slash));
   return true;
 }

@@ -45,12 +45,16 @@ TEST_F(UserListTest, PickListShowsUsableLinesInFileOrder) {
 TEST_F(UserListTest, LabelShowsTheNameFromItsLastBackslash) {
   UserPickList list;
   list.Load(path, kSystem);
-  EXPECT_EQ(list.label(), std::nullopt);   // a host path has no backslash
+  EXPECT_EQ(list.label(), "Names in /FidoUser.Lst");
   plat::dos::setDriveMapping('U', dir.path());
   UserPickList dos;
   ASSERT_TRUE(dos.Load("U:\\FidoUser.Lst", kSystem));
   EXPECT_EQ(dos.label(), "Names in \\FidoUser.Lst");
   plat::dos::resetDriveMappings();
+  ASSERT_TRUE(plat::dos::setCurrentDirectory(dir.dir()));
+  UserPickList bare;
+  ASSERT_TRUE(bare.Load("FidoUser.Lst", kSystem));
+  EXPECT_EQ(bare.label(), std::nullopt);
 }
 
 TEST_F(UserListTest, PickListStopsAt5000) {

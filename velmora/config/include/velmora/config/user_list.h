@@ -39,8 +39,8 @@ class UserPickList {
     FidoAddress address;
   };
   const std::vector<Entry>& entries() const { return entries_; }
-  // Label 901: "Names in %s" with the file name from its last backslash on,
-  // when the name has one.
+  // Label 901: "Names in %s" with the file name from its last backslash (or,
+  // for a host path, slash) on, when the name has one.
   const std::optional<std::string>& label() const { return label_; }
   // The entry chosen with OK or a double click; the list is emptied.
   std::optional<Entry> Choose(std::size_t index);
