@@ -25,6 +25,7 @@ constexpr std::size_t MaxPathBytes = 4096;
 
 struct PathState {
   std::array<std::optional<fs::path>, 26> drives;
+  std::array<std::string, 26> driveCurrent;  // last current directory on each drive
   bool environmentRead = false;
   std::string currentDir;  // host path ending in "/"
 };
@@ -94,16 +95,41 @@ std::optional<std::vector<std::string>> componentsBelow(const std::string& root,
   return splitComponents(std::string_view(withSlash).substr(prefix.size()));
 }
 
-// The drive root that holds the current directory (longest match), else "/".
-std::string currentDriveRoot() {
+// The drive whose root holds `dir` (the longest root wins), if any.
+std::optional<int> driveHolding(const std::string& dir) {
   readDriveEnvironment();
-  std::string best = "/";
-  for (const auto& drive : state().drives) {
+  std::optional<int> best;
+  std::size_t bestLength = 0;
+  for (int i = 0; i < 26; ++i) {
+    const auto& drive = state().drives[i];
     if (!drive) continue;
     std::string root = drive->string();
-    if (root.size() > best.size() && componentsBelow(root, currentDir())) best = root;
+    if (root.size() >= bestLength && componentsBelow(root, dir)) {
+      best = i;
+      bestLength = root.size();
+    }
   }
   return best;
+}
+
+// The root of the drive that holds the current directory, else "/".
+std::string currentDriveRoot() {
+  auto drive = driveHolding(currentDir());
+  return drive ? state().drives[*drive]->string() : std::string("/");
+}
+
+// Components below a drive's root of that drive's current directory: DOS keeps
+// one per drive. "C:FILE" starts there.
+std::vector<std::string> driveCurrentComponents(int drive, const std::string& root) {
+  if (auto here = driveHolding(currentDir()); here && *here == drive) {
+    if (auto below = componentsBelow(root, currentDir())) return *below;
+  }
+  const std::string& remembered = state().driveCurrent[drive];
+  struct stat info {};
+  if (!remembered.empty() && ::stat(remembered.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (auto below = componentsBelow(root, remembered)) return *below;
+  }
+  return {};
 }
 
 std::string joinHost(const std::string& root, const std::vector<std::string>& parts) {
@@ -159,11 +185,10 @@ std::optional<fs::path> toHostPath(std::string_view dosPath) {
       return std::nullopt;
     }
     root = mapped->string();
+    int drive = asciiUpper(rest[0]) - 'A';
     rest.remove_prefix(2);
-    if (rest.empty() || !isSeparator(rest[0])) {
-      // "C:" and "C:FILE" are relative to the current directory when it is on C:.
-      if (auto below = componentsBelow(root, currentDir())) parts = *below;
-    }
+    // "C:" and "C:FILE" are relative to drive C's current directory.
+    if (rest.empty() || !isSeparator(rest[0])) parts = driveCurrentComponents(drive, root);
   } else if (isSeparator(rest[0])) {
     if (rest.size() >= 2 && isSeparator(rest[1])) {
       // "\\server\share": there is no network redirector.
@@ -233,10 +258,41 @@ bool setCurrentDirectory(std::string_view dosPath) {
   std::string dir = host->string();
   if (dir.back() != '/') dir += '/';
   currentDir() = dir;
+  if (auto drive = driveHolding(dir)) state().driveCurrent[*drive] = dir;
   return true;
 }
 
-void resetCurrentDirectory() { state().currentDir.clear(); }
+void resetCurrentDirectory() {
+  state().currentDir.clear();
+  for (auto& dir : state().driveCurrent) dir.clear();
+}
+
+std::optional<char> currentDrive() {
+  auto drive = driveHolding(currentDir());
+  if (!drive) return std::nullopt;
+  return static_cast<char>('A' + *drive);
+}
+
+bool setCurrentDrive(char drive) {
+  if (!asciiIsAlpha(drive) || !driveMapping(drive)) return detail::fail(DosError::InvalidDrive);
+  std::string path(1, asciiUpper(drive));
+  path += ':';
+  return setCurrentDirectory(path);
+}
+
+std::string currentDosDirectory() {
+  std::string dir = currentDir();
+  auto drive = driveHolding(dir);
+  if (!drive) return dir;
+  std::string out(1, static_cast<char>('A' + *drive));
+  out += ":\\";
+  auto parts = componentsBelow(state().drives[*drive]->string(), dir);
+  for (const auto& part : parts.value_or(std::vector<std::string>{})) {
+    out += part;
+    out += '\\';
+  }
+  return out;
+}
 
 std::optional<fs::path> resolveInside(std::string_view directory, std::string_view bareName) {
   bool bad = bareName.empty() || bareName == "." || bareName == "..";

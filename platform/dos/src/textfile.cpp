@@ -17,16 +17,12 @@ constexpr char CtrlZ = 0x1A;
 }  // namespace
 
 std::optional<TextReader> TextReader::open(std::string_view path) {
-  auto file = File::open(path, Access::Read);
-  if (!file) return std::nullopt;
-  long size = file->size();
-  if (size < 0) return std::nullopt;
-  if (static_cast<std::size_t>(size) > MaxTextFileBytes) {
+  auto bytes = readFile(path, MaxTextFileBytes + 1);
+  if (!bytes) return std::nullopt;
+  if (bytes->size() > MaxTextFileBytes) {
     setLastError(DosError::InsufficientMemory);
     return std::nullopt;
   }
-  auto bytes = readFile(path, MaxTextFileBytes);
-  if (!bytes) return std::nullopt;
   return fromBytes(std::move(*bytes));
 }
 

@@ -98,6 +98,24 @@ TEST_F(PathTest, CurrentDirectoryMustExist) {
   EXPECT_EQ(currentDirectory(), host("fido") + "/");
 }
 
+TEST_F(PathTest, EachDriveKeepsItsOwnCurrentDirectory) {
+  std::filesystem::create_directories(root / "d/Sub");
+  EXPECT_EQ(currentDrive(), 'C');
+  EXPECT_EQ(currentDosDirectory(), "C:\\NetMail\\");
+  ASSERT_TRUE(setCurrentDirectory("D:\\SUB"));
+  EXPECT_EQ(currentDrive(), 'D');
+  EXPECT_EQ(currentDosDirectory(), "D:\\Sub\\");
+  EXPECT_EQ(toHostPath("C:1.MSG")->string(), host("fido/NetMail/1.msg"));  // C: remembers
+  EXPECT_EQ(toHostPath("X.TXT")->string(), host("d/Sub/X.TXT"));
+  EXPECT_EQ(toHostPath("\\X.TXT")->string(), host("d/X.TXT"));
+  ASSERT_TRUE(setCurrentDrive('c'));
+  EXPECT_EQ(currentDirectory(), host("fido/NetMail") + "/");
+  EXPECT_FALSE(setCurrentDrive('E'));
+  EXPECT_EQ(lastError(), DosError::InvalidDrive);
+  resetCurrentDirectory();
+  EXPECT_FALSE(currentDrive());  // the host's working directory is on no drive
+}
+
 TEST_F(PathTest, ResolveInsideAcceptsOnlyBareNames) {
   auto found = resolveInside("C:\\NETMAIL\\", "1.MSG");
   ASSERT_TRUE(found);

@@ -15,8 +15,9 @@
 //  - ".." never climbs above a drive's root, trailing dots of a name are dropped
 //    ("FILE." is "FILE"), repeated separators count as one, and a path that starts
 //    with two separators ("\\server\share") is refused: there is no network.
-//  - "C:" and "C:FILE" are relative to the current directory when it lies on
-//    drive C, otherwise to C's root; "\X" is X at the root of the current drive.
+//  - each drive keeps its own current directory (the last one set on it, else
+//    its root): "C:" and "C:FILE" start there; "\X" is X at the root of the
+//    current drive.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -40,6 +41,13 @@ std::string currentDirectory();
 bool setCurrentDirectory(std::string_view dosPath);
 // Test seam: start again from the host's working directory.
 void resetCurrentDirectory();
+// The drive that holds the current directory (nullopt when it lies on no
+// mapped drive), and a switch to another drive's own current directory.
+std::optional<char> currentDrive();
+bool setCurrentDrive(char drive);
+// The current directory as DOS shows it ("C:\NETMAIL\", host spelling of the
+// names), or the host path when it lies on no mapped drive. Ends in a separator.
+std::string currentDosDirectory();
 
 // Resolves a bare file name taken from outside input (a message subject, a name the
 // remote service sends) inside one directory. Refuses empty names, separators,
