@@ -137,9 +137,10 @@ void applyEscape(TolvexSession& s, int finalIndex) {
 
 // Consumes escape bytes from `data`; returns how many. Ends at the first letter.
 // Only the first 24 bytes are kept; a longer sequence is dropped whole.
-int collectEscape(TolvexSession& s, const std::uint8_t* data, int n) {
+int collectEscape(TolvexSession& s, const std::uint8_t* data, int n, const std::array<bool, 256>* stopAt = nullptr) {
   for (int i = 0; i < n; ++i) {
     const std::uint8_t c = data[i];
+    if (stopAt && (*stopAt)[c]) return i;
     if (s.escLength < static_cast<int>(sizeof s.escBuffer)) s.escBuffer[s.escLength] = c;
     if (s.escLength < 32767) ++s.escLength;
     if (isLetter(c)) {
@@ -260,14 +261,14 @@ void processBytes(TolvexSession& s, const std::uint8_t* data, int length) {
       ++i;
       continue;
     }
+    if (s.inEscape) {
+      i += collectEscape(s, data + i, length - i, &controls);
+      followCursor(s);
+      continue;
+    }
     int end = i + 1;
     while (end < length && !controls[data[end]]) ++end;
-    if (s.inEscape) {
-      i += collectEscape(s, data + i, end - i);
-      followCursor(s);
-    } else {
-      i += outputOrdinary(s, data + i, end - i);
-    }
+    i += outputOrdinary(s, data + i, end - i);
   }
 }
 
@@ -386,7 +387,10 @@ extern "C" int16_t PROCESSDATA(TolvexSession* session, const uint8_t* data, int1
     SCROLLSUPPORT(SCROLL_UPDATE, &s, 0, 0);
     s.batchMode = batch;
   }
-  processBytes(s, data, length);
+  {
+    RowCacheScope rows(s);
+    processBytes(s, data, length);
+  }
   CARETSUPPORT(CARET_SHOW, &s, 0, 0, 0);
   if (s.paintDC) {
     h.selectFont(s.paintDC, oldFont);

@@ -12,6 +12,25 @@ namespace tolvex {
 // that a record keeps its 6-byte header on every platform.
 constexpr int kRowHeader = 6;
 std::uint8_t* rowAt(const TolvexSession& s, int row);  // null when the chain is broken
+
+// While one exists for a session, rowAt finds rows without walking the chain.
+// Scrolling moves the top record to the end and a reset links memory order,
+// so an intact chain is always memory order rotated to start at topLine; the
+// scope checks that once, and only the library changes links meanwhile.
+class RowCacheScope {
+ public:
+  explicit RowCacheScope(const TolvexSession& s);
+  ~RowCacheScope();
+  RowCacheScope(const RowCacheScope&) = delete;
+  RowCacheScope& operator=(const RowCacheScope&) = delete;
+
+  const TolvexSession* session;
+  const std::uint8_t* top = nullptr;
+  int row = 0;
+  std::uint8_t* record = nullptr;
+  bool rotation = false;  // the chain is memory order rotated to start at topLine
+  RowCacheScope* outer;
+};
 inline std::uint8_t* rowCells(std::uint8_t* row) { return row + kRowHeader; }
 int rowLength(const std::uint8_t* row);
 bool hasScreen(const TolvexSession& s);

@@ -9,6 +9,18 @@
 namespace tolvex {
 namespace {
 
+thread_local RowCacheScope* activeRowCache = nullptr;
+
+RowCacheScope* rowCacheFor(const TolvexSession& s) {
+  for (RowCacheScope* c = activeRowCache; c; c = c->outer)
+    if (c->session == &s) return c;
+  return nullptr;
+}
+
+void forgetRow(const TolvexSession& s) {
+  if (RowCacheScope* c = rowCacheFor(s)) c->row = 0;
+}
+
 std::uint32_t linkOf(const std::uint8_t* row) {
   std::uint32_t link;
   std::memcpy(&link, row, 4);
@@ -39,6 +51,7 @@ void blankRow(TolvexSession& s, std::uint8_t* row, int fromCol) {
 }
 
 void resetBuffer(TolvexSession& s) {
+  forgetRow(s);
   for (int i = 1; i <= s.bufRows; ++i) {
     std::uint8_t* row = recordAt(s, static_cast<std::uint32_t>(i));
     blankRow(s, row, 1);
@@ -56,15 +69,22 @@ void moveRow(TolvexSession& s, int count, bool absolute);
 // and evict real ones, so the count is capped at bufRows.
 void scrollOut(TolvexSession& s, int count) {
   count = std::min(count, static_cast<int>(s.bufRows));
+  forgetRow(s);
   for (int i = 0; i < count; ++i) {
     std::uint8_t* top = s.topLine;
     if (!top) return;
     if (hasHistory(s)) BUFMGR(HIST_ADD, &s, static_cast<int16_t>(rowLength(top) * 3), rowCells(top));
     std::uint8_t* last = top;
-    while (linkOf(last) != 0) {
-      std::uint8_t* next = recordAt(s, linkOf(last));
-      if (!next) break;
-      last = next;
+    const RowCacheScope* cache = rowCacheFor(s);
+    if (cache && cache->rotation) {
+      const auto rows = static_cast<std::uint32_t>(s.bufRows);
+      last = recordAt(s, (indexOf(s, top) - 1 + rows - 1) % rows + 1);
+    } else {
+      for (int guard = 0; linkOf(last) != 0 && guard < s.bufRows; ++guard) {
+        std::uint8_t* next = recordAt(s, linkOf(last));
+        if (!next) break;
+        last = next;
+      }
     }
     if (last != top) {
       s.topLine = recordAt(s, linkOf(top));
@@ -184,10 +204,44 @@ int rowLength(const std::uint8_t* row) {
   return v;
 }
 
+RowCacheScope::RowCacheScope(const TolvexSession& s) : session(&s), outer(activeRowCache) {
+  activeRowCache = this;
+  if (!hasScreen(s)) return;
+  const std::uint32_t rows = static_cast<std::uint32_t>(s.bufRows);
+  const std::uint32_t first = indexOf(s, s.topLine);
+  const std::uint8_t* record = s.topLine;
+  std::uint32_t index = first;
+  for (std::uint32_t i = 1; i <= rows; ++i) {
+    std::uint32_t expected = index == rows ? 1 : index + 1;
+    if (i == rows) expected = 0;
+    if (linkOf(record) != expected) return;
+    if (expected == 0) break;
+    index = expected;
+    record = s.bufferBase + static_cast<std::size_t>(index - 1) * s.lineSize;
+  }
+  rotation = true;
+}
+RowCacheScope::~RowCacheScope() { activeRowCache = outer; }
+
 std::uint8_t* rowAt(const TolvexSession& s, int row) {
   if (!hasScreen(s) || row < 1 || row > s.bufRows) return nullptr;
+  RowCacheScope* cache = rowCacheFor(s);
+  if (cache && cache->rotation) {
+    const std::uint32_t first = indexOf(s, s.topLine);
+    return recordAt(s, (first - 1 + static_cast<std::uint32_t>(row - 1)) % static_cast<std::uint32_t>(s.bufRows) + 1);
+  }
   std::uint8_t* record = s.topLine;
-  for (int i = 1; i < row && record; ++i) record = recordAt(s, linkOf(record));
+  int at = 1;
+  if (cache && cache->row >= 1 && cache->row <= row && cache->top == s.topLine) {
+    record = cache->record;
+    at = cache->row;
+  }
+  for (; at < row && record; ++at) record = recordAt(s, linkOf(record));
+  if (cache && record) {
+    cache->top = s.topLine;
+    cache->row = row;
+    cache->record = record;
+  }
   return record;
 }
 

@@ -151,6 +151,8 @@ extern "C" int16_t SCREENPAINT(TolvexSession* session, int16_t first, int16_t ro
   int n = std::max(0, s.visibleRows - row + 1);
   if (maxRows != 0) n = std::min<int>(n, maxRows);
   if (s.displayMode > DISPLAY_PLAIN || !hasScreen(s)) return 0;
+  // With nothing to draw on, the walk below would change nothing that lasts.
+  const bool canDraw = s.paintDC != 0 || host().isWindow(s.textWindow);
   // The SGR state belongs to the stream, not to what was repainted.
   const std::uint8_t fg = s.fgIndex, bg = s.bgIndex;
   const TXCOLORREF text = s.textColor, back = s.backColor;
@@ -161,7 +163,7 @@ extern "C" int16_t SCREENPAINT(TolvexSession* session, int16_t first, int16_t ro
   else if (first <= 0) d = 1 - first;
   std::array<std::uint8_t, TOLVEX_MAX_COLUMNS * 3> rowCellsCopy;
   s.winRow = row;
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; canDraw && i < n; ++i) {
     if (history && h != s.nextLine) {
       const auto line = historyLine(s, h);
       s.winCol = 1;
