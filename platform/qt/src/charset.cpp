@@ -12,6 +12,11 @@ QChar decodeByte(unsigned char byte, gdi::Charset charset) {
   return QChar(static_cast<char16_t>(c));
 }
 
+QChar displayChar(unsigned char byte, gdi::Charset charset) {
+  if (charset == gdi::Charset::Oem) return QChar(static_cast<char16_t>(dos::cp437Glyph(byte)));
+  return decodeByte(byte, charset);
+}
+
 QString decodeBytes(std::string_view bytes, gdi::Charset charset) {
   QString text;
   text.reserve(static_cast<qsizetype>(bytes.size()));

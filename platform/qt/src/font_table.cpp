@@ -119,9 +119,9 @@ const ResolvedFont& FontTable::get(const gdi::FontSpec& spec) {
 
   int widest = 1;
   for (int byte = 0; byte < 256; ++byte) {
-    const QChar ch = decodeByte(static_cast<unsigned char>(byte), choice.charset);
+    const QChar ch = displayChar(static_cast<unsigned char>(byte), choice.charset);
     const QString text(ch);
-    const bool control = ch.unicode() < 0x20 || (ch.unicode() >= 0x7F && ch.unicode() < 0xA0 && choice.charset == gdi::Charset::Ansi);
+    const bool control = ch.unicode() < 0x20 || (ch.unicode() >= 0x7F && ch.unicode() < 0xA0);
     quint32 glyph = 0;
     if (!control && resolved->raw.isValid()) {
       const auto indexes = resolved->raw.glyphIndexesForString(text);

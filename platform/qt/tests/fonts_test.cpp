@@ -59,9 +59,13 @@ TEST_F(FontsTest, EveryPrintableByteHasWidthAndInkInBothCharsets) {
     const ResolvedFont& font = table.get(face(f.face, f.charset));
     for (int byte = 0; byte < 256; ++byte) {
       const char c = static_cast<char>(byte);
-      const QChar ch = decodeByte(static_cast<unsigned char>(byte), font.charset);
       EXPECT_GT(font.widths[static_cast<std::size_t>(byte)], 0) << f.face << " byte " << byte;
-      const bool blank = ch.isSpace() || ch.category() == QChar::Other_Control || ch.unicode() == 0;
+      // Blank: spaces everywhere, and in ANSI fonts the control bytes (OEM fonts show
+      // those as the DOS screen symbols) and the five bytes Windows-1252 leaves undefined.
+      const bool oem = font.charset == gdi::Charset::Oem;
+      const bool blank = byte == 0x20 || (oem && (byte == 0x00 || byte == 0xFF)) ||
+                         (!oem && (byte < 0x20 || byte == 0x7F || byte == 0xA0 || byte == 0x81 || byte == 0x8D ||
+                                   byte == 0x8F || byte == 0x90 || byte == 0x9D));
       if (blank) continue;
       EXPECT_TRUE(hasInk(drawn(font, std::string_view(&c, 1)))) << f.face << " byte " << byte;
     }
