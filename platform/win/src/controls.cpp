@@ -1,7 +1,12 @@
-// Registration of the standard control classes.
-#include "state.h"
+// Registration of the standard control classes at start.
+#include "control_common.h"
 
 namespace plat::detail {
-void registerStandardClasses() {}
-void registerDialogClasses() {}
+void registerStandardClasses() {
+  registerEdit();
+  registerListBox();
+  registerButton();
+  registerStatic();
+  registerScrollBar();
+}
 }  // namespace plat::detail

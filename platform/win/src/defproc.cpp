@@ -58,6 +58,9 @@ Result defWindowProc(Window w, MessageId m, WParam wp, LParam lp) {
       return d->font.v;
     case msg::HitTest:
       return hit::Client;
+    case msg::CtlColor:
+      // Dialogs are grey; other windows put controls on white.
+      return (d->dialog ? gdi::stockBrush(Rgb{192, 192, 192}) : gdi::stockBrush(Rgb{255, 255, 255})).v;
     case msg::SetRedraw:
       d->redraw = wp != 0;
       return 0;

@@ -59,6 +59,7 @@ void stop() {
   state().backend->stop();
   holder().reset();
   hookStorage() = Hooks{};
+  resetClipboard();
 }
 
 bool started() { return running(); }

@@ -10,6 +10,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
+#include "control_common.h"
 #include "state.h"
 
 namespace plat {
@@ -201,10 +202,15 @@ void deliverInput(const backend::InputEvent& e) {
       Point local;
       Window to = mouseTarget(top, clientPos, local);
       if (!to || (!state().capture && !enabledChain(to))) return;
+      if (!state().capture && !clientRect(to).contains(local)) {
+        // Outside the client area: the window's own scroll bars take the press.
+        nonClientMouse(to, e.kind == K::MouseMove ? msg::MouseMove : e.kind == K::ButtonUp ? msg::LButtonUp : msg::LButtonDown, local);
+        return;
+      }
       WParam keys = 0;
       if (e.shift) keys |= mk::Shift;
       if (e.ctrl) keys |= mk::Control;
-      const bool right = e.vk == 1;
+      const bool right = e.button == 1;
       MessageId id = msg::MouseMove;
       if (e.kind == K::ButtonDown || e.kind == K::DoubleClick) {
         keys |= right ? mk::RButton : mk::LButton;

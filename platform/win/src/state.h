@@ -183,6 +183,7 @@ void createStockObjects();
 Gdi defaultFontFor(Window);
 backend::Target targetOf(const DcData&);
 
-std::uint32_t now();   // the plat::dos clock
+std::uint32_t now();
+void resetClipboard();   // host::stop   // the plat::dos clock
 
 }  // namespace plat::detail

@@ -29,6 +29,7 @@ enum : MessageId {
   Quit = 0x0012,
   EraseBackground = 0x0014,  // w = Dc handle value; nonzero result = erased
   EndSession = 0x0016,
+  CtlColor = 0x0019,      // w = Dc handle value, l = packWords(control, kind); returns a brush handle
   ShowWindow = 0x0018,
   SetCursor = 0x0020,
   SetFont = 0x0030,       // w = Gdi handle value, l = redraw
@@ -69,6 +70,11 @@ enum : MessageId {
 // Mouse-key bits in the word parameter of mouse messages.
 namespace mk {
 enum : WParam { LButton = 0x0001, RButton = 0x0002, Shift = 0x0004, Control = 0x0008, MButton = 0x0010 };
+}
+
+// Kinds of msg::CtlColor.
+namespace ctlcolor {
+enum : std::uint16_t { MsgBox = 0, Edit = 1, ListBox = 2, Button = 3, Dialog = 4, ScrollBar = 5, Static = 6 };
 }
 
 namespace hit {

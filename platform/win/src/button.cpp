@@ -1,0 +1,254 @@
+// The BUTTON control: push, default push, check box, radio button and group box. Check
+// marks of plain check boxes and radio buttons change only when the program sets them.
+#include <algorithm>
+
+#include "control_common.h"
+#include "platform/win/controls.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
+
+namespace plat::detail {
+
+namespace {
+
+struct ButtonData : ControlData {
+  int check = 0;
+  bool pushed = false;    // the pressed look
+  bool tracking = false;  // mouse held since a press inside
+  bool spaceDown = false;
+};
+
+std::uint32_t kindOf(Window w) { return styleOf(w) & bs::TypeMask; }
+bool isPush(std::uint32_t k) { return k == bs::PushButton || k == bs::DefPushButton || k == bs::UserButton || k == bs::OwnerDraw; }
+bool isCheck(std::uint32_t k) { return k == bs::CheckBox || k == bs::AutoCheckBox || k == bs::ThreeState || k == bs::Auto3State; }
+bool isRadio(std::uint32_t k) { return k == bs::RadioButton || k == bs::AutoRadioButton; }
+
+void setPushed(Window w, bool pushed) {
+  auto* b = controlData<ButtonData>(w);
+  if (!b || b->pushed == pushed) return;
+  b->pushed = pushed;
+  invalidateRect(w, std::nullopt, false);
+}
+
+// What a completed click does: automatic styles change their own mark, then the parent
+// hears BN_CLICKED.
+void click(Window w) {
+  auto* b = controlData<ButtonData>(w);
+  if (!b) return;
+  const std::uint32_t k = kindOf(w);
+  if (k == bs::AutoCheckBox) {
+    sendMessage(w, button::SetCheck, b->check ? 0 : 1, 0);
+  } else if (k == bs::Auto3State) {
+    sendMessage(w, button::SetCheck, static_cast<WParam>((b->check + 1) % 3), 0);
+  } else if (k == bs::AutoRadioButton) {
+    // Uncheck the other automatic radio buttons of the group.
+    const Window parent = parentOf(w);
+    const std::vector<Window> sibs = children(parent);
+    auto self = std::find(sibs.begin(), sibs.end(), w);
+    auto start = self;
+    while (start != sibs.begin() && !(styleOf(*start) & ws::Group)) --start;
+    for (auto it = start; it != sibs.end(); ++it) {
+      if (it != start && (styleOf(*it) & ws::Group)) break;
+      if (*it != w && (styleOf(*it) & bs::TypeMask) == bs::AutoRadioButton) sendMessage(*it, button::SetCheck, 0, 0);
+    }
+    sendMessage(w, button::SetCheck, 1, 0);
+  }
+  notifyParent(w, button::Clicked);
+}
+
+void paintButton(Window w, Dc dc) {
+  WindowData* d = win(w);
+  auto* b = controlData<ButtonData>(w);
+  if (!d || !b) return;
+  const Rect r = clientRect(w);
+  const std::uint32_t k = kindOf(w);
+  const bool enabled = isEnabled(w);
+  const bool focused = focus() == w;
+  const Gdi bg = backgroundBrush(w, dc, ctlcolor::Button);
+  gdi::selectObject(dc, defaultFontFor(w));
+  gdi::setBackMode(dc, gdi::BkMode::Transparent);
+  gdi::setTextColor(dc, enabled ? colour::Black : colour::GrayText);
+  const gdi::TextMetrics tm = gdi::textMetrics(dc);
+  if (isPush(k)) {
+    gdi::fillRect(dc, r, gdi::stockBrush(colour::Face));
+    const int border = k == bs::DefPushButton ? 2 : 1;
+    for (int i = 0; i < border; ++i) gdi::frameRect(dc, Rect{r.left + i, r.top + i, r.right - i, r.bottom - i}, gdi::stockBrush(colour::Black));
+    const Rect inner{r.left + border, r.top + border, r.right - border, r.bottom - border};
+    if (b->pushed) {
+      gdi::frameRect(dc, inner, gdi::stockBrush(colour::Shadow));
+    } else {
+      drawBevel(dc, inner, true);
+      drawBevel(dc, Rect{inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1}, true);
+    }
+    const int shift = b->pushed ? 1 : 0;
+    gdi::drawText(dc, d->text, Rect{r.left + shift, r.top + shift, r.right + shift, r.bottom + shift},
+                  gdi::DtCenter | gdi::DtVCenter | gdi::DtSingleLine);
+    if (focused) {
+      const int tw = gdi::textWidth(dc, withoutPrefix(d->text));
+      const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+      drawFocusRect(dc, Rect{std::max(inner.left + 2, cx - tw / 2 - 2), std::max(inner.top + 2, cy - tm.height / 2 - 1),
+                             std::min(inner.right - 2, cx + tw / 2 + 3), std::min(inner.bottom - 2, cy + tm.height / 2 + 1)});
+    }
+    return;
+  }
+  gdi::fillRect(dc, r, bg);
+  if (k == bs::GroupBox) {
+    const int y = tm.height / 2;
+    gdi::frameRect(dc, Rect{r.left, r.top + y, r.right, r.bottom}, gdi::stockBrush(colour::Shadow));
+    const int tw = gdi::textWidth(dc, withoutPrefix(d->text));
+    if (tw > 0) {
+      gdi::fillRect(dc, Rect{r.left + 6, r.top, r.left + 10 + tw, r.top + tm.height}, bg);
+      gdi::drawText(dc, d->text, Rect{r.left + 8, r.top, r.right, r.top + tm.height}, gdi::DtSingleLine);
+    }
+    return;
+  }
+  const int box = std::min(13, std::max(8, r.height() - 2));
+  const int by = (r.height() - box) / 2;
+  const Rect boxRect{r.left, by, r.left + box, by + box};
+  gdi::fillRect(dc, boxRect, gdi::stockBrush(b->pushed ? colour::Face : colour::Window));
+  gdi::frameRect(dc, boxRect, gdi::stockBrush(colour::Black));
+  const Gdi mark = gdi::stockBrush(enabled ? colour::Black : colour::GrayText);
+  if (isCheck(k) && b->check) {
+    for (int i = 2; i < box - 2; ++i) {
+      gdi::fillRect(dc, Rect{boxRect.left + i, boxRect.top + i, boxRect.left + i + 1, boxRect.top + i + 1}, mark);
+      gdi::fillRect(dc, Rect{boxRect.right - 1 - i, boxRect.top + i, boxRect.right - i, boxRect.top + i + 1}, mark);
+    }
+    if (b->check == 2) gdi::fillRect(dc, Rect{boxRect.left + 2, boxRect.top + 2, boxRect.right - 2, boxRect.bottom - 2}, gdi::stockBrush(colour::Shadow));
+  }
+  if (isRadio(k) && b->check) gdi::fillRect(dc, Rect{boxRect.left + 3, boxRect.top + 3, boxRect.right - 3, boxRect.bottom - 3}, mark);
+  const Rect textRect{r.left + box + 4, r.top, r.right, r.bottom};
+  gdi::drawText(dc, d->text, textRect, gdi::DtVCenter | gdi::DtSingleLine);
+  if (focused) {
+    const int tw = gdi::textWidth(dc, withoutPrefix(d->text));
+    const int ty = (r.height() - tm.height) / 2;
+    drawFocusRect(dc, Rect{textRect.left - 1, ty - 1, std::min(r.right, textRect.left + tw + 2), ty + tm.height + 1});
+  }
+}
+
+Result buttonProc(Window w, MessageId m, WParam wp, LParam lp) {
+  WindowData* d = win(w);
+  if (!d) return 0;
+  auto* b = controlData<ButtonData>(w);
+  const std::uint32_t k = kindOf(w);
+  switch (m) {
+    case msg::Create:
+      d->control = std::make_unique<ButtonData>();
+      return 0;
+    case msg::Paint: {
+      PaintScope ps = beginPaint(w);
+      paintButton(w, ps.dc);
+      endPaint(w, ps);
+      return 0;
+    }
+    case msg::EraseBackground:
+      return 1;
+    case msg::SetText:
+      defWindowProc(w, m, wp, lp);
+      invalidateRect(w, std::nullopt, true);
+      return 1;
+    case msg::Enable:
+      invalidateRect(w, std::nullopt, true);
+      return 0;
+    case msg::HitTest:
+      return k == bs::GroupBox ? hit::Transparent : hit::Client;
+    case msg::SetFocus:
+    case msg::KillFocus:
+      if (m == msg::KillFocus && b && b->pushed) {
+        b->tracking = false;
+        b->spaceDown = false;
+        setPushed(w, false);
+        if (capture() == w) releaseCapture();
+      }
+      invalidateRect(w, std::nullopt, false);
+      return 0;
+    case msg::LButtonDoubleClick:
+      if (isRadio(k) || k == bs::UserButton || k == bs::OwnerDraw) {
+        notifyParent(w, button::DoubleClicked);
+        return 0;
+      }
+      [[fallthrough]];
+    case msg::LButtonDown:
+      if (!b || k == bs::GroupBox) return 0;
+      setFocus(w);
+      if (!isWindow(w)) return 0;
+      setCapture(w);
+      b->tracking = true;
+      setPushed(w, true);
+      return 0;
+    case msg::MouseMove:
+      if (b && b->tracking) setPushed(w, clientRect(w).contains(Point{loSigned(lp), hiSigned(lp)}));
+      return 0;
+    case msg::LButtonUp:
+      if (b && b->tracking) {
+        b->tracking = false;
+        releaseCapture();
+        const bool inside = clientRect(w).contains(Point{loSigned(lp), hiSigned(lp)});
+        setPushed(w, false);
+        if (inside) click(w);
+      }
+      return 0;
+    case msg::KeyDown:
+      if (wp == vk::Space && b && !b->spaceDown) {
+        b->spaceDown = true;
+        setPushed(w, true);
+      }
+      return 0;
+    case msg::KeyUp:
+      if (wp == vk::Space && b && b->spaceDown) {
+        b->spaceDown = false;
+        setPushed(w, false);
+        click(w);
+      }
+      return 0;
+    case msg::Char:
+      return 0;
+    case msg::GetDialogCode:
+      if (k == bs::DefPushButton) return dlgc::DefPushButton | dlgc::Button;
+      if (isPush(k)) return dlgc::UndefPushButton | dlgc::Button;
+      if (isRadio(k)) return dlgc::RadioButton | dlgc::Button;
+      if (k == bs::GroupBox) return dlgc::Static;
+      return dlgc::Button;
+    case button::GetCheck:
+      return b ? b->check : 0;
+    case button::SetCheck:
+      if (b && (isCheck(k) || isRadio(k))) {
+        const int next = std::clamp(static_cast<int>(wp), 0, (k == bs::ThreeState || k == bs::Auto3State) ? 2 : 1);
+        if (next != b->check) {
+          b->check = next;
+          invalidateRect(w, std::nullopt, false);
+        }
+      }
+      return 0;
+    case button::GetState:
+      return b ? (b->check | (b->pushed ? 4 : 0) | (focus() == w ? 8 : 0)) : 0;
+    case button::SetState:
+      setPushed(w, wp != 0);
+      return 0;
+    case button::SetStyle:
+      d->style = (d->style & ~bs::TypeMask) | (static_cast<std::uint32_t>(wp) & bs::TypeMask);
+      if (lp) invalidateRect(w, std::nullopt, true);
+      return 0;
+    case button::Click:
+      click(w);
+      return 0;
+    default:
+      return defWindowProc(w, m, wp, lp);
+  }
+}
+
+}  // namespace
+
+void registerButton() {
+  registerClass(ClassSpec{"BUTTON", cs::DoubleClicks, buttonProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+}
+
+}  // namespace plat::detail
+
+namespace plat::controls {
+int buttonCheck(Window button) { return static_cast<int>(sendMessage(button, plat::button::GetCheck, 0, 0)); }
+bool buttonPushed(Window button) { return (sendMessage(button, plat::button::GetState, 0, 0) & 4) != 0; }
+bool isDefaultButton(Window button) {
+  return className(button) == "BUTTON" && (styleOf(button) & bs::TypeMask) == bs::DefPushButton;
+}
+}  // namespace plat::controls

@@ -1,0 +1,134 @@
+// Shared helpers of the standard controls and the scroll-bar mouse logic.
+#include <algorithm>
+
+#include "control_common.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
+
+namespace plat::detail {
+
+void notifyParent(Window control, std::uint16_t code) {
+  WindowData* d = win(control);
+  if (!d || !d->parent) return;
+  sendMessage(d->parent, msg::Command, d->id, packWords(control.v, code));
+}
+
+Gdi backgroundBrush(Window control, Dc dc, int kind) {
+  WindowData* d = win(control);
+  if (d && d->parent) {
+    const Result r = sendMessage(d->parent, msg::CtlColor, dc.v, packWords(control.v, static_cast<std::uint16_t>(kind)));
+    const Gdi brush{static_cast<std::uint16_t>(r)};
+    if (r > 0 && r <= 0xFFFF && gdi::isObject(brush)) return brush;
+  }
+  return gdi::stockBrush(colour::Window);
+}
+
+void drawBevel(Dc dc, Rect r, bool raised) {
+  const Gdi hi = gdi::stockBrush(raised ? colour::Light : colour::Shadow);
+  const Gdi lo = gdi::stockBrush(raised ? colour::Shadow : colour::Light);
+  gdi::fillRect(dc, Rect{r.left, r.top, r.right, r.top + 1}, hi);
+  gdi::fillRect(dc, Rect{r.left, r.top, r.left + 1, r.bottom}, hi);
+  gdi::fillRect(dc, Rect{r.left, r.bottom - 1, r.right, r.bottom}, lo);
+  gdi::fillRect(dc, Rect{r.right - 1, r.top, r.right, r.bottom}, lo);
+}
+
+void drawFocusRect(Dc dc, Rect r) {
+  const Gdi b = gdi::stockBrush(colour::Black);
+  for (int x = r.left; x < r.right; x += 2) {
+    gdi::fillRect(dc, Rect{x, r.top, x + 1, r.top + 1}, b);
+    gdi::fillRect(dc, Rect{x, r.bottom - 1, x + 1, r.bottom}, b);
+  }
+  for (int y = r.top; y < r.bottom; y += 2) {
+    gdi::fillRect(dc, Rect{r.left, y, r.left + 1, y + 1}, b);
+    gdi::fillRect(dc, Rect{r.right - 1, y, r.right, y + 1}, b);
+  }
+}
+
+std::string withoutPrefix(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+char mnemonicOf(std::string_view text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    const char c = text[i + 1];
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  }
+  return 0;
+}
+
+namespace {
+struct BarParts {
+  int start, end;   // along the bar
+  int thick;
+  int thumbAt;      // start of the thumb along the bar, -1 when none
+};
+BarParts partsOf(const BarGeometry& g, const ScrollInfo& s) {
+  const Rect& r = g.area;
+  BarParts p{g.vertical ? r.top : r.left, g.vertical ? r.bottom : r.right, g.vertical ? r.width() : r.height(), -1};
+  const int len = p.end - p.start;
+  if (s.max > s.min && len >= 3 * p.thick) {
+    const int track = len - 3 * p.thick;
+    p.thumbAt = p.start + p.thick +
+                static_cast<int>(static_cast<long long>(track) * (std::clamp(s.pos, s.min, s.max) - s.min) / (s.max - s.min));
+  }
+  return p;
+}
+}  // namespace
+
+int scrollHit(const BarGeometry& g, const ScrollInfo& s, Point pt) {
+  const BarParts p = partsOf(g, s);
+  const int at = g.vertical ? pt.y : pt.x;
+  if (at < p.start + p.thick) return sb::LineUp;
+  if (at >= p.end - p.thick) return sb::LineDown;
+  if (p.thumbAt < 0) return at < (p.start + p.end) / 2 ? sb::PageUp : sb::PageDown;
+  if (at < p.thumbAt) return sb::PageUp;
+  if (at >= p.thumbAt + p.thick) return sb::PageDown;
+  return -1;
+}
+
+int thumbPositionAt(const BarGeometry& g, const ScrollInfo& s, Point pt) {
+  const BarParts p = partsOf(g, s);
+  const int track = (p.end - p.start) - 3 * p.thick;
+  if (track <= 0 || s.max <= s.min) return s.pos;
+  const int at = (g.vertical ? pt.y : pt.x) - (p.start + p.thick) - p.thick / 2;
+  return s.min + static_cast<int>(static_cast<long long>(std::clamp(at, 0, track)) * (s.max - s.min) / track);
+}
+
+// A press on a window scroll bar sends one scroll code to the window (the bar itself does
+// not move: the window sets the new position). Dragging the thumb is a thumb position.
+bool nonClientMouse(Window w, MessageId id, Point p) {
+  WindowData* d = win(w);
+  if (!d || id != msg::LButtonDown) return false;
+  const Rect c = clientRect(w);
+  const int size = state().backend->frame().scrollBarSize;
+  if ((d->style & ws::VScroll) && p.x >= c.right && p.x < c.right + size && p.y >= 0 && p.y < c.bottom) {
+    const BarGeometry g{Rect{c.right, 0, c.right + size, c.bottom}, true};
+    const int code = scrollHit(g, d->vbar, p);
+    if (code >= 0) postMessage(w, msg::VScroll, static_cast<WParam>(code), packWords(static_cast<std::uint16_t>(d->vbar.pos), 0));
+    else postMessage(w, msg::VScroll, sb::ThumbPosition, packWords(static_cast<std::uint16_t>(thumbPositionAt(g, d->vbar, p)), 0));
+    postMessage(w, msg::VScroll, sb::EndScroll, 0);
+    return true;
+  }
+  if ((d->style & ws::HScroll) && p.y >= c.bottom && p.y < c.bottom + size && p.x >= 0 && p.x < c.right) {
+    const BarGeometry g{Rect{0, c.bottom, c.right, c.bottom + size}, false};
+    const int code = scrollHit(g, d->hbar, p);
+    if (code >= 0) postMessage(w, msg::HScroll, static_cast<WParam>(code), packWords(static_cast<std::uint16_t>(d->hbar.pos), 0));
+    else postMessage(w, msg::HScroll, sb::ThumbPosition, packWords(static_cast<std::uint16_t>(thumbPositionAt(g, d->hbar, p)), 0));
+    postMessage(w, msg::HScroll, sb::EndScroll, 0);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace plat::detail

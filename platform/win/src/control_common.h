@@ -1,0 +1,59 @@
+#pragma once
+// Helpers shared by the standard controls: notifying the parent, the colours and bevels
+// of the grey look, and the parent's background brush.
+#include <string_view>
+
+#include "platform/win/gdi.h"
+#include "platform/win/handles.h"
+#include "state.h"
+
+namespace plat::detail {
+
+namespace colour {
+inline constexpr Rgb Face{192, 192, 192};
+inline constexpr Rgb Shadow{128, 128, 128};
+inline constexpr Rgb Light{255, 255, 255};
+inline constexpr Rgb Black{0, 0, 0};
+inline constexpr Rgb Window{255, 255, 255};
+inline constexpr Rgb Highlight{0, 0, 128};
+inline constexpr Rgb HighlightText{255, 255, 255};
+inline constexpr Rgb GrayText{128, 128, 128};
+}  // namespace colour
+
+// WM_COMMAND to the parent: id in the word parameter, (control, code) in the long one.
+void notifyParent(Window control, std::uint16_t code);
+// The brush the parent wants behind the control (msg::CtlColor), white by default.
+Gdi backgroundBrush(Window control, Dc dc, int kind);
+void drawBevel(Dc dc, Rect r, bool raised);
+void drawFocusRect(Dc dc, Rect r);
+// Text without "&" prefixes (for widths) and the mnemonic letter of a label (0 if none).
+std::string withoutPrefix(std::string_view text);
+char mnemonicOf(std::string_view text);
+
+// Mouse on a scroll bar (window bar or control): which sb code a point means.
+struct BarGeometry {
+  Rect area;          // the bar in the coordinates of the point
+  bool vertical = true;
+};
+int scrollHit(const BarGeometry&, const ScrollInfo&, Point);   // sb code or -1 on the thumb
+int thumbPositionAt(const BarGeometry&, const ScrollInfo&, Point);
+
+// Handles a button press on a window's own scroll bars (the non-client part).
+bool nonClientMouse(Window w, MessageId id, Point clientPoint);
+
+template <class T>
+T* controlData(Window w) {
+  WindowData* d = win(w);
+  return d ? dynamic_cast<T*>(d->control.get()) : nullptr;
+}
+
+// Fills a list box from a directory pattern (list::Dir); returns the last index or an error.
+Result fillFromDirectory(Window list, std::string_view pattern, std::uint16_t kinds);
+
+void registerEdit();
+void registerListBox();
+void registerButton();
+void registerStatic();
+void registerScrollBar();
+
+}  // namespace plat::detail

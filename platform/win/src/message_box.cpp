@@ -1,0 +1,147 @@
+// Message boxes: a dialog the layer builds itself with the text, an icon and the buttons
+// the style names. A missing caption shows "Error".
+#include <algorithm>
+
+#include "control_common.h"
+#include "platform/win/dialog.h"
+#include "platform/win/host.h"
+#include "platform/win/message_box.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
+
+namespace plat {
+namespace detail {
+
+namespace {
+
+constexpr std::string_view IconClass = "#MsgBoxIcon";
+
+struct Choice {
+  std::uint16_t id;
+  const char* text;
+};
+std::vector<Choice> buttonsFor(std::uint16_t style) {
+  switch (style & mb::TypeMask) {
+    case mb::OkCancel: return {{id::Ok, "OK"}, {id::Cancel, "Cancel"}};
+    case mb::AbortRetryIgnore: return {{id::Abort, "&Abort"}, {id::Retry, "&Retry"}, {id::Ignore, "&Ignore"}};
+    case mb::YesNoCancel: return {{id::Yes, "&Yes"}, {id::No, "&No"}, {id::Cancel, "Cancel"}};
+    case mb::YesNo: return {{id::Yes, "&Yes"}, {id::No, "&No"}};
+    case mb::RetryCancel: return {{id::Retry, "&Retry"}, {id::Cancel, "Cancel"}};
+    default: return {{id::Ok, "OK"}};
+  }
+}
+
+// The icon: a round sign with a letter, drawn by the layer.
+Result iconProc(Window w, MessageId m, WParam wp, LParam lp) {
+  if (m != msg::Paint) return m == msg::HitTest ? hit::Transparent : defWindowProc(w, m, wp, lp);
+  PaintScope ps = beginPaint(w);
+  const Rect r = clientRect(w);
+  const std::string kind = windowText(w);
+  const Rgb fill = kind == "!" ? Rgb{255, 255, 0} : kind == "X" ? Rgb{255, 0, 0} : Rgb{255, 255, 255};
+  gdi::fillRect(ps.dc, Rect{r.left + 4, r.top + 4, r.right - 4, r.bottom - 4}, gdi::stockBrush(fill));
+  gdi::frameRect(ps.dc, Rect{r.left + 4, r.top + 4, r.right - 4, r.bottom - 4}, gdi::stockBrush(colour::Black));
+  gdi::setBackMode(ps.dc, gdi::BkMode::Transparent);
+  gdi::setTextColor(ps.dc, kind == "X" ? colour::Light : kind == "i" || kind == "?" ? Rgb{0, 0, 255} : colour::Black);
+  gdi::drawText(ps.dc, kind, r, gdi::DtCenter | gdi::DtVCenter | gdi::DtSingleLine | gdi::DtNoPrefix);
+  endPaint(w, ps);
+  return 0;
+}
+
+struct BoxParams {
+  std::uint16_t style;
+  std::uint16_t defaultId;
+};
+
+Result boxProc(Window dlg, MessageId m, WParam wp, LParam lp) {
+  switch (m) {
+    case msg::InitDialog: {
+      const auto* p = reinterpret_cast<const BoxParams*>(lp);
+      if (p) {
+        setDefaultButton(dlg, p->defaultId);
+        setProp(dlg, PropKey{std::string("#MsgBoxStyle")}, p->style);
+        setFocus(dialogItem(dlg, p->defaultId));
+      }
+      return 0;
+    }
+    case msg::Command: {
+      const std::uint16_t which = static_cast<std::uint16_t>(wp);
+      const auto style = static_cast<std::uint16_t>(getProp(dlg, PropKey{std::string("#MsgBoxStyle")}));
+      const auto choices = buttonsFor(style);
+      const bool has = std::any_of(choices.begin(), choices.end(), [&](const Choice& c) { return c.id == which; });
+      if (has) {
+        endDialog(dlg, which);
+      } else if (which == id::Cancel && (style & mb::TypeMask) == mb::Ok) {
+        endDialog(dlg, id::Ok);   // Esc closes a box that has only OK
+      }
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+}  // namespace detail
+
+using namespace detail;
+
+int messageBox(Window owner, std::string_view text, std::optional<std::string_view> caption, std::uint16_t style) {
+  if (!running()) return 0;
+  const std::string title(caption ? *caption : DefaultMessageBoxCaption);
+  if (host::hooks().messageBox) {
+    if (auto answer = host::hooks().messageBox(owner, text, title, style)) return *answer;
+  }
+  if (!classExists(IconClass)) registerClass(ClassSpec{std::string(IconClass), 0, iconProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  // Size the box from the text, in dialog units of the system font.
+  const auto [bx, by] = dialogBaseUnits();
+  const auto spec = gdi::fontSpec(gdi::stockFont(gdi::StockFont::System)).value_or(gdi::FontSpec{});
+  int widest = 0, lines = 0;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t nl = text.find('\n', start);
+    std::string_view line = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    widest = std::max(widest, state().backend->textWidth(spec, line));
+    ++lines;
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  const auto choices = buttonsFor(style);
+  const bool icon = (style & mb::IconMask) != 0;
+  const int textX = icon ? 36 : 8;
+  const int textW = std::min(std::max(widest * 4 / bx + 4, 60), 280);
+  const int textH = lines * 8 + 4;
+  const int buttonsW = static_cast<int>(choices.size()) * 44 - 4;
+  const int width = std::max(textX + textW + 8, buttonsW + 16);
+  const int bodyH = std::max(textH, icon ? 28 : 0);
+  DialogTemplate t;
+  t.caption = title;
+  t.style = ws::Popup | ws::Caption | ws::SysMenu | ds::ModalFrame;
+  t.cx = width;
+  t.cy = bodyH + 34;
+  const Rect screen = state().backend->screen();
+  t.x = (screen.width() * 4 / bx - width) / 2;
+  t.y = (screen.height() * 8 / by - t.cy) / 3;
+  if (icon) {
+    const std::uint16_t kind = style & mb::IconMask;
+    const char* letter = kind == mb::IconHand ? "X" : kind == mb::IconQuestion ? "?" : kind == mb::IconExclamation ? "!" : "i";
+    t.items.push_back(DialogItem{std::string(IconClass), letter, msgbox::IconId, 0, 8, 6, 20, 20});
+  }
+  t.items.push_back(DialogItem{"STATIC", std::string(text), msgbox::TextId, ss::Left | ss::NoPrefix, textX, 8, textW, textH});
+  std::uint16_t defaultIndex = (style & mb::DefButton3) == mb::DefButton3 ? 2 : (style & mb::DefButton2) ? 1 : 0;
+  defaultIndex = std::min<std::uint16_t>(defaultIndex, static_cast<std::uint16_t>(choices.size() - 1));
+  int x = (width - buttonsW) / 2;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    const std::uint32_t kind = i == defaultIndex ? bs::DefPushButton : bs::PushButton;
+    t.items.push_back(DialogItem{"BUTTON", choices[i].text, choices[i].id, kind | ws::TabStop | (i == 0 ? ws::Group : 0u), x,
+                                 bodyH + 14, 40, 14});
+    x += 44;
+  }
+  const Window realOwner = owner ? topLevelOf(owner) : Window{};
+  BoxParams params{style, choices[defaultIndex].id};
+  const Result r = dialogBoxFromTemplate(t, realOwner, boxProc, reinterpret_cast<LParam>(&params), ResId{std::string("MessageBox")});
+  return r < 0 ? 0 : static_cast<int>(r);
+}
+
+}  // namespace plat
