@@ -36,6 +36,7 @@ void ParseAreaLine(std::string_view line, Dialect dialect, AreaDeclarations& are
   if (directory[0] == '#') {
     directory.remove_prefix(1);
     area.kind = 'P';
+    if (directory.empty()) return;   // a lone '#' names no directory
   }
   area.path = plat::dos::withTrailingSeparator(directory);
 

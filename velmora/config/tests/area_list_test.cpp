@@ -49,6 +49,7 @@ TEST(ParseAreaList, SkippedLines) {
       "\r\n"
       "    \r\n"
       "\r\r\n"
+      "# LONE 1/1\r\n"
       "C:\\A A 1/1\r\n");
   ASSERT_EQ(areas.size(), 1u);
   EXPECT_EQ(areas[0].name, "A");
@@ -105,6 +106,20 @@ TEST(ParseAreaList, AppendsBehindExistingRecordsUpToTheCap) {
 
 TEST(ParseAreaList, CtrlZEndsTheFile) {
   EXPECT_EQ(Parse("B ! S\r\nC:\\A A 1/1\r\n\x1A" "C:\\B B 1/1\r\n").size(), 1u);
+}
+
+TEST(ParseAreaList, GarbageSurvives) {
+  std::string garbage = "B ! S\r\n";
+  for (int i = 0; i < 20000; ++i) garbage.push_back(static_cast<char>((i * 131 + 7) % 256));
+  for (Dialect dialect : {Dialect::Editor, Dialect::IndexBuilder}) {
+    AreaDeclarations areas;
+    ParseAreaList(garbage, dialect, areas);
+    EXPECT_LE(areas.size(), kMaxAreas);
+    for (const AreaDeclaration& area : areas) {
+      EXPECT_FALSE(area.path.empty());
+      EXPECT_TRUE(area.kind == 'E' || area.kind == 'L' || area.kind == 'P');
+    }
+  }
 }
 
 TEST(CapitaliseTag, Forms) {

@@ -62,6 +62,11 @@ TEST_F(SettingsTest, RoundTripGivesTheSameValues) {
   EXPECT_EQ(freshAreas[1].path, "C:\\BINK\\");
   EXPECT_EQ(fresh.ColorRead, RgbColor(0, 150, 0));
   EXPECT_EQ(fresh.ColorUnread, RgbColor(150, 0, 200));
+
+  // Writing what was read gives the same bytes again.
+  const std::string written = SettingsBytes();
+  ASSERT_TRUE(WriteSettings(fresh, freshAreas, kAllSettingsKeys, &reporter));
+  EXPECT_EQ(SettingsBytes(), written);
 }
 
 TEST_F(SettingsTest, BossAddressIsIgnoredAndDeletedForANode) {
