@@ -1,0 +1,256 @@
+#include "main_window.h"
+
+#include <algorithm>
+#include <string>
+
+#include "drawing_panel.h"
+#include "gallery_ids.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/win/gdi.h"
+#include "platform/win/menu.h"
+#include "platform/win/message_box.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/messages.h"
+#include "platform/win/printer.h"
+#include "platform/win/window.h"
+#include "sample_dialog.h"
+
+namespace gallery {
+namespace {
+
+using namespace plat;
+
+constexpr int kStatusHeight = 26;
+constexpr int kPanelTop = 178;
+
+MainState* stateOf(Window w) { return reinterpret_cast<MainState*>(windowSlot(w, 0)); }
+
+Window child(Window parent, std::string_view cls, std::string_view text, std::uint32_t style, Rect r,
+             std::uint16_t id) {
+  CreateSpec spec;
+  spec.cls = cls;
+  spec.title = text;
+  spec.style = std::uint32_t{ws::Child} | ws::Visible | style;
+  spec.x = r.left;
+  spec.y = r.top;
+  spec.width = r.width();
+  spec.height = r.height();
+  spec.parent = parent;
+  spec.id = id;
+  return createWindow(spec);
+}
+
+Rect at(int x, int y, int w, int h) { return Rect{x, y, x + w, y + h}; }
+
+void createControls(Window w) {
+  child(w, "BUTTON", "Buttons", bs::GroupBox, at(10, 6, 190, 162), ctl::ButtonsGroup);
+  child(w, "BUTTON", "&Push", std::uint32_t{bs::PushButton} | ws::TabStop, at(22, 28, 78, 26), ctl::Push);
+  child(w, "BUTTON", "&Default", std::uint32_t{bs::DefPushButton} | ws::TabStop, at(110, 28, 78, 26), ctl::DefaultPush);
+  child(w, "BUTTON", "&Check box", std::uint32_t{bs::CheckBox} | ws::TabStop, at(22, 64, 160, 20), ctl::Check);
+  child(w, "BUTTON", "Check o&ff", std::uint32_t{bs::CheckBox} | ws::TabStop, at(22, 86, 160, 20), ctl::CheckOff);
+  child(w, "BUTTON", "Radio &one", std::uint32_t{bs::RadioButton} | ws::TabStop | ws::Group, at(22, 112, 160, 20), ctl::RadioOne);
+  child(w, "BUTTON", "Radio &two", bs::RadioButton, at(22, 134, 160, 20), ctl::RadioTwo);
+  sendMessage(childById(w, ctl::Check), button::SetCheck, 1);
+  sendMessage(childById(w, ctl::RadioOne), button::SetCheck, 1);
+
+  child(w, "STATIC", "&Name:", ss::Left, at(214, 16, 52, 16), ctl::NameLabel);
+  child(w, "EDIT", "Jo Sysop", std::uint32_t{ws::Border} | ws::TabStop | es::AutoHScroll, at(270, 12, 184, 24), ctl::NameEdit);
+  child(w, "STATIC", "N&otes:", ss::Left, at(214, 46, 52, 16), ctl::NotesLabel);
+  child(w, "EDIT",
+        "Every control here is the layer's own.\r\nThey paint through device contexts, "
+        "and Qt only shows the image.\r\nThird line.",
+        ws::Border | ws::TabStop | ws::VScroll | es::MultiLine | es::AutoVScroll, at(270, 44, 184, 78),
+        ctl::NotesEdit);
+  child(w, "STATIC", "&Level:", ss::Left, at(214, 136, 52, 16), ctl::ScrollLabel);
+  const Window bar = child(w, "SCROLLBAR", "", std::uint32_t{sbs::Horizontal} | ws::TabStop, at(270, 134, 138, 18), ctl::Scroll);
+  setScrollRange(bar, sb::Bar::Control, 0, 100, false);
+  setScrollPos(bar, sb::Bar::Control, 50, false);
+  child(w, "STATIC", "50", ss::Right, at(414, 136, 40, 16), ctl::ScrollValue);
+
+  child(w, "STATIC", "&Areas:", ss::Left, at(468, 16, 120, 16), ctl::ListLabel);
+  const Window list = child(w, "LISTBOX", "", std::uint32_t{ws::Border} | ws::VScroll | ws::TabStop | lbs::Notify | lbs::UseTabStops,
+                            at(468, 34, 150, 134), ctl::List);
+  const int tabs[] = {48};
+  sendMessage(list, list::SetTabStops, 1, reinterpret_cast<LParam>(tabs));
+  for (const char* row : {"NETMAIL\t12 msgs", "FIDONEWS\t3 msgs", "C_ECHO\t148 msgs", "OS2PROG\t0 msgs",
+                          "WINDOWS\t27 msgs", "LOCAL\t5 msgs", "SYSOP\t9 msgs", "BADMAIL\t0 msgs",
+                          "MODEMS\t41 msgs", "ZMODEM\t2 msgs"}) {
+    sendMessage(list, list::AddString, 0, reinterpret_cast<LParam>(row));
+  }
+  sendMessage(list, list::SetCurSel, 2);
+}
+
+void setStatus(Window w, std::string text) {
+  MainState* s = stateOf(w);
+  if (!s) return;
+  s->status = std::move(text);
+  const Rect client = clientRect(w);
+  invalidateRect(w, Rect{0, client.bottom - kStatusHeight, client.right, client.bottom}, false);
+}
+
+void moveLevel(Window w, WParam code, int thumb) {
+  const Window bar = childById(w, ctl::Scroll);
+  int pos = scrollPos(bar, sb::Bar::Control);
+  switch (code) {
+    case sb::LineLeft: pos -= 1; break;
+    case sb::LineRight: pos += 1; break;
+    case sb::PageLeft: pos -= 10; break;
+    case sb::PageRight: pos += 10; break;
+    case sb::ThumbPosition: case sb::ThumbTrack: pos = thumb; break;
+    default: return;
+  }
+  pos = std::clamp(pos, 0, 100);
+  setScrollPos(bar, sb::Bar::Control, pos, true);
+  setWindowText(childById(w, ctl::ScrollValue), std::to_string(pos));
+}
+
+// Prints a short document through the printer device context (a PDF file).
+void printSample(Window w) {
+  const Dc dc = print::createPrinterDc("PDF", "PDF Writer", "FILE:");
+  if (!dc) {
+    messageBox(w, "No printer is available.", kTitle, mb::Ok | mb::IconExclamation);
+    return;
+  }
+  const gdi::TextMetrics m = gdi::textMetrics(dc);
+  const int line = m.height + m.externalLeading;
+  bool ok = print::startDoc(dc, "Platform Gallery") > 0;
+  for (int page = 1; ok && page <= 2; ++page) {
+    gdi::textOut(dc, 0, 0, "Platform Gallery test page " + std::to_string(page));
+    for (int row = 2; row < 12; ++row) gdi::textOut(dc, 0, row * line, "Line " + std::to_string(row - 1));
+    ok = print::newFrame(dc) > 0;
+  }
+  if (ok) ok = print::endDoc(dc) > 0;
+  else print::abortDoc(dc);
+  gdi::deleteDc(dc);
+  setStatus(w, ok ? "Printed two pages to " + qt::printDirectory() : "Printing failed");
+}
+
+void command(Window w, std::uint16_t id) {
+  MainState* s = stateOf(w);
+  switch (id) {
+    case cmd::New: setStatus(w, "New: nothing to do in a gallery"); break;
+    case cmd::Dialog: {
+      const Result r = runSampleDialog(s->module, w);
+      setStatus(w, r == id::Ok ? "Dialog ended with OK" : r == id::Cancel ? "Dialog cancelled" : "Dialog failed");
+      break;
+    }
+    case cmd::MessageBox:
+      messageBox(w, "The message could not be sent.\nThe destination node is not in the nodelist.", kTitle,
+                 mb::Ok | mb::IconExclamation);
+      break;
+    case cmd::Question: {
+      const int answer = messageBox(w, "Save the changes to the message?", kTitle, mb::YesNoCancel | mb::IconQuestion);
+      setStatus(w, answer == id::Yes ? "Answer: Yes" : answer == id::No ? "Answer: No" : "Answer: Cancel");
+      break;
+    }
+    case cmd::Print: printSample(w); break;
+    case cmd::Exit: destroyWindow(w); break;
+    case cmd::Paste: setStatus(w, "Paste (never: the item is grayed)"); break;
+    case cmd::Cut: case cmd::Copy: case cmd::Clear: setStatus(w, "Edit command"); break;
+    case cmd::StatusBar: {
+      s->statusBar = !s->statusBar;
+      checkItem(menuOf(w), cmd::StatusBar, s->statusBar ? mf::Checked : 0);
+      invalidateRect(w, std::nullopt, true);
+      break;
+    }
+    case cmd::OemFont: {
+      s->oemText = !s->oemText;
+      checkItem(menuOf(w), cmd::OemFont, s->oemText ? mf::Checked : 0);
+      invalidateRect(w, std::nullopt, true);
+      break;
+    }
+    case cmd::About:
+      messageBox(w, "Platform Gallery\n\nThe window layer's controls, menus, dialogs and drawing.", "About",
+                 mb::Ok | mb::IconInformation);
+      break;
+    case ctl::Check: case ctl::CheckOff: {
+      const Window box = childById(w, id);
+      sendMessage(box, button::SetCheck, sendMessage(box, button::GetCheck) ? 0 : 1);
+      break;
+    }
+    case ctl::RadioOne: case ctl::RadioTwo:
+      sendMessage(childById(w, ctl::RadioOne), button::SetCheck, id == ctl::RadioOne);
+      sendMessage(childById(w, ctl::RadioTwo), button::SetCheck, id == ctl::RadioTwo);
+      break;
+    case ctl::Push: setStatus(w, "Push button pressed"); break;
+    case ctl::DefaultPush: setStatus(w, "Default button pressed"); break;
+    default: break;
+  }
+}
+
+void paint(Window w) {
+  const PaintScope ps = beginPaint(w);
+  const MainState* s = stateOf(w);
+  const Rect client = clientRect(w);
+  const int bottom = client.bottom - (s && s->statusBar ? kStatusHeight : 0);
+  drawPanel(ps.dc, Rect{10, kPanelTop, client.right - 10, std::max(kPanelTop + 40, bottom - 8)}, s && s->oemText);
+  if (s && s->statusBar) drawStatusBar(ps.dc, Rect{0, bottom, client.right, client.bottom}, s->status);
+  endPaint(w, ps);
+}
+
+Result mainProc(Window w, MessageId message, WParam wp, LParam lp) {
+  switch (message) {
+    case msg::Create: {
+      const auto* record = reinterpret_cast<const CreateRecord*>(lp);
+      setWindowSlot(w, 0, record->param);
+      createControls(w);
+      return 0;
+    }
+    case msg::Paint: paint(w); return 0;
+    case msg::Size: invalidateRect(w, std::nullopt, true); return 0;
+    case msg::Command:
+      // Menu and accelerator commands carry no control; of the controls only clicks count.
+      if (lp == 0 || hiWord(lp) == button::Clicked) command(w, static_cast<std::uint16_t>(wp & 0xFFFF));
+      return 0;
+    case msg::HScroll:
+      if (Window{hiWord(lp)} == childById(w, ctl::Scroll)) moveLevel(w, wp & 0xFFFF, loSigned(lp));
+      return 0;
+    case msg::CtlColor: {
+      // Labels, buttons and group boxes sit on the grey face; edits and lists stay white.
+      const auto kind = hiWord(lp);
+      if (kind == ctlcolor::Static || kind == ctlcolor::Button) {
+        gdi::setBackColor(Dc{static_cast<std::uint16_t>(wp)}, kFace);
+        return gdi::stockBrush(kFace).v;
+      }
+      return defWindowProc(w, message, wp, lp);
+    }
+    case msg::Destroy:
+      setWindowSlot(w, 0, 0);
+      postQuitMessage(0);
+      return 0;
+    default: return defWindowProc(w, message, wp, lp);
+  }
+}
+
+}  // namespace
+
+bool registerMainClass(Module module) {
+  ClassSpec spec;
+  spec.name = std::string(kMainClass);
+  spec.style = cs::HRedraw | cs::VRedraw | cs::DoubleClicks;
+  spec.proc = mainProc;
+  spec.extraSlots = 1;
+  spec.background = gdi::stockBrush(kFace);
+  spec.menu = std::string(kMenuName);
+  spec.module = module;
+  return registerClass(spec);
+}
+
+Window createMainWindow(Module module, MainState& state) {
+  state.module = module;
+  CreateSpec spec;
+  spec.cls = kMainClass;
+  spec.title = kTitle;
+  spec.style = ws::OverlappedWindow;
+  spec.x = 40;
+  spec.y = 40;
+  spec.width = 640;
+  spec.height = 540;
+  spec.module = module;
+  spec.param = reinterpret_cast<LParam>(&state);   // the caller keeps it alive
+  const Window w = createWindow(spec);
+  if (w) checkItem(menuOf(w), cmd::OemFont, state.oemText ? mf::Checked : 0);
+  return w;
+}
+
+}  // namespace gallery

@@ -1,0 +1,120 @@
+#include "screenshot_tour.h"
+
+#include "gallery_ids.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
+
+namespace gallery {
+namespace {
+
+using namespace plat;
+
+constexpr std::string_view kTourClass = "GalleryTour";
+constexpr std::uint16_t kTimerId = 1;
+constexpr std::uint32_t kTickMs = 60;
+constexpr int kMaxWaits = 50;   // ticks to wait for a window to appear
+
+Result tourProc(Window w, MessageId message, WParam wp, LParam lp) {
+  if (message == msg::Timer) {
+    if (auto* tour = reinterpret_cast<ScreenshotTour*>(windowSlot(w, 0))) tour->tick();
+    return 0;
+  }
+  return defWindowProc(w, message, wp, lp);
+}
+
+}  // namespace
+
+bool ScreenshotTour::start(Module module) {
+  if (!classExists(kTourClass)) {
+    ClassSpec spec;
+    spec.name = std::string(kTourClass);
+    spec.proc = tourProc;
+    spec.extraSlots = 1;
+    spec.module = module;
+    if (!registerClass(spec)) return false;
+  }
+  CreateSpec spec;
+  spec.cls = kTourClass;
+  spec.title = "tour";
+  spec.style = ws::Child;   // invisible child of the main window
+  spec.x = spec.y = 0;
+  spec.width = spec.height = 1;
+  spec.parent = main_;
+  spec.module = module;
+  timerWindow_ = createWindow(spec);
+  if (!timerWindow_) return false;
+  setWindowSlot(timerWindow_, 0, reinterpret_cast<LParam>(this));
+  return setTimer(timerWindow_, kTimerId, kTickMs);
+}
+
+Window ScreenshotTour::topLevelTitled(const std::string& title, Window except) const {
+  for (Window w : topLevelWindows()) {
+    if (w != except && isVisible(w) && windowText(w) == title) return w;
+  }
+  return {};
+}
+
+bool ScreenshotTour::shoot(const std::string& title, const std::string& file) {
+  const auto surface = registry_.find(title);
+  const std::string path = directory_ + "/" + file;
+  if (surface && registry_.screenshot(surface, path)) {
+    result_.written.push_back(path);
+    return true;
+  }
+  result_.failed.push_back(file);
+  return false;
+}
+
+void ScreenshotTour::tick() {
+  const std::string title(kTitle);
+  switch (step_) {
+    case 0:   // the main window, painted
+      updateWindow(main_);
+      shoot(title, "gallery-main.png");
+      ++step_;
+      break;
+    case 1:
+      ++step_;
+      postMessage(main_, msg::Command, cmd::Dialog, 0);
+      break;
+    case 2: {   // inside the dialog's modal loop
+      const Window dialog = topLevelTitled(std::string(kDialogCaption), main_);
+      if (!dialog && ++waits_ < kMaxWaits) return;
+      waits_ = 0;
+      if (dialog) {
+        updateWindow(dialog);
+        shoot(std::string(kDialogCaption), "gallery-dialog.png");
+        postMessage(dialog, msg::Command, id::Ok, 0);
+      } else {
+        result_.failed.push_back("gallery-dialog.png");
+      }
+      ++step_;
+      break;
+    }
+    case 3:
+      ++step_;
+      postMessage(main_, msg::Command, cmd::MessageBox, 0);
+      break;
+    case 4: {   // inside the message box
+      const Window box = topLevelTitled(title, main_);
+      if (!box && ++waits_ < kMaxWaits) return;
+      waits_ = 0;
+      if (box) {
+        updateWindow(box);
+        shoot(title, "gallery-messagebox.png");
+        postMessage(box, msg::Command, id::Ok, 0);
+      } else {
+        result_.failed.push_back("gallery-messagebox.png");
+      }
+      ++step_;
+      break;
+    }
+    default:
+      killTimer(timerWindow_, kTimerId);
+      destroyWindow(main_);
+      break;
+  }
+}
+
+}  // namespace gallery

@@ -1,0 +1,43 @@
+#pragma once
+// The screenshot tour: driven by a timer (timers fire inside modal loops too), it writes
+// the main window, an open menu, the sample dialog and a message box as PNG files, then
+// closes the main window.
+#include <string>
+#include <vector>
+
+#include "platform/win/handles.h"
+#include "surface_registry.h"
+
+namespace gallery {
+
+struct TourResult {
+  std::vector<std::string> written;   // paths of the PNG files
+  std::vector<std::string> failed;    // what could not be captured
+};
+
+class ScreenshotTour {
+ public:
+  ScreenshotTour(SurfaceRegistry& registry, plat::Window main, std::string directory)
+      : registry_(registry), main_(main), directory_(std::move(directory)) {}
+
+  // Creates the tour's timer window and starts it; false when that fails.
+  bool start(plat::Module module);
+  const TourResult& result() const { return result_; }
+
+  // One step of the tour; called from the timer window.
+  void tick();
+
+ private:
+  bool shoot(const std::string& title, const std::string& file);
+  plat::Window topLevelTitled(const std::string& title, plat::Window except) const;
+
+  SurfaceRegistry& registry_;
+  plat::Window main_;
+  std::string directory_;
+  plat::Window timerWindow_;
+  int step_ = 0;
+  int waits_ = 0;
+  TourResult result_;
+};
+
+}  // namespace gallery
