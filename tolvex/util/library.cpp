@@ -1,7 +1,8 @@
-// Library start-up and shut-down: register the window classes. The client
-// calls LIBMAIN once the platform is running; 0 means the library must not
-// be used (a class could not be registered).
+// Library start-up and shut-down: register the window classes through the
+// host. LIBMAIN (library_entry.cpp) installs the platform's host and calls
+// startLibrary; tests call it with their own host.
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "util/host.h"
@@ -33,27 +34,29 @@ std::span<const ClassEntry> classes() {
 }  // namespace
 }  // namespace tolvex
 
-using namespace tolvex;
 
-extern "C" int16_t LIBMAIN(TXHINSTANCE instance) {
+namespace tolvex {
+
+bool startLibrary(TXHINSTANCE instance) {
   Host& h = host();
   std::size_t registered = 0;
   for (const ClassEntry& entry : classes()) {
     if (!h.registerClass(entry.name, entry.procedure, entry.hasBackground, entry.background)) {
       for (std::size_t i = 0; i < registered; ++i) h.unregisterClass(classes()[i].name);
-      return 0;
+      return false;
     }
     ++registered;
   }
   libraryState().instance = instance;
   libraryState().loaded = true;
-  return 1;
+  return true;
 }
 
-extern "C" int16_t WEP(int16_t) {
+void stopLibrary() {
   Host& h = host();
   if (libraryState().loaded)
     for (const ClassEntry& entry : classes()) h.unregisterClass(entry.name);
   libraryState() = LibraryState{};
-  return 1;
 }
+
+}  // namespace tolvex

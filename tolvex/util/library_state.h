@@ -12,4 +12,8 @@ struct LibraryState {
 
 LibraryState& libraryState();
 
+// Registers the window classes; false (and nothing registered) when one fails.
+bool startLibrary(TXHINSTANCE instance);
+void stopLibrary();
+
 }  // namespace tolvex
