@@ -68,5 +68,14 @@ backend::Backend& activeBackend() { return *state().backend; }
 
 void injectInput(const backend::InputEvent& e) { deliverInput(e); }
 
+std::uint32_t surfaceOf(Window top) {
+  WindowData* d = win(top);
+  return d ? d->surface : 0;
+}
+Point toSurface(Window w, Point client) {
+  const Point o = clientOriginInImage(w);
+  return {o.x + client.x, o.y + client.y};
+}
+
 }  // namespace host
 }  // namespace plat

@@ -184,6 +184,17 @@ void deliverInput(const backend::InputEvent& e) {
       return;
     }
     case K::Char: {
+      // The character of a key belongs to its key-down: translateMessage makes it, so a
+      // key taken by an accelerator or the dialog manager makes none.
+      auto& q = state().queue;
+      if (!q.empty()) {
+        Message& last = q.back().m;
+        if ((last.id == msg::KeyDown || last.id == msg::SysKeyDown) && !(last.l & keybits::HasChar) &&
+            (e.vk == 0 || last.w == e.vk)) {
+          last.l |= (LParam{e.byte} << 16) | keybits::HasChar;
+          return;
+        }
+      }
       Window to = state().focus ? state().focus : state().active;
       if (to) enqueue(Message{to, e.alt ? msg::SysChar : msg::Char, e.byte, 1, t, {}});
       return;
@@ -244,6 +255,23 @@ void deliverInput(const backend::InputEvent& e) {
         const int extraW = d->outer.width() - c.width();
         const int extraH = d->outer.height() - c.height();
         moveWindow(top, d->outer.left, d->outer.top, e.width + extraW, e.height + extraH, true);
+      }
+      return;
+    case K::Move:
+      if (WindowData* d = win(top)) {
+        const Point o = insideOffset(*d);
+        d->outer = offset(d->outer, e.pos.x - o.x - d->outer.left, e.pos.y - o.y - d->outer.top);
+        sendMessage(top, msg::Move, 0, packPoint(d->outer.left, d->outer.top));
+      }
+      return;
+    case K::WindowState:
+      if (WindowData* d = win(top)) {
+        d->minimized = e.windowState == 1;
+        d->maximized = e.windowState == 2;
+        const Rect c = clientArea(*d);
+        sendMessage(top, msg::Size, static_cast<WParam>(e.windowState),
+                    packWords(static_cast<std::uint16_t>(c.width()), static_cast<std::uint16_t>(c.height())));
+        if (!d->minimized) invalidateRect(top, std::nullopt, true);
       }
       return;
     case K::Activate:

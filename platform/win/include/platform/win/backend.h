@@ -80,7 +80,10 @@ class Painter {
 // Host input, delivered through the sink in the order it happened.
 struct InputEvent {
   enum class Kind { KeyDown, KeyUp, Char, MouseMove, ButtonDown, ButtonUp, DoubleClick, Close, Resize, Activate,
-                    Deactivate, FocusIn, FocusOut, MenuCommand };
+                    Deactivate, FocusIn, FocusOut, MenuCommand,
+                    Move,          // the window manager moved the surface: pos = inside's top-left on screen
+                    WindowState,   // minimised, maximised or restored by the window manager
+  };
   Kind kind = Kind::KeyDown;
   SurfaceId surface = 0;
   std::uint16_t vk = 0;        // keys: Windows virtual-key number
@@ -90,7 +93,8 @@ struct InputEvent {
   Point pos;                   // mouse: position in the surface's image
   bool shift = false, ctrl = false, alt = false;
   bool leftDown = false, rightDown = false, middleDown = false;   // buttons held (mouse events)
-  int width = 0, height = 0;   // Resize: new size of the inside
+  int width = 0, height = 0;   // Resize, WindowState: size of the inside
+  int windowState = 0;         // WindowState: 0 restored, 1 minimised, 2 maximised (as msg::Size kinds)
   std::uint16_t command = 0;   // MenuCommand: the item id chosen in a native menu
   bool systemMenu = false;
 };

@@ -42,5 +42,9 @@ Hooks& hooks();
 backend::Backend& activeBackend();   // only while started
 // Feeds input as if the backend had reported it (tests, tools).
 void injectInput(const backend::InputEvent&);
+// The backend surface of a top-level window (0 for none) and where a client point of any
+// window lies in that surface's image.
+std::uint32_t surfaceOf(Window topLevel);
+Point toSurface(Window, Point client);
 
 }  // namespace plat::host
