@@ -86,6 +86,7 @@ backend::SurfaceId QtBackend::createSurface(std::string_view title, Rect inside,
   auto widget = std::make_unique<SurfaceWidget>(id, sink_, size);
   widget->setWindowFlags(popup ? Qt::Dialog : Qt::Window);
   widget->setWindowTitle(decodeBytes(title, gdi::Charset::Ansi));
+  widget->expectPosition(QPoint(inside.left, inside.top));
   widget->setGeometry(inside.left, inside.top, size.width(), size.height());
   surfaces_[id] = std::move(widget);
   return id;
@@ -132,6 +133,7 @@ void QtBackend::setGeometry(backend::SurfaceId id, Rect inside) {
   if (!w) return;
   const QSize size(std::clamp(inside.width(), 1, kMaxImageSide), std::clamp(inside.height(), 1, kMaxImageSide));
   w->resizeImage(size);
+  w->expectPosition(QPoint(inside.left, inside.top));
   w->setGeometry(inside.left, inside.top, size.width(), size.height());
 }
 

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QRegion>
@@ -88,6 +89,18 @@ void SurfaceWidget::resizeEvent(QResizeEvent* event) {
   deliver(out);
 }
 
+void SurfaceWidget::moveEvent(QMoveEvent*) {
+  // The event has the frame's position; the layer works with the inside's.
+  const QPoint inside = geometry().topLeft();
+  if (inside == expectedPosition_) return;
+  expectedPosition_ = inside;
+  backend::InputEvent out;
+  out.kind = Kind::Move;
+  out.surface = id_;
+  out.pos = Point{inside.x(), inside.y()};
+  deliver(out);
+}
+
 void SurfaceWidget::closeEvent(QCloseEvent* event) {
   // The layer decides whether the window closes.
   event->ignore();
@@ -157,6 +170,15 @@ void SurfaceWidget::focusOutEvent(QFocusEvent*) {
 }
 
 void SurfaceWidget::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) {
+    backend::InputEvent out;
+    out.kind = Kind::WindowState;
+    out.surface = id_;
+    out.windowState = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    out.width = image_.width();
+    out.height = image_.height();
+    deliver(out);
+  }
   if (event->type() == QEvent::ActivationChange) {
     backend::InputEvent out;
     out.kind = isActiveWindow() ? Kind::Activate : Kind::Deactivate;

@@ -17,12 +17,15 @@ class SurfaceWidget final : public QWidget {
   QImage& image() { return image_; }
   // Resizes the image to `size`, keeping the old pixels and filling new ones white.
   void resizeImage(QSize size);
+  // A move the layer asked for is not reported back to it.
+  void expectPosition(QPoint topLeft) { expectedPosition_ = topLeft; }
 
  protected:
   bool event(QEvent* event) override;
   bool focusNextPrevChild(bool) override { return false; }
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
@@ -44,6 +47,7 @@ class SurfaceWidget final : public QWidget {
   backend::SurfaceId id_;
   backend::InputSink& sink_;
   QImage image_;
+  QPoint expectedPosition_;
 };
 
 }  // namespace plat::qt

@@ -160,5 +160,23 @@ TEST_F(InputTest, HostResizeIsReportedButTheLayersOwnResizeIsNot) {
   EXPECT_EQ(imageOf(surface).size(), QSize(250, 120));
 }
 
+TEST_F(InputTest, HostMovesAndStateChangesAreReportedButTheLayersOwnMoveIsNot) {
+  backend.setGeometry(surface, Rect{50, 60, 250, 160});
+  backend.processEvents(0);
+  EXPECT_TRUE(of(Kind::Move).empty());
+  backend.widget(surface)->move(70, 80);   // the frame, as a window manager would
+  backend.processEvents(0);
+  const auto moves = of(Kind::Move);
+  ASSERT_EQ(moves.size(), 1u);
+  const QRect inside = backend.widget(surface)->geometry();   // inside the frame the host draws
+  EXPECT_EQ(moves[0].pos, (Point{inside.x(), inside.y()}));
+  EXPECT_GE(inside.x(), 70);
+  backend.show(surface, backend::ShowCommand::Minimized);
+  backend.processEvents(0);
+  const auto states = of(Kind::WindowState);
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(states.back().windowState, 1);
+}
+
 }  // namespace
 }  // namespace plat::qt::testing
