@@ -15,7 +15,8 @@ std::string LastReadPath(std::string_view directory) { return std::string(direct
 LastReadValue ReadLastReadFile(std::string_view directory) {
   std::string path = LastReadPath(directory);
   auto file = fs::File::open(path, fs::Access::Read);
-  if (!file) return {fs::fileExists(path) ? LastReadStatus::Unreadable : LastReadStatus::Missing, 0};
+  // Something of that name that cannot be read is not "missing": it is never replaced.
+  if (!file) return {fs::fileInfo(path) ? LastReadStatus::Unreadable : LastReadStatus::Missing, 0};
   std::uint8_t word[2] = {0, 0};
   std::size_t got = 0;
   while (got < 2) {

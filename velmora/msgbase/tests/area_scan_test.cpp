@@ -208,3 +208,27 @@ TEST(EnterArea, AsksBeforeEnteringAnEmptyArea) {
 
 }  // namespace
 }  // namespace velmora::msgbase
+
+namespace velmora::msgbase {
+namespace {
+
+TEST(LastRead, OneThatCannotBeReadIsLeftAlone) {
+  testing::TempDir tmp;
+  testing::WriteMessage(tmp.dir(), 3);
+  std::filesystem::create_directory(tmp.dir() + "LASTREAD");   // there, but no readable file
+  AreaTable table;
+  MessageArea area;
+  area.path = tmp.dir();
+  area.lastReadAtScan = 9;
+  table.Add(area);
+  RescanAllAreas(table);
+  EXPECT_EQ(ReadLastReadFile(tmp.dir()).status, LastReadStatus::Unreadable);
+  EXPECT_EQ(table[0].lastRead, 0);
+  EXPECT_EQ(table[0].lastReadAtScan, 0);
+  EXPECT_TRUE(table[0].hasNew);
+  EXPECT_FALSE(WriteLastRead(table[0], 3));
+  EXPECT_TRUE(std::filesystem::is_directory(tmp.dir() + "LASTREAD"));
+}
+
+}  // namespace
+}  // namespace velmora::msgbase
