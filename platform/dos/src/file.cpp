@@ -90,10 +90,12 @@ std::string randomSuffix() {
 // Writes bytes to a fresh hidden file beside `host`, synced and closed.
 std::optional<std::string> writeSiblingTemp(const std::string& host, std::string_view bytes) {
   std::filesystem::path target(host);
-  std::string dir = target.parent_path().string();
-  if (dir.empty()) dir = ".";
+  std::string stem = target.parent_path().string();
+  if (stem.empty()) stem.push_back('.');
+  stem.append("/.").append(target.filename().string()).append(".");
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string temp = dir + "/." + target.filename().string() + "." + randomSuffix() + ".tmp";
+    std::string temp = stem;
+    temp.append(randomSuffix()).append(".tmp");
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;

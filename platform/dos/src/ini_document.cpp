@@ -133,7 +133,9 @@ bool IniDocument::set(std::string_view section, std::string_view key,
   }
   // A new section goes at the end, after one blank line when the file has text.
   if (!lines_.empty() && !trimBlanks(lines_.back()).empty()) lines_.emplace_back();
-  lines_.push_back("[" + std::string(section) + "]");
+  std::string header;
+  header.append("[").append(section).append("]");
+  lines_.push_back(std::move(header));
   lines_.push_back(std::move(newLine));
   return true;
 }

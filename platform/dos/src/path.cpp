@@ -2,7 +2,6 @@
 // case-insensitive walk from a DOS or host path to the host file it names.
 #include "platform/dos/path.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,29 +142,6 @@ std::string joinHost(const std::string& root, const std::vector<std::string>& pa
 
 }  // namespace
 
-namespace detail {
-
-std::optional<std::string> findCaseInsensitive(const std::string& hostDir, std::string_view name) {
-  std::string exact = hostDir;
-  if (exact.empty() || exact.back() != '/') exact += '/';
-  exact += name;
-  struct stat info {};
-  if (::lstat(exact.c_str(), &info) == 0) return std::string(name);
-  DIR* dir = ::opendir(hostDir.empty() ? "/" : hostDir.c_str());
-  if (dir == nullptr) return std::nullopt;
-  std::optional<std::string> best;
-  while (const dirent* entry = ::readdir(dir)) {
-    std::string_view candidate(entry->d_name);
-    if (candidate == "." || candidate == "..") continue;
-    if (!asciiEqualNoCase(candidate, name)) continue;
-    // Several spellings of one name: take the smallest so the choice is stable.
-    if (!best || candidate < *best) best = std::string(candidate);
-  }
-  ::closedir(dir);
-  return best;
-}
-
-}  // namespace detail
 
 std::optional<fs::path> toHostPath(std::string_view dosPath) {
   if (dosPath.empty() || dosPath.size() > MaxPathBytes ||
@@ -241,6 +217,7 @@ std::optional<fs::path> driveMapping(char drive) {
 }
 
 void resetDriveMappings() {
+  detail::clearDirectoryCache();
   PathState& s = state();
   for (auto& drive : s.drives) drive.reset();
   s.environmentRead = false;

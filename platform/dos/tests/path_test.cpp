@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/dos/error.h"
 #include "platform/dos/path.h"
@@ -78,6 +80,23 @@ TEST_F(PathTest, ExactSpellingWinsAndOtherwiseTheChoiceIsStable) {
   writeHost("fido/DUP.TXT", "upper");
   EXPECT_EQ(toHostPath("C:\\dup.txt")->string(), host("fido/dup.txt"));
   EXPECT_EQ(toHostPath("C:\\Dup.Txt")->string(), host("fido/DUP.TXT"));
+}
+
+TEST_F(PathTest, LookupsSeeEveryChangeToTheDirectory) {
+  writeHost("fido/Area/1.msg", "");
+  EXPECT_EQ(toHostPath("C:\\AREA\\1.MSG")->string(), host("fido/Area/1.msg"));
+  writeHost("fido/Area/2.msg", "");
+  EXPECT_EQ(toHostPath("C:\\AREA\\2.MSG")->string(), host("fido/Area/2.msg"));
+  std::filesystem::remove(root / "fido/Area/1.msg");
+  writeHost("fido/Area/1.Msg", "");
+  EXPECT_EQ(toHostPath("C:\\AREA\\1.MSG")->string(), host("fido/Area/1.Msg"));
+
+  // A directory untouched for long: misses are remembered until it changes.
+  timespec old[2] = {{660000000, 0}, {660000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, host("fido/Area").c_str(), old, 0), 0);
+  EXPECT_EQ(toHostPath("C:\\AREA\\9.MSG")->string(), host("fido/Area/9.MSG"));
+  writeHost("fido/Area/9.msg", "");
+  EXPECT_EQ(toHostPath("C:\\AREA\\9.MSG")->string(), host("fido/Area/9.msg"));
 }
 
 TEST_F(PathTest, DriveMapComesFromTheEnvironment) {
