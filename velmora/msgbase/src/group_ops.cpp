@@ -73,13 +73,14 @@ void RemoveRows(GroupList& list, const std::unordered_set<std::uint16_t>& number
 // brings the current area and message up to date.
 void DeleteNumbers(MessageBaseContext& ctx, GroupList& list, const std::vector<std::uint16_t>& numbers) {
   MessageArea& area = ctx.table[ctx.position.area];
+  const std::uint16_t highestBefore = ListedHighest(area);
   std::unordered_set<std::uint16_t> gone(numbers.begin(), numbers.end());
   for (std::uint16_t n : numbers) {
     fs::removeFile(MessageFilePath(area.path, n));
     ctx.ui.PumpEvents();
   }
   RemoveRows(list, gone);
-  RescanAfterRemoval(area);
+  RescanAfterRemoval(area, highestBefore);
   ClampCurrentMessage(area, ctx.position);
 }
 

@@ -29,10 +29,13 @@ std::uint16_t ListedAbove(const MessageArea& area, std::uint16_t number, std::ui
 }
 }  // namespace
 
-void RescanAfterRemoval(MessageArea& area) {
-  const std::uint16_t oldHighest = area.highest;
+std::uint16_t ListedHighest(const MessageArea& area) {
+  return area.messages.empty() ? 0 : area.messages.back().number;
+}
+
+void RescanAfterRemoval(MessageArea& area, std::uint16_t highestBefore) {
   ScanArea(area);
-  if (area.highest < oldHighest) {
+  if (area.highest < highestBefore) {
     // The freed numbers will be used again, so the index no longer fits, and
     // the echo processor must not think the new messages were already sent.
     area.indexStale = true;
@@ -53,6 +56,7 @@ bool DeleteCurrentMessage(MessageBaseContext& ctx) {
   question.ownedByMainWindow = true;
   if (ctx.ui.ShowBox(question) != BoxAnswer::Yes) return false;
 
+  const std::uint16_t highestBefore = ListedHighest(area);
   fs::removeFile(MessageFilePath(area.path, current));   // a file already gone is no error
 
   if (area.highest == area.lowest) {
@@ -70,9 +74,7 @@ bool DeleteCurrentMessage(MessageBaseContext& ctx) {
     --area.count;
   }
 
-  const std::uint16_t highestBefore = area.messages.empty() ? 0 : area.messages.back().number;
-  area.highest = highestBefore;
-  RescanAfterRemoval(area);
+  RescanAfterRemoval(area, highestBefore);
   if (area.messages.empty()) current = 0;
   ctx.view.ShowMessage(ctx.position.area, current);
   return true;
@@ -136,13 +138,13 @@ bool MoveCurrentMessage(MessageBaseContext& ctx) {
 
   if (ConfirmYesNo(ctx.ui, "Move Message", "OK to Delete current message?") == BoxAnswer::Yes) {
     MessageArea& area = ctx.table[sourceArea];
+    const std::uint16_t highestBefore = ListedHighest(area);
     fs::removeFile(MessageFilePath(area.path, current));
     if (current == area.highest) {
       current = area.highest = ListedBelow(area, current, area.lowest);
       area.hasNew = false;
     }
-    area.highest = area.messages.empty() ? 0 : area.messages.back().number;
-    RescanAfterRemoval(area);
+    RescanAfterRemoval(area, highestBefore);
   }
   ScanArea(ctx.table[*targetArea]);
   ctx.view.ShowMessage(ctx.position.area, current);

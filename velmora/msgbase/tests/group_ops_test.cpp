@@ -114,3 +114,25 @@ TEST_F(GroupFixture, StoreAndPrintGoFromTheLastRowToTheFirst) {
 
 }  // namespace
 }  // namespace velmora::msgbase
+
+namespace velmora::msgbase {
+namespace {
+
+TEST_F(OpsFixture, GroupDeleteOfAnEchoAreasHighestLowersTheHighWaterMark) {
+  MessageHeader mark = testing::Header("QMail", "", "");
+  mark.replyTo = 11;
+  testing::WriteBytes(File(2, 1), SerializeMessage(mark, ""));
+  for (unsigned n : {3u, 5u, 11u}) testing::WriteMessage(Dir(2), n);
+  Rescan();
+  SetEntryFlags(table[2].messages, 11, flag::TagA);
+  GroupList list;
+  for (const auto& e : table[2].messages) list.Add(e.number);
+  position = {2, 3, Direction::Forward};
+  DeleteGroup(ctx, list, flag::TagA);
+  EXPECT_EQ(ReadHighWaterMark(table[2]), 5);
+  EXPECT_TRUE(testing::Exists(File(2, 1)));
+  EXPECT_TRUE(table[2].indexStale);
+}
+
+}  // namespace
+}  // namespace velmora::msgbase
