@@ -113,8 +113,11 @@ class Database {
   std::optional<LetterImage> readLetter(int letter) const;
   bool writeIndex();
   bool createFiles();
+  bool writeOverflowList();
+  bool sameFileAsRunSource(std::string_view name) const;
   std::string chooseOverflowFile() const;
   void showCurrentAfterOpen();
+  OpenResult rebuildIndexFromDataFiles();
 
   DatabaseFileNames names_;
   DatabaseHost* host_;
@@ -127,6 +130,9 @@ class Database {
   // state of the run in progress
   std::array<std::optional<LetterImage>, kLetterCount> pending_{};
   std::array<bool, kLetterCount> dirty_{};
+  IndexFile runStartIndex_{};
+  int runStartLetter_ = 0;
+  int runStartRecord_ = 0;
   std::string overflowText_;
   std::string runSource_;
   OverflowReport overflow_{};

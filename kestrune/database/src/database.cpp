@@ -1,0 +1,428 @@
+#include "kestrune/database/database.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/dos/file.h"
+#include "platform/dos/path.h"
+
+namespace kestrune::database {
+namespace {
+
+constexpr std::size_t kMaxDataFileBytes = 64u << 20;
+
+std::string UpperAZ(std::string_view text) {
+  std::string out(text);
+  for (auto& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return out;
+}
+
+std::string WithSeparator(std::string directory) {
+  if (!directory.empty() && directory.back() != '/' && directory.back() != '\\') directory += '/';
+  return directory;
+}
+
+}  // namespace
+
+Database::Database(std::string directory, std::string_view name, DatabaseHost* host)
+    : names_{WithSeparator(std::move(directory)), DatabaseBaseName(name)}, host_(host) {}
+
+int Database::letterCount(int letter) const {
+  if (letter < 0 || letter >= kLetterCount) return 0;
+  return index_.letters[static_cast<std::size_t>(letter)].count;
+}
+
+void Database::setCurrent(int letter, int record) {
+  currentLetter_ = std::clamp(letter, 0, kLetterCount - 1);
+  const int count = letterCount(currentLetter_);
+  currentRecord_ = count == 0 ? 0 : std::clamp(record, 0, count - 1);
+}
+
+void Database::showCurrentAfterOpen() {
+  if (letterCount(currentLetter_) == 0) {
+    currentLetter_ = 0;
+    for (int k = 0; k < kLetterCount; ++k) {
+      if (letterCount(k) > 0) {
+        currentLetter_ = k;
+        break;
+      }
+    }
+  }
+  currentRecord_ = 0;
+}
+
+bool Database::writeIndex() {
+  return plat::dos::writeFileAtomic(names_.indexFile(), EncodeIndexFile(index_));
+}
+
+bool Database::createFiles() {
+  const std::string empty = LetterImage().bytes();
+  for (int k = 0; k < kLetterCount; ++k) {
+    if (!plat::dos::writeFileAtomic(names_.dataFile(k), empty)) return false;
+  }
+  index_ = IndexFile{};
+  return writeIndex();
+}
+
+OpenResult Database::open() {
+  pending_ = {};
+  dirty_ = {};
+  damaged_ = false;
+  open_ = false;
+  const std::string indexName = names_.indexFile();
+  auto indexBytes = plat::dos::readFile(indexName, kIndexFileSize + 1);
+  std::optional<IndexFile> decoded;
+  if (indexBytes) decoded = DecodeIndexFile(*indexBytes);
+  if (!decoded) {
+    if (!indexBytes && plat::dos::fileExists(indexName)) return OpenResult::Failed;
+    // An index file of the wrong size is rebuilt from the data files.
+    if (indexBytes) return rebuildIndexFromDataFiles();
+    bool anyData = false;
+    for (int k = 0; k < kLetterCount && !anyData; ++k) anyData = plat::dos::fileExists(names_.dataFile(k));
+    if (anyData) return rebuildIndexFromDataFiles();
+    if (host_) host_->showTitle(kCreatingTitle);
+    const bool created = createFiles();
+    if (host_) host_->restoreTitle();
+    if (!created) return OpenResult::Failed;
+    open_ = true;
+    showCurrentAfterOpen();
+    return OpenResult::Created;
+  }
+  index_ = *decoded;
+  bool repaired = false;
+  std::uint32_t total = 0;
+  for (int k = 0; k < kLetterCount; ++k) {
+    auto bytes = plat::dos::readFile(names_.dataFile(k), kMaxDataFileBytes);
+    auto& counts = index_.letters[static_cast<std::size_t>(k)];
+    auto loaded = bytes ? LetterImage::load(std::move(*bytes), counts) : std::nullopt;
+    if (!loaded) {
+      damaged_ = true;
+      return OpenResult::Damaged;
+    }
+    if (loaded->check == LetterCheck::Recovered) {
+      counts.count = loaded->image.count();
+      counts.capacity = loaded->image.capacity();
+      repaired = true;
+    }
+    total += counts.count;
+  }
+  if (total != index_.total) {
+    index_.total = static_cast<std::uint16_t>(total);
+    repaired = true;
+  }
+  if (repaired && !writeIndex()) return OpenResult::Failed;
+  open_ = true;
+  showCurrentAfterOpen();
+  return repaired ? OpenResult::Repaired : OpenResult::Opened;
+}
+
+OpenResult Database::rebuildIndexFromDataFiles() {
+  IndexFile rebuilt;
+  std::array<bool, kLetterCount> missing{};
+  for (int k = 0; k < kLetterCount; ++k) {
+    auto bytes = plat::dos::readFile(names_.dataFile(k), kMaxDataFileBytes);
+    if (!bytes) {
+      if (plat::dos::fileExists(names_.dataFile(k))) return OpenResult::Failed;
+      missing[static_cast<std::size_t>(k)] = true;
+      continue;
+    }
+    auto loaded = LetterImage::load(std::move(*bytes), LetterCounts{0, kInitialCapacity, 0});
+    if (!loaded) {
+      damaged_ = true;
+      return OpenResult::Damaged;
+    }
+    auto& counts = rebuilt.letters[static_cast<std::size_t>(k)];
+    counts.count = loaded->image.count();
+    counts.capacity = loaded->image.capacity();
+    rebuilt.total = static_cast<std::uint16_t>(rebuilt.total + counts.count);
+  }
+  const std::string empty = LetterImage().bytes();
+  for (int k = 0; k < kLetterCount; ++k) {
+    if (missing[static_cast<std::size_t>(k)] && !plat::dos::writeFileAtomic(names_.dataFile(k), empty)) {
+      return OpenResult::Failed;
+    }
+  }
+  index_ = rebuilt;
+  if (!writeIndex()) return OpenResult::Failed;
+  open_ = true;
+  showCurrentAfterOpen();
+  return OpenResult::Repaired;
+}
+
+bool Database::reset() {
+  if (host_) host_->showTitle(kResettingTitle);
+  pending_ = {};
+  dirty_ = {};
+  const bool created = createFiles();
+  if (host_) host_->restoreTitle();
+  open_ = created;
+  damaged_ = !created;
+  currentLetter_ = currentRecord_ = 0;
+  return created;
+}
+
+bool Database::erase() {
+  bool ok = true;
+  auto removeIfThere = [&](const std::string& name) {
+    if (plat::dos::fileExists(name) && !plat::dos::removeFile(name)) ok = false;
+  };
+  removeIfThere(names_.indexFile());
+  for (int k = 0; k < kLetterCount; ++k) removeIfThere(names_.dataFile(k));
+  index_ = IndexFile{};
+  open_ = false;
+  currentLetter_ = currentRecord_ = 0;
+  return ok;
+}
+
+std::optional<LetterImage> Database::readLetter(int letter) const {
+  if (!open_ || damaged_ || letter < 0 || letter >= kLetterCount) return std::nullopt;
+  auto bytes = plat::dos::readFile(names_.dataFile(letter), kMaxDataFileBytes);
+  if (!bytes) return std::nullopt;
+  auto loaded = LetterImage::load(std::move(*bytes), index_.letters[static_cast<std::size_t>(letter)]);
+  // After open() every letter agrees with the index; anything else means the
+  // file changed under us and cannot be trusted.
+  if (!loaded || loaded->check != LetterCheck::Consistent) return std::nullopt;
+  return std::move(loaded->image);
+}
+
+std::optional<std::vector<std::string>> Database::letterTexts(int letter) const {
+  if (letter < 0 || letter >= kLetterCount) return std::nullopt;
+  if (letterCount(letter) == 0 && open_ && !damaged_) return std::vector<std::string>{};
+  auto image = readLetter(letter);
+  if (!image) return std::nullopt;
+  std::vector<std::string> texts;
+  texts.reserve(image->count());
+  for (std::size_t i = 0; i < image->count(); ++i) texts.emplace_back(image->text(i));
+  return texts;
+}
+
+std::optional<std::string> Database::recordText(int letter, int record) const {
+  if (record < 0 || record >= letterCount(letter)) return std::nullopt;
+  auto image = readLetter(letter);
+  if (!image) return std::nullopt;
+  return std::string(image->text(static_cast<std::size_t>(record)));
+}
+
+std::optional<std::string> Database::currentRecordText() const {
+  return recordText(currentLetter_, currentRecord_);
+}
+
+LetterImage* Database::letterForChange(int letter) {
+  auto& slot = pending_[static_cast<std::size_t>(letter)];
+  if (!slot) {
+    slot = readLetter(letter);
+    if (!slot) return nullptr;
+  }
+  return &*slot;
+}
+
+void Database::beginRun(std::string_view sourcePath) {
+  pending_ = {};
+  dirty_ = {};
+  overflowText_.clear();
+  overflow_ = {};
+  runSource_ = sourcePath;
+  runStartIndex_ = index_;
+  runStartLetter_ = currentLetter_;
+  runStartRecord_ = currentRecord_;
+}
+
+void Database::abandonRun() {
+  pending_ = {};
+  dirty_ = {};
+  overflowText_.clear();
+  index_ = runStartIndex_;
+  currentLetter_ = runStartLetter_;
+  currentRecord_ = runStartRecord_;
+}
+
+bool Database::sameFileAsRunSource(std::string_view name) const {
+  if (runSource_.empty()) return false;
+  auto a = plat::dos::toHostPath(runSource_);
+  auto b = plat::dos::toHostPath(name);
+  if (!a || !b) return false;
+  std::error_code ec;
+  if (std::filesystem::equivalent(*a, *b, ec)) return true;
+  return std::filesystem::weakly_canonical(*a, ec) == std::filesystem::weakly_canonical(*b, ec);
+}
+
+std::string Database::chooseOverflowFile() const {
+  char name[16];
+  for (int n = 0; n < 100; ++n) {
+    std::snprintf(name, sizeof name, "EXCESS%02d.LST", n);
+    const std::string path = names_.inDirectory(name);
+    if (!plat::dos::fileExists(path) && !sameFileAsRunSource(path)) return name;
+  }
+  const std::string last = names_.inDirectory("EXCESS.LST");
+  // Never append to the list that is being merged: that would never end.
+  return sameFileAsRunSource(last) ? std::string() : std::string("EXCESS.LST");
+}
+
+InsertOutcome Database::insert(std::string_view rawText) {
+  if (!open_ || damaged_) return InsertOutcome::Failed;
+  const std::string text = NormaliseRecordText(rawText);
+  if (text.empty()) return InsertOutcome::Empty;
+  if (text.size() > kMaxRecordLength) return InsertOutcome::Failed;
+  const int letter = RecordLetter(text);
+  LetterImage* image = letterForChange(letter);
+  if (!image) return InsertOutcome::Failed;
+  if (image->full()) {
+    if (!overflow_.happened) {
+      overflow_.happened = true;
+      overflow_.fileName = chooseOverflowFile();
+    }
+    if (overflow_.fileName.empty()) return InsertOutcome::Failed;
+    overflowText_ += text;
+    overflow_.letters[static_cast<std::size_t>(letter)] = true;
+    ++overflow_.records;
+    return InsertOutcome::Overflowed;
+  }
+  const auto position = image->insert(text);
+  if (!position) return InsertOutcome::Failed;
+  dirty_[static_cast<std::size_t>(letter)] = true;
+  auto& counts = index_.letters[static_cast<std::size_t>(letter)];
+  counts.count = image->count();
+  counts.capacity = image->capacity();
+  ++index_.total;
+  currentLetter_ = letter;
+  currentRecord_ = static_cast<int>(*position);
+  return InsertOutcome::Stored;
+}
+
+bool Database::writeOverflowList() {
+  if (overflowText_.empty()) return true;
+  const std::string path = names_.inDirectory(overflow_.fileName);
+  if (overflow_.fileName != "EXCESS.LST") return plat::dos::writeNewFileAtomic(path, overflowText_);
+  std::string existing;
+  if (plat::dos::fileExists(path)) {
+    auto bytes = plat::dos::readFile(path);
+    if (!bytes) return false;
+    existing = std::move(*bytes);
+  }
+  return plat::dos::writeFileAtomic(path, existing + overflowText_);
+}
+
+bool Database::commitRun() {
+  if (!open_ || damaged_) return false;
+  bool ok = writeOverflowList();
+  // Letters that gained records are written before letters that lost some, so
+  // a record moved between letters is never missing from both after a crash.
+  for (int pass = 0; pass < 2 && ok; ++pass) {
+    for (int k = 0; k < kLetterCount && ok; ++k) {
+      const auto i = static_cast<std::size_t>(k);
+      if (!dirty_[i]) continue;
+      const bool grew = index_.letters[i].count >= runStartIndex_.letters[i].count;
+      if (grew != (pass == 0)) continue;
+      ok = plat::dos::writeFileAtomic(names_.dataFile(k), pending_[i]->bytes());
+    }
+  }
+  if (ok) ok = writeIndex();
+  const int letter = currentLetter_, record = currentRecord_;
+  pending_ = {};
+  dirty_ = {};
+  overflowText_.clear();
+  if (!ok) {
+    // Part of the run may be on disk; read back whatever state the files hold.
+    const OverflowReport report = overflow_;
+    open();
+    overflow_ = report;
+    return false;
+  }
+  setCurrent(letter, record);
+  return true;
+}
+
+InsertOutcome Database::insertRecord(std::string_view rawText) {
+  beginRun();
+  const InsertOutcome outcome = insert(rawText);
+  if (outcome == InsertOutcome::Stored || outcome == InsertOutcome::Overflowed) {
+    return commitRun() ? outcome : InsertOutcome::Failed;
+  }
+  abandonRun();
+  return outcome;
+}
+
+bool Database::deleteCurrentRecord() {
+  if (!open_ || damaged_ || letterCount(currentLetter_) == 0) return false;
+  beginRun();
+  const int letter = currentLetter_;
+  LetterImage* image = letterForChange(letter);
+  if (!image || !image->remove(static_cast<std::size_t>(currentRecord_))) {
+    abandonRun();
+    return false;
+  }
+  dirty_[static_cast<std::size_t>(letter)] = true;
+  auto& counts = index_.letters[static_cast<std::size_t>(letter)];
+  counts.count = image->count();
+  ++counts.deleted;
+  --index_.total;
+  if (currentRecord_ >= counts.count) currentRecord_ = std::max(0, counts.count - 1);
+  return commitRun();
+}
+
+InsertOutcome Database::replaceCurrentRecord(std::string_view rawText) {
+  if (!open_ || damaged_ || letterCount(currentLetter_) == 0) return InsertOutcome::Failed;
+  if (NormaliseRecordText(rawText).empty()) return InsertOutcome::Empty;
+  beginRun();
+  const int letter = currentLetter_;
+  LetterImage* image = letterForChange(letter);
+  if (!image || !image->remove(static_cast<std::size_t>(currentRecord_))) {
+    abandonRun();
+    return InsertOutcome::Failed;
+  }
+  dirty_[static_cast<std::size_t>(letter)] = true;
+  auto& counts = index_.letters[static_cast<std::size_t>(letter)];
+  counts.count = image->count();
+  ++counts.deleted;
+  --index_.total;
+  // Both changes are written in one commit, the new text's letter first.
+  const InsertOutcome outcome = insert(rawText);
+  if (outcome != InsertOutcome::Stored && outcome != InsertOutcome::Overflowed) {
+    abandonRun();
+    return InsertOutcome::Failed;
+  }
+  return commitRun() ? outcome : InsertOutcome::Failed;
+}
+
+bool Database::search(std::string_view text) {
+  if (text.empty() || !open_ || damaged_) return false;
+  const std::string wanted = UpperAZ(text);
+  if (host_) host_->showTitle(std::string(kSearchingTitlePrefix) + std::string(text));
+  const int startLetter = currentLetter_;
+  auto findIn = [&](int letter, int from) -> bool {
+    if (letterCount(letter) <= from) return false;
+    auto texts = letterTexts(letter);
+    if (!texts) return false;
+    for (int i = from; i < static_cast<int>(texts->size()); ++i) {
+      if (UpperAZ((*texts)[static_cast<std::size_t>(i)]).find(wanted) != std::string::npos) {
+        currentLetter_ = letter;
+        currentRecord_ = i;
+        return true;
+      }
+    }
+    return false;
+  };
+  bool found = findIn(startLetter, currentRecord_ + 1);
+  for (int step = 1; !found && step <= kLetterCount; ++step) {
+    found = findIn((startLetter + step) % kLetterCount, 0);
+  }
+  if (host_) host_->restoreTitle();
+  return found;
+}
+
+int LetterAfterDelete(const IndexFile& index, int letter) {
+  auto count = [&](int k) { return index.letters[static_cast<std::size_t>(k)].count; };
+  if (letter < 0 || letter >= kLetterCount) return 0;
+  if (count(letter) > 0) return letter;
+  for (int k = letter + 1; k < kLetterCount; ++k) {
+    if (count(k) > 0) return k;
+  }
+  for (int k = letter - 1; k >= 0; --k) {
+    if (count(k) > 0) return k;
+  }
+  return 0;
+}
+
+}  // namespace kestrune::database

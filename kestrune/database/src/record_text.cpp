@@ -1,0 +1,73 @@
+#include "kestrune/database/record_text.h"
+
+#include <algorithm>
+
+namespace kestrune::database {
+namespace {
+
+unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+
+}  // namespace
+
+std::string NormaliseRecordText(std::string_view raw) {
+  std::size_t start = 0;
+  while (start < raw.size() && static_cast<unsigned char>(raw[start]) <= 32) ++start;
+  std::string out;
+  std::string line;
+  auto endLine = [&] {
+    while (!line.empty() && static_cast<unsigned char>(line.back()) <= 32) line.pop_back();
+    if (!line.empty()) {
+      out += line;
+      out += "\r\n";
+    }
+    line.clear();
+  };
+  for (std::size_t i = start; i < raw.size(); ++i) {
+    const auto c = static_cast<unsigned char>(raw[i]);
+    if (c == '\r') {
+      endLine();
+      if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+    } else if (c == '\n') {
+      endLine();
+    } else if (c >= 32) {
+      line += static_cast<char>(c);
+    }
+  }
+  endLine();
+  if (out.empty()) return out;
+  out += "\r\n";
+  return out;
+}
+
+int RecordLetter(std::string_view text) {
+  if (text.empty()) return kOtherLetter;
+  const unsigned char c = Fold(static_cast<unsigned char>(text.front()));
+  return (c >= 'a' && c <= 'z') ? c - 'a' : kOtherLetter;
+}
+
+char LetterSymbol(int letter) {
+  return (letter >= 0 && letter < kOtherLetter) ? static_cast<char>('A' + letter) : '#';
+}
+
+int CompareRecordKeys(std::string_view a, std::string_view b) {
+  const std::size_t na = std::min(a.size(), kSortKeyLength);
+  const std::size_t nb = std::min(b.size(), kSortKeyLength);
+  const std::size_t n = std::min(na, nb);
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char x = Fold(static_cast<unsigned char>(a[i]));
+    const unsigned char y = Fold(static_cast<unsigned char>(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (na == nb) return 0;
+  return na < nb ? -1 : 1;
+}
+
+std::string FirstLine(std::string_view recordText, std::size_t maxLength) {
+  const std::size_t end = recordText.find_first_of("\r\n");
+  std::string_view line = recordText.substr(0, end);
+  return std::string(line.substr(0, maxLength));
+}
+
+std::string ClipboardText(std::string_view recordText) { return std::string(recordText); }
+
+}  // namespace kestrune::database
