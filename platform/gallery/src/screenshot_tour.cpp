@@ -1,6 +1,9 @@
 #include "screenshot_tour.h"
 
 #include "gallery_ids.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/win/backend.h"
+#include "platform/win/host.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
@@ -24,6 +27,16 @@ Result tourProc(Window w, MessageId message, WParam wp, LParam lp) {
 }
 
 }  // namespace
+
+void ScreenshotTour::input(backend::InputEvent::Kind kind, Point at, std::uint16_t key) {
+  backend::InputEvent e;
+  e.kind = kind;
+  e.surface = registry_.find(std::string(kTitle));
+  e.pos = at;
+  e.vk = key;
+  e.leftDown = kind == backend::InputEvent::Kind::ButtonDown;
+  host::injectInput(e);
+}
 
 bool ScreenshotTour::start(Module module) {
   if (!classExists(kTourClass)) {
@@ -58,7 +71,7 @@ Window ScreenshotTour::topLevelTitled(const std::string& title, Window except) c
 bool ScreenshotTour::shoot(const std::string& title, const std::string& file) {
   const auto surface = registry_.find(title);
   const std::string path = directory_ + "/" + file;
-  if (surface && registry_.screenshot(surface, path)) {
+  if (surface && qt::writeFramedScreenshot(registry_.inner(), surface, path)) {
     result_.written.push_back(path);
     return true;
   }
@@ -74,11 +87,23 @@ void ScreenshotTour::tick() {
       shoot(title, "gallery-main.png");
       ++step_;
       break;
-    case 1:
+    case 1:   // open the File menu as a click on the bar does
+      ++step_;
+      input(backend::InputEvent::Kind::ButtonDown, Point{20, 8});
+      input(backend::InputEvent::Kind::ButtonUp, Point{20, 8});
+      break;
+    case 2:   // inside the menu's loop
+      ++step_;
+      updateWindow(main_);
+      shoot(title, "gallery-menu.png");
+      input(backend::InputEvent::Kind::KeyDown, {}, vk::Escape);
+      input(backend::InputEvent::Kind::KeyUp, {}, vk::Escape);
+      break;
+    case 3:
       ++step_;
       postMessage(main_, msg::Command, cmd::Dialog, 0);
       break;
-    case 2: {   // inside the dialog's modal loop
+    case 4: {   // inside the dialog's modal loop
       const Window dialog = topLevelTitled(std::string(kDialogCaption), main_);
       if (!dialog && ++waits_ < kMaxWaits) return;
       waits_ = 0;
@@ -92,11 +117,11 @@ void ScreenshotTour::tick() {
       ++step_;
       break;
     }
-    case 3:
+    case 5:
       ++step_;
       postMessage(main_, msg::Command, cmd::MessageBox, 0);
       break;
-    case 4: {   // inside the message box
+    case 6: {   // inside the message box
       const Window box = topLevelTitled(title, main_);
       if (!box && ++waits_ < kMaxWaits) return;
       waits_ = 0;

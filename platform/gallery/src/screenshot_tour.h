@@ -1,10 +1,11 @@
 #pragma once
 // The screenshot tour: driven by a timer (timers fire inside modal loops too), it writes
-// the main window, an open menu, the sample dialog and a message box as PNG files, then
-// closes the main window.
+// the main window, its open File menu, the sample dialog and a message box as PNG files
+// (each inside a drawn window frame), then closes the main window.
 #include <string>
 #include <vector>
 
+#include "platform/win/backend.h"
 #include "platform/win/handles.h"
 #include "surface_registry.h"
 
@@ -30,6 +31,8 @@ class ScreenshotTour {
  private:
   bool shoot(const std::string& title, const std::string& file);
   plat::Window topLevelTitled(const std::string& title, plat::Window except) const;
+  // Feeds input to the main window's surface as the backend would.
+  void input(plat::backend::InputEvent::Kind kind, plat::Point at, std::uint16_t key = 0);
 
   SurfaceRegistry& registry_;
   plat::Window main_;

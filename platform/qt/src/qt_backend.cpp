@@ -11,6 +11,7 @@
 
 #include "charset.h"
 #include "pdf_printer.h"
+#include "window_frame.h"
 
 namespace plat::qt {
 namespace {
@@ -261,6 +262,21 @@ bool QtBackend::screenshot(backend::SurfaceId id, const std::string& pngPath) {
   QSaveFile file(QString::fromStdString(pngPath));
   if (!file.open(QIODevice::WriteOnly)) return false;
   if (!w->image().save(&file, "PNG")) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+bool writeFramedScreenshot(backend::Backend& backend, backend::SurfaceId id, const std::string& pngPath) {
+  auto* qtBackend = dynamic_cast<QtBackend*>(&backend);
+  SurfaceWidget* w = qtBackend ? qtBackend->widget(id) : nullptr;
+  if (!w || pngPath.empty()) return false;
+  const bool mainWindow = !w->windowFlags().testFlag(Qt::Dialog);
+  const QImage framed = framedImage(w->image(), w->windowTitle(), mainWindow);
+  QSaveFile file(QString::fromStdString(pngPath));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!framed.save(&file, "PNG")) {
     file.cancelWriting();
     return false;
   }

@@ -24,6 +24,23 @@ TEST_F(ScreenshotTest, WritesThePixelsOfTheBackingImage) {
   EXPECT_EQ(shot.pixel(50, 30), qRgb(255, 255, 255));
 }
 
+TEST_F(ScreenshotTest, FramedScreenshotPutsTheImageInsideBorderAndCaption) {
+  QTemporaryDir dir;
+  const auto surface = makeSurface(200, 60);
+  const Rect clip[] = {Rect{0, 0, 200, 60}};
+  backend.painter().fillRect(backend::Target{surface, 0}, clip, Rect{0, 0, 1, 1}, Rgb{255, 0, 0});
+  const std::string path = dir.filePath("framed.png").toStdString();
+  ASSERT_TRUE(writeFramedScreenshot(backend, surface, path));
+  const QImage shot(QString::fromStdString(path));
+  // 4-pixel border on every side and a 20-pixel caption above the image.
+  EXPECT_EQ(shot.size(), QSize(208, 88));
+  EXPECT_EQ(shot.pixel(0, 0), qRgb(0, 0, 0));
+  EXPECT_EQ(shot.pixel(4, 24), qRgb(255, 0, 0));
+  EXPECT_EQ(shot.pixel(100, 83), qRgb(255, 255, 255));
+  EXPECT_EQ(shot.pixel(30, 6), qRgb(0, 0, 128));
+  EXPECT_FALSE(writeFramedScreenshot(backend, surface + 7, path));
+}
+
 TEST_F(ScreenshotTest, FailsForUnknownSurfacesAndUnwritablePaths) {
   const auto surface = makeSurface();
   EXPECT_FALSE(backend.screenshot(surface + 100, "/tmp/never.png"));

@@ -1,0 +1,90 @@
+#include "window_frame.h"
+
+#include <QPainter>
+
+#include "charset.h"
+#include "font_table.h"
+#include "image_painter.h"
+
+namespace plat::qt {
+namespace {
+
+constexpr int kBorder = 4;
+constexpr int kCaption = 20;
+const QColor kFace(192, 192, 192);
+const QColor kShadow(128, 128, 128);
+const QColor kCaptionBlue(0, 0, 128);
+
+void raisedBox(QPainter& p, const QRect& r) {
+  p.fillRect(r, kFace);
+  p.fillRect(QRect(r.left(), r.top(), r.width(), 1), Qt::white);
+  p.fillRect(QRect(r.left(), r.top(), 1, r.height()), Qt::white);
+  p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), kShadow);
+  p.fillRect(QRect(r.right(), r.top(), 1, r.height()), kShadow);
+}
+
+// A small solid triangle pointing up or down, centred in `r`.
+void arrow(QPainter& p, const QRect& r, bool up) {
+  const int cx = r.center().x(), cy = r.center().y();
+  for (int row = 0; row < 4; ++row) {
+    const int y = up ? cy - 2 + row : cy + 1 - row;
+    p.fillRect(QRect(cx - row, y, 2 * row + 1, 1), Qt::black);
+  }
+}
+
+}  // namespace
+
+QImage framedImage(const QImage& inside, const QString& title, bool mainWindow) {
+  const int width = inside.width() + 2 * kBorder;
+  const int height = inside.height() + 2 * kBorder + kCaption;
+  QImage out(width, height, QImage::Format_RGB32);
+  out.fill(kFace);
+  QPainter p(&out);
+  // Outer black line and the grey border with its bevel.
+  p.setPen(Qt::black);
+  p.drawRect(0, 0, width - 1, height - 1);
+  p.fillRect(QRect(1, 1, width - 2, 1), Qt::white);
+  p.fillRect(QRect(1, 1, 1, height - 2), Qt::white);
+  p.fillRect(QRect(1, height - 2, width - 2, 1), kShadow);
+  p.fillRect(QRect(width - 2, 1, 1, height - 2), kShadow);
+
+  // Caption.
+  const QRect caption(kBorder, kBorder, inside.width(), kCaption - 1);
+  p.fillRect(caption, kCaptionBlue);
+  p.fillRect(QRect(kBorder, kBorder + kCaption - 1, inside.width(), 1), Qt::black);
+  const QRect menuBox(caption.left(), caption.top(), kCaption - 1, kCaption - 1);
+  raisedBox(p, menuBox);
+  p.fillRect(QRect(menuBox.left() + 4, menuBox.center().y() - 1, menuBox.width() - 8, 3), Qt::white);
+  p.setPen(Qt::black);
+  p.drawRect(QRect(menuBox.left() + 4, menuBox.center().y() - 1, menuBox.width() - 9, 2));
+  int titleRight = caption.right();
+  if (mainWindow) {
+    const QRect maxBox(caption.right() - kCaption + 2, caption.top(), kCaption - 1, kCaption - 1);
+    const QRect minBox(maxBox.left() - kCaption + 1, caption.top(), kCaption - 1, kCaption - 1);
+    raisedBox(p, minBox);
+    arrow(p, minBox, false);
+    raisedBox(p, maxBox);
+    arrow(p, maxBox, true);
+    titleRight = minBox.left() - 1;
+  }
+
+  // The title, centred in the space left, in a bold system face.
+  FontTable fonts;
+  gdi::FontSpec spec;
+  spec.face = "helv";
+  spec.weight = 700;
+  const ResolvedFont& font = fonts.get(spec);
+  const std::string bytes = encodeAnsi(title);
+  const int textWidth = font.textWidth(bytes);
+  const int left = menuBox.right() + 1, span = titleRight - left;
+  const int x = left + std::max(2, (span - textWidth) / 2);
+  p.setClipRect(QRect(left, caption.top(), span, caption.height()));
+  p.setPen(Qt::white);
+  drawBytes(p, font, x, caption.top() + (caption.height() - font.metrics.height) / 2, bytes);
+  p.setClipping(false);
+
+  p.drawImage(kBorder, kBorder + kCaption, inside);
+  return out;
+}
+
+}  // namespace plat::qt

@@ -1,0 +1,13 @@
+#pragma once
+// A drawn window frame around an image, in the early-1990s style: a grey sizing border,
+// a dark blue caption with the title in white, the control-menu box, and minimise and
+// maximise boxes for main windows. Used for screenshots only; on screen the window
+// manager draws the real frame.
+#include <QImage>
+#include <QString>
+
+namespace plat::qt {
+
+QImage framedImage(const QImage& inside, const QString& title, bool mainWindow);
+
+}  // namespace plat::qt
