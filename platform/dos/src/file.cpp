@@ -311,6 +311,9 @@ bool renameFile(std::string_view from, std::string_view to) {
     return true;
   }
   if (errno != ENOENT) return failWithErrno(DosError::PathNotFound);
+  if (!isDirectoryHost(std::filesystem::path(*target).parent_path().string())) {
+    return fail(DosError::PathNotFound);
+  }
   return renameNoReplace(*source, *target);
 }
 

@@ -96,6 +96,9 @@ TEST_F(FileTest, RenameRefusesAnExistingTarget) {
 
   EXPECT_FALSE(renameFile("C:\\GONE.MSG", "C:\\4.MSG"));
   EXPECT_EQ(lastError(), DosError::FileNotFound);
+  EXPECT_FALSE(renameFile("C:\\3.MSG", "C:\\NODIR\\3.MSG"));
+  EXPECT_EQ(lastError(), DosError::PathNotFound);
+  EXPECT_EQ(readHost("c/3.MSG"), "A");
 }
 
 TEST_F(FileTest, RenameMayChangeOnlyTheSpelling) {

@@ -5,9 +5,10 @@
 // $XDG_DATA_HOME/dialdesk/windows or ~/.local/share/dialdesk/windows). It is
 // created on first need with a WIN.INI whose [intl] keys follow the host locale.
 //
-// DOS environment view: DOS_<NAME> wins when set (DOS_PATH="C:\DOS;C:\WINDOWS"),
-// otherwise the host variable. PATH is the Windows directory followed by the host
-// PATH with ":" turned into ";".
+// DOS environment view (names in any case): DOS_<NAME> wins when set
+// (DOS_PATH="C:\DOS;C:\WINDOWS"), otherwise the host variable. Without DOS_PATH,
+// PATH is the Windows directory followed by the host PATH with ":" turned into ";".
+// TEMP and TMP may be DOS paths; they go through the drive map.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -3,7 +3,9 @@
 //
 // Programs keep paths exactly as written ("C:\FIDO\NETMAIL\", "NETMAIL\", "..\X",
 // "/srv/fido/netmail/"); this file turns them into host paths at open time:
-//  - "\" and "/" are both separators;
+//  - "\" and "/" are both separators; a path that starts with "/" is a host
+//    path from the host's root, one that starts with "\" starts at the root of
+//    the current drive;
 //  - a drive letter goes through the drive map (environment DOS_DRIVE_<L>, for
 //    example DOS_DRIVE_C=/home/me/fido, or setDriveMapping in tests); an unmapped
 //    drive is an invalid drive;
