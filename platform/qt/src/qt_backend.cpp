@@ -232,7 +232,7 @@ backend::FrameMetrics QtBackend::frame() {
     const QRect outer = w->frameGeometry(), inner = w->geometry();
     if (outer == inner) continue;
     m.captionHeight = inner.top() - outer.top();
-    m.borderWidth = inner.left() - outer.left();
+    m.borderWidth = std::max(inner.left() - outer.left(), outer.bottom() - inner.bottom());
     break;
   }
   return m;

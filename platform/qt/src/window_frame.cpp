@@ -9,8 +9,10 @@
 namespace plat::qt {
 namespace {
 
+// The sizes the backend reports as frame metrics: 4-pixel borders, and 20 pixels above the
+// inside for the top border and the caption bar together.
 constexpr int kBorder = 4;
-constexpr int kCaption = 20;
+constexpr int kCaption = 16;
 const QColor kFace(192, 192, 192);
 const QColor kShadow(128, 128, 128);
 const QColor kCaptionBlue(0, 0, 128);
@@ -36,7 +38,7 @@ void arrow(QPainter& p, const QRect& r, bool up) {
 
 QImage framedImage(const QImage& inside, const QString& title, bool mainWindow) {
   const int width = inside.width() + 2 * kBorder;
-  const int height = inside.height() + 2 * kBorder + kCaption;
+  const int height = inside.height() + 2 * kBorder + kCaption;   // = inside + 20 above + 4 below
   QImage out(width, height, QImage::Format_RGB32);
   out.fill(kFace);
   QPainter p(&out);

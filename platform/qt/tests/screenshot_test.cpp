@@ -32,11 +32,11 @@ TEST_F(ScreenshotTest, FramedScreenshotPutsTheImageInsideBorderAndCaption) {
   const std::string path = dir.filePath("framed.png").toStdString();
   ASSERT_TRUE(writeFramedScreenshot(backend, surface, path));
   const QImage shot(QString::fromStdString(path));
-  // 4-pixel border on every side and a 20-pixel caption above the image.
-  EXPECT_EQ(shot.size(), QSize(208, 88));
+  // The frame metrics: 4-pixel borders and 20 pixels above the image (border and caption).
+  EXPECT_EQ(shot.size(), QSize(208, 84));
   EXPECT_EQ(shot.pixel(0, 0), qRgb(0, 0, 0));
-  EXPECT_EQ(shot.pixel(4, 24), qRgb(255, 0, 0));
-  EXPECT_EQ(shot.pixel(100, 83), qRgb(255, 255, 255));
+  EXPECT_EQ(shot.pixel(4, 20), qRgb(255, 0, 0));
+  EXPECT_EQ(shot.pixel(203, 79), qRgb(255, 255, 255));
   EXPECT_EQ(shot.pixel(30, 6), qRgb(0, 0, 128));
   EXPECT_FALSE(writeFramedScreenshot(backend, surface + 7, path));
 }

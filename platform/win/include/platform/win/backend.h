@@ -43,7 +43,7 @@ struct FontMetrics {
 
 // Sizes the host adds around a surface's inside, and fixed sizes of the layer's own parts.
 struct FrameMetrics {
-  int captionHeight = 20;    // title bar above the inside
+  int captionHeight = 20;    // above the inside: top border and title bar together
   int borderWidth = 4;       // left/right/bottom border
   int menuBarHeight = 20;    // height the layer uses for a painted menu bar
   int scrollBarSize = 16;    // width of a vertical / height of a horizontal scroll bar
