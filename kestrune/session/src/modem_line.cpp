@@ -77,9 +77,10 @@ void ModemLine::closePort() { port_.close(); }
 void ModemLine::sendText(std::string_view text) { port_.write(text); }
 
 void ModemLine::hangUp() {
-  // Let the last answer ("E") go out before the queues are emptied.
+  // The last answer ("E") must reach the service: the transmit queue is drained,
+  // not flushed (a flush can drop bytes the line has not taken yet, and on a
+  // pseudo-terminal nothing tells whether it has).
   port_.drainTransmit();
-  port_.flushTransmit();
   port_.flushReceive();
   WaitTicks();
   sendText(settings_.escapeSequence);

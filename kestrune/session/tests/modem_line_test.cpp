@@ -89,6 +89,7 @@ TEST_F(ModemLineTest, HangUpDrainsThenEscapesThenHangsUp) {
   const std::uint32_t start = clock.ticks();
   line.hangUp();
   EXPECT_EQ(port.drains, 1);
+  EXPECT_EQ(port.transmitFlushes, 1);   // only the one of the opening
   EXPECT_EQ(port.written, "+++ATH0\r");
   ASSERT_EQ(writeTimes.size(), 2u);
   EXPECT_GE(writeTimes[0] - start, 1200u);

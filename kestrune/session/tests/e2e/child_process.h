@@ -22,6 +22,8 @@ class ChildProcess {
   // The next line of standard output (without its line end), or nullopt at end
   // of output or when nothing came within the timeout.
   std::optional<std::string> readLine(std::chrono::milliseconds timeout);
+  // Waits for the program to end by itself; true when it has.
+  bool waitForExit(std::chrono::milliseconds timeout);
   // Stops the program and waits for it; returns its exit status.
   int stop();
   pid_t pid() const { return pid_; }

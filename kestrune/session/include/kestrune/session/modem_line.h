@@ -44,8 +44,8 @@ class ModemLine {
   void closePort();
   bool isOpen() const { return port_.isOpen(); }
   void sendText(std::string_view text);
-  // Waits for the transmit queue to empty, flushes both queues, then escape
-  // sequence and hang-up command with the guard waits around them.
+  // Waits for the transmit queue to empty, flushes the receive queue, then the
+  // escape sequence and the hang-up command with the guard waits around them.
   void hangUp();
   // Dials the record's number with ";" so the handset takes the call over.
   // recordText is nullopt for an empty database (a beep, nothing more).

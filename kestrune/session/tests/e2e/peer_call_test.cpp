@@ -1,0 +1,292 @@
+// The engine on the platform's serial line against kestrune-peer, over TCP and
+// over a pseudo-terminal: the answers the peer received (its transcript), the
+// capture file as merged, the statistics line and, where the database library is
+// built, the database files after the merge.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "child_process.h"
+#include "expected_database.h"
+#include "kestrune/session/comm_port.h"
+#include "kestrune/session/session_engine.h"
+#include "platform/dos/clock.h"
+#include "platform/dos/file.h"
+#include "../scripted_host.h"
+#include "../temp_directory.h"
+#include "transcript.h"
+
+#if KESTRUNE_E2E_DATABASE
+#include "kestrune/session/database_merger.h"
+#endif
+
+namespace kestrune::session::testing {
+namespace {
+
+const std::string kDel(1, '\x7f');
+const std::string kDialAndLogIn = "ATS26=10\rATDT0123456789\rDEMO01\rsecret\r";
+const std::string kHangUp = "+++ATH0\r";
+
+enum class Transport { Tcp, Pty };
+
+// Keeps what the capture file held when it was merged, then merges it.
+class CapturingMerger : public RecordMerger {
+ public:
+  explicit CapturingMerger(RecordMerger* inner) : inner_(inner) {}
+  MergeOutcome mergeFile(std::string_view path) override {
+    merged.push_back(plat::dos::readFile(path).value_or("<unreadable>"));
+    return inner_ ? inner_->mergeFile(path) : MergeOutcome{true, 1};
+  }
+  std::vector<std::string> merged;
+
+ private:
+  RecordMerger* inner_;
+};
+
+BatchRecord enquiry(std::string_view locality, std::string_view name,
+                    EnquiryType type = EnquiryType::Residential) {
+  BatchRecord r;
+  r.type = type;
+  r.locality = std::string(locality);
+  r.name = std::string(name);
+  return r;
+}
+
+// The capture of one residential entry as the peer shows it.
+std::string residentialBlock(std::string_view nameAndFirst, std::string_view address,
+                             std::string_view town, std::string_view postcode,
+                             std::string_view phone) {
+  return std::string(nameAndFirst) + " \r\n" + std::string(address) + "\r\n" + std::string(town) +
+         " \r\n" + std::string(postcode) + " \r\n" + std::string(phone) + "\r\n";
+}
+
+class PeerCall : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clock.autoStep = 100;   // the guard waits pass at once; the peer runs with --guard-ms 0
+    clock.time.weekday = 6; // a Saturday: cheap rate
+    plat::dos::setClock(&clock);
+    settings.userId = "DEMO01";
+    settings.password = "secret";
+    settings.alarm = false;
+    settings.printResults = false;
+#if KESTRUNE_E2E_DATABASE
+    database.emplace("", settings.databaseName);
+    databaseMerger.emplace(*database);
+    merger.emplace(&*databaseMerger);
+#else
+    merger.emplace(nullptr);
+#endif
+    engine = std::make_unique<SessionEngine>(port, settings, batch, host, *merger);
+  }
+  void TearDown() override {
+    engine.reset();
+    plat::dos::setClock(nullptr);
+    ::unsetenv("DOS_COM2");
+  }
+
+  void setBatch(std::initializer_list<BatchRecord> records) {
+    std::size_t i = 0;
+    for (const auto& r : records) {
+      if (i > 0) batch.addRecord(r.type);
+      batch.store(i++, r);
+    }
+    batch.setCurrent(0);
+    engine->fields() = batch.load(0);
+  }
+
+  // One call: the peer started with the extra arguments, the engine dialling it
+  // until the session ends.
+  void call(Transport transport, std::vector<std::string> peerArguments = {}) {
+    const std::string transcriptPath = dir.file("transcript.jsonl");
+    std::vector<std::string> args = {KESTRUNE_PEER_PATH};
+    if (transport == Transport::Tcp) {
+      args.insert(args.end(), {"--tcp", "0"});
+    } else {
+      args.push_back("--pty");
+    }
+    args.insert(args.end(), {"--data", KESTRUNE_E2E_DIRECTORY, "--transcript", transcriptPath,
+                             "--guard-ms", "0", "--dial-delay", "0", "--once", "--user", "DEMO01",
+                             "--password", "secret"});
+    args.insert(args.end(), peerArguments.begin(), peerArguments.end());
+    auto peer = ChildProcess::start(args);
+    ASSERT_TRUE(peer);
+    const auto ready = peer->readLine(std::chrono::seconds(10));
+    ASSERT_TRUE(ready && ready->starts_with("LISTENING ")) << ready.value_or("<nothing>");
+    std::string target = ready->substr(10);
+    if (target.starts_with("pty:")) target = target.substr(4);
+    ::setenv("DOS_COM2", target.c_str(), 1);
+
+    engine->StartSession();
+    ASSERT_TRUE(engine->sessionRunning());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (engine->sessionRunning() && std::chrono::steady_clock::now() < deadline) {
+      engine->PollPort();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(engine->sessionRunning()) << "the call did not end";
+    if (engine->sessionRunning()) engine->HangUpCommand();
+    // The peer leaves when the line closes (--once); it is stopped if it does not.
+    if (!peer->waitForExit(std::chrono::seconds(2))) peer->stop();
+    transcript = ReadTranscript(transcriptPath);
+  }
+
+  std::string statsFile() { return plat::dos::readFile("kestrune.sta").value_or("<none>"); }
+
+  TempDirectory dir;
+  plat::dos::FakeClock clock;
+  CommPort port;
+  Settings settings;
+  BatchTable batch;
+  ScriptedHost host;
+#if KESTRUNE_E2E_DATABASE
+  std::optional<database::Database> database;
+  std::optional<DatabaseMerger> databaseMerger;
+#endif
+  std::optional<CapturingMerger> merger;
+  std::unique_ptr<SessionEngine> engine;
+  Transcript transcript;
+};
+
+class BatchOfThree : public PeerCall, public ::testing::WithParamInterface<Transport> {};
+
+// A locality list, a names list over two pages and a business page chosen whole.
+TEST_P(BatchOfThree, LocalityListNamesOverTwoPagesAndABusiness) {
+  setBatch({enquiry("SPRING", "BROWN"), enquiry("ANYTOWN", "SMITH"),
+            enquiry("ANYTOWN", "ACME", EnquiryType::Business)});
+  host.localityAnswers.push_back(LocalityChoice{false, 1});           // SPRINGFIELD
+  host.namesAnswers.push_back(NamesChoice{{0, 1}, true});             // page 1: a, b, then the next page
+  host.namesAnswers.push_back(NamesChoice{{0, 1}, false});            // page 2: both
+  host.namesAnswers.push_back(NamesChoice{{0, 1}, false});            // the business: both
+  call(GetParam());
+
+  EXPECT_EQ(transcript.received,
+            kDialAndLogIn + "\rN\r" +
+                "SPRING\r2\rr\rBROWN\r.\r.\r.\rqa\rM\rN\r" +
+                "ANYTOWN\rr\rSMITH\r.\r.\r.\rqa\rqb\r+\rq*\rM\rN\r" +
+                "ANYTOWN\rb\rACME\r.\r.\r.\rq*\r" + kDel + "E\r" + kHangUp);
+
+  ASSERT_EQ(host.localityLists.size(), 1u);
+  EXPECT_EQ(host.localityLists[0].items.size(), 3u);
+  EXPECT_EQ(host.localityLists[0].heading, "LOCALITIES MATCHING SPRING - PAGE 1");
+  ASSERT_EQ(host.namesLists.size(), 3u);
+  EXPECT_EQ(host.namesLists[0].entries.size(), 20u);
+  EXPECT_TRUE(host.namesLists[0].morePages);
+  EXPECT_EQ(host.namesLists[1].entries.size(), 2u);
+  EXPECT_EQ(host.namesLists[1].pageNumber, 2);
+  EXPECT_FALSE(host.namesLists[1].morePages);
+
+  const std::string expectedCapture =
+      residentialBlock("BROWN Alan", "4 Mill Lane", "Springfield", "SP1 4AA", "01555 100104") +
+      "\r\n" +
+      residentialBlock("SMITH A", "1 High Street", "Anytown", "AB1 1AA", "01234 600001") + "\r\n" +
+      residentialBlock("SMITH B", "2 High Street", "Anytown", "AB1 1AB", "01234 600002") + "\r\n" +
+      residentialBlock("SMITH U", "21 High Street", "Anytown", "AB1 1AU", "01234 600021") + "\r\n" +
+      residentialBlock("SMITH V", "22 High Street", "Anytown", "AB1 1AV", "01234 600022") + "\r\n" +
+      "ACME PLUMBING LTD \r\n" +
+      residentialBlock("Head Office", "1 Mill Lane", "Anytown", "AB1 2AA", "01234 500100") +
+      "\r\n" + "ACME PLUMBING LTD Emergency Service \r\n" +
+      residentialBlock("Night Line", "2 Mill Lane", "Anytown", "AB1 2AB", "01234 500199") +
+      "\r\n" + "\r\n\r\n";
+  ASSERT_EQ(merger->merged.size(), 1u);
+  EXPECT_EQ(merger->merged[0], expectedCapture);
+  EXPECT_FALSE(plat::dos::fileExists("dir.tmp"));
+  EXPECT_EQ(statsFile(), "c1 e3 n7 d0\r\n");
+  EXPECT_EQ(host.status.back(), "* Session Complete");
+
+#if KESTRUNE_E2E_DATABASE
+  ExpectedDatabase expected;
+  expected.add("BROWN Alan\r\n4 Mill Lane\r\nSpringfield\r\nSP1 4AA\r\n01555 100104\r\n\r\n");
+  expected.add("SMITH A\r\n1 High Street\r\nAnytown\r\nAB1 1AA\r\n01234 600001\r\n\r\n");
+  expected.add("SMITH B\r\n2 High Street\r\nAnytown\r\nAB1 1AB\r\n01234 600002\r\n\r\n");
+  expected.add("SMITH U\r\n21 High Street\r\nAnytown\r\nAB1 1AU\r\n01234 600021\r\n\r\n");
+  expected.add("SMITH V\r\n22 High Street\r\nAnytown\r\nAB1 1AV\r\n01234 600022\r\n\r\n");
+  expected.add("ACME PLUMBING LTD\r\nHead Office\r\n1 Mill Lane\r\nAnytown\r\nAB1 2AA\r\n"
+               "01234 500100\r\n\r\n");
+  expected.add("ACME PLUMBING LTD Emergency Service\r\nNight Line\r\n2 Mill Lane\r\nAnytown\r\n"
+               "AB1 2AB\r\n01234 500199\r\n\r\n");
+  expected.expectFiles("t");
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, BatchOfThree,
+                         ::testing::Values(Transport::Tcp, Transport::Pty),
+                         [](const auto& info) {
+                           return info.param == Transport::Tcp ? std::string("Tcp")
+                                                               : std::string("Pty");
+                         });
+
+TEST_F(PeerCall, NotFoundInHandsOffModeMovesOnWithoutAsking) {
+  settings.handsOff = true;
+  setBatch({enquiry("NOWHERE", "SMITH"), enquiry("ANYTOWN", "ZED"), enquiry("OTHERTON", "JONES")});
+  call(Transport::Tcp);
+  EXPECT_EQ(transcript.received, kDialAndLogIn + "\rN\rNOWHERE\r" +
+                                     "ANYTOWN\rr\rZED;\r.\r.\r.\rM\rN\r" +
+                                     "OTHERTON\rr\rJONES\r.\r.\r.\rqa\r" + kDel + "E\r" + kHangUp);
+  EXPECT_EQ(host.editDialogs, 0);
+  EXPECT_TRUE(host.notFoundDialogs.empty());
+  ASSERT_GE(host.results.size(), 4u);
+  EXPECT_EQ(host.results[0], "Error : NOWHERE - location not found");
+  EXPECT_EQ(host.results[2], "Error : ZED;, ANYTOWN - name not found");
+  ASSERT_EQ(merger->merged.size(), 1u);
+  EXPECT_EQ(merger->merged[0],
+            residentialBlock("JONES Carol", "7 Low Road", "Otherton", "OT1 7CC", "01444 700007") +
+                "\r\n\r\n\r\n");
+  EXPECT_EQ(statsFile(), "c1 e3 n1 d0\r\n");
+}
+
+TEST_F(PeerCall, NotFoundAsksTheUser) {
+  setBatch({enquiry("NOWHERE", "SMITH"), enquiry("ANYTOWN", "ZED")});
+  host.editAnswers.push_back(enquiry("OTHERTON", "JONES"));
+  // "ZED" goes out as "ZED;", an exact match, being three letters long.
+  host.notFoundAnswers = {NotFoundChoice::ExpandLocality, NotFoundChoice::NextEnquiry};
+  call(Transport::Tcp);
+  EXPECT_EQ(transcript.received, kDialAndLogIn + "\rN\rNOWHERE\r" +
+                                     "OTHERTON\rr\rJONES\r.\r.\r.\rqa\rM\rN\r" +
+                                     "ANYTOWN\rr\rZED;\r.\r.\r.\rX\r" + kDel + "E\r" + kHangUp);
+  EXPECT_EQ(host.editDialogs, 1);
+  ASSERT_EQ(host.notFoundDialogs.size(), 2u);
+  EXPECT_FALSE(host.notFoundDialogs[0].expandUsed);
+  EXPECT_TRUE(host.notFoundDialogs[1].expandUsed);
+  EXPECT_TRUE(host.notFoundDialogs[1].lastEnquiry);
+  EXPECT_EQ(batch.record(0).locality, "OTHERTON");
+  ASSERT_EQ(merger->merged.size(), 1u);
+  EXPECT_EQ(merger->merged[0],
+            residentialBlock("JONES Carol", "7 Low Road", "Otherton", "OT1 7CC", "01444 700007") +
+                "\r\n\r\n\r\n");
+  EXPECT_EQ(statsFile(), "c1 e2 n1 d0\r\n");
+}
+
+TEST_F(PeerCall, LoginIncorrectEndsTheCall) {
+  setBatch({enquiry("ANYTOWN", "SMITH")});
+  call(Transport::Tcp, {"--fail", "login"});
+  EXPECT_EQ(transcript.received, kDialAndLogIn + kHangUp);
+  EXPECT_EQ(host.boxes.back(), "Check that your user ID and password are set correctly|Log-in error");
+  EXPECT_TRUE(merger->merged.empty());
+  EXPECT_EQ(statsFile(), "c1 e1 n0 d0\r\n");   // the call was connected, and paid for
+}
+
+TEST_F(PeerCall, ABusyLineEndsTheCallWhileDialling) {
+  setBatch({enquiry("ANYTOWN", "SMITH")});
+  call(Transport::Tcp, {"--fail", "busy"});
+  EXPECT_EQ(transcript.received, "ATS26=10\rATDT0123456789\r" + kHangUp);
+  EXPECT_EQ(host.status, (std::vector<std::string>{"* Dialling ", "BUSY", "* Session Aborted"}));
+  EXPECT_TRUE(merger->merged.empty());
+  EXPECT_EQ(statsFile(), "<none>");
+}
+
+TEST_F(PeerCall, CarrierLostDuringTheDetailsKeepsWhatArrived) {
+  setBatch({enquiry("OTHERTON", "JONES")});
+  call(Transport::Tcp, {"--fail", "drop-during-details"});
+  EXPECT_EQ(transcript.received,
+            kDialAndLogIn + "\rN\rOTHERTON\rr\rJONES\r.\r.\r.\rqa\r" + kHangUp);
+  // The second line was cut in its dotted leader; the modem's NO CARRIER is no field.
+  ASSERT_EQ(merger->merged.size(), 1u);
+  EXPECT_EQ(merger->merged[0], "JONES Carol \r\n7 Low Road\r\nOtherton \r\nOT1 7CC \r\n\r\n\r\n");
+  EXPECT_EQ(statsFile(), "c1 e1 n1 d0\r\n");
+}
+
+}  // namespace
+}  // namespace kestrune::session::testing
