@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <limits>
+#include <thread>
 
 namespace plat::comm {
 
@@ -102,6 +104,18 @@ int flush(int id, Queue queue) {
   if (port == nullptr) return NotOpen;
   bool ok = queue == Queue::Transmit ? port->device->flushOutput() : port->device->flushInput();
   return ok ? 0 : DefaultError;
+}
+
+int drain(int id) {
+  Port* port = openPort(id);
+  if (port == nullptr) return NotOpen;
+  // Polled rather than tcdrain(): a peer that never reads must not hang the program.
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (port->device->unsent() > 0) {
+    if (port->device->lost() || std::chrono::steady_clock::now() > until) return DefaultError;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return 0;
 }
 
 int write(int id, std::span<const std::uint8_t> bytes) {

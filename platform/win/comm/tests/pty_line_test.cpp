@@ -90,8 +90,10 @@ TEST_F(PtyLine, BytesWaitWhileTheProgramDoesNotPoll) {
 
 TEST_F(PtyLine, WritesReachTheModem) {
   EXPECT_EQ(write(port, std::string_view("ATS26=10\r")), 9);
+  EXPECT_EQ(drain(port), 0);
   EXPECT_EQ(modemReceives(9), "ATS26=10\r");
   EXPECT_EQ(flush(port, Queue::Transmit), 0);
+  EXPECT_EQ(drain(7), NotOpen);
 }
 
 TEST_F(PtyLine, PeerVanishingIsAnErrorNotACrash) {

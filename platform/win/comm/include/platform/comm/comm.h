@@ -99,6 +99,9 @@ int setLine(int port, const Line& line);
 std::optional<Line> currentLine(int port);
 // Empties the transmit or receive queue. 0 on success.
 int flush(int port, Queue queue);
+// Waits (at most two seconds) until everything queued has gone out to the line.
+// 0 when the queue emptied, DefaultError on time-out.
+int drain(int port);
 // Queues the bytes for sending; the number accepted, or negative on error.
 int write(int port, std::span<const std::uint8_t> bytes);
 int write(int port, std::string_view bytes);
@@ -131,7 +134,7 @@ class Device {
   virtual long write(std::span<const std::uint8_t> bytes) = 0;  // accepted, or -1
   virtual ReadResult read(std::span<std::uint8_t> buffer) = 0;
   virtual long waiting() = 0;       // bytes that can be read now, -1 on error
-  virtual long unsent() { return 0; }
+  virtual long unsent() { return 0; }  // bytes queued, not yet on the line
   virtual bool lost() = 0;          // the other end has gone
 };
 
