@@ -48,7 +48,10 @@ void drawCells(TolvexSession& s, const std::uint8_t* cells, int n) {
   }
 }
 
-void paintRow(TolvexSession& s, const std::uint8_t* cells, int n) {
+// The blank tail after a row's text is drawn in `tailBackground`: the colour
+// stored in the row's first blank cell, or the stream's background for history
+// lines, never the colour of the previous row's last cell.
+void paintRow(TolvexSession& s, const std::uint8_t* cells, int n, std::uint8_t tailBackground) {
   Host& h = host();
   const bool tookDC = s.paintDC == 0;
   if (tookDC) s.paintDC = h.getDC(s.textWindow);
@@ -64,13 +67,15 @@ void paintRow(TolvexSession& s, const std::uint8_t* cells, int n) {
     if (tail > 0) {
       const int count = std::min(tail, TOLVEX_MAX_COLUMNS);
       if (s.ansiColors) {
-        const std::uint8_t fg = s.fgIndex;
-        const TXCOLORREF text = s.textColor;
-        s.fgIndex = s.bgIndex;
-        s.textColor = s.backColor;
+        const std::uint8_t fg = s.fgIndex, bg = s.bgIndex;
+        const TXCOLORREF text = s.textColor, back = s.backColor;
+        s.fgIndex = s.bgIndex = tailBackground & 0x0F;
+        s.textColor = s.backColor = TOLVEX_PALETTE[s.bgIndex];
         drawAtCursor(s, spaces().data(), count);
         s.fgIndex = fg;
+        s.bgIndex = bg;
         s.textColor = text;
+        s.backColor = back;
         if (s.paintDC) h.setTextColor(s.paintDC, s.textColor);
       } else {
         drawAtCursor(s, spaces().data(), count);
@@ -167,12 +172,15 @@ extern "C" int16_t SCREENPAINT(TolvexSession* session, int16_t first, int16_t ro
     if (history && h != s.nextLine) {
       const auto line = historyLine(s, h);
       s.winCol = 1;
-      paintRow(s, line.data(), static_cast<int>(line.size() / 3));
+      paintRow(s, line.data(), static_cast<int>(line.size() / 3), bg);
       h = h + 1 >= s.historyLines ? 0 : h + 1;
     } else {
       const int length = BLKSCRMGR(SCR_COPY_ROW, &s, static_cast<int16_t>(clampInt16(d)), rowCellsCopy.data());
+      std::uint8_t tail = bg;
+      if (const std::uint8_t* record = rowAt(s, d); record && length >= 0 && length < s.bufCols)
+        tail = record[kRowHeader + 3 * length + 1];
       s.winCol = 1;
-      paintRow(s, rowCellsCopy.data(), length);
+      paintRow(s, rowCellsCopy.data(), length, tail);
       ++d;
     }
     ++s.winRow;

@@ -74,6 +74,19 @@ TEST_F(ViewTest, RepaintDrawsColourRunsAndABlankTail) {
   EXPECT_EQ(host.draws[2].fg, host.draws[2].bg);  // the tail is drawn foreground = background
 }
 
+TEST_F(ViewTest, BlankTailsKeepTheirRowsColoursNotThePreviousCells) {
+  push("\x1b[47mX\x1b[40m\r\n\x1b[44m\x1b[K");  // row 2 erased in blue
+  host.draws.clear();
+  SCREENPAINT(&s, CALCBSOFF(&s, BSOFF_SET, 0), 1, 3);
+  ASSERT_EQ(host.draws.size(), 5u);
+  EXPECT_EQ(host.draws[0].text, "X");
+  EXPECT_EQ(host.draws[0].bg, TOLVEX_PALETTE[7]);
+  EXPECT_EQ(host.draws[1].bg, TOLVEX_PALETTE[0]);  // row 1's blanks were stored black
+  EXPECT_EQ(host.draws[2].text, " ");              // ESC[K at column 1 leaves length 1
+  EXPECT_EQ(host.draws[3].bg, TOLVEX_PALETTE[4]);  // row 2's blanks are blue
+  EXPECT_EQ(host.draws[4].bg, TOLVEX_PALETTE[0]);
+}
+
 TEST_F(ViewTest, ClientLinesWithAnyBytesRepaintSafely) {
   const std::string junk(4082, '\xff');
   BUFMGR(HIST_ADD, &s, static_cast<int16_t>(junk.size()), const_cast<char*>(junk.data()));

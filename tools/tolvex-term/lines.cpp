@@ -1,0 +1,143 @@
+#include "lines.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+
+namespace term {
+namespace {
+
+std::vector<std::uint8_t> readAvailable(int fd, bool& closed) {
+  std::vector<std::uint8_t> out;
+  std::uint8_t buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      out.insert(out.end(), buffer, buffer + n);
+      if (out.size() >= 16384) break;
+      continue;
+    }
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) closed = true;
+    break;
+  }
+  return out;
+}
+
+void writeAll(int fd, const std::string& bytes) {
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+    if (n <= 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return;
+    }
+    at += static_cast<std::size_t>(n);
+  }
+}
+
+class FdLine : public Line {
+ public:
+  FdLine(int fd, std::string what, pid_t child = -1) : fd_(fd), what_(std::move(what)), child_(child) {
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+  }
+  ~FdLine() override {
+    ::close(fd_);
+    if (child_ > 0) {
+      ::kill(child_, SIGHUP);
+      ::waitpid(child_, nullptr, 0);
+    }
+  }
+  std::vector<std::uint8_t> receive() override { return closed_ ? std::vector<std::uint8_t>{} : readAvailable(fd_, closed_); }
+  void send(const std::string& bytes) override { writeAll(fd_, bytes); }
+  bool finished() const override { return closed_; }
+  std::string describe() const override { return what_; }
+
+ private:
+  int fd_;
+  std::string what_;
+  pid_t child_;
+  bool closed_ = false;
+};
+
+class ReplayLine : public Line {
+ public:
+  ReplayLine(std::vector<std::uint8_t> bytes, unsigned rate, std::string what)
+      : bytes_(std::move(bytes)), rate_(rate), what_(std::move(what)), start_(std::chrono::steady_clock::now()) {}
+  std::vector<std::uint8_t> receive() override {
+    std::size_t due = bytes_.size();
+    if (rate_ > 0) {
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+      due = std::min(bytes_.size(), static_cast<std::size_t>(seconds * rate_));
+    }
+    due = std::min(due, sent_ + 4096);
+    std::vector<std::uint8_t> out(bytes_.begin() + static_cast<std::ptrdiff_t>(sent_),
+                                  bytes_.begin() + static_cast<std::ptrdiff_t>(due));
+    sent_ = due;
+    return out;
+  }
+  void send(const std::string&) override {}
+  bool finished() const override { return sent_ >= bytes_.size(); }
+  std::string describe() const override { return what_; }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  unsigned rate_;
+  std::string what_;
+  std::chrono::steady_clock::time_point start_;
+  std::size_t sent_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Line> openShell(int rows, int cols) {
+  int master = -1;
+  winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
+  const pid_t child = ::forkpty(&master, nullptr, nullptr, &size);
+  if (child < 0) return nullptr;
+  if (child == 0) {
+    ::setenv("TERM", "ansi", 1);
+    const char* shell = std::getenv("SHELL");
+    if (!shell || !*shell) shell = "/bin/sh";
+    ::execl(shell, shell, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return std::make_unique<FdLine>(master, "Shell", child);
+}
+
+std::unique_ptr<Line> openTcp(const std::string& hostAndPort) {
+  const auto colon = hostAndPort.rfind(':');
+  if (colon == std::string::npos) return nullptr;
+  const std::string host = hostAndPort.substr(0, colon), port = hostAndPort.substr(colon + 1);
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) return nullptr;
+  int fd = -1;
+  for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
+    fd = ::socket(a->ai_family, a->ai_socktype, a->ai_protocol);
+    if (fd >= 0 && ::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  ::freeaddrinfo(found);
+  if (fd < 0) return nullptr;
+  return std::make_unique<FdLine>(fd, "tcp:" + hostAndPort);
+}
+
+std::unique_ptr<Line> openReplay(const std::string& path, unsigned bytesPerSecond) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return nullptr;
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return std::make_unique<ReplayLine>(std::move(bytes), bytesPerSecond, "Replay");
+}
+
+}  // namespace term

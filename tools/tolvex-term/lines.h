@@ -1,0 +1,26 @@
+#pragma once
+// Where the terminal's bytes come from and go to: a shell on a pseudo-terminal,
+// a TCP connection, or a file replayed at a given speed.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace term {
+
+class Line {
+ public:
+  virtual ~Line() = default;
+  // Bytes that have arrived (never blocks); empty when none.
+  virtual std::vector<std::uint8_t> receive() = 0;
+  virtual void send(const std::string& bytes) = 0;
+  virtual bool finished() const = 0;
+  virtual std::string describe() const = 0;
+};
+
+std::unique_ptr<Line> openShell(int rows, int cols);                    // null on failure
+std::unique_ptr<Line> openTcp(const std::string& hostAndPort);          // "HOST:PORT"
+// bytesPerSecond 0 = as fast as the terminal takes it.
+std::unique_ptr<Line> openReplay(const std::string& path, unsigned bytesPerSecond);
+
+}  // namespace term

@@ -1,0 +1,132 @@
+// tolvex-term: a terminal on libtolvex.so.
+//
+//   tolvex-term                      a shell on a pseudo-terminal
+//   tolvex-term --line tcp:HOST:PORT a TCP connection (a modem emulator, a BBS)
+//   tolvex-term --replay FILE [--speed BYTES_PER_SECOND]
+//   tolvex-term --replay FILE --png OUT.png   headless: replay at once, write a screenshot
+//
+// Keys: Page Up/Down, Home, End and the arrows scroll back; Escape removes the
+// selection; a mouse selection is copied to the clipboard; F2 prints the history.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "lines.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/win/winapi.h"
+#include "surface_recorder.h"
+#include "terminal_frame.h"
+
+namespace {
+
+struct Arguments {
+  std::string replay, png, line;
+  unsigned speed = 0;
+  std::size_t block = 4096;
+  bool bad = false;
+};
+
+Arguments parse(int argc, char** argv) {
+  Arguments a;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--replay" && hasValue) a.replay = argv[++i];
+    else if (arg == "--png" && hasValue) a.png = argv[++i];
+    else if (arg == "--line" && hasValue) a.line = argv[++i];
+    else if (arg == "--speed" && hasValue) a.speed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    else if (arg == "--block" && hasValue) a.block = std::max<std::size_t>(1, std::strtoul(argv[++i], nullptr, 10));
+    else a.bad = true;
+  }
+  if (!a.png.empty() && a.replay.empty()) a.bad = true;
+  return a;
+}
+
+std::vector<std::uint8_t> readFile(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = static_cast<bool>(in);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Arguments args = parse(argc, argv);
+  if (args.bad) {
+    std::fprintf(stderr,
+                 "usage: tolvex-term [--line tcp:HOST:PORT] [--replay FILE [--speed N] [--png OUT.png]] [--block N]\n");
+    return 2;
+  }
+  const bool headless = !args.png.empty();
+  if (headless) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+
+  auto recorder = std::make_unique<term::SurfaceRecorder>(plat::qt::makeQtBackend());
+  term::SurfaceRecorder& surfaces = *recorder;
+  plat::host::Config config;
+  config.backend = std::move(recorder);
+  if (!plat::host::start(std::move(config))) {
+    std::fprintf(stderr, "tolvex-term: the window layer did not start\n");
+    return 1;
+  }
+  plat::print::setPrinterFactory([](std::string_view, std::string_view, std::string_view) {
+    return plat::qt::makePdfPrinter();
+  });
+  if (!LIBMAIN(0)) {
+    std::fprintf(stderr, "tolvex-term: the terminal library refused to load\n");
+    plat::host::stop();
+    return 1;
+  }
+  const plat::Module module = plat::registerModule("tolvex-term", {});
+
+  int code = 0;
+  {
+    term::Options options;
+    options.blockSize = args.block;
+    term::Terminal terminal(options);
+    if (!terminal.create(module, "tolvex-term")) {
+      std::fprintf(stderr, "tolvex-term: could not create the terminal window\n");
+      code = 1;
+    } else if (headless) {
+      bool ok = false;
+      const std::vector<std::uint8_t> bytes = readFile(args.replay, ok);
+      plat::showWindow(terminal.frame(), plat::sw::ShowNormal);
+      plat::pumpPending();
+      terminal.feed(bytes.data(), bytes.size());
+      plat::invalidateRect(terminal.textWindow(), std::nullopt, true);
+      plat::updateWindow(terminal.frame());
+      plat::updateWindow(terminal.textWindow());
+      plat::pumpPending();
+      if (!ok || !surfaces.screenshot(surfaces.mainSurface(), args.png)) {
+        std::fprintf(stderr, "tolvex-term: could not %s\n", ok ? "write the screenshot" : "read the replay file");
+        code = 1;
+      }
+      plat::destroyWindow(terminal.frame());
+    } else {
+      std::unique_ptr<term::Line> line;
+      if (!args.replay.empty()) line = term::openReplay(args.replay, args.speed);
+      else if (!args.line.empty() && args.line.rfind("tcp:", 0) == 0) line = term::openTcp(args.line.substr(4));
+      else if (args.line.empty()) line = term::openShell(options.rows, options.cols);
+      if (!line) {
+        std::fprintf(stderr, "tolvex-term: could not open the line\n");
+        code = 1;
+      } else {
+        terminal.attach(std::move(line));
+        plat::showWindow(terminal.frame(), plat::sw::ShowNormal);
+        plat::setFocus(terminal.frame());
+        plat::Message m;
+        while (plat::getMessage(m)) {
+          plat::translateMessage(m);
+          plat::dispatchMessage(m);
+        }
+        code = static_cast<int>(m.w);
+      }
+    }
+  }
+  WEP(0);
+  plat::host::stop();
+  return code;
+}

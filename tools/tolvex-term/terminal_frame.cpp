@@ -1,0 +1,214 @@
+#include "terminal_frame.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "platform/win/winapi.h"
+
+namespace term {
+namespace {
+
+constexpr std::string_view kFrameClass = "TolvexTermFrame";
+constexpr std::uint16_t kPollTimer = 1;
+
+Terminal* terminalOf(plat::Window w) { return reinterpret_cast<Terminal*>(plat::windowSlot(w, 1)); }
+
+plat::Result frameProc(plat::Window w, plat::MessageId message, plat::WParam wp, plat::LParam lp) {
+  Terminal* t = terminalOf(w);
+  if (!t) return plat::defWindowProc(w, message, wp, lp);
+  switch (message) {
+    case plat::msg::Size:
+      t->layout(plat::loWord(lp), plat::hiWord(lp));
+      return 0;
+    case plat::msg::KeyDown:
+      t->key(static_cast<std::uint16_t>(wp));
+      return 0;
+    case plat::msg::Char:
+      t->character(static_cast<std::uint8_t>(wp));
+      return 0;
+    case plat::msg::Timer:
+      t->poll();
+      return 0;
+    case plat::msg::SetFocus:
+      t->session().caretWanted = 1;
+      CARETSUPPORT(CARET_SHOW, &t->session(), 0, 0, 0);
+      return 0;
+    case plat::msg::KillFocus:
+      CARETSUPPORT(CARET_HIDE, &t->session(), 0, 0, 0);
+      t->session().caretWanted = 0;
+      return 0;
+    case TXM_SELCHANGED:
+      if (t->session().selectionShown) t->copySelection();
+      return 0;
+    case TXM_HISTORYCLEARED:
+      t->session().historyEnabled = 1;  // the user cleared it; keep scrolling back allowed
+      return 0;
+    case plat::msg::Destroy:
+      plat::killTimer(w, kPollTimer);
+      plat::postQuitMessage(0);
+      return 0;
+    default:
+      return plat::defWindowProc(w, message, wp, lp);
+  }
+}
+
+}  // namespace
+
+Terminal::~Terminal() {
+  CARETSUPPORT(CARET_DESTROY, &session_, 0, 0, 0);
+  BLKSCRMGR(SCR_FREE, &session_, 0, nullptr);
+  BUFMGR(HIST_FREE, &session_, 0, nullptr);
+}
+
+bool Terminal::create(plat::Module module, const std::string& title) {
+  if (!plat::classExists(kFrameClass)) {
+    plat::ClassSpec spec;
+    spec.name = std::string(kFrameClass);
+    spec.style = plat::cs::HRedraw | plat::cs::VRedraw;
+    spec.proc = frameProc;
+    spec.extraSlots = 2;  // 0: the session (the library reads it), 1: this terminal
+    spec.background = plat::gdi::stockBrush({0, 0, 0});
+    spec.module = module;
+    if (!plat::registerClass(spec)) return false;
+  }
+  session_.historyLines = static_cast<int16_t>(options_.history);
+  session_.terminalColumns = static_cast<int16_t>(options_.cols);
+  session_.ansiColors = 1;
+  session_.historyEnabled = 1;
+  session_.soundOn = 1;
+  session_.autoWrap = 1;
+  session_.caretShape = CARET_UNDERLINE;
+  session_.displayMode = DISPLAY_ANSI;
+  session_.defaultTextColor = TOLVEX_RGB(192, 192, 192);
+  session_.defaultBackColor = TOLVEX_RGB(0, 0, 0);
+  SETINTL(&session_);
+
+  plat::CreateSpec spec;
+  spec.cls = kFrameClass;
+  spec.title = title;
+  spec.style = plat::ws::OverlappedWindow | plat::ws::ClipChildren;
+  spec.x = 40;
+  spec.y = 40;
+  spec.width = 200;
+  spec.height = 100;
+  spec.module = module;
+  frame_ = plat::createWindow(spec);
+  if (!frame_) return false;
+  // The cell size comes from the OEM fixed font, which shows bytes as code page 437.
+  const plat::Gdi font = plat::gdi::stockFont(plat::gdi::StockFont::OemFixed);
+  const plat::Dc dc = plat::getDc(frame_);
+  plat::gdi::selectObject(dc, font);
+  const plat::gdi::TextMetrics metrics = plat::gdi::textMetrics(dc);
+  plat::releaseDc(frame_, dc);
+  session_.font = font.v;
+  session_.charWidth = static_cast<int16_t>(std::max(1, metrics.averageWidth));
+  session_.charHeight = static_cast<int16_t>(std::max(1, metrics.height));
+  // Room for the columns, the half-cell margin and the scroll bars.
+  const plat::Rect outer = plat::windowRect(frame_), inner = plat::clientRect(frame_);
+  const int bars = plat::gdi::systemMetric(plat::gdi::Metric::VScrollWidth) + 4;
+  const int width = (options_.cols + 1) * session_.charWidth + bars + outer.width() - inner.width();
+  const int height = options_.rows * session_.charHeight + bars + outer.height() - inner.height();
+  plat::moveWindow(frame_, outer.left, outer.top, width, height, false);
+  plat::setWindowSlot(frame_, 0, reinterpret_cast<plat::LParam>(&session_));
+  plat::setWindowSlot(frame_, 1, reinterpret_cast<plat::LParam>(this));
+  session_.frameWindow = frame_.v;
+  session_.textWindow = CREATETXTWINDOW(frame_.v);
+  if (!session_.textWindow) return false;
+  if (BUFMGR(HIST_CREATE, &session_, 0, nullptr) != 0) return false;
+  if (BLKSCRMGR(SCR_CREATE, &session_, 0, TOLVEX_SIZE(options_.rows, options_.cols)) != 0) return false;
+  CARETSUPPORT(CARET_CREATE, &session_, 0, 0, 0);
+  const plat::Rect client = plat::clientRect(frame_);
+  layout(client.width(), client.height());
+  plat::setTimer(frame_, kPollTimer, 15);
+  return true;
+}
+
+void Terminal::layout(int width, int height) {
+  if (!session_.textWindow) return;
+  plat::moveWindow(textWindow(), 0, 0, width, height, true);
+}
+
+void Terminal::feed(const std::uint8_t* bytes, std::size_t size) {
+  for (std::size_t at = 0; at < size; at += options_.blockSize) {
+    const std::size_t n = std::min(options_.blockSize, size - at);
+    PROCESSDISPLAY(&session_, bytes + at, static_cast<int16_t>(n));
+  }
+}
+
+void Terminal::poll() {
+  if (!line_) return;
+  const std::vector<std::uint8_t> bytes = line_->receive();
+  if (!bytes.empty()) feed(bytes.data(), bytes.size());
+}
+
+void Terminal::key(std::uint16_t vk) {
+  switch (vk) {
+    case plat::vk::Escape:
+      CLEANUPRECTQ(&session_);
+      return;
+    case plat::vk::F2:
+      printHistory();
+      return;
+    case plat::vk::Clear: case plat::vk::PageUp: case plat::vk::PageDown: case plat::vk::End:
+    case plat::vk::Home: case plat::vk::Left: case plat::vk::Up: case plat::vk::Right: case plat::vk::Down:
+      VKKEY(&session_, static_cast<int16_t>(vk));
+      return;
+    default:
+      if (vk >= plat::vk::F1 && vk <= plat::vk::F16) VKKEY(&session_, static_cast<int16_t>(vk));
+      return;
+  }
+}
+
+void Terminal::character(std::uint8_t byte) {
+  if (line_) line_->send(std::string(1, static_cast<char>(byte)));
+}
+
+// The selected text, rebuilt from the end points and the lines on the rows they cross.
+void Terminal::copySelection() {
+  const int w = session_.charWidth, h = session_.charHeight;
+  TolvexPoint a = session_.selAnchor, b = session_.selPoint;
+  if (b.y / h < a.y / h || (b.y / h == a.y / h && b.x < a.x)) std::swap(a, b);
+  const int firstRow = std::max(0, a.y / h), lastRow = std::min<int>(session_.visibleRows - 1, b.y / h);
+  std::string text;
+  std::array<std::uint8_t, TOLVEX_MAX_LINE_BYTES> cells{};
+  for (int row = firstRow; row <= lastRow; ++row) {
+    const int n = std::max<int>(0, EXTRACTLINE(&session_, EXTRACT_CELLS, static_cast<int16_t>(row), cells.data()));
+    const int from = row == firstRow ? std::max<int>(0, a.x) / w : 0;
+    const int to = row == lastRow ? std::min(n, std::max<int>(0, b.x) / w) : n;
+    for (int c = from; c < to; ++c) text += static_cast<char>(cells[3 * c + 2]);
+    if (row != lastRow) text += "\r\n";
+  }
+  if (plat::clipboard::open(frame_)) {
+    plat::clipboard::empty();
+    plat::clipboard::setText(text);
+    plat::clipboard::close();
+  }
+}
+
+// Prints the history and the screen to the printer (a PDF file).
+void Terminal::printHistory() {
+  PrintJob job{};
+  std::strcpy(job.device, "PDF");
+  std::strcpy(job.driver, "PDF.DRV");
+  std::strcpy(job.output, "FILE:");
+  std::strcpy(job.document, "Terminal history");
+  if (PRINTSUPPORT(PRINT_OPEN, &job, 0, nullptr) != 0) {
+    GENERATESOUND(&session_, SOUND_WARNING);
+    return;
+  }
+  std::array<std::uint8_t, TOLVEX_MAX_LINE_BYTES> bytes{};
+  auto printCells = [&](int n) {
+    std::string line;
+    for (int i = 0; i < n; ++i) line += static_cast<char>(bytes[3 * i + 2]);
+    PRINTSUPPORT(PRINT_LINE, &job, static_cast<int16_t>(line.size()), line.c_str());
+  };
+  if (session_.oldestLine != session_.nextLine)
+    for (int n = BUFMGR(HIST_FIRST, &session_, 0, bytes.data()); n >= 0; n = BUFMGR(HIST_NEXT, &session_, 0, bytes.data()))
+      printCells(n / 3);
+  for (int row = 1; row <= session_.rowsUsed; ++row) printCells(BLKSCRMGR(SCR_COPY_ROW, &session_, static_cast<int16_t>(row), bytes.data()));
+  PRINTSUPPORT(PRINT_CLOSE, &job, 0, nullptr);
+}
+
+}  // namespace term

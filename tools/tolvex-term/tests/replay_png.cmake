@@ -1,0 +1,10 @@
+# Runs tolvex-term headless on a replay and checks that it wrote a PNG file.
+file(REMOVE ${OUTPUT})
+execute_process(COMMAND ${TERM} --replay ${INPUT} --png ${OUTPUT} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "tolvex-term exited with ${result}")
+endif()
+file(READ ${OUTPUT} signature LIMIT 8 HEX)
+if(NOT signature STREQUAL "89504e470d0a1a0a")
+  message(FATAL_ERROR "no PNG written: ${signature}")
+endif()
