@@ -218,6 +218,18 @@ TEST_F(EngineTest, NothingIsFedWhileAnEngineDialogIsOpen) {
   EXPECT_EQ(sent(), "USER\r");
 }
 
+TEST_F(EngineTest, HostileServiceBytesAreSurvivedAndPassedOver) {
+  setBatch({enquiry("ANYTOWN", "SMITH")});
+  connect();
+  feed(std::string(10000, 'x'));                      // a line that never ends
+  feed(std::string("\0\xff\x80\x1b[2J\x07", 8));   // NUL, 0xFF, an ANSI sequence's "["...
+  feed("\r\n");                                     // ... whose bracket the line feed closes
+  for (const auto& line : host.dialogue) EXPECT_LE(line.size(), 80u);
+  EXPECT_LE(engine->promptBuffer().text().size(), 255u);
+  feed(std::string("LSDB\0 lo\xffgin: ", 14));      // bytes outside 32-127 vanish
+  EXPECT_EQ(sent(), "USER\r");
+}
+
 class ErrorCodes : public EngineTest {
  protected:
   void SetUp() override {

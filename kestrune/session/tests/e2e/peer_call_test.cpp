@@ -29,7 +29,9 @@ const std::string kDel(1, '\x7f');
 const std::string kDialAndLogIn = "ATS26=10\rATDT0123456789\rDEMO01\rsecret\r";
 const std::string kHangUp = "+++ATH0\r";
 
-enum class Transport { Tcp, Pty };
+// TcpNoisy: the peer splits its output into random pieces and mixes in bytes the
+// engine must pass over (NUL, BEL, 0x80, 0xFF, Ctrl-Z, 0x9B).
+enum class Transport { Tcp, Pty, TcpNoisy };
 
 // Keeps what the capture file held when it was merged, then merges it.
 class CapturingMerger : public RecordMerger {
@@ -102,10 +104,13 @@ class PeerCall : public ::testing::Test {
   void call(Transport transport, std::vector<std::string> peerArguments = {}) {
     const std::string transcriptPath = dir.file("transcript.jsonl");
     std::vector<std::string> args = {KESTRUNE_PEER_PATH};
-    if (transport == Transport::Tcp) {
-      args.insert(args.end(), {"--tcp", "0"});
-    } else {
+    if (transport == Transport::Pty) {
       args.push_back("--pty");
+    } else {
+      args.insert(args.end(), {"--tcp", "0"});
+    }
+    if (transport == Transport::TcpNoisy) {
+      args.insert(args.end(), {"--fragment", "1,9", "--noise", "--seed", "7"});
     }
     args.insert(args.end(), {"--data", KESTRUNE_E2E_DIRECTORY, "--transcript", transcriptPath,
                              "--guard-ms", "0", "--dial-delay", "0", "--once", "--user", "DEMO01",
@@ -212,10 +217,14 @@ TEST_P(BatchOfThree, LocalityListNamesOverTwoPagesAndABusiness) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, BatchOfThree,
-                         ::testing::Values(Transport::Tcp, Transport::Pty),
+                         ::testing::Values(Transport::Tcp, Transport::Pty, Transport::TcpNoisy),
                          [](const auto& info) {
-                           return info.param == Transport::Tcp ? std::string("Tcp")
-                                                               : std::string("Pty");
+                           switch (info.param) {
+                             case Transport::Tcp: return std::string("Tcp");
+                             case Transport::Pty: return std::string("Pty");
+                             case Transport::TcpNoisy: return std::string("TcpNoisy");
+                           }
+                           return std::string("Unknown");
                          });
 
 TEST_F(PeerCall, NotFoundInHandsOffModeMovesOnWithoutAsking) {
