@@ -103,7 +103,7 @@ std::optional<int> driveHolding(const std::string& dir) {
     const auto& drive = state().drives[i];
     if (!drive) continue;
     std::string root = drive->string();
-    if (root.size() >= bestLength && componentsBelow(root, dir)) {
+    if ((!best || root.size() > bestLength) && componentsBelow(root, dir)) {
       best = i;
       bestLength = root.size();
     }
