@@ -156,6 +156,9 @@ TEST_F(FileTest, FileInfoGivesDosDateAndTime) {
   EXPECT_FALSE(fileInfo("C:\\NONE.MSG"));
   EXPECT_TRUE(fileExists("C:\\STAMP.MSG"));
   EXPECT_FALSE(fileExists("C:\\"));
+  auto dir = fileInfo("C:\\");
+  ASSERT_TRUE(dir);
+  EXPECT_TRUE(dir->isDirectory);
 }
 
 TEST_F(FileTest, ReadFileHonoursTheLimit) {

@@ -89,6 +89,16 @@ TEST_F(FinderTest, DirectoriesAndHiddenFilesOnlyWhenAsked) {
   EXPECT_EQ(names(findFiles("C:\\*.*", attr::Directory)), (std::vector<std::string>{"NetMail"}));
 }
 
+TEST_F(FinderTest, ReadOnlyFilesAreMarked) {
+  std::filesystem::permissions(root / "c/NetMail/notes.txt", std::filesystem::perms::owner_read);
+  auto found = findFiles("C:\\NETMAIL\\NOTES.TXT");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].attributes, attr::Archive | attr::ReadOnly);
+  auto dirs = findFiles("C:\\NETMAIL\\SUB.MSG", attr::Directory);
+  ASSERT_EQ(dirs.size(), 1u);
+  EXPECT_EQ(dirs[0].attributes, attr::Directory);
+}
+
 TEST_F(FinderTest, FindNextEndsWithNoMoreFiles) {
   ASSERT_TRUE(setCurrentDirectory("C:\\NETMAIL"));
   Finder finder("*.TXT");
