@@ -69,6 +69,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // The tour prints too; its PDF goes next to the screenshots.
+    setenv("DIALDESK_PRINT_DIR", options.screenshots.c_str(), 1);
   }
 
   auto registry = std::make_unique<gallery::SurfaceRegistry>(plat::qt::makeQtBackend());

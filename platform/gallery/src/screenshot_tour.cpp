@@ -135,6 +135,10 @@ void ScreenshotTour::tick() {
       ++step_;
       break;
     }
+    case 7:   // a two-page document through the printer device context
+      ++step_;
+      postMessage(main_, msg::Command, cmd::Print, 0);
+      break;
     default:
       killTimer(timerWindow_, kTimerId);
       destroyWindow(main_);

@@ -1,7 +1,7 @@
 #pragma once
 // The screenshot tour: driven by a timer (timers fire inside modal loops too), it writes
 // the main window, its open File menu, the sample dialog and a message box as PNG files
-// (each inside a drawn window frame), then closes the main window.
+// (each inside a drawn window frame), prints a two-page PDF, then closes the main window.
 #include <string>
 #include <vector>
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -65,6 +66,15 @@ TEST_F(GalleryRun, ScreenshotModeWritesEveryWindowAndExits) {
   EXPECT_EQ(main->height, 540u);
   EXPECT_LT(dialog->width, main->width);
   EXPECT_LT(box->height, dialog->height);
+  // The tour also prints two pages into the same directory.
+  std::ifstream pdf(dir / "Platform_Gallery.pdf", std::ios::binary);
+  const std::string data((std::istreambuf_iterator<char>(pdf)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(data.rfind("%PDF-", 0), 0u);
+  std::size_t pages = 0;
+  for (std::size_t at = data.find("/Type /Page"); at != std::string::npos; at = data.find("/Type /Page", at + 1)) {
+    if (data.compare(at, 12, "/Type /Pages") != 0) ++pages;
+  }
+  EXPECT_EQ(pages, 2u);
 }
 
 TEST_F(GalleryRun, BadArgumentsAreRefused) {
