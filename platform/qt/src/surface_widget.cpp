@@ -133,7 +133,14 @@ void SurfaceWidget::deliverKey(QKeyEvent* event, Kind kind) {
 }
 
 void SurfaceWidget::keyPressEvent(QKeyEvent* event) { deliverKey(event, Kind::KeyDown); }
-void SurfaceWidget::keyReleaseEvent(QKeyEvent* event) { deliverKey(event, Kind::KeyUp); }
+void SurfaceWidget::keyReleaseEvent(QKeyEvent* event) {
+  // A held key repeats as key-downs only; its one key-up comes when it is let go.
+  if (event->isAutoRepeat()) {
+    event->accept();
+    return;
+  }
+  deliverKey(event, Kind::KeyUp);
+}
 
 void SurfaceWidget::deliverMouse(QMouseEvent* event, Kind kind) {
   event->accept();

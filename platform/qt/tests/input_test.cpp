@@ -71,6 +71,7 @@ TEST(KeyMapping, QtKeysBecomeVirtualKeyNumbers) {
 
 TEST_F(InputTest, KeyPressGivesKeyDownThenCharactersAndReleaseGivesKeyUp) {
   key(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, "A");
+  key(QEvent::KeyRelease, Qt::Key_A, Qt::ShiftModifier, "A", true);   // Qt's auto-repeat pair
   key(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, "A", true);
   key(QEvent::KeyRelease, Qt::Key_A, Qt::ShiftModifier, "A");
   ASSERT_EQ(events.size(), 5u);
