@@ -1,9 +1,12 @@
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/dos/clock.h"
 #include "platform/dos/error.h"
@@ -13,6 +16,7 @@
 #include "velmora/msgbase/message_box.h"
 #include "velmora/msgbase/message_file.h"
 #include "velmora/msgbase/message_index.h"
+#include "directory_names.h"
 
 namespace velmora::msgbase {
 
@@ -92,19 +96,52 @@ void PutLong(std::uint8_t* out, std::int64_t value) {
   for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(u >> (8 * i));
 }
 
-// The first 146 bytes of a message file, zero-filled when shorter.
-std::optional<std::array<std::uint8_t, kPrefixBytes>> ReadPrefix(const std::string& path) {
-  auto file = fs::File::open(path, fs::Access::Read);
-  if (!file) return std::nullopt;
-  std::array<std::uint8_t, kPrefixBytes> bytes{};
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    long n = file->read(std::span(bytes).subspan(got));
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
+// The message files of one area as its directory lists them, so that each is
+// opened by its host name without a case-insensitive walk of the whole path.
+class AreaFiles {
+ public:
+  explicit AreaFiles(std::string_view areaPath) {
+    auto host = fs::toHostPath(areaPath.empty() ? std::string_view(".") : areaPath);
+    if (!host) return;
+    directory_ = detail::HostDirectory::Open(*host);
+    if (!directory_) return;
+    directory_->ForEachFileName([this](std::string_view name) {
+      auto number = MessageNumberFromFileName(name);
+      if (!number) return;
+      // The name is the number and a three-letter extension in some case.
+      std::string_view ext = name.substr(name.size() - 3);
+      files_.push_back({*number, {ext[0], ext[1], ext[2]}});
+    });
+    // "5.MSG" before "5.msg": the spelling the editor writes wins when both exist.
+    std::sort(files_.begin(), files_.end(), [](const Entry& a, const Entry& b) {
+      if (a.number != b.number) return a.number < b.number;
+      return std::string_view(a.ext.data(), 3) < std::string_view(b.ext.data(), 3);
+    });
   }
-  return bytes;
-}
+
+  // The first bytes of message `number`, zero-filled when the file is
+  // shorter; nullopt when the area has no such file or it cannot be opened.
+  std::optional<std::array<std::uint8_t, kPrefixBytes>> ReadPrefix(std::uint16_t number) const {
+    if (!directory_) return std::nullopt;
+    auto found = std::lower_bound(files_.begin(), files_.end(), number,
+                                  [](const Entry& e, std::uint16_t n) { return e.number < n; });
+    if (found == files_.end() || found->number != number) return std::nullopt;
+    std::string name = std::to_string(number);
+    name += '.';
+    name.append(found->ext.data(), found->ext.size());
+    std::array<std::uint8_t, kPrefixBytes> bytes{};
+    if (!directory_->ReadStart(name, bytes)) return std::nullopt;
+    return bytes;
+  }
+
+ private:
+  struct Entry {
+    std::uint16_t number;
+    std::array<char, 3> ext;
+  };
+  std::optional<detail::HostDirectory> directory_;
+  std::vector<Entry> files_;
+};
 
 std::string_view NameAt(const std::array<std::uint8_t, kPrefixBytes>& bytes, std::size_t offset) {
   return FieldText(std::span(reinterpret_cast<const char*>(bytes.data()) + offset, kNameWidth));
@@ -122,12 +159,13 @@ bool WriteRecords(std::span<const IndexAreaSource> areas, std::string_view sysop
   for (std::size_t a = 0; a < areas.size(); ++a) {
     const IndexAreaSource& area = areas[a];
     const std::int32_t key = AreaKey(area.path);
+    const AreaFiles files(area.path);
     PutLong(&table[a * kIndexTableEntrySize], static_cast<std::int64_t>(sink.position()));
     PutLong(&table[a * kIndexTableEntrySize + 4], key);
     for (std::uint16_t number : area.numbers) {
       if (sink.position() + kIndexRecordSize > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
         return false;   // offsets are 32-bit signed
-      if (auto prefix = ReadPrefix(MessageFilePath(area.path, number))) {
+      if (auto prefix = files.ReadPrefix(number)) {
         IndexRecord record;
         record.key = key;
         record.number = number;

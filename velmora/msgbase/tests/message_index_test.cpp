@@ -108,6 +108,25 @@ TEST_F(IndexFixture, BuildWritesTheFormatByteForByte) {
   EXPECT_EQ(ReadBytes(nodelist + "Velmora.Idx"), ExpectedIndex());
 }
 
+// Area paths are kept as written and matched case-insensitively; each file is
+// read under the spelling its directory lists.
+TEST(IndexHostNames, FilesAreReadUnderTheirListedSpelling) {
+  TempDir tmp;
+  const std::string host = tmp.sub("Echo");
+  const std::string written = tmp.dir() + "ECHO/";
+  WriteBytes(host + "7.msg", Names("Lower", "", ""));
+  WriteBytes(host + "8.MSG", Names("Upper", "", ""));
+  WriteBytes(host + "8.msg", Names("Second", "", ""));
+  WriteBytes(host + "9.Msg", Names("Mixed", "", ""));
+  // Listed by the caller but gone from the directory: no record.
+  std::vector<IndexAreaSource> sources{{written, {7, 8, 9, 10}}};
+  ASSERT_EQ(WriteIndexFile(sources, "Nobody", tmp.dir() + "Velmora.Idx"), IndexWriteResult::Written);
+  const std::int32_t key = HandKey(written);
+  EXPECT_EQ(ReadBytes(tmp.dir() + "Velmora.Idx"),
+            "Ver1.21" + Le32(23) + Le32(key) + std::string(8, '\0') + Record(key, 7, Names("Lower", "", ""), 0) +
+                Record(key, 8, Names("Upper", "", ""), 0) + Record(key, 9, Names("Mixed", "", ""), 0));
+}
+
 TEST_F(IndexFixture, AnotherBuilderHoldingTheLockMeansBusy) {
   WriteBytes(nodelist + "Velmora.Lck", "");
   std::vector<IndexAreaSource> sources{{net, {3}}};
