@@ -43,6 +43,7 @@ const char kAcmeDetailsBoth[] =
 class Capture : public EngineTest {};
 
 TEST_F(Capture, ASingleEntryIsAskedForWithoutAListAndCapturedIntoDirTmp) {
+  settings.printResults = true;
   setBatch({enquiry("ANYTOWN", "SMITH")});
   connect();
   feed(kSingleEntryPage);
@@ -65,6 +66,7 @@ TEST_F(Capture, ASingleEntryIsAskedForWithoutAListAndCapturedIntoDirTmp) {
   ASSERT_EQ(merger.merged.size(), 1u);
   EXPECT_EQ(merger.merged[0],
             "Smith J \r\n12 High Street\r\nAnytown \r\nAB1 2CD \r\n01234 611111\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(host.printed, (std::vector<std::string>{"dir.tmp"}));
   EXPECT_EQ(captureFile(), "<none>");   // merged, then deleted
   EXPECT_EQ(statsFile(), "c1 e1 n1 d0\r\n");
   EXPECT_EQ(host.status.back(), "* Session Complete");
@@ -115,12 +117,19 @@ TEST_F(Capture, ChosenEntriesAreAskedForOneByOne) {
 }
 
 TEST_F(Capture, NothingChosenMovesToTheNextEnquiry) {
+  settings.printResults = true;
   setBatch({enquiry("ANYTOWN", "ACME", EnquiryType::Business)});
   connect();
   host.namesAnswers.push_back(NamesChoice{});
   feed(kAcmePage);
   EXPECT_EQ(sent(), kDel);   // the batch had one enquiry
   EXPECT_FALSE(engine->state().capturing);
+  feed("\r\nType selection and press Return: ");
+  EXPECT_FALSE(engine->sessionRunning());
+  // Nothing captured: nothing printed or merged, but the call is counted.
+  EXPECT_TRUE(host.printed.empty());
+  EXPECT_TRUE(merger.merged.empty());
+  EXPECT_EQ(statsFile(), "c1 e1 n0 d0\r\n");
 }
 
 TEST_F(Capture, CarrierLostInTheMiddleOfTheDetailsEndsTheCall) {
