@@ -17,6 +17,11 @@ const std::string& sandbox() {
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     std::filesystem::create_directories(std::filesystem::path(pattern) / "Area" / "Sub");
     plat::dos::setDriveMapping('C', pattern);
+    static std::string removeAtExit = pattern;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(removeAtExit, ignored);
+    });
     return pattern;
   }();
   return dir;
