@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <cerrno>
@@ -68,6 +69,7 @@ PdfPrinter::~PdfPrinter() { discard(); }
 
 print::PrinterMetrics PdfPrinter::metrics() const {
   print::PrinterMetrics m;
+  if (!QGuiApplication::instance()) return m;   // fonts need the application; startDocument fails too
   m.horizontalRes = kPageWidthDots - 2 * kMarginDots;
   m.verticalRes = kPageHeightDots - 2 * kMarginDots;
   m.logPixels = kDotsPerInch;
@@ -84,7 +86,7 @@ const ResolvedFont& PdfPrinter::fontFor(const gdi::FontSpec& spec) const {
 }
 
 int PdfPrinter::startDocument(std::string_view name) {
-  if (writer_) return print::Error;
+  if (writer_ || !QGuiApplication::instance()) return print::Error;
   discard();
   documentName_ = safeFileStem(name);
   const QDir dir(QString::fromStdString(directory_));

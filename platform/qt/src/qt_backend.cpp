@@ -108,9 +108,15 @@ void QtBackend::show(backend::SurfaceId id, backend::ShowCommand command) {
   using backend::ShowCommand;
   switch (command) {
     case ShowCommand::Hide: w->hide(); break;
-    case ShowCommand::Normal: w->showNormal(); break;
+    case ShowCommand::Normal:
+      w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+      w->showNormal();
+      break;
     case ShowCommand::Minimized: w->showMinimized(); break;
-    case ShowCommand::Maximized: w->showMaximized(); break;
+    case ShowCommand::Maximized:
+      w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+      w->showMaximized();
+      break;
     case ShowCommand::NoActivate:
       w->setAttribute(Qt::WA_ShowWithoutActivating);
       w->show();
