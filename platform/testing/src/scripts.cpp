@@ -1,5 +1,7 @@
 #include "platform/testing/scripts.h"
 
+#include <algorithm>
+
 #include "platform/testing/input.h"
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
@@ -98,26 +100,31 @@ DialogScript::~DialogScript() { host::hooks().dialogIdle = nullptr; }
 void DialogScript::on(const ResId& name, Handler handler) { handlers_.push_back(Entry{name, std::move(handler)}); }
 
 void DialogScript::idle(Window dialog, const ResId& name) {
-  if (dialog != current_) {
-    current_ = dialog;
-    round_ = 0;
+  // Forget dialogs that have gone (their handles may be reused).
+  std::erase_if(running_, [](const Running& r) { return !isWindow(r.dialog); });
+  auto it = std::find_if(running_.begin(), running_.end(), [&](const Running& r) { return r.dialog == dialog; });
+  if (it == running_.end()) {
     opened_.push_back(name);
-    active_ = nullptr;
-    for (auto it = handlers_.begin(); it != handlers_.end(); ++it) {
-      if (sameResId(it->name, name)) {
-        active_ = std::move(it->handler);
-        handlers_.erase(it);
+    std::shared_ptr<Handler> handler;
+    for (auto h = handlers_.begin(); h != handlers_.end(); ++h) {
+      if (sameResId(h->name, name)) {
+        handler = std::make_shared<Handler>(std::move(h->handler));
+        handlers_.erase(h);
         break;
       }
     }
-    if (!active_) {
+    if (!handler) {
       unhandled_.push_back(name);
       endDialog(dialog, -1);
       return;
     }
+    running_.push_back(Running{dialog, handler, 0});
+    it = running_.end() - 1;
   }
-  DialogDriver driver(dialog, round_++);
-  active_(driver);
+  // The handler may open nested dialogs, which add to running_: keep our own copies.
+  const std::shared_ptr<Handler> handler = it->handler;
+  DialogDriver driver(dialog, it->round++);
+  (*handler)(driver);
 }
 
 // ---------- programs and beeps

@@ -2,6 +2,7 @@
 // Scripted answers for message boxes and handlers that run inside modal dialogs.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,11 +105,14 @@ class DialogScript {
     Handler handler;
   };
   void idle(Window dialog, const ResId& name);
+  struct Running {
+    Window dialog;
+    std::shared_ptr<Handler> handler;
+    int round = 0;
+  };
   std::vector<Entry> handlers_;
   std::vector<ResId> opened_, unhandled_;
-  Window current_;
-  int round_ = 0;
-  Handler active_;
+  std::vector<Running> running_;   // dialogs seen, innermost last
 };
 
 // Records the command lines given to winExec and counts beeps.

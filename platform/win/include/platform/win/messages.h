@@ -119,31 +119,29 @@ enum class Bar { Horizontal = 0, Vertical = 1, Control = 2 };
 
 // Window styles.
 namespace ws {
-enum : std::uint32_t {
+inline constexpr std::uint32_t
   Overlapped = 0x00000000, Popup = 0x80000000, Child = 0x40000000, Minimize = 0x20000000,
   Visible = 0x10000000, Disabled = 0x08000000, ClipSiblings = 0x04000000, ClipChildren = 0x02000000,
   Maximize = 0x01000000, Caption = 0x00C00000, Border = 0x00800000, DlgFrame = 0x00400000,
   VScroll = 0x00200000, HScroll = 0x00100000, SysMenu = 0x00080000, ThickFrame = 0x00040000,
   Group = 0x00020000, TabStop = 0x00010000, MinimizeBox = 0x00020000, MaximizeBox = 0x00010000,
-  OverlappedWindow = 0x00CF0000, PopupWindow = 0x80880000,
-};
+  OverlappedWindow = 0x00CF0000, PopupWindow = 0x80880000;
 }
 namespace ds {   // dialog template styles
-enum : std::uint32_t { SetFont = 0x40, ModalFrame = 0x80, SysModal = 0x02 };
+inline constexpr std::uint32_t SetFont = 0x40, ModalFrame = 0x80, SysModal = 0x02;
 }
 
 // Class styles.
 namespace cs {
-enum : std::uint32_t { VRedraw = 0x0001, HRedraw = 0x0002, DoubleClicks = 0x0008 };
+inline constexpr std::uint32_t VRedraw = 0x0001, HRedraw = 0x0002, DoubleClicks = 0x0008;
 }
 
 // Edit control styles, messages and notifications.
 namespace es {
-enum : std::uint32_t {
+inline constexpr std::uint32_t
   Left = 0x0000, Center = 0x0001, Right = 0x0002, MultiLine = 0x0004, Uppercase = 0x0008,
   Lowercase = 0x0010, Password = 0x0020, AutoVScroll = 0x0040, AutoHScroll = 0x0080,
-  NoHideSel = 0x0100, OemConvert = 0x0400, ReadOnly = 0x0800,
-};
+  NoHideSel = 0x0100, OemConvert = 0x0400, ReadOnly = 0x0800;
 }
 namespace edit {
 enum : MessageId {
@@ -179,10 +177,9 @@ enum Note : std::uint16_t {
 
 // List box styles, messages and notifications.
 namespace lbs {
-enum : std::uint32_t {
+inline constexpr std::uint32_t
   Notify = 0x0001, Sort = 0x0002, NoRedraw = 0x0004, MultipleSel = 0x0008, UseTabStops = 0x0080,
-  NoIntegralHeight = 0x0100, ExtendedSel = 0x0800, Standard = 0x00A00003,
-};
+  NoIntegralHeight = 0x0100, ExtendedSel = 0x0800, Standard = 0x00A00003;
 }
 namespace list {
 enum : MessageId {
@@ -220,11 +217,10 @@ inline constexpr int MaxItems = 5000;   // a full list box refuses more
 
 // Button styles, messages and notifications.
 namespace bs {
-enum : std::uint32_t {
+inline constexpr std::uint32_t
   PushButton = 0, DefPushButton = 1, CheckBox = 2, AutoCheckBox = 3, RadioButton = 4,
   ThreeState = 5, Auto3State = 6, GroupBox = 7, UserButton = 8, AutoRadioButton = 9,
-  OwnerDraw = 0x0B, LeftText = 0x20, TypeMask = 0x0F,
-};
+  OwnerDraw = 0x0B, LeftText = 0x20, TypeMask = 0x0F;
 }
 namespace button {
 enum : MessageId {
@@ -240,15 +236,14 @@ enum Note : std::uint16_t { Clicked = 0, Paint = 1, Hilite = 2, Unhilite = 3, Di
 
 // Static styles.
 namespace ss {
-enum : std::uint32_t {
+inline constexpr std::uint32_t
   Left = 0, Center = 1, Right = 2, Icon = 3, BlackRect = 4, GrayRect = 5, WhiteRect = 6,
   BlackFrame = 7, GrayFrame = 8, WhiteFrame = 9, Simple = 0x0B, LeftNoWordWrap = 0x0C,
-  UserItem = 0x0A, TypeMask = 0x0F, NoPrefix = 0x80,
-};
+  UserItem = 0x0A, TypeMask = 0x0F, NoPrefix = 0x80;
 }
 // Scroll-bar control styles.
 namespace sbs {
-enum : std::uint32_t { Horizontal = 0, Vertical = 1 };
+inline constexpr std::uint32_t Horizontal = 0, Vertical = 1;
 }
 
 // Menu item flags.

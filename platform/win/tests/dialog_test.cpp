@@ -1,0 +1,199 @@
+// A dialog driven end to end through its template: creation in dialog units, focus on the
+// first tab stop, Tab, Space, Enter for the default button, Esc for id 2, mnemonics,
+// arrows in a radio group, the owner disabled while it runs.
+#include "platform/testing/scripts.h"
+#include "test_support.h"
+
+namespace plat::test {
+namespace {
+
+enum : std::uint16_t { NameEdit = 100, PrivateBox = 101, RadioA = 110, RadioB = 111, Label = 120 };
+
+struct Result_ {
+  std::string name;
+  int privateMark = -1;
+  std::vector<std::string> commands;
+} seen;
+
+Result proc(Window dlg, MessageId m, WParam wp, LParam lp) {
+  switch (m) {
+    case msg::InitDialog:
+      checkRadioButton(dlg, RadioA, RadioB, RadioA);
+      return 1;
+    case msg::Command:
+      seen.commands.push_back(std::to_string(wp) + ":" + std::to_string(hiWord(lp)));
+      if (wp == PrivateBox) checkDialogButton(dlg, PrivateBox, isDialogButtonChecked(dlg, PrivateBox) ? 0 : 1);
+      if (wp == RadioA || wp == RadioB) checkRadioButton(dlg, RadioA, RadioB, static_cast<std::uint16_t>(wp));
+      if (wp == id::Ok) {
+        seen.name = dialogItemText(dlg, NameEdit);
+        seen.privateMark = isDialogButtonChecked(dlg, PrivateBox);
+        endDialog(dlg, 1);
+      }
+      if (wp == id::Cancel) endDialog(dlg, 0);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+DialogTemplate sample(bool withDefault = true) {
+  DialogTemplate t{"Sample", 0, 20, 20, 200, 100, "", 0, {}};
+  t.items = {
+      {"STATIC", "&Name:", Label, ss::Left, 4, 6, 30, 10},
+      {"EDIT", "old", NameEdit, ws::TabStop | ws::Border | es::AutoHScroll, 40, 4, 100, 12},
+      {"BUTTON", "&Private", PrivateBox, bs::CheckBox | ws::TabStop, 4, 22, 80, 12},
+      {"BUTTON", "Alpha", RadioA, bs::RadioButton | ws::TabStop | ws::Group, 4, 40, 60, 12},
+      {"BUTTON", "Beta", RadioB, bs::RadioButton, 4, 54, 60, 12},
+      {"BUTTON", "OK", id::Ok, (withDefault ? bs::DefPushButton : bs::PushButton) | ws::TabStop | ws::Group, 150, 70, 40, 14},
+  };
+  return t;
+}
+
+class DialogTest : public LayerTest {
+ protected:
+  void SetUp() override {
+    LayerTest::SetUp();
+    seen = {};
+    owner = makeRecorder();
+    module = registerModule("test", ResourceSet{{}, {}, {}, {}, {}, {{ResId{std::string("Sample")}, sample()}}});
+  }
+  Window owner;
+  Module module;
+  testing::DialogScript script;
+};
+
+TEST_P(DialogTest, DrivenEndToEndThroughItsTemplate) {
+  bool ownerDisabled = false, firstFocused = false, selectedAll = false;
+  script.on(ResId{std::string("sample")}, [&](testing::DialogDriver& d) {
+    if (d.round() == 0) {
+      ownerDisabled = !isEnabled(owner);
+      firstFocused = d.focusedId() == NameEdit;
+      selectedAll = testing::editSelection(d.item(NameEdit)) == std::pair<int, int>{0, 3};
+      d.type("Zed");              // replaces the selected text
+      d.key(vk::Tab);             // to the check box
+      d.key(vk::Space);           // clicks it; the program sets the mark
+      d.key(vk::Return);          // the default button
+    }
+  });
+  EXPECT_EQ(dialogBox(module, ResId{std::string("SAMPLE")}, owner, proc), 1);
+  EXPECT_TRUE(ownerDisabled);
+  EXPECT_TRUE(firstFocused);
+  EXPECT_TRUE(selectedAll);
+  EXPECT_EQ(seen.name, "Zed");
+  EXPECT_EQ(seen.privateMark, 1);
+  EXPECT_TRUE(isEnabled(owner));
+  EXPECT_TRUE(script.unhandled().empty());
+}
+
+TEST_P(DialogTest, EscapeSendsIdTwoEvenWithoutSuchAControl) {
+  script.on(ResId{std::string("Sample")}, [](testing::DialogDriver& d) {
+    if (d.round() == 0) d.key(vk::Escape);
+  });
+  EXPECT_EQ(dialogBox(module, ResId{std::string("Sample")}, owner, proc), 0);
+  EXPECT_EQ(seen.commands, (std::vector<std::string>{"2:0"}));
+}
+
+TEST_P(DialogTest, EnterWithoutADefaultButtonMeansIdOne) {
+  script.on(ResId{std::string("plain")}, [](testing::DialogDriver& d) {
+    if (d.round() == 0) d.key(vk::Return);
+  });
+  EXPECT_EQ(dialogBoxFromTemplate(sample(false), owner, proc, 0, ResId{std::string("plain")}), 1);
+}
+
+TEST_P(DialogTest, ArrowsMoveWithinARadioGroupAndClick) {
+  script.on(ResId{std::string("Sample")}, [](testing::DialogDriver& d) {
+    if (d.round() == 0) {
+      d.focus(RadioA);
+      d.key(vk::Down);
+    } else if (d.round() == 1) {
+      d.key(vk::Return);
+    }
+  });
+  bool bChecked = false;
+  DialogProc check = [](Window dlg, MessageId m, WParam wp, LParam lp) -> Result {
+    if (m == msg::Command && wp == id::Ok) seen.privateMark = isDialogButtonChecked(dlg, RadioB);
+    return proc(dlg, m, wp, lp);
+  };
+  EXPECT_EQ(dialogBox(module, ResId{std::string("Sample")}, owner, check), 1);
+  bChecked = seen.privateMark == 1;
+  EXPECT_TRUE(bChecked);
+  EXPECT_EQ(seen.commands.front(), std::to_string(RadioB) + ":0");
+}
+
+TEST_P(DialogTest, MnemonicOfALabelFocusesTheFieldAfterIt) {
+  std::uint16_t focused = 0;
+  script.on(ResId{std::string("Sample")}, [&](testing::DialogDriver& d) {
+    if (d.round() == 0) {
+      d.focus(id::Ok);
+      d.key('N', false, false, true);   // Alt+N
+    } else if (d.round() == 1) {
+      focused = d.focusedId();
+      d.key('P', false, false, true);   // Alt+P clicks the check box
+    } else {
+      d.end(7);
+    }
+  });
+  EXPECT_EQ(dialogBox(module, ResId{std::string("Sample")}, owner, proc), 7);
+  EXPECT_EQ(focused, NameEdit);
+  EXPECT_EQ(seen.commands, (std::vector<std::string>{std::to_string(PrivateBox) + ":0"}));
+}
+
+TEST_P(DialogTest, DisabledDefaultButtonIgnoresEnter) {
+  script.on(ResId{std::string("Sample")}, [](testing::DialogDriver& d) {
+    if (d.round() == 0) {
+      enableWindow(d.item(id::Ok), false);
+      d.key(vk::Return);
+    } else {
+      d.end(3);
+    }
+  });
+  testing::ProgramRecorder recorder;
+  EXPECT_EQ(dialogBox(module, ResId{std::string("Sample")}, owner, proc), 3);
+  EXPECT_TRUE(seen.commands.empty());
+  EXPECT_EQ(recorder.beeps(), 1u);
+}
+
+TEST_P(DialogTest, DialogUnitsFollowTheFont) {
+  Rect placed;
+  script.on(ResId{std::string("Sample")}, [&](testing::DialogDriver& d) {
+    const Rect r = windowRect(d.item(id::Ok));
+    const Point o = clientToScreen(d.dialog(), {0, 0});
+    placed = offset(r, -o.x, -o.y);
+    d.end(0);
+  });
+  dialogBox(module, ResId{std::string("Sample")}, owner, proc);
+  const auto [bx, by] = dialogBaseUnits();
+  EXPECT_EQ(placed, (Rect{150 * bx / 4, 70 * by / 8, 190 * bx / 4, 84 * by / 8}));
+}
+
+TEST_P(DialogTest, MissingTemplateFails) {
+  EXPECT_EQ(dialogBox(module, ResId{std::uint16_t{99}}, owner, proc), -1);
+  EXPECT_TRUE(isEnabled(owner));
+}
+
+TEST_P(DialogTest, NestedDialogsRunInsideEachOther) {
+  static Module inner;
+  inner = module;
+  DialogProc outer = [](Window dlg, MessageId m, WParam wp, LParam) -> Result {
+    if (m == msg::Command && wp == PrivateBox) {
+      const Result r = dialogBox(inner, ResId{std::string("Sample")}, dlg, proc);
+      endDialog(dlg, 100 + r);
+      return 1;
+    }
+    return m == msg::InitDialog;
+  };
+  script.on(ResId{std::string("Sample")}, [](testing::DialogDriver& d) {
+    if (d.round() == 0) d.command(PrivateBox);
+  });
+  script.on(ResId{std::string("Sample")}, [](testing::DialogDriver& d) {
+    if (d.round() == 0) d.key(vk::Escape);
+  });
+  EXPECT_EQ(dialogBox(module, ResId{std::string("Sample")}, owner, outer), 100);
+  EXPECT_EQ(script.opened().size(), 2u);
+  EXPECT_EQ(modalDepth(), 0);
+}
+
+DIALDESK_ON_EVERY_BACKEND(DialogTest);
+
+}  // namespace
+}  // namespace plat::test

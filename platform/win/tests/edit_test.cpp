@@ -1,0 +1,184 @@
+// The EDIT control: bytes with CR LF counted as two, limit, selection, notifications on
+// program writes, undo, clipboard, keys, and queries on the wrapped layout.
+#include "test_support.h"
+
+namespace plat::test {
+namespace {
+
+class EditTest : public LayerTest {
+ protected:
+  void SetUp() override {
+    LayerTest::SetUp();
+    if (!classExists("EditHost"))
+      registerClass(ClassSpec{"EditHost", 0,
+                              [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
+                                if (m == msg::Command) log().push_back("note:" + std::to_string(hiWord(lp)));
+                                return defWindowProc(w, m, wp, lp);
+                              },
+                              0, {}, Cursor::Arrow, gdi::stockBrush(Rgb{255, 255, 255}), {}, {}});
+    host = createWindow(CreateSpec{"EditHost", "Host", ws::OverlappedWindow | ws::Visible, 0, 0, 600, 400, {}, 0, {}, {}, 0});
+  }
+  Window make(std::uint32_t style, Rect r = {10, 10, 330, 210}) {
+    const Window e = makeChild(host, "EDIT", 1, style | ws::Border, r);
+    log().clear();
+    return e;
+  }
+  std::string text(Window e) { return windowText(e); }
+  std::pair<int, int> sel(Window e) { return testing::editSelection(e); }
+  int notes(std::uint16_t code) {
+    return static_cast<int>(std::count(log().begin(), log().end(), "note:" + std::to_string(code)));
+  }
+  Window host;
+};
+
+TEST_P(EditTest, LengthAndOffsetsCountCarriageReturnLineFeedAsTwo) {
+  const Window e = make(es::MultiLine);
+  setWindowText(e, "ab\r\ncd");
+  EXPECT_EQ(windowTextLength(e), 6);
+  sendMessage(e, edit::SetSel, 0, packWords(4, 4));
+  std::string ins = "X";
+  sendMessage(e, edit::ReplaceSel, 0, reinterpret_cast<LParam>(ins.c_str()));
+  EXPECT_EQ(text(e), "ab\r\nXcd");
+  EXPECT_EQ(sendMessage(e, edit::GetLineCount), 2);
+  EXPECT_EQ(sendMessage(e, edit::LineIndex, 1), 4);
+  EXPECT_EQ(sendMessage(e, edit::LineFromChar, 5), 1);
+}
+
+TEST_P(EditTest, ProgramWritesNotifyButSelectingDoesNot) {
+  const Window e = make(0);
+  setWindowText(e, "hello");
+  EXPECT_EQ(notes(edit::Change), 1);
+  EXPECT_EQ(notes(edit::Update), 1);
+  log().clear();
+  sendMessage(e, edit::SetSel, 0, packWords(0, 0xFFFF));
+  EXPECT_TRUE(log().empty());
+  EXPECT_EQ(sel(e), (std::pair<int, int>{0, 5}));
+}
+
+TEST_P(EditTest, TypingBeyondTheLimitIsRefusedWithMaxText) {
+  const Window e = make(0);
+  sendMessage(e, edit::LimitText, 3);
+  setFocus(e);
+  testing::typeText("abcd");
+  testing::pump();
+  EXPECT_EQ(text(e), "abc");
+  EXPECT_EQ(notes(edit::MaxText), 1);
+}
+
+TEST_P(EditTest, ReplaceSelectionNeverSplitsALineEndAtTheLimit) {
+  const Window e = make(es::MultiLine);
+  sendMessage(e, edit::LimitText, 4);
+  setWindowText(e, "ab");
+  sendMessage(e, edit::SetSel, 0, packWords(2, 2));
+  std::string ins = "c\r\nd";
+  sendMessage(e, edit::ReplaceSel, 0, reinterpret_cast<LParam>(ins.c_str()));
+  EXPECT_EQ(text(e), "abc");   // "c\r" would fit, but half a line end is never kept
+}
+
+TEST_P(EditTest, ReturnInAMultiLineEditInsertsALineEnd) {
+  const Window e = make(es::MultiLine);
+  setFocus(e);
+  testing::typeText("a\nb");
+  testing::pump();
+  EXPECT_EQ(text(e), "a\r\nb");
+  testing::pressKey(vk::Back);
+  testing::pressKey(vk::Back);
+  testing::pump();
+  EXPECT_EQ(text(e), "a");   // the pair goes with one backspace
+}
+
+TEST_P(EditTest, SingleLevelUndoAndCanUndo) {
+  const Window e = make(0);
+  setWindowText(e, "one");
+  EXPECT_EQ(sendMessage(e, edit::CanUndo), 0);
+  sendMessage(e, edit::SetSel, 0, packWords(0, 0xFFFF));
+  std::string two = "two";
+  sendMessage(e, edit::ReplaceSel, 0, reinterpret_cast<LParam>(two.c_str()));
+  EXPECT_EQ(sendMessage(e, edit::CanUndo), 1);
+  sendMessage(e, msg::Undo);
+  EXPECT_EQ(text(e), "one");
+  sendMessage(e, msg::Undo);
+  EXPECT_EQ(text(e), "two");
+}
+
+TEST_P(EditTest, CutCopyPasteAndClearGoThroughTheClipboard) {
+  const Window e = make(es::MultiLine);
+  setWindowText(e, "line1\r\nline2");
+  sendMessage(e, edit::SetSel, 0, packWords(3, 9));
+  sendMessage(e, msg::Copy);
+  EXPECT_EQ(clipboard::text(), std::optional<std::string>("e1\r\nli"));
+  sendMessage(e, msg::Cut);
+  EXPECT_EQ(text(e), "linne2");
+  sendMessage(e, edit::SetSel, 0, packWords(0, 0));
+  sendMessage(e, msg::Paste);
+  EXPECT_EQ(text(e), "e1\r\nlilinne2");
+  sendMessage(e, edit::SetSel, 0, packWords(0, 4));
+  sendMessage(e, msg::Clear);
+  EXPECT_EQ(text(e), "lilinne2");
+}
+
+TEST_P(EditTest, ShiftArrowsExtendTheSelection) {
+  const Window e = make(0);
+  setWindowText(e, "abcdef");
+  setFocus(e);
+  testing::pressKey(vk::End);
+  testing::pressKey(vk::Left, {true, false, false});
+  testing::pressKey(vk::Left, {true, false, false});
+  testing::pump();
+  EXPECT_EQ(sel(e), (std::pair<int, int>{4, 6}));
+  testing::pressKey(vk::Delete);
+  testing::pump();
+  EXPECT_EQ(text(e), "abcd");
+}
+
+TEST_P(EditTest, FocusNotificationsAreSentAndCaretFollowsFocus) {
+  const Window e = make(0);
+  setFocus(e);
+  EXPECT_EQ(notes(edit::SetFocus), 1);
+  EXPECT_EQ(caret().owner, e);
+  setFocus(host);
+  EXPECT_EQ(notes(edit::KillFocus), 1);
+  EXPECT_FALSE(caret().owner);
+}
+
+TEST_P(EditTest, GetLineReadsTheWrappedLayout) {
+  // The text rectangle is 80 pixels wide: words move whole to the next line.
+  const Window e = make(es::MultiLine);
+  const gdi::TextMetrics tm = [&] {
+    Dc dc = getDc(e);
+    auto m = gdi::textMetrics(dc);
+    releaseDc(e, dc);
+    return m;
+  }();
+  const Rect r{0, 0, tm.averageWidth * 10, 200};
+  sendMessage(e, edit::SetRect, 0, reinterpret_cast<LParam>(&r));
+  setWindowText(e, "aaaa bbbb cccc");
+  if (session.usesQt()) GTEST_SKIP() << "proportional widths: layout checked on the fixed-metrics backend";
+  ASSERT_EQ(sendMessage(e, edit::GetLineCount), 2);
+  char buf[32] = {};
+  buf[0] = 31;
+  const Result n = sendMessage(e, edit::GetLine, 1, reinterpret_cast<LParam>(buf));
+  EXPECT_EQ(std::string(buf, static_cast<std::size_t>(n)), "cccc");
+  // Soft line breaks off: the text reads back without inserted breaks.
+  EXPECT_EQ(text(e), "aaaa bbbb cccc");
+  sendMessage(e, edit::FormatLines, 1);
+  EXPECT_EQ(text(e), "aaaa bbbb \r\r\ncccc");
+}
+
+TEST_P(EditTest, PasswordFieldKeepsTheTextAndRefusesCopy) {
+  const Window e = make(es::Password);
+  setWindowText(e, "secret");
+  sendMessage(e, edit::SetSel, 0, packWords(0, 0xFFFF));
+  if (clipboard::open(e)) {
+    clipboard::empty();
+    clipboard::close();
+  }
+  sendMessage(e, msg::Copy);
+  EXPECT_FALSE(clipboard::hasText());
+  EXPECT_EQ(text(e), "secret");
+}
+
+DIALDESK_ON_EVERY_BACKEND(EditTest);
+
+}  // namespace
+}  // namespace plat::test

@@ -1,0 +1,133 @@
+// Menus and accelerators: accelerators are translated before any control sees the key,
+// produce nothing while their item is grayed, and the menu hears its init messages first.
+#include "test_support.h"
+
+namespace plat::test {
+namespace {
+
+enum : std::uint16_t { Save = 405, Cut = 401, ChangeArea = 700, Renum = 807 };
+
+ResourceSet resources() {
+  ResourceSet r;
+  MenuTemplate bar;
+  bar.items.push_back(MenuTemplateItem{"Change &Area", ChangeArea, 0, {}});
+  bar.items.push_back(MenuTemplateItem{"&Edit", 0, mf::Popup,
+                                       {{"Cu&t\tShift+Del", Cut, mf::Grayed, {}}, {"", 0, mf::Separator, {}}, {"Sa&ve\tCtrl+S", Save, mf::Grayed, {}}}});
+  r.menus.push_back({ResId{std::string("Main")}, bar});
+  r.accelerators.push_back({ResId{std::string("Keys")}, {{'S', false, true, false, Save}, {vk::Delete, true, false, false, Cut}}});
+  return r;
+}
+
+class MenuTest : public LayerTest {
+ protected:
+  void SetUp() override {
+    LayerTest::SetUp();
+    module = registerModule("menus", resources());
+    main = makeRecorder();
+    ASSERT_TRUE(setMenu(main, loadMenu(module, ResId{std::string("MAIN")})));
+    accels = loadAccelerators(module, ResId{std::string("keys")});
+    edit = makeChild(main, "EDIT", 1, ws::Border, {10, 10, 200, 30});
+    setFocus(edit);
+    testing::pump();
+    log().clear();
+  }
+  // The main loop of a program: accelerators first, then translate and dispatch.
+  void runLoop() {
+    Message m;
+    while (peekMessage(m, true)) {
+      if (translateAccelerator(main, accels, m)) continue;
+      translateMessage(m);
+      dispatchMessage(m);
+    }
+  }
+  std::vector<std::string> commands() {
+    std::vector<std::string> out;
+    for (const auto& e : log())
+      if (e.rfind("command", 0) == 0 || e.rfind("initmenu", 0) == 0) out.push_back(e);
+    return out;
+  }
+  Module module;
+  Window main, edit;
+  Accels accels;
+};
+
+TEST_P(MenuTest, GrayedItemBlocksItsAcceleratorAndTheKeyIsConsumed) {
+  setWindowText(edit, "abc");
+  testing::pressKey('S', {false, true, false});
+  runLoop();
+  EXPECT_EQ(commands(), (std::vector<std::string>{"initmenu", "initmenupopup:1"}));
+  EXPECT_EQ(windowText(edit), "abc");   // Ctrl+S never reached the edit
+  log().clear();
+  enableItem(menuOf(main), Save, mf::ByCommand | mf::Enabled);
+  testing::pressKey('S', {false, true, false});
+  runLoop();
+  EXPECT_EQ(commands(), (std::vector<std::string>{"initmenu", "initmenupopup:1", "command:405:1"}));
+}
+
+TEST_P(MenuTest, InitMenuPopupCanEnableTheItemBeforeTheCheck) {
+  static Menu barMenu;
+  barMenu = menuOf(main);
+  static WindowProc previous = nullptr;
+  previous = subclassWindow(main, [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
+    if (m == msg::InitMenuPopup) enableItem(barMenu, Cut, mf::ByCommand | mf::Enabled);
+    return callWindowProc(previous, w, m, wp, lp);
+  });
+  testing::pressKey(vk::Delete, {true, false, false});
+  runLoop();
+  EXPECT_EQ(commands().back(), "command:401:1");
+}
+
+TEST_P(MenuTest, KeysThatAreNoAcceleratorReachTheControl) {
+  testing::typeText("x");
+  runLoop();
+  EXPECT_EQ(windowText(edit), "x");
+}
+
+TEST_P(MenuTest, ItemsByCommandAndByPosition) {
+  const Menu bar = menuOf(main);
+  EXPECT_TRUE(testing::menuGrayed(main, Save));
+  EXPECT_EQ(enableItem(bar, 1, mf::ByPosition | mf::Grayed), 0);
+  EXPECT_EQ(itemState(bar, 1, mf::ByPosition).value() & mf::Grayed, mf::Grayed);
+  const Menu edits = subMenu(bar, 1);
+  ASSERT_TRUE(isMenu(edits));
+  EXPECT_TRUE(appendItem(edits, 0, Renum, "&Renum MSGs\tR"));
+  EXPECT_EQ(itemCount(edits), 4);
+  EXPECT_EQ(checkItem(bar, Renum, mf::ByCommand | mf::Checked), 0);
+  EXPECT_TRUE(testing::menuChecked(main, Renum));
+  EXPECT_TRUE(deleteItem(bar, Renum, mf::ByCommand));
+  EXPECT_FALSE(deleteItem(bar, Renum, mf::ByCommand));
+  EXPECT_EQ(enableItem(bar, 999, mf::ByCommand), -1);
+}
+
+TEST_P(MenuTest, ChoosingAGrayedItemSendsNothing) {
+  EXPECT_FALSE(chooseMenuItem(main, Save));
+  EXPECT_TRUE(chooseMenuItem(main, ChangeArea));
+  EXPECT_EQ(commands().back(), "command:700:0");
+}
+
+TEST_P(MenuTest, ClickOnACommandOfThePaintedBar) {
+  const int barHeight = gdi::systemMetric(gdi::Metric::MenuBarHeight);
+  testing::click(main, {12, -barHeight / 2});
+  runLoop();
+  EXPECT_EQ(commands(), (std::vector<std::string>{"initmenu", "command:700:0"}));
+}
+
+TEST_P(MenuTest, SystemMenuCommandsArriveAsSysCommand) {
+  static std::vector<WParam> sys;
+  sys.clear();
+  static WindowProc previous = nullptr;
+  previous = subclassWindow(main, [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
+    if (m == msg::SysCommand) sys.push_back(wp);
+    return callWindowProc(previous, w, m, wp, lp);
+  });
+  const Menu s = systemMenu(main);
+  appendItem(s, mf::Separator, 0, "");
+  appendItem(s, 0, 15, "A&bout Kestrune");
+  EXPECT_TRUE(chooseMenuItem(main, 15));
+  EXPECT_EQ(sys, (std::vector<WParam>{15}));
+}
+
+DIALDESK_ON_EVERY_BACKEND(MenuTest);
+
+}  // namespace
+}  // namespace plat::test

@@ -1,0 +1,66 @@
+// Message boxes: scripted answers with a record of every box, the default caption, and
+// the layer's own box dialog with its buttons and keys.
+#include "platform/testing/scripts.h"
+#include "test_support.h"
+
+namespace plat::test {
+namespace {
+
+using MessageBoxTest = LayerTest;
+
+TEST_P(MessageBoxTest, ScriptedAnswersByTextAndARecordOfEveryBox) {
+  testing::MessageBoxScript boxes;
+  boxes.answer("File Exists - Overwrite?", id::Cancel);
+  boxes.answer("Delete Message", id::Yes, true);
+  EXPECT_EQ(messageBox({}, "File Exists - Overwrite?", "Save Message", mb::YesNoCancel), id::Cancel);
+  EXPECT_EQ(messageBox({}, "Delete Message #12?", "Delete Message", mb::YesNo | mb::IconQuestion), id::Yes);
+  EXPECT_EQ(messageBox({}, "Abort Editing?", std::nullopt, mb::YesNo), id::Ok);   // unexpected: fallback
+  ASSERT_EQ(boxes.shown().size(), 3u);
+  EXPECT_EQ(boxes.shown()[2].caption, "Error");
+  EXPECT_EQ(boxes.shown()[1].style, mb::YesNo | mb::IconQuestion);
+  ASSERT_EQ(boxes.unexpected().size(), 1u);
+  EXPECT_EQ(boxes.unexpected()[0].text, "Abort Editing?");
+  EXPECT_EQ(boxes.pending(), 0u);
+}
+
+TEST_P(MessageBoxTest, TheLayersOwnBoxHasTheButtonsAndDefaultOfTheStyle) {
+  testing::DialogScript dialogs;
+  std::string caption, text;
+  std::vector<std::uint16_t> buttons;
+  dialogs.on(ResId{std::string("MessageBox")}, [&](testing::DialogDriver& d) {
+    if (d.round() > 0) return;
+    caption = d.caption();
+    text = d.text(msgbox::TextId);
+    for (std::uint16_t id : {id::Ok, id::Cancel, id::Yes, id::No})
+      if (d.item(id)) buttons.push_back(id);
+    d.key(vk::Return);
+  });
+  const Window owner = makeRecorder();
+  EXPECT_EQ(messageBox(owner, "Error 5 Detected\nTerminate?", "", mb::YesNoCancel | mb::DefButton2), id::No);
+  EXPECT_EQ(caption, "");
+  EXPECT_EQ(text, "Error 5 Detected\nTerminate?");
+  EXPECT_EQ(buttons, (std::vector<std::uint16_t>{id::Cancel, id::Yes, id::No}));
+  EXPECT_TRUE(isEnabled(owner));
+}
+
+TEST_P(MessageBoxTest, EscapeClosesOnlyBoxesWithCancelOrOnlyOk) {
+  testing::DialogScript dialogs;
+  dialogs.on(ResId{std::string("MessageBox")}, [](testing::DialogDriver& d) {
+    if (d.round() == 0) d.key(vk::Escape);         // a Yes/No box stays open
+    else if (d.round() == 1) d.click(id::Yes);
+  });
+  EXPECT_EQ(messageBox({}, "Sure?", std::nullopt, mb::YesNo), id::Yes);
+  dialogs.on(ResId{std::string("MessageBox")}, [](testing::DialogDriver& d) {
+    if (d.round() == 0) d.key(vk::Escape);
+  });
+  EXPECT_EQ(messageBox({}, "Done.", std::nullopt, mb::Ok), id::Ok);
+  dialogs.on(ResId{std::string("MessageBox")}, [](testing::DialogDriver& d) {
+    if (d.round() == 0) d.key(vk::Escape);
+  });
+  EXPECT_EQ(messageBox({}, "Reset?", std::nullopt, mb::OkCancel), id::Cancel);
+}
+
+DIALDESK_ON_EVERY_BACKEND(MessageBoxTest);
+
+}  // namespace
+}  // namespace plat::test

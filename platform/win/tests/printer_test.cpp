@@ -1,0 +1,106 @@
+// Printing through the recording printer: documents, pages, text positions, the abort
+// procedure, failures, and the WIN.INI device line.
+#include "platform/testing/recording_printer.h"
+#include "test_support.h"
+
+namespace plat::test {
+namespace {
+
+using PrinterTest = LayerTest;
+
+// Prints `lines` lines of text, ejecting whenever the page is full, as the programs do.
+int printLines(Dc dc, int lines) {
+  const gdi::TextMetrics tm = gdi::textMetrics(dc);
+  const int lineHeight = tm.height + tm.externalLeading;
+  const int perPage = gdi::deviceCaps(dc, gdi::Cap::VertRes) / lineHeight;
+  int y = 0, onPage = 0;
+  for (int i = 0; i < lines; ++i) {
+    gdi::textOut(dc, 0, y, "line " + std::to_string(i + 1));
+    y += lineHeight;
+    if (++onPage == perPage) {
+      if (print::newFrame(dc) < 0) return -1;
+      y = 0;
+      onPage = 0;
+    }
+  }
+  if (onPage > 0 && print::newFrame(dc) < 0) return -1;
+  return print::endDoc(dc);
+}
+
+TEST_P(PrinterTest, PageCountAndTextPositions) {
+  auto log = testing::installRecordingPrinter();
+  log->metrics.verticalRes = 600;   // 12 lines of 50 dots
+  const Dc dc = print::createPrinterDc("HPPCL", "PCL / HP LaserJet", "LPT1:");
+  ASSERT_TRUE(dc);
+  EXPECT_EQ(gdi::deviceCaps(dc, gdi::Cap::VertRes), 600);
+  ASSERT_GT(print::startDoc(dc, "Velmora"), 0);
+  EXPECT_GT(printLines(dc, 130), 0);
+  gdi::deleteDc(dc);
+  ASSERT_EQ(log->documents.size(), 1u);
+  const auto& doc = log->documents[0];
+  EXPECT_EQ(doc.name, "Velmora");
+  EXPECT_TRUE(doc.ended);
+  ASSERT_EQ(doc.pages.size(), 11u);              // 10 full pages of 12 and one of 10
+  EXPECT_EQ(doc.pages[10].texts.size(), 10u);
+  EXPECT_EQ(doc.pages[1].texts[0].bytes, "line 13");
+  EXPECT_EQ(doc.pages[1].texts[2].y, 100);
+  EXPECT_EQ(log->devices, (std::vector<std::string>{"PCL / HP LaserJet"}));
+}
+
+TEST_P(PrinterTest, AbortProcedureRunsBeforeEveryEjectAndCanCancel) {
+  auto log = testing::installRecordingPrinter();
+  const Dc dc = print::createPrinterDc("d", "dev", "p");
+  int calls = 0;
+  print::setAbortProc(dc, [&](Dc, int) {
+    pumpPending();
+    return ++calls < 2;
+  });
+  print::startDoc(dc, "Doc");
+  gdi::textOut(dc, 0, 0, "one");
+  EXPECT_GT(print::newFrame(dc), 0);
+  gdi::textOut(dc, 0, 0, "two");
+  EXPECT_EQ(print::newFrame(dc), print::UserAbort);
+  EXPECT_EQ(print::endDoc(dc), print::Error);   // nothing to end after the abort
+  gdi::deleteDc(dc);
+  EXPECT_EQ(calls, 2);
+  ASSERT_EQ(log->documents.size(), 1u);
+  EXPECT_TRUE(log->documents[0].aborted);
+  EXPECT_EQ(log->documents[0].pages.size(), 1u);
+}
+
+TEST_P(PrinterTest, FailuresAreReportedNotCountedAsSuccess) {
+  auto log = testing::installRecordingPrinter();
+  log->failStartDocument = print::OutOfDisk;
+  Dc dc = print::createPrinterDc("d", "dev", "p");
+  EXPECT_EQ(print::startDoc(dc, "Doc"), print::OutOfDisk);
+  gdi::deleteDc(dc);
+  log->failStartDocument = 0;
+  log->failPageNumber = 2;
+  dc = print::createPrinterDc("d", "dev", "p");
+  ASSERT_GT(print::startDoc(dc, "Doc"), 0);
+  EXPECT_GT(print::newFrame(dc), 0);
+  EXPECT_EQ(print::newFrame(dc), print::Error);
+  gdi::deleteDc(dc);
+  EXPECT_TRUE(log->documents.back().aborted);
+}
+
+TEST_P(PrinterTest, NoPrinterMeansNoDc) {
+  print::setPrinterFactory([](std::string_view, std::string_view, std::string_view) { return std::unique_ptr<print::Printer>{}; });
+  if (session.usesQt()) GTEST_SKIP() << "the Qt backend supplies a PDF printer";
+  EXPECT_FALSE(print::createPrinterDc("d", "dev", "p"));
+}
+
+TEST(DeviceLine, SplitsAtCommasAndSkipsBlanks) {
+  auto d = print::parseDeviceLine("PCL / HP LaserJet,HPPCL, LPT1:");
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->device, "PCL / HP LaserJet");
+  EXPECT_EQ(d->driver, "HPPCL");
+  EXPECT_EQ(d->port, "LPT1:");
+  EXPECT_FALSE(print::parseDeviceLine("NoCommas"));
+  EXPECT_FALSE(print::parseDeviceLine(",driver,port"));
+}
+
+DIALDESK_ON_EVERY_BACKEND(PrinterTest);
+
+}  // namespace
+}  // namespace plat::test

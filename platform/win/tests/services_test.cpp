@@ -1,0 +1,231 @@
+// Window data, painting, GDI, blocks, resources, clipboard, program start and beeps.
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/testing/scripts.h"
+#include "test_support.h"
+
+namespace plat::test {
+namespace {
+
+using ServicesTest = LayerTest;
+
+TEST_P(ServicesTest, ExtraWordsPropertiesAndSubclassChaining) {
+  const Window w = makeRecorder();
+  int value = 5;
+  EXPECT_EQ(setWindowSlot(w, 0, reinterpret_cast<LParam>(&value)), 0);
+  EXPECT_EQ(reinterpret_cast<int*>(windowSlot(w, 0)), &value);
+  EXPECT_EQ(windowSlot(w, 1), 0);   // out of range
+  EXPECT_TRUE(setProp(w, PropKey{std::uint16_t{100}}, 77));
+  EXPECT_TRUE(setProp(w, PropKey{std::string("Block")}, 88));
+  EXPECT_EQ(getProp(w, PropKey{std::uint16_t{100}}), 77);
+  EXPECT_EQ(getProp(w, PropKey{std::string("BLOCK")}), 88);
+  EXPECT_EQ(removeProp(w, PropKey{std::uint16_t{100}}), 77);
+  EXPECT_EQ(getProp(w, PropKey{std::uint16_t{100}}), 0);
+  static WindowProc previous = nullptr;
+  previous = subclassWindow(w, [](Window h, MessageId m, WParam wp, LParam lp) -> Result {
+    if (m == msg::User) return 1000 + callWindowProc(previous, h, m, wp, lp);
+    return callWindowProc(previous, h, m, wp, lp);
+  });
+  log().clear();
+  EXPECT_EQ(sendMessage(w, msg::User, 3), 1000);
+  EXPECT_EQ(log(), (std::vector<std::string>{"user:3"}));
+}
+
+TEST_P(ServicesTest, ChildrenByIdAndDestructionInsideTheParentsDestroy) {
+  static Window kid;
+  registerClass(ClassSpec{"Destroyer", 0,
+                          [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
+                            if (m == msg::Destroy) destroyWindow(kid);
+                            return defWindowProc(w, m, wp, lp);
+                          },
+                          0, {}, Cursor::Arrow, {}, {}, {}});
+  const Window top = createWindow(CreateSpec{"Destroyer", "T", ws::OverlappedWindow, 0, 0, 200, 200, {}, 0, {}, {}, 0});
+  kid = makeChild(top, "STATIC", 42, 0, {0, 0, 10, 10}, "x");
+  const Window other = makeChild(top, "STATIC", 43, 0, {0, 20, 10, 30});
+  EXPECT_EQ(childById(top, 42), kid);
+  EXPECT_EQ(parentOf(kid), top);
+  EXPECT_EQ(idOf(other), 43);
+  EXPECT_TRUE(destroyWindow(top));
+  EXPECT_FALSE(isWindow(kid));
+  EXPECT_FALSE(isWindow(other));
+}
+
+TEST_P(ServicesTest, HandlesFitInSixteenBitsAndTextsAreBytes) {
+  const Window w = makeRecorder();
+  EXPECT_NE(w.v, 0);
+  const std::string bytes = "Caf\x82 \xA3 \x01";
+  setWindowText(w, bytes);
+  EXPECT_EQ(windowText(w), bytes);
+  EXPECT_EQ(windowText(w, 3), "Caf");
+}
+
+TEST_P(ServicesTest, ValidatedWindowsGetNoPaint) {
+  const Window w = makeRecorder();
+  testing::pump();
+  log().clear();
+  invalidateRect(w, std::nullopt, true);
+  validateRect(w, std::nullopt);
+  testing::pump();
+  EXPECT_TRUE(log().empty());
+  invalidateRect(w, Rect{0, 0, 10, 10}, false);
+  EXPECT_EQ(updateRect(w), (std::optional<Rect>{Rect{0, 0, 10, 10}}));
+  updateWindow(w);
+  EXPECT_EQ(log(), (std::vector<std::string>{"paint"}));
+}
+
+TEST_P(ServicesTest, DrawingOutsidePaintStaysInTheImage) {
+  const Window w = makeRecorder();
+  testing::pump();
+  const Dc dc = getDc(w);
+  gdi::fillRect(dc, Rect{10, 10, 20, 20}, gdi::stockBrush(Rgb{0, 128, 128}));
+  gdi::invertRect(dc, Rect{15, 15, 20, 20});
+  releaseDc(w, dc);
+  EXPECT_EQ(testing::pixelAt(w, {12, 12}), (std::optional<Rgb>{Rgb{0, 128, 128}}));
+  EXPECT_EQ(testing::pixelAt(w, {16, 16}), (std::optional<Rgb>{Rgb{255, 127, 127}}));
+}
+
+TEST_P(ServicesTest, ScrollWindowMovesPixelsAndInvalidatesTheUncoveredStrip) {
+  const Window w = makeRecorder();
+  testing::pump();
+  const Dc dc = getDc(w);
+  gdi::fillRect(dc, Rect{0, 40, 20, 50}, gdi::stockBrush(Rgb{255, 0, 0}));
+  releaseDc(w, dc);
+  const Rect c = clientRect(w);
+  scrollWindow(w, 0, -20, std::nullopt, std::nullopt);
+  EXPECT_EQ(testing::pixelAt(w, {5, 25}), (std::optional<Rgb>{Rgb{255, 0, 0}}));
+  EXPECT_EQ(updateRect(w), (std::optional<Rect>{Rect{0, c.bottom - 20, c.right, c.bottom}}));
+}
+
+TEST_P(ServicesTest, MemoryDcBlitsABitmapIntoAWindow) {
+  const Window w = makeRecorder();
+  testing::pump();
+  const Dc screen = getDc(w);
+  const Dc mem = gdi::createCompatibleDc(screen);
+  const Gdi bm = gdi::createBitmap(8, 8);
+  EXPECT_EQ(gdi::bitmapSize(bm), (std::pair<int, int>{8, 8}));
+  gdi::selectObject(mem, bm);
+  gdi::fillRect(mem, Rect{0, 0, 8, 8}, gdi::stockBrush(Rgb{0, 0, 255}));
+  gdi::bitBlt(screen, Rect{30, 30, 38, 38}, mem, Point{0, 0});
+  gdi::deleteDc(mem);
+  releaseDc(w, screen);
+  EXPECT_TRUE(gdi::deleteObject(bm));
+  EXPECT_FALSE(gdi::deleteObject(gdi::stockBrush(Rgb{0, 0, 0})));   // stock objects stay
+  EXPECT_EQ(testing::pixelAt(w, {33, 33}), (std::optional<Rgb>{Rgb{0, 0, 255}}));
+}
+
+TEST_P(ServicesTest, FontsCarryTheirCharset) {
+  const Dc dc = getDc(makeRecorder());
+  gdi::selectObject(dc, gdi::stockFont(gdi::StockFont::OemFixed));
+  EXPECT_EQ(gdi::textMetrics(dc).charset, gdi::Charset::Oem);
+  const Gdi helv = gdi::createFont(gdi::FontSpec{"helv", 16, 400, false, false, gdi::Charset::Ansi});
+  gdi::selectObject(dc, helv);
+  const gdi::TextMetrics tm = gdi::textMetrics(dc);
+  EXPECT_EQ(tm.charset, gdi::Charset::Ansi);
+  EXPECT_GT(tm.height, 0);
+  EXPECT_EQ(gdi::textWidth(dc, "ab"), gdi::charWidth(dc, 'a') + gdi::charWidth(dc, 'b'));
+}
+
+TEST_P(ServicesTest, CaretIsTheLayersOwn) {
+  const Window w = makeRecorder();
+  EXPECT_TRUE(createCaret(w, 8, 16));
+  EXPECT_FALSE(caret().shown);
+  showCaret(w);
+  setCaretPos({24, 32});
+  EXPECT_EQ(caret().pos, (Point{24, 32}));
+  EXPECT_TRUE(caret().shown);
+  hideCaret(w);
+  hideCaret(w);
+  showCaret(w);
+  EXPECT_FALSE(caret().shown);   // hides nest
+  EXPECT_TRUE(destroyCaret());
+  EXPECT_FALSE(caret().owner);
+}
+
+TEST_P(ServicesTest, ClipboardNeedsOpenToWrite) {
+  EXPECT_FALSE(clipboard::setText("x"));
+  ASSERT_TRUE(clipboard::open({}));
+  EXPECT_FALSE(clipboard::open({}));
+  clipboard::empty();
+  EXPECT_TRUE(clipboard::setText("rec\r\nord"));
+  clipboard::close();
+  EXPECT_TRUE(clipboard::hasText());
+  EXPECT_EQ(clipboard::text(), (std::optional<std::string>{"rec\r\nord"}));
+}
+
+TEST_P(ServicesTest, ResourcesByNameOrNumber) {
+  ResourceSet r;
+  r.strings[1] = "IM";
+  r.strings[100] = "Element";
+  r.bitmaps.push_back({ResId{std::uint16_t{1000}}, BitmapResource{17, 17, {}}});
+  const Module m = registerModule("lib", r);
+  EXPECT_EQ(findModule("LIB"), m);
+  EXPECT_EQ(loadString(m, 100), (std::optional<std::string>{"Element"}));
+  EXPECT_EQ(loadString(m, 100, 4), (std::optional<std::string>{"Ele"}));
+  EXPECT_FALSE(loadString(m, 2));
+  const Gdi bm = loadBitmap(m, ResId{std::string("#1000")});
+  EXPECT_EQ(gdi::bitmapSize(bm), (std::pair<int, int>{17, 17}));
+  EXPECT_FALSE(loadBitmap(m, ResId{std::uint16_t{1001}}));
+}
+
+TEST_P(ServicesTest, ClassesFromAnotherModuleAreFoundByName) {
+  const Module lib = registerModule("libtolvex.so", {});
+  ASSERT_TRUE(registerClass(ClassSpec{"TxtWindow", cs::HRedraw | cs::VRedraw, defWindowProc, 0, {}, Cursor::Arrow, {}, {}, lib}));
+  EXPECT_FALSE(registerClass(ClassSpec{"txtwindow", 0, defWindowProc, 0, {}, Cursor::Arrow, {}, {}, lib}));
+  const Window top = makeRecorder();
+  const Window t = makeChild(top, "TXTWINDOW", 1, 0, {0, 0, 50, 50});
+  EXPECT_EQ(className(t), "TxtWindow");
+  EXPECT_FALSE(unregisterClass("TxtWindow", lib));   // still in use
+  destroyWindow(t);
+  EXPECT_TRUE(unregisterClass("TxtWindow", lib));
+}
+
+TEST_P(ServicesTest, ProgramStartAndBeepsAreRecorded) {
+  testing::ProgramRecorder recorder;
+  EXPECT_GT(winExec("C:\\FIDO\\QMail.Bat", sw::ShowMinimized), 31);
+  messageBeep(0);
+  messageBeep(0);
+  EXPECT_EQ(recorder.started(), (std::vector<std::string>{"C:\\FIDO\\QMail.Bat"}));
+  EXPECT_EQ(recorder.beeps(), 2u);
+}
+
+TEST(WinExec, StartsThroughTheShellWithoutWaiting) {
+  const auto marker = std::filesystem::temp_directory_path() / ("wincore_exec_" + std::to_string(::getpid()));
+  std::filesystem::remove(marker);
+  ASSERT_GT(winExec("sleep 0.1; touch '" + marker.string() + "'", sw::ShowMinimized), 31);
+  EXPECT_FALSE(std::filesystem::exists(marker));   // not waited for
+  for (int i = 0; i < 100 && !std::filesystem::exists(marker); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(std::filesystem::exists(marker));
+  std::filesystem::remove(marker);
+}
+
+TEST(Blocks, MovableBlocksWithSixteenBitHandles) {
+  const std::size_t before = blocks::live();
+  const Block b = blocks::alloc(4096);
+  ASSERT_TRUE(b);
+  auto* p = static_cast<unsigned char*>(blocks::lock(b));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p[4095], 0);
+  p[0] = 'B';
+  blocks::unlock(b);
+  EXPECT_EQ(blocks::reAlloc(b, 4130), b);
+  EXPECT_EQ(blocks::size(b), 4130u);
+  EXPECT_EQ(static_cast<unsigned char*>(blocks::lock(b))[0], 'B');
+  EXPECT_EQ(static_cast<unsigned char*>(blocks::lock(b))[4129], 0);
+  EXPECT_EQ(blocks::lockCount(b), 2);
+  EXPECT_EQ(blocks::live(), before + 1);
+  EXPECT_TRUE(blocks::free(b));
+  EXPECT_EQ(blocks::lock(b), nullptr);
+  EXPECT_EQ(blocks::live(), before);
+  blocks::failNextAllocations(1);
+  EXPECT_FALSE(blocks::alloc(10));
+  const Block ok = blocks::alloc(10);
+  EXPECT_TRUE(ok);
+  blocks::free(ok);
+}
+
+DIALDESK_ON_EVERY_BACKEND(ServicesTest);
+
+}  // namespace
+}  // namespace plat::test

@@ -1,0 +1,84 @@
+#pragma once
+// A recording window class and a fixture that runs each test on every available backend.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/testing/input.h"
+#include "platform/testing/model.h"
+#include "platform/testing/session.h"
+#include "platform/win/winapi.h"
+
+namespace plat::test {
+
+// Messages seen by "Recorder" windows, as "name:id" strings for the messages tests care about.
+inline std::vector<std::string>& log() {
+  static std::vector<std::string> entries;
+  return entries;
+}
+
+inline std::string describe(MessageId m, WParam w, LParam l) {
+  switch (m) {
+    case msg::Paint: return "paint";
+    case msg::Timer: return "timer:" + std::to_string(w);
+    case msg::Command: return "command:" + std::to_string(w) + ":" + std::to_string(hiWord(l));
+    case msg::SetFocus: return "setfocus";
+    case msg::KillFocus: return "killfocus";
+    case msg::User: return "user:" + std::to_string(w);
+    case msg::KeyDown: return "keydown:" + std::to_string(w);
+    case msg::Char: return "char:" + std::to_string(w);
+    case msg::VScroll: return "vscroll:" + std::to_string(w);
+    case msg::InitMenu: return "initmenu";
+    case msg::InitMenuPopup: return "initmenupopup:" + std::to_string(loWord(l));
+    default: return {};
+  }
+}
+
+inline Result recorderProc(Window w, MessageId m, WParam wp, LParam lp) {
+  const std::string d = describe(m, wp, lp);
+  if (!d.empty() && m != msg::Paint) log().push_back(d);
+  if (m == msg::Paint) {
+    log().push_back(d);
+    PaintScope ps = beginPaint(w);
+    endPaint(w, ps);
+    return 0;
+  }
+  return defWindowProc(w, m, wp, lp);
+}
+
+inline Window makeRecorder(std::uint32_t style = ws::OverlappedWindow | ws::Visible) {
+  if (!classExists("Recorder")) {
+    registerClass(ClassSpec{"Recorder", cs::DoubleClicks, recorderProc, 1, {}, Cursor::Arrow, gdi::stockBrush(Rgb{255, 255, 255}), {}, {}});
+  }
+  return createWindow(CreateSpec{"Recorder", "Recorder", style, 10, 10, 400, 300, {}, 0, {}, {}, 0});
+}
+
+inline Window makeChild(Window parent, std::string_view cls, std::uint16_t id, std::uint32_t style, Rect r, std::string_view text = "") {
+  return createWindow(CreateSpec{cls, text, ws::Child | ws::Visible | style, r.left, r.top, r.width(), r.height(), parent, id, {}, {}, 0});
+}
+
+inline std::string backendName(const ::testing::TestParamInfo<testing::BackendKind>& info) {
+  return info.param == testing::BackendKind::Qt ? "Qt" : "Memory";
+}
+
+inline std::vector<testing::BackendKind> backends() {
+  std::vector<testing::BackendKind> b{testing::BackendKind::Memory};
+  if (testing::qtAvailable()) b.push_back(testing::BackendKind::Qt);
+  return b;
+}
+
+class LayerTest : public ::testing::TestWithParam<testing::BackendKind> {
+ protected:
+  void SetUp() override {
+    log().clear();
+    ASSERT_TRUE(session.ok());
+  }
+  void TearDown() override { log().clear(); }
+  testing::Session session{GetParam()};
+};
+
+#define DIALDESK_ON_EVERY_BACKEND(Suite) \
+  INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(::plat::test::backends()), ::plat::test::backendName)
+
+}  // namespace plat::test
