@@ -87,12 +87,24 @@ class NullMerger : public RecordMerger {
   MergeOutcome mergeFile(std::string_view) override { return {true, 0}; }
 };
 
+std::filesystem::path& scratchDirectory() {
+  static std::filesystem::path dir;
+  return dir;
+}
+
+void removeScratchDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(scratchDirectory(), ignored);
+}
+
+// The capture and statistics files go to a directory of this run, removed at exit.
 void useScratchDirectory() {
   static const bool ready = [] {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("fuzz-feed-character-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    plat::dos::setCurrentDirectory(dir.string());
+    scratchDirectory() = std::filesystem::temp_directory_path() /
+                         ("fuzz-feed-character-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(scratchDirectory());
+    plat::dos::setCurrentDirectory(scratchDirectory().string());
+    std::atexit(removeScratchDirectory);
     return true;
   }();
   (void)ready;
