@@ -4,6 +4,7 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "util/host.h"
 #include "util/library_state.h"
@@ -16,13 +17,6 @@ LibraryState& libraryState() {
 }
 
 namespace {
-
-struct ClassEntry {
-  std::string_view name;
-  Host::WindowProc procedure;
-  bool hasBackground;
-  TXCOLORREF background;
-};
 
 std::span<const ClassEntry> classes() {
   static const std::array<ClassEntry, 1> entries{{
@@ -37,15 +31,24 @@ std::span<const ClassEntry> classes() {
 
 namespace tolvex {
 
-bool startLibrary(TXHINSTANCE instance) {
+std::vector<ClassEntry>& registeredClasses() {
+  static std::vector<ClassEntry> entries;
+  return entries;
+}
+
+bool startLibrary(TXHINSTANCE instance, std::span<const ClassEntry> more) {
   Host& h = host();
-  std::size_t registered = 0;
-  for (const ClassEntry& entry : classes()) {
+  std::vector<ClassEntry> all(classes().begin(), classes().end());
+  all.insert(all.end(), more.begin(), more.end());
+  std::vector<ClassEntry>& done = registeredClasses();
+  done.clear();
+  for (const ClassEntry& entry : all) {
     if (!h.registerClass(entry.name, entry.procedure, entry.hasBackground, entry.background)) {
-      for (std::size_t i = 0; i < registered; ++i) h.unregisterClass(classes()[i].name);
+      for (const ClassEntry& undo : done) h.unregisterClass(undo.name);
+      done.clear();
       return false;
     }
-    ++registered;
+    done.push_back(entry);
   }
   libraryState().instance = instance;
   libraryState().loaded = true;
@@ -55,7 +58,8 @@ bool startLibrary(TXHINSTANCE instance) {
 void stopLibrary() {
   Host& h = host();
   if (libraryState().loaded)
-    for (const ClassEntry& entry : classes()) h.unregisterClass(entry.name);
+    for (const ClassEntry& entry : registeredClasses()) h.unregisterClass(entry.name);
+  registeredClasses().clear();
   libraryState() = LibraryState{};
 }
 

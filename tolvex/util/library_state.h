@@ -1,7 +1,10 @@
 #pragma once
 // What the library keeps between LIBMAIN and WEP: its instance and the
 // drawing resources its bars share. Nothing per session.
-#include "tolvex/tolvex.h"
+#include <span>
+#include <string_view>
+
+#include "util/host.h"
 
 namespace tolvex {
 
@@ -12,8 +15,16 @@ struct LibraryState {
 
 LibraryState& libraryState();
 
-// Registers the window classes; false (and nothing registered) when one fails.
-bool startLibrary(TXHINSTANCE instance);
+struct ClassEntry {
+  std::string_view name;
+  Host::WindowProc procedure;
+  bool hasBackground;
+  TXCOLORREF background;
+};
+
+// Registers "TxtWindow" and the classes given (the bars, which live with the
+// platform); false, with nothing left registered, when one fails.
+bool startLibrary(TXHINSTANCE instance, std::span<const ClassEntry> more = {});
 void stopLibrary();
 
 }  // namespace tolvex

@@ -300,6 +300,21 @@ int16_t CALCBSOFF(TolvexSession* session, int16_t type, int16_t offset);
 int16_t SCREENPAINT(TolvexSession* session, int16_t first, int16_t row, int16_t maxRows);
 int16_t SCROLLSUPPORT(int16_t type, TolvexSession* session, int16_t a, int16_t b);
 
+/* ---- 10.1 Status bar and info bar ------------------------------------------------ */
+TXHWND CREATESTATUSBAR(TXHWND parent);
+TXHWND CREATEINFOBAR(TXHWND parent);
+TXLRESULT STATUSBARWNDPROC(TXHWND window, uint16_t message, TXWPARAM wParam, TXLPARAM lParam);
+TXLRESULT INFOBARWNDPROC(TXHWND window, uint16_t message, TXWPARAM wParam, TXLPARAM lParam);
+
+/* ---- 10.2 Button bar and lights bar ----------------------------------------------- */
+TXHWND CREATEBUTTONBAR(TXHWND parent);
+TXHWND CREATELIGHTSBAR(TXHWND parent);
+TXLRESULT BUTTONBARWNDPROC(TXHWND window, uint16_t message, TXWPARAM wParam, TXLPARAM lParam);
+TXLRESULT BUTTONWNDPROC(TXHWND window, uint16_t message, TXWPARAM wParam, TXLPARAM lParam);
+TXLRESULT LIGHTSBARWNDPROC(TXHWND window, uint16_t message, TXWPARAM wParam, TXLPARAM lParam);
+int16_t REPAINTBUTTONS(TXHWND buttonBar);
+int16_t SETLIGHTS(TXHWND lightsBar, int16_t light, int16_t state);
+
 /* ---- 11.1 Validators, strings, memory, directories, errors -------------------- */
 int16_t _WSSCANF(const char* input, const char* format, ...);
 int16_t LATOI(const char* text);
