@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine_fixture.h"
 
 namespace kestrune::session::testing {
@@ -220,6 +222,37 @@ TEST_F(Capture, LocalityListAnswersTheItemNumber) {
   ASSERT_EQ(host.localityLists.size(), 1u);
   EXPECT_FALSE(host.localityLists[0].nextPageOffered);
   EXPECT_EQ(host.localityLists[0].pageNumber, 1);
+}
+
+std::string fullLocalityPage(int items) {
+  std::string text = "\r\n";
+  for (int n = 1; n <= items; n += 2) {
+    char line[100];
+    if (n + 1 <= items) {
+      std::snprintf(line, sizeof line, "%3d %-34.34s %3d PLACE%d\r\n", n,
+                    ("PLACE" + std::to_string(n)).c_str(), n + 1, n + 1);
+    } else {
+      std::snprintf(line, sizeof line, "%3d PLACE%d\r\n", n, n);
+    }
+    text += line;
+  }
+  return text + "\r\nLOCALITIES MATCHING PLACE - PAGE 1\r\n\r\nEnter SELECTION []: ";
+}
+
+TEST_F(Capture, AFullLocalityPageOffersTheNextOne) {
+  setBatch({enquiry("PLACE", "SMITH")});
+  connect();
+  host.localityAnswers = {LocalityChoice{true, 0}, LocalityChoice{false, 28}};
+  feed(fullLocalityPage(30));
+  EXPECT_TRUE(host.localityLists[0].nextPageOffered);
+  EXPECT_EQ(sent(), "+\r");
+  EXPECT_EQ(host.status.back(), "* Searching ...");
+  feed("+\r\n");
+  feed(fullLocalityPage(29));
+  ASSERT_EQ(host.localityLists.size(), 2u);
+  EXPECT_FALSE(host.localityLists[1].nextPageOffered);
+  EXPECT_EQ(host.localityLists[1].pageNumber, 2);
+  EXPECT_EQ(sent(), "29\r");
 }
 
 TEST_F(Capture, ALocalityPageWithoutItemsMovesOn) {

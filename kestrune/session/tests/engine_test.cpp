@@ -230,6 +230,42 @@ TEST_F(EngineTest, HostileServiceBytesAreSurvivedAndPassedOver) {
   EXPECT_EQ(sent(), "USER\r");
 }
 
+TEST_F(EngineTest, TheRateBandIsChosenAtConnectionAndKept) {
+  clock.time.weekday = 2;   // Tuesday 12:59: peak
+  clock.time.hour = 12;
+  clock.time.minute = 59;
+  setBatch({enquiry("ANYTOWN", "SMITH")});
+  connect();
+  EXPECT_EQ(engine->currentCost().line, "0:00 = 1 unit = 5.17p    ");
+  clock.time.hour = 13;
+  clock.time.minute = 5;
+  for (int i = 0; i < 75; ++i) engine->OnSecondTick();
+  const CallCost cost = engine->currentCost();
+  EXPECT_EQ(cost.band, RateBand::Peak);
+  // 75 s at 23.25 s a unit: 4 units.
+  EXPECT_EQ(cost.line, "1:15 = 4 units = 20.7p    ");
+  feed("\r\nNO CARRIER\r\n");
+  EXPECT_EQ(statsFile(), "c4 e1 n0 d75\r\n");
+}
+
+TEST_F(EngineTest, SecondsCountOnlyWhileConnected) {
+  setBatch({enquiry("ANYTOWN", "SMITH")});
+  engine->StartSession();
+  engine->OnSecondTick();
+  EXPECT_EQ(engine->currentCost().seconds, 0);
+}
+
+TEST_F(EngineTest, TerminalModeHandsTheBytesToTheTerminal) {
+  ASSERT_TRUE(engine->openTerminalPort());
+  engine->setTerminalMode(true);
+  port.receive("OK\r\nLSDB login: ");
+  engine->PollPort();
+  EXPECT_EQ(host.terminal, "OK\r\nLSDB login: ");
+  EXPECT_EQ(port.written, "ATS26=10\r");   // nothing answered
+  EXPECT_FALSE(engine->openTerminalPort());  // already open
+  EXPECT_EQ(host.boxes, (std::vector<std::string>{"Error Opening Comms Device|"}));
+}
+
 class ErrorCodes : public EngineTest {
  protected:
   void SetUp() override {

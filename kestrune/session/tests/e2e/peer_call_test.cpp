@@ -4,6 +4,7 @@
 // built, the database files after the merge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -295,6 +296,28 @@ TEST_F(PeerCall, CarrierLostDuringTheDetailsKeepsWhatArrived) {
   ASSERT_EQ(merger->merged.size(), 1u);
   EXPECT_EQ(merger->merged[0], "JONES Carol \r\n7 Low Road\r\nOtherton \r\nOT1 7CC \r\n\r\n\r\n");
   EXPECT_EQ(statsFile(), "c1 e1 n1 d0\r\n");
+}
+
+TEST_F(PeerCall, VoiceDialHandsTheCallToTheHandset) {
+  settings.localCode = "01234";
+  ModemLine line(port, settings, host);
+  auto peer = ChildProcess::start({KESTRUNE_PEER_PATH, "--tcp", "0", "--data", KESTRUNE_E2E_DIRECTORY,
+                                   "--transcript", dir.file("voice.jsonl"), "--guard-ms", "0",
+                                   "--once"});
+  ASSERT_TRUE(peer);
+  const auto ready = peer->readLine(std::chrono::seconds(10));
+  ASSERT_TRUE(ready && ready->starts_with("LISTENING tcp:"));
+  ::setenv("DOS_COM2", ready->substr(10).c_str(), 1);
+  line.dialNumberForVoice(std::string("SMITH A\r\n1 High Street\r\nAnytown\r\nAB1 1AA\r\n"
+                                      "01234 600001\r\n\r\n"));
+  EXPECT_FALSE(port.isOpen());
+  if (!peer->waitForExit(std::chrono::seconds(2))) peer->stop();
+  const Transcript voice = ReadTranscript(dir.file("voice.jsonl"));
+  EXPECT_EQ(voice.received, "ATS26=10\rATDT600001;\rATZ\r");
+  EXPECT_NE(std::find(voice.events.begin(), voice.events.end(), "voice-dial 600001"),
+            voice.events.end());
+  EXPECT_NE(std::find(voice.events.begin(), voice.events.end(), "voice-handover"), voice.events.end());
+  EXPECT_EQ(host.titles, (std::vector<std::string>{"Dialling 01234 600001, Local Call", "<mode>"}));
 }
 
 }  // namespace
