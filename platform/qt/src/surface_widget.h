@@ -15,6 +15,7 @@ class SurfaceWidget final : public QWidget {
 
   backend::SurfaceId id() const { return id_; }
   QImage& image() { return image_; }
+  const QImage& image() const { return image_; }
   // Resizes the image to `size`, keeping the old pixels and filling new ones white.
   void resizeImage(QSize size);
   // A move the layer asked for is not reported back to it.
