@@ -52,10 +52,15 @@ RunStatus ReadRun(std::string_view indexPath, const AreaTable& table, std::size_
   run.records.clear();
   run.records.reserve(location->records);
   std::array<std::uint8_t, kIndexRecordSize> bytes{};
+  std::uint16_t previous = 0;
   for (std::uint32_t i = 0; i < location->records; ++i) {
     if (!ReadExactly(*file, bytes)) break;
     IndexRecord record = ParseIndexRecord(bytes);
     if (record.key != key) break;   // a run ends where another area's records begin
+    // Builders write each number once, ascending; anything else is damage,
+    // and a damaged run would show one message's names on another's row.
+    if (record.number <= previous) return RunStatus::NoRun;
+    previous = record.number;
     run.records.push_back(record);
   }
   return RunStatus::Ok;

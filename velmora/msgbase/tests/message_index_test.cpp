@@ -267,6 +267,31 @@ TEST(LocateAreaRun, RejectsBrokenTables) {
   EXPECT_FALSE(LocateAreaRun(bytes(good.substr(0, 20)), 2, 0, 100, 31 + 3 * 152));
 }
 
+// Record numbers that do not ascend (a repeated or a zero number) mean a
+// damaged file: the run is not used.
+TEST(IndexRuns, RecordsOutOfOrderAreNotUsed) {
+  TempDir tmp;
+  const std::string area = tmp.sub("area");
+  AreaTable table;
+  table.Add(AreaAt(area, AreaKind::Local));
+  const std::int32_t key = HandKey(area);
+  // One area: records start at 7 + 16 = 23.
+  const std::string head = "Ver1.21" + Le32(23) + Le32(key) + std::string(8, '\0');
+  const std::string two = Record(key, 2, Names("A", "", ""), 0), three = Record(key, 3, Names("B", "", ""), 0);
+  WriteBytes(tmp.dir() + "ok.idx", head + two + three);
+  ASSERT_TRUE(ReadIndexRun(tmp.dir() + "ok.idx", table, 0));
+  struct Case { const char* name; std::string records; };
+  const Case cases[] = {
+      {"repeated", two + two},
+      {"descending", three + two},
+      {"zero", Record(key, 0, Names("Z", "", ""), 0)},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(tmp.dir() + "bad.idx", head + c.records);
+    EXPECT_FALSE(ReadIndexRun(tmp.dir() + "bad.idx", table, 0)) << c.name;
+  }
+}
+
 TEST_F(IndexFixture, SysopMarksFromTheIndexThenFromNewerFiles) {
   ASSERT_TRUE(BuildIndex(table, settings, state, ui));
   WriteMessage(echo, 5, "JOE SYSOP", "All", "new");
