@@ -47,14 +47,11 @@ bool setText(std::string_view bytes) {
 std::optional<std::string> text() {
   if (running()) {
     // The host clipboard wins when it changed behind our back.
-    if (auto host = state().backend->hostClipboard(); host && host != clip().text) return host;
+    if (auto host = state().backend->hostClipboard(); host && !host->empty() && host != clip().text) return host;
   }
-  return clip().text;
+  return clip().text && !clip().text->empty() ? clip().text : std::nullopt;
 }
-bool hasText() {
-  const auto t = text();
-  return t.has_value();
-}
+bool hasText() { return text().has_value(); }
 
 }  // namespace plat::clipboard
 

@@ -30,7 +30,7 @@ constexpr LParam Up = LParam{3} << 30;
 
 void enqueue(const Message& m) {
   if (!running()) return;
-  state().queue.push_back({m});
+  state().queue.push_back({m, QueuedMessage::Raw::None, {}});
   state().backend->wake();
 }
 
@@ -106,10 +106,107 @@ bool makeTimer(Message& m, bool remove) {
   return true;
 }
 
+Window mouseTarget(Window top, Point clientPos, Point& local) {
+  if (Window c = state().capture) {
+    local = screenToClient(c, clientToScreen(top, clientPos));
+    return c;
+  }
+  const Point screen = clientToScreen(top, clientPos);
+  Window w = windowFromPoint(screen);
+  if (!w || topLevel(w) != top) w = top;
+  local = screenToClient(w, screen);
+  return w;
+}
+
+bool enabledChain(Window w) {
+  for (WindowData* d = win(w); d; d = win(d->parent))
+    if (d->style & ws::Disabled) return false;
+  return true;
+}
+
+// Finds the window of a raw mouse event now; false when it goes to no window (or was a
+// press on a menu bar or scroll bar, handled here when `remove`).
+bool resolveMouse(const QueuedMessage& q, bool remove, Message& m) {
+  using K = backend::InputEvent::Kind;
+  const backend::InputEvent& e = q.event;
+  const Window top = q.m.to;
+  if (!win(top)) return false;
+  const std::uint32_t t = q.m.time;
+  const Point origin = clientOriginInImage(top);
+  const Point clientPos{e.pos.x - origin.x, e.pos.y - origin.y};
+  if (clientPos.y < 0 && !state().capture) {
+    if (remove && e.kind == K::ButtonDown) menuBarClick(top, e.pos.x);
+    return false;
+  }
+  Point local;
+  const Window to = mouseTarget(top, clientPos, local);
+  if (!to || (!state().capture && !enabledChain(to))) return false;
+  const bool right = e.button == 1;
+  if (!state().capture && !clientRect(to).contains(local)) {
+    // Outside the client area: the window's own scroll bars take the press.
+    if (remove && !right && (e.kind == K::ButtonDown || e.kind == K::DoubleClick)) nonClientMouse(to, msg::LButtonDown, local);
+    return false;
+  }
+  WParam keys = 0;
+  if (e.shift) keys |= mk::Shift;
+  if (e.ctrl) keys |= mk::Control;
+  if (e.leftDown) keys |= mk::LButton;
+  if (e.rightDown) keys |= mk::RButton;
+  MessageId id = msg::MouseMove;
+  if (e.kind == K::ButtonDown || e.kind == K::DoubleClick) {
+    keys |= right ? mk::RButton : mk::LButton;
+    id = right ? msg::RButtonDown : msg::LButtonDown;
+    const Point screen = clientToScreen(top, clientPos);
+    const bool quick = state().lastClickWindow == to && state().lastClickButton == (right ? 1 : 0) &&
+                       t - state().lastClickTime <= 500 && std::abs(screen.x - state().lastClickPos.x) <= 4 &&
+                       std::abs(screen.y - state().lastClickPos.y) <= 4;
+    WindowData* d = win(to);
+    if (quick && d && (d->classStyle & cs::DoubleClicks)) {
+      id = right ? msg::RButtonDoubleClick : msg::LButtonDoubleClick;
+      if (remove) state().lastClickWindow = {};
+    } else if (remove) {
+      state().lastClickWindow = to;
+      state().lastClickTime = t;
+      state().lastClickPos = screen;
+      state().lastClickButton = right ? 1 : 0;
+    }
+  } else if (e.kind == K::ButtonUp) {
+    id = right ? msg::RButtonUp : msg::LButtonUp;
+    keys &= right ? ~mk::RButton : ~mk::LButton;
+  }
+  m = Message{to, id, keys, packPoint(local.x, local.y), t, local};
+  return true;
+}
+
 bool takeMessage(Message& m, bool remove) {
   State& s = state();
-  if (!s.queue.empty()) {
-    m = s.queue.front().m;
+  while (!s.queue.empty()) {
+    QueuedMessage& q = s.queue.front();
+    if (q.raw == QueuedMessage::Raw::Mouse) {
+      const QueuedMessage entry = q;
+      if (!resolveMouse(entry, false, m)) {
+        // Presses on menu bars and scroll bars act now, whether or not the caller removes.
+        s.queue.pop_front();
+        resolveMouse(entry, true, m);
+        continue;
+      }
+      if (remove) {
+        s.queue.pop_front();
+        resolveMouse(entry, true, m);
+        noteRemoved(m);
+      }
+      return true;
+    }
+    m = q.m;
+    if (q.raw == QueuedMessage::Raw::Key) {
+      // Keys go to the window that has the focus when the program takes them.
+      const Window to = s.focus ? s.focus : s.active;
+      if (to) m.to = to;
+      if (!win(m.to)) {
+        s.queue.pop_front();
+        continue;
+      }
+    }
     if (remove) {
       s.queue.pop_front();
       noteRemoved(m);
@@ -138,24 +235,6 @@ std::uint32_t timeToNextTimer() {
 
 bool keyHasChar(const Message& m) { return (m.l & keybits::HasChar) != 0; }
 
-Window mouseTarget(Window top, Point clientPos, Point& local) {
-  if (Window c = state().capture) {
-    local = screenToClient(c, clientToScreen(top, clientPos));
-    return c;
-  }
-  const Point screen = clientToScreen(top, clientPos);
-  Window w = windowFromPoint(screen);
-  if (!w || topLevel(w) != top) w = top;
-  local = screenToClient(w, screen);
-  return w;
-}
-
-bool enabledChain(Window w) {
-  for (WindowData* d = win(w); d; d = win(d->parent))
-    if (d->style & ws::Disabled) return false;
-  return true;
-}
-
 }  // namespace
 
 void deliverInput(const backend::InputEvent& e) {
@@ -180,7 +259,8 @@ void deliverInput(const backend::InputEvent& e) {
       if (e.alt) l |= keybits::Alt;
       if (!down) l |= keybits::Up;
       const MessageId id = down ? (sys ? msg::SysKeyDown : msg::KeyDown) : (sys ? msg::SysKeyUp : msg::KeyUp);
-      enqueue(Message{to, id, e.vk, l, t, {}});
+      state().queue.push_back({Message{to, id, e.vk, l, t, {}}, QueuedMessage::Raw::Key, {}});
+      state().backend->wake();
       return;
     }
     case K::Char: {
@@ -196,7 +276,7 @@ void deliverInput(const backend::InputEvent& e) {
         }
       }
       Window to = state().focus ? state().focus : state().active;
-      if (to) enqueue(Message{to, e.alt ? msg::SysChar : msg::Char, e.byte, 1, t, {}});
+      if (to) state().queue.push_back({Message{to, e.alt ? msg::SysChar : msg::Char, e.byte, 1, t, {}}, QueuedMessage::Raw::Key, {}});
       return;
     }
     case K::MouseMove:
@@ -204,46 +284,16 @@ void deliverInput(const backend::InputEvent& e) {
     case K::ButtonUp:
     case K::DoubleClick: {
       if (!top) return;
-      const Point origin = clientOriginInImage(top);
-      const Point clientPos{e.pos.x - origin.x, e.pos.y - origin.y};
-      if (clientPos.y < 0 && !state().capture) {
-        if (e.kind == K::ButtonDown) menuBarClick(top, e.pos.x);
+      // Consecutive moves collapse into the latest, as the mouse position does.
+      auto& q = state().queue;
+      if (e.kind == K::MouseMove && !q.empty() && q.back().raw == QueuedMessage::Raw::Mouse &&
+          q.back().event.kind == K::MouseMove && q.back().event.surface == e.surface) {
+        q.back().event = e;
         return;
       }
-      Point local;
-      Window to = mouseTarget(top, clientPos, local);
-      if (!to || (!state().capture && !enabledChain(to))) return;
-      if (!state().capture && !clientRect(to).contains(local)) {
-        // Outside the client area: the window's own scroll bars take the press.
-        nonClientMouse(to, e.kind == K::MouseMove ? msg::MouseMove : e.kind == K::ButtonUp ? msg::LButtonUp : msg::LButtonDown, local);
-        return;
-      }
-      WParam keys = 0;
-      if (e.shift) keys |= mk::Shift;
-      if (e.ctrl) keys |= mk::Control;
-      const bool right = e.button == 1;
-      MessageId id = msg::MouseMove;
-      if (e.kind == K::ButtonDown || e.kind == K::DoubleClick) {
-        keys |= right ? mk::RButton : mk::LButton;
-        id = right ? msg::RButtonDown : msg::LButtonDown;
-        const Point screen = clientToScreen(top, e.pos);
-        const bool quick = state().lastClickWindow == to && state().lastClickButton == (right ? 1 : 0) &&
-                           t - state().lastClickTime <= 500 && std::abs(screen.x - state().lastClickPos.x) <= 4 &&
-                           std::abs(screen.y - state().lastClickPos.y) <= 4;
-        WindowData* d = win(to);
-        if (quick && d && (d->classStyle & cs::DoubleClicks)) {
-          id = right ? msg::RButtonDoubleClick : msg::LButtonDoubleClick;
-          state().lastClickWindow = {};
-        } else {
-          state().lastClickWindow = to;
-          state().lastClickTime = t;
-          state().lastClickPos = screen;
-          state().lastClickButton = right ? 1 : 0;
-        }
-      } else if (e.kind == K::ButtonUp) {
-        id = right ? msg::RButtonUp : msg::LButtonUp;
-      }
-      enqueue(Message{to, id, keys, packPoint(local.x, local.y), t, local});
+      QueuedMessage entry{Message{top, msg::MouseMove, 0, 0, t, {}}, QueuedMessage::Raw::Mouse, e};
+      q.push_back(entry);
+      state().backend->wake();
       return;
     }
     case K::Close:
@@ -276,7 +326,8 @@ void deliverInput(const backend::InputEvent& e) {
       return;
     case K::Activate:
     case K::FocusIn:
-      if (top && state().active != top) {
+      // A disabled window (the owner of a modal dialog) is not activated.
+      if (top && state().active != top && isEnabled(top)) {
         state().active = top;
         if (!state().focus || topLevel(state().focus) != top) setFocus(top);
       }
@@ -334,7 +385,7 @@ bool getMessage(Message& m) {
 bool translateMessage(const Message& m) {
   if (!running() || (m.id != msg::KeyDown && m.id != msg::SysKeyDown) || !keyHasChar(m)) return false;
   const auto byte = static_cast<WParam>((m.l >> 16) & 0xFF);
-  state().queue.push_front({Message{m.to, m.id == msg::SysKeyDown ? msg::SysChar : msg::Char, byte, 1, m.time, m.cursor}});
+  state().queue.push_front({Message{m.to, m.id == msg::SysKeyDown ? msg::SysChar : msg::Char, byte, 1, m.time, m.cursor}, QueuedMessage::Raw::None, {}});
   return true;
 }
 

@@ -88,8 +88,12 @@ struct Timer {
   bool pending = false;     // a Timer message waits to be made
 };
 
+// Input waits in the queue raw and finds its window when it is taken, as the focus and
+// capture then are.
 struct QueuedMessage {
   Message m;
+  enum class Raw { None, Key, Mouse } raw = Raw::None;
+  backend::InputEvent event;   // Mouse: the event as the backend reported it
 };
 
 struct CaretData {

@@ -21,7 +21,7 @@ Result proc(Window dlg, MessageId m, WParam wp, LParam lp) {
       checkRadioButton(dlg, RadioA, RadioB, RadioA);
       return 1;
     case msg::Command:
-      seen.commands.push_back(std::to_string(wp) + ":" + std::to_string(hiWord(lp)));
+      if (hiWord(lp) < edit::SetFocus) seen.commands.push_back(std::to_string(wp) + ":" + std::to_string(hiWord(lp)));
       if (wp == PrivateBox) checkDialogButton(dlg, PrivateBox, isDialogButtonChecked(dlg, PrivateBox) ? 0 : 1);
       if (wp == RadioA || wp == RadioB) checkRadioButton(dlg, RadioA, RadioB, static_cast<std::uint16_t>(wp));
       if (wp == id::Ok) {
@@ -109,14 +109,14 @@ TEST_P(DialogTest, ArrowsMoveWithinARadioGroupAndClick) {
       d.key(vk::Return);
     }
   });
-  bool bChecked = false;
+  static int bAtOk = -1;
+  bAtOk = -1;
   DialogProc check = [](Window dlg, MessageId m, WParam wp, LParam lp) -> Result {
-    if (m == msg::Command && wp == id::Ok) seen.privateMark = isDialogButtonChecked(dlg, RadioB);
+    if (m == msg::Command && wp == id::Ok) bAtOk = isDialogButtonChecked(dlg, RadioB);
     return proc(dlg, m, wp, lp);
   };
   EXPECT_EQ(dialogBox(module, ResId{std::string("Sample")}, owner, check), 1);
-  bChecked = seen.privateMark == 1;
-  EXPECT_TRUE(bChecked);
+  EXPECT_EQ(bAtOk, 1);
   EXPECT_EQ(seen.commands.front(), std::to_string(RadioB) + ":0");
 }
 

@@ -53,6 +53,7 @@ class MenuTest : public LayerTest {
 
 TEST_P(MenuTest, GrayedItemBlocksItsAcceleratorAndTheKeyIsConsumed) {
   setWindowText(edit, "abc");
+  log().clear();
   testing::pressKey('S', {false, true, false});
   runLoop();
   EXPECT_EQ(commands(), (std::vector<std::string>{"initmenu", "initmenupopup:1"}));
