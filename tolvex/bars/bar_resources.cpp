@@ -24,24 +24,36 @@ bool createResources(plat::Module module) {
   std::tie(r.buttonWidth, r.buttonHeight) = plat::gdi::bitmapSize(r.frameUp);
   std::tie(r.lightWidth, r.lightHeight) = plat::gdi::bitmapSize(r.lightOff);
 
-  const plat::Dc screen = plat::getDc({});
-  plat::gdi::selectObject(screen, plat::gdi::stockFont(plat::gdi::StockFont::System));
-  const plat::gdi::TextMetrics system = plat::gdi::textMetrics(screen);
+  plat::gdi::FontSpec helv;
+  helv.face = "helv";
+  helv.weight = 400;
+  r.barFont = plat::gdi::createFont(helv);
+  return r.barBrush && r.shadowPen && r.frameUp && r.framePressed && r.lightOn && r.lightOff && r.barFont;
+}
+
+// Font metrics need a context of a real window, so they are taken when the
+// first bar is created: the system font's, and "helv" at the system font's height.
+void ensureMetrics(plat::Window w) {
+  BarResources& r = resources();
+  if (r.barHeight != 0) return;
+  const plat::Dc dc = plat::getDc(w);
+  const plat::Gdi old = plat::gdi::selectObject(dc, plat::gdi::stockFont(plat::gdi::StockFont::System));
+  const plat::gdi::TextMetrics system = plat::gdi::textMetrics(dc);
   r.sysFontHeight = system.height;
   r.sysCharWidth = system.averageWidth;
   plat::gdi::FontSpec helv;
   helv.face = "helv";
   helv.height = system.height;
   helv.weight = 400;
+  if (r.barFont) plat::gdi::deleteObject(r.barFont);
   r.barFont = plat::gdi::createFont(helv);
-  const plat::Gdi old = plat::gdi::selectObject(screen, r.barFont);
-  const plat::gdi::TextMetrics bar = plat::gdi::textMetrics(screen);
-  plat::gdi::selectObject(screen, old);
-  plat::releaseDc({}, screen);
+  plat::gdi::selectObject(dc, r.barFont);
+  const plat::gdi::TextMetrics bar = plat::gdi::textMetrics(dc);
+  plat::gdi::selectObject(dc, old);
+  plat::releaseDc(w, dc);
   r.barFontHeight = bar.height;
   r.barMargin = bar.averageWidth;
   r.barHeight = r.barFontHeight + 8;
-  return r.barBrush && r.shadowPen && r.frameUp && r.framePressed && r.lightOn && r.lightOff && r.barFont;
 }
 
 void freeResources() {

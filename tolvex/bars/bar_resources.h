@@ -19,6 +19,7 @@ struct BarResources {
 BarResources& resources();
 bool createResources(plat::Module module);
 void freeResources();
+void ensureMetrics(plat::Window anyBar);
 
 constexpr std::uint16_t kBlockAtom = 100;
 constexpr plat::Rgb kBarGrey{192, 192, 192};

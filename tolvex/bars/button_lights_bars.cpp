@@ -188,6 +188,7 @@ extern "C" TXLRESULT BUTTONBARWNDPROC(TXHWND window, uint16_t message, TXWPARAM 
   const int index = static_cast<int>(wp & 0xFFFF);
   switch (message) {
     case plat::msg::Create:
+      ensureMetrics(w);
       return attachBlock(w, kBarBlock) ? 0 : -1;
     case plat::msg::Destroy:
       if (std::uint8_t* block = blockOf(w)) {
@@ -299,6 +300,7 @@ extern "C" TXLRESULT LIGHTSBARWNDPROC(TXHWND window, uint16_t message, TXWPARAM 
   const BarResources& r = resources();
   switch (message) {
     case plat::msg::Create: {
+      ensureMetrics(w);
       if (!attachBlock(w, kLightsBlock)) return -1;
       const int height = std::max(r.lightHeight + 6, plat::gdi::systemMetric(plat::gdi::Metric::MenuBarHeight));
       put16(blockOf(w) + 2, static_cast<unsigned>(height));

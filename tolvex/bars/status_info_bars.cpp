@@ -184,6 +184,7 @@ extern "C" TXLRESULT STATUSBARWNDPROC(TXHWND window, uint16_t message, TXWPARAM 
   const BarResources& r = resources();
   switch (message) {
     case plat::msg::Create:
+      ensureMetrics(w);
       return attachBlock(w, kStatusBlock) ? 0 : -1;
     case plat::msg::Destroy:
       freeBlock(w);
@@ -222,6 +223,7 @@ extern "C" TXLRESULT INFOBARWNDPROC(TXHWND window, uint16_t message, TXWPARAM wp
   const BarResources& r = resources();
   switch (message) {
     case plat::msg::Create: {
+      ensureMetrics(w);
       if (!attachBlock(w, kInfoHeader + kField)) return -1;
       put16(blockOf(w) + 2, static_cast<unsigned>(r.barMargin + 2));
       return 0;

@@ -80,7 +80,10 @@ int main(int argc, char** argv) {
     plat::host::stop();
     return 1;
   }
-  const plat::Module module = plat::registerModule("tolvex-term", {});
+  plat::ResourceSet strings;
+  strings.strings = {{1, "tcp:localhost:0000"}, {2, "12:00 PM"}, {3, "000:00:00"},
+                     {4, "tolvex-term: a terminal on the tolvex library."}};
+  const plat::Module module = plat::registerModule("tolvex-term", std::move(strings));
 
   int code = 0;
   {

@@ -11,7 +11,21 @@ namespace term {
 namespace {
 
 constexpr std::string_view kFrameClass = "TolvexTermFrame";
-constexpr std::uint16_t kPollTimer = 1;
+constexpr std::uint16_t kPollTimer = 1, kClockTimer = 2;
+
+// Commands of the buttons, and the texts the status bar shows for them.
+enum : std::uint16_t { CmdClear = 101, CmdTop, CmdLive, CmdPrint, CmdError };
+struct ButtonInfo { std::uint16_t command; const char* label; const char* help; };
+constexpr ButtonInfo kButtons[] = {
+    {CmdClear, "Clear", "Clear the screen and the history"},
+    {CmdTop, "Top", "Show the oldest line of the history"},
+    {CmdLive, "Live", "Back to the live screen"},
+    {CmdPrint, "Print", "Print the history (PDF)"},
+    {CmdError, "About", "About this terminal"},
+};
+
+// String resources of the program: the info bar's sample widths and the about text.
+enum : std::uint16_t { IdsState = 1, IdsClock, IdsConnected, IdsAbout };
 
 Terminal* terminalOf(plat::Window w) { return reinterpret_cast<Terminal*>(plat::windowSlot(w, 1)); }
 
@@ -29,7 +43,14 @@ plat::Result frameProc(plat::Window w, plat::MessageId message, plat::WParam wp,
       t->character(static_cast<std::uint8_t>(wp));
       return 0;
     case plat::msg::Timer:
-      t->poll();
+      if (wp == kPollTimer) t->poll();
+      else t->tick();
+      return 0;
+    case plat::msg::Command:
+      t->command(static_cast<std::uint16_t>(wp));
+      return 0;
+    case plat::msg::MenuSelect:
+      t->showHelp(static_cast<std::uint16_t>(wp));
       return 0;
     case plat::msg::SetFocus:
       t->session().caretWanted = 1;
@@ -47,6 +68,7 @@ plat::Result frameProc(plat::Window w, plat::MessageId message, plat::WParam wp,
       return 0;
     case plat::msg::Destroy:
       plat::killTimer(w, kPollTimer);
+      plat::killTimer(w, kClockTimer);
       plat::postQuitMessage(0);
       return 0;
     default:
@@ -119,15 +141,101 @@ bool Terminal::create(plat::Module module, const std::string& title) {
   if (BUFMGR(HIST_CREATE, &session_, 0, nullptr) != 0) return false;
   if (BLKSCRMGR(SCR_CREATE, &session_, 0, TOLVEX_SIZE(options_.rows, options_.cols)) != 0) return false;
   CARETSUPPORT(CARET_CREATE, &session_, 0, 0, 0);
+  createBars(module);
   const plat::Rect client = plat::clientRect(frame_);
   layout(client.width(), client.height());
+  // Grow the frame so the bars leave the text window its 25 rows.
+  const plat::Rect text = plat::clientRect(textWindow());
+  const int missing = options_.rows * session_.charHeight - (text.height() - plat::gdi::systemMetric(plat::gdi::Metric::HScrollHeight));
+  if (missing > 0) {
+    const plat::Rect outer = plat::windowRect(frame_);
+    plat::moveWindow(frame_, outer.left, outer.top, outer.width(), outer.height() + missing + 4, false);
+  }
   plat::setTimer(frame_, kPollTimer, 15);
+  plat::setTimer(frame_, kClockTimer, 1000);
+  tick();
   return true;
+}
+
+void Terminal::createBars(plat::Module module) {
+  buttonBar_ = plat::Window{CREATEBUTTONBAR(frame_.v)};
+  lightsBar_ = plat::Window{CREATELIGHTSBAR(frame_.v)};
+  statusBar_ = plat::Window{CREATESTATUSBAR(frame_.v)};
+  infoBar_ = plat::Window{CREATEINFOBAR(statusBar_.v)};  // its fields sit at the right of the status line
+  for (int i = 0; i < static_cast<int>(std::size(kButtons)); ++i) addButton(i, kButtons[i].command, kButtons[i].label);
+  for (std::uint16_t id : {IdsState, IdsClock, IdsConnected})
+    plat::sendMessage(infoBar_, BAR_ADD, 0, TOLVEX_MAKELONG(module.v, id));
+  plat::sendMessage(statusBar_, BAR_SETTEXT, 0, reinterpret_cast<plat::LParam>("Ready"));
+  SETLIGHTS(lightsBar_.v, 8, 1);  // terminal ready
+}
+
+// A picture for a button: its label on the button face.
+void Terminal::addButton(int position, std::uint16_t id, const char* label) {
+  const plat::Dc screen = plat::getDc(frame_);
+  const plat::Gdi picture = plat::gdi::createCompatibleBitmap(screen, 54, 34);
+  const plat::Dc memory = plat::gdi::createCompatibleDc(screen);
+  const plat::Gdi old = plat::gdi::selectObject(memory, picture);
+  plat::gdi::fillRect(memory, {0, 0, 54, 34}, plat::gdi::stockBrush({192, 192, 192}));
+  plat::gdi::setBackColor(memory, {192, 192, 192});
+  plat::gdi::setTextColor(memory, {0, 0, 128});
+  plat::gdi::drawText(memory, label, {0, 0, 54, 34}, plat::gdi::DtCenter | plat::gdi::DtVCenter | plat::gdi::DtSingleLine);
+  plat::gdi::selectObject(memory, old);
+  plat::gdi::deleteDc(memory);
+  plat::releaseDc(frame_, screen);
+  const ButtonDesc desc{frame_.v, id, 0, picture.v, 1};
+  plat::sendMessage(buttonBar_, BAR_ADD, static_cast<plat::WParam>(position), reinterpret_cast<plat::LParam>(&desc));
 }
 
 void Terminal::layout(int width, int height) {
   if (!session_.textWindow) return;
-  plat::moveWindow(textWindow(), 0, 0, width, height, true);
+  const int top = static_cast<int>(plat::sendMessage(buttonBar_, BAR_LAYOUT, 0, TOLVEX_MAKELONG(width, height)));
+  const int status = static_cast<int>(plat::sendMessage(statusBar_, BAR_LAYOUT, 0, TOLVEX_MAKELONG(width, height)));
+  plat::sendMessage(infoBar_, BAR_LAYOUT, 0, TOLVEX_MAKELONG(width, 0));
+  const int lightsTop = height - status;
+  const int lights = static_cast<int>(plat::sendMessage(lightsBar_, BAR_LAYOUT, 0, TOLVEX_MAKELONG(width, lightsTop)));
+  plat::moveWindow(lightsBar_, -1, lightsTop - lights, width + 2, lights, true);
+  plat::moveWindow(textWindow(), 0, top, width, std::max(0, lightsTop - lights - top), true);
+}
+
+void Terminal::command(std::uint16_t id) {
+  switch (id) {
+    case CmdClear: VKKEY(&session_, 12); break;
+    case CmdTop: VKKEY(&session_, 36); break;
+    case CmdLive: VKKEY(&session_, 35); break;
+    case CmdPrint: printHistory(); break;
+    case CmdError: ERRORBOX(frame_.v, plat::findModule("tolvex-term").v, IdsAbout); break;
+    default: break;
+  }
+}
+
+void Terminal::showHelp(std::uint16_t id) {
+  const char* text = "Ready";
+  for (const ButtonInfo& b : kButtons)
+    if (b.command == id) text = b.help;
+  plat::sendMessage(statusBar_, BAR_SETTEXT, 0, reinterpret_cast<plat::LParam>(text));
+}
+
+void Terminal::tick() {
+  char text[TOLVEX_MIN_TIME_TEXT];
+  const std::string state = line_ ? line_->describe() : std::string("Offline");
+  plat::sendMessage(infoBar_, BAR_SETTEXT, 0, reinterpret_cast<plat::LParam>(state.c_str()));
+  if (FORMATCURRENTTIME(&session_, text)) plat::sendMessage(infoBar_, BAR_SETTEXT, 1, reinterpret_cast<plat::LParam>(text));
+  if (line_) {
+    FORMATCONNECTEDTIME(&session_, text);
+    plat::sendMessage(infoBar_, BAR_SETTEXT, 2, reinterpret_cast<plat::LParam>(text));
+  }
+  SETLIGHTS(lightsBar_.v, 4, line_ && !line_->finished() ? 1 : 0);  // carrier
+  SETLIGHTS(lightsBar_.v, 6, received_ ? 1 : 0);
+  SETLIGHTS(lightsBar_.v, 7, sent_ ? 1 : 0);
+  received_ = sent_ = false;
+}
+
+void Terminal::attach(std::unique_ptr<Line> line) {
+  line_ = std::move(line);
+  TimeOfDay now{};
+  GETTIME(&now);
+  session_.connectTime = CONVERTTIMETOLONG(&now);
+  tick();
 }
 
 void Terminal::feed(const std::uint8_t* bytes, std::size_t size) {
@@ -140,7 +248,10 @@ void Terminal::feed(const std::uint8_t* bytes, std::size_t size) {
 void Terminal::poll() {
   if (!line_) return;
   const std::vector<std::uint8_t> bytes = line_->receive();
-  if (!bytes.empty()) feed(bytes.data(), bytes.size());
+  if (!bytes.empty()) {
+    received_ = true;
+    feed(bytes.data(), bytes.size());
+  }
 }
 
 void Terminal::key(std::uint16_t vk) {
@@ -162,7 +273,10 @@ void Terminal::key(std::uint16_t vk) {
 }
 
 void Terminal::character(std::uint8_t byte) {
-  if (line_) line_->send(std::string(1, static_cast<char>(byte)));
+  if (line_) {
+    sent_ = true;
+    line_->send(std::string(1, static_cast<char>(byte)));
+  }
 }
 
 // The selected text, rebuilt from the end points and the lines on the rows they cross.

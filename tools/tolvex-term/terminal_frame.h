@@ -24,7 +24,7 @@ class Terminal {
   // Registers the frame class, creates the frame and text windows and the
   // session's buffers. False when anything is missing.
   bool create(plat::Module module, const std::string& title);
-  void attach(std::unique_ptr<Line> line) { line_ = std::move(line); }
+  void attach(std::unique_ptr<Line> line);
   void feed(const std::uint8_t* bytes, std::size_t size);  // PROCESSDISPLAY in blocks
   void poll();                                              // receive from the line
   bool lineFinished() const { return !line_ || line_->finished(); }
@@ -36,12 +36,20 @@ class Terminal {
   void key(std::uint16_t vk);
   void character(std::uint8_t byte);
   void layout(int width, int height);
+  void command(std::uint16_t id);
+  void showHelp(std::uint16_t id);
+  void tick();          // once a second: clock, time connected, lights
 
  private:
+  void createBars(plat::Module module);
+  void addButton(int position, std::uint16_t command, const char* label);
+
   Options options_;
   TolvexSession session_{};
   plat::Window frame_;
+  plat::Window statusBar_, infoBar_, buttonBar_, lightsBar_;
   std::unique_ptr<Line> line_;
+  bool received_ = false, sent_ = false;
 };
 
 }  // namespace term
