@@ -61,7 +61,7 @@ void markShortText(std::string& text) {
 
 }  // namespace
 
-SessionEngine::SessionEngine(Port& port, Settings& settings, BatchTable& batch, EngineHost& host,
+SessionEngine::SessionEngine(Port& port, const Settings& settings, BatchTable& batch, EngineHost& host,
                              RecordMerger& merger)
     : modem_(port, settings, host),
       settings_(settings),
@@ -571,7 +571,8 @@ void SessionEngine::alarmBeep() {
 void SessionEngine::StartSession() {
   if (sessionRunning()) return;
   BusyScope busy(busy_);
-  storeFields();
+  // The batch is what is dialled: the windows store every change of the fields
+  // into it as it is made.
   for (std::size_t i = 0; i < batch_.count(); ++i) {
     EnquiryFields record = batch_.load(i);
     const EnquiryFields before = record;

@@ -68,7 +68,7 @@ struct CallCost {
 
 class SessionEngine {
  public:
-  SessionEngine(Port& port, Settings& settings, BatchTable& batch, EngineHost& host,
+  SessionEngine(Port& port, const Settings& settings, BatchTable& batch, EngineHost& host,
                 RecordMerger& merger);
 
   void FeedCharacter(char c);
@@ -88,7 +88,8 @@ class SessionEngine {
   void closeTerminalPort();
   void setTerminalMode(bool on) { terminalMode_ = on; }
 
-  // The enquiry shown in the enquiry fields; the windows edit it and store it.
+  // The enquiry shown in the enquiry fields. The windows edit it and call
+  // storeFields (StoreRecord) after every change, so the batch stays equal to it.
   EnquiryFields& fields() { return fields_; }
   void storeFields();
 
@@ -119,7 +120,7 @@ class SessionEngine {
   void writeHeader(std::size_t entryIndex);
 
   ModemLine modem_;
-  Settings& settings_;
+  const Settings& settings_;
   BatchTable& batch_;
   EngineHost& host_;
   RecordMerger& merger_;
