@@ -67,14 +67,13 @@ void createControls(Window w) {
   setScrollPos(bar, sb::Bar::Control, 50, false);
   child(w, "STATIC", "50", ss::Right, at(414, 136, 40, 16), ctl::ScrollValue);
 
-  child(w, "STATIC", "&Areas:", ss::Left, at(468, 16, 120, 16), ctl::ListLabel);
+  child(w, "STATIC", "&Areas and messages:", ss::Left, at(468, 16, 150, 16), ctl::ListLabel);
   const Window list = child(w, "LISTBOX", "", std::uint32_t{ws::Border} | ws::VScroll | ws::TabStop | lbs::Notify | lbs::UseTabStops,
                             at(468, 34, 150, 134), ctl::List);
-  const int tabs[] = {48};
+  const int tabs[] = {56};
   sendMessage(list, list::SetTabStops, 1, reinterpret_cast<LParam>(tabs));
-  for (const char* row : {"NETMAIL\t12 msgs", "FIDONEWS\t3 msgs", "C_ECHO\t148 msgs", "OS2PROG\t0 msgs",
-                          "WINDOWS\t27 msgs", "LOCAL\t5 msgs", "SYSOP\t9 msgs", "BADMAIL\t0 msgs",
-                          "MODEMS\t41 msgs", "ZMODEM\t2 msgs"}) {
+  for (const char* row : {"NETMAIL\t12", "FIDONEWS\t3", "C_ECHO\t148", "OS2PROG\t0", "WINDOWS\t27", "LOCAL\t5",
+                          "SYSOP\t9", "BADMAIL\t0", "MODEMS\t41", "ZMODEM\t2"}) {
     sendMessage(list, list::AddString, 0, reinterpret_cast<LParam>(row));
   }
   sendMessage(list, list::SetCurSel, 2);
