@@ -269,6 +269,25 @@ TEST_F(PeerCall, NotFoundAsksTheUser) {
   EXPECT_EQ(statsFile(), "c1 e2 n1 d0\r\n");
 }
 
+TEST_F(PeerCall, RejectedDetailsAreCorrectedAndAskedAgain) {
+  BatchRecord bad = enquiry("ANYTOWN", "SMITH");
+  bad.postcode = "XX";
+  setBatch({bad});
+  BatchRecord corrected = bad;
+  corrected.postcode = "AB1 1AA";
+  host.editAnswers.push_back(corrected);
+  call(Transport::Tcp);
+  EXPECT_EQ(transcript.received, kDialAndLogIn + "\rN\rANYTOWN\rr\rSMITH\r.\r.\rXX\r" +
+                                     "ANYTOWN\rr\rSMITH\r.\r.\rAB1 1AA\rqa\r" + kDel + "E\r" +
+                                     kHangUp);
+  EXPECT_EQ(host.editDialogs, 1);
+  EXPECT_EQ(batch.record(0).postcode, "AB1 1AA");
+  ASSERT_EQ(merger->merged.size(), 1u);
+  EXPECT_EQ(merger->merged[0],
+            residentialBlock("SMITH A", "1 High Street", "Anytown", "AB1 1AA", "01234 600001") +
+                "\r\n\r\n\r\n");
+}
+
 TEST_F(PeerCall, LoginIncorrectEndsTheCall) {
   setBatch({enquiry("ANYTOWN", "SMITH")});
   call(Transport::Tcp, {"--fail", "login"});
