@@ -115,7 +115,7 @@ void drawPanel(Dc dc, Rect area, bool oemText) {
   // One line in each kind of font.
   int fontTop = selTop + 28;
   const struct {
-    gdi::FontSpec spec;
+    gdi::FontSpec request;
     const char* sample;
   } fonts[] = {
       {{"System", 0, 400, false, false, gdi::Charset::Ansi}, "System: The quick brown fox jumps over the lazy dog"},
@@ -124,7 +124,7 @@ void drawPanel(Dc dc, Rect area, bool oemText) {
       {{"Courier", 16, 400, true, true, gdi::Charset::Ansi}, "Courier italic: FidoNet 1:234/567"},
   };
   for (const auto& f : fonts) {
-    const Gdi font = gdi::createFont(f.spec);
+    const Gdi font = gdi::createFont(f.request);
     const Gdi previous = gdi::selectObject(dc, font);
     text(dc, left, fontTop, f.sample, kBlack);
     fontTop += gdi::textMetrics(dc).height + 2;

@@ -27,17 +27,17 @@ MainState* stateOf(Window w) { return reinterpret_cast<MainState*>(windowSlot(w,
 
 Window child(Window parent, std::string_view cls, std::string_view text, std::uint32_t style, Rect r,
              std::uint16_t id) {
-  CreateSpec spec;
-  spec.cls = cls;
-  spec.title = text;
-  spec.style = std::uint32_t{ws::Child} | ws::Visible | style;
-  spec.x = r.left;
-  spec.y = r.top;
-  spec.width = r.width();
-  spec.height = r.height();
-  spec.parent = parent;
-  spec.id = id;
-  return createWindow(spec);
+  CreateSpec params;
+  params.cls = cls;
+  params.title = text;
+  params.style = std::uint32_t{ws::Child} | ws::Visible | style;
+  params.x = r.left;
+  params.y = r.top;
+  params.width = r.width();
+  params.height = r.height();
+  params.parent = parent;
+  params.id = id;
+  return createWindow(params);
 }
 
 Rect at(int x, int y, int w, int h) { return Rect{x, y, x + w, y + h}; }
@@ -224,30 +224,30 @@ Result mainProc(Window w, MessageId message, WParam wp, LParam lp) {
 }  // namespace
 
 bool registerMainClass(Module module) {
-  ClassSpec spec;
-  spec.name = std::string(kMainClass);
-  spec.style = cs::HRedraw | cs::VRedraw | cs::DoubleClicks;
-  spec.proc = mainProc;
-  spec.extraSlots = 1;
-  spec.background = gdi::stockBrush(kFace);
-  spec.menu = std::string(kMenuName);
-  spec.module = module;
-  return registerClass(spec);
+  ClassSpec params;
+  params.name = std::string(kMainClass);
+  params.style = cs::HRedraw | cs::VRedraw | cs::DoubleClicks;
+  params.proc = mainProc;
+  params.extraSlots = 1;
+  params.background = gdi::stockBrush(kFace);
+  params.menu = std::string(kMenuName);
+  params.module = module;
+  return registerClass(params);
 }
 
 Window createMainWindow(Module module, MainState& state) {
   state.module = module;
-  CreateSpec spec;
-  spec.cls = kMainClass;
-  spec.title = kTitle;
-  spec.style = ws::OverlappedWindow;
-  spec.x = 40;
-  spec.y = 40;
-  spec.width = 640;
-  spec.height = 540;
-  spec.module = module;
-  spec.param = reinterpret_cast<LParam>(&state);   // the caller keeps it alive
-  const Window w = createWindow(spec);
+  CreateSpec params;
+  params.cls = kMainClass;
+  params.title = kTitle;
+  params.style = ws::OverlappedWindow;
+  params.x = 40;
+  params.y = 40;
+  params.width = 640;
+  params.height = 540;
+  params.module = module;
+  params.param = reinterpret_cast<LParam>(&state);   // the caller keeps it alive
+  const Window w = createWindow(params);
   if (w) checkItem(menuOf(w), cmd::OemFont, state.oemText ? mf::Checked : 0);
   return w;
 }

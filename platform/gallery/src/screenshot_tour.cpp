@@ -40,22 +40,22 @@ void ScreenshotTour::input(backend::InputEvent::Kind kind, Point at, std::uint16
 
 bool ScreenshotTour::start(Module module) {
   if (!classExists(kTourClass)) {
-    ClassSpec spec;
-    spec.name = std::string(kTourClass);
-    spec.proc = tourProc;
-    spec.extraSlots = 1;
-    spec.module = module;
-    if (!registerClass(spec)) return false;
+    ClassSpec params;
+    params.name = std::string(kTourClass);
+    params.proc = tourProc;
+    params.extraSlots = 1;
+    params.module = module;
+    if (!registerClass(params)) return false;
   }
-  CreateSpec spec;
-  spec.cls = kTourClass;
-  spec.title = "tour";
-  spec.style = ws::Child;   // invisible child of the main window
-  spec.x = spec.y = 0;
-  spec.width = spec.height = 1;
-  spec.parent = main_;
-  spec.module = module;
-  timerWindow_ = createWindow(spec);
+  CreateSpec params;
+  params.cls = kTourClass;
+  params.title = "tour";
+  params.style = ws::Child;   // invisible child of the main window
+  params.x = params.y = 0;
+  params.width = params.height = 1;
+  params.parent = main_;
+  params.module = module;
+  timerWindow_ = createWindow(params);
   if (!timerWindow_) return false;
   setWindowSlot(timerWindow_, 0, reinterpret_cast<LParam>(this));
   return setTimer(timerWindow_, kTimerId, kTickMs);

@@ -54,16 +54,16 @@ int pixelsForCellHeight(FontChoice choice, int height) {
 
 }  // namespace
 
-FontChoice chooseFont(const gdi::FontSpec& spec) {
-  const std::string face = lower(spec.face);
+FontChoice chooseFont(const gdi::FontSpec& request) {
+  const std::string face = lower(request.face);
   FontChoice choice;
-  choice.charset = spec.charset;
-  choice.italic = spec.italic;
-  choice.bold = spec.weight >= 600;
+  choice.charset = request.charset;
+  choice.italic = request.italic;
+  choice.bold = request.weight >= 600;
   if (face == "system" || face.empty()) {
     // One face whatever weight is asked: a 16-pixel cell, 7 pixels average width, like
     // the VGA system font that the programs' layout arithmetic was made for.
-    choice.family = spec.fixedPitch ? kMono : kSans;
+    choice.family = request.fixedPitch ? kMono : kSans;
     choice.bold = false;
   } else if (face == "system fixed" || face == "fixedsys") {
     choice.family = kMono;
@@ -74,16 +74,16 @@ FontChoice chooseFont(const gdi::FontSpec& spec) {
     choice.family = kMono;
   } else if (face == "tms rmn" || face == "times" || face == "times new roman" || face == "roman") {
     choice.family = kSerif;
-  } else if (spec.fixedPitch) {
+  } else if (request.fixedPitch) {
     choice.family = kMono;
   } else {
     choice.family = kSans;   // "helv", "MS Sans Serif", "Arial", anything else
   }
 
-  if (spec.height < 0) {
-    choice.pixelSize = std::min(-spec.height, 512);   // character height = em size
-  } else if (spec.height > 0) {
-    choice.pixelSize = pixelsForCellHeight(choice, std::min(spec.height, 600));
+  if (request.height < 0) {
+    choice.pixelSize = std::min(-request.height, 512);   // character height = em size
+  } else if (request.height > 0) {
+    choice.pixelSize = pixelsForCellHeight(choice, std::min(request.height, 600));
   } else {
     choice.pixelSize = pixelsForCellHeight(choice, kDefaultCellHeight);
   }
@@ -96,12 +96,12 @@ int ResolvedFont::textWidth(std::string_view bytes) const {
   return width;
 }
 
-const ResolvedFont& FontTable::get(const gdi::FontSpec& spec) {
-  Key key{lower(spec.face), spec.height, spec.weight, spec.italic, spec.fixedPitch, static_cast<int>(spec.charset)};
+const ResolvedFont& FontTable::get(const gdi::FontSpec& request) {
+  Key key{lower(request.face), request.height, request.weight, request.italic, request.fixedPitch, static_cast<int>(request.charset)};
   auto found = fonts_.find(key);
   if (found != fonts_.end()) return *found->second;
 
-  const FontChoice choice = chooseFont(spec);
+  const FontChoice choice = chooseFont(request);
   auto resolved = std::make_unique<ResolvedFont>();
   resolved->font = makeQFont(choice);
   resolved->raw = QRawFont::fromFont(resolved->font);

@@ -36,11 +36,11 @@ struct FontChoice {
   bool italic = false;
   gdi::Charset charset = gdi::Charset::Ansi;
 };
-FontChoice chooseFont(const gdi::FontSpec& spec);
+FontChoice chooseFont(const gdi::FontSpec& request);
 
 class FontTable {
  public:
-  const ResolvedFont& get(const gdi::FontSpec& spec);
+  const ResolvedFont& get(const gdi::FontSpec& request);
   void clear() { fonts_.clear(); }
 
  private:

@@ -79,10 +79,10 @@ void ImagePainter::fillRect(const backend::Target& target, std::span<const Rect>
 }
 
 void ImagePainter::text(const backend::Target& target, std::span<const Rect> clip, Point topLeft,
-                        std::string_view bytes, const gdi::FontSpec& spec, Rgb fore, std::optional<Rgb> back) {
+                        std::string_view bytes, const gdi::FontSpec& request, Rgb fore, std::optional<Rgb> back) {
   QImage* image = lookup_(target);
   if (!image || bytes.empty()) return;
-  const ResolvedFont& font = fonts_.get(spec);
+  const ResolvedFont& font = fonts_.get(request);
   ClippedPainter p(*image, clipRegion(clip, *image));
   if (!p.active()) return;
   const QRect cells(topLeft.x, topLeft.y, font.textWidth(bytes), font.metrics.height);

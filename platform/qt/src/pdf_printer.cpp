@@ -22,12 +22,12 @@ constexpr int kPageWidthDots = 2480;    // 210 mm
 constexpr int kPageHeightDots = 3508;   // 297 mm
 
 // The printer font: a 50-dot cell, 6 lines per inch.
-gdi::FontSpec printerFontSpec() {
-  gdi::FontSpec spec;
-  spec.face = "Courier";
-  spec.height = 50;
-  spec.fixedPitch = true;
-  return spec;
+gdi::FontSpec printerFontRequest() {
+  gdi::FontSpec request;
+  request.face = "Courier";
+  request.height = 50;
+  request.fixedPitch = true;
+  return request;
 }
 
 // Only letters, digits, '-', '_' and '.' from a document name reach the file name.
@@ -73,16 +73,16 @@ print::PrinterMetrics PdfPrinter::metrics() const {
   m.horizontalRes = kPageWidthDots - 2 * kMarginDots;
   m.verticalRes = kPageHeightDots - 2 * kMarginDots;
   m.logPixels = kDotsPerInch;
-  const auto& font = fontFor(printerFontSpec()).metrics;
+  const auto& font = fontFor(printerFontRequest()).metrics;
   m.font = gdi::TextMetrics{font.height,          font.ascent,       font.descent,  font.internalLeading,
                             font.externalLeading, font.averageWidth, font.maxWidth, gdi::Charset::Ansi};
   return m;
 }
 
-const ResolvedFont& PdfPrinter::fontFor(const gdi::FontSpec& spec) const {
+const ResolvedFont& PdfPrinter::fontFor(const gdi::FontSpec& request) const {
   // A font made for the screen (or none) prints in the printer font.
-  if (spec.face.empty() || spec.height == 0) return fonts_.get(printerFontSpec());
-  return fonts_.get(spec);
+  if (request.face.empty() || request.height == 0) return fonts_.get(printerFontRequest());
+  return fonts_.get(request);
 }
 
 int PdfPrinter::startDocument(std::string_view name) {
@@ -125,10 +125,10 @@ bool PdfPrinter::preparePage() {
   return true;
 }
 
-void PdfPrinter::text(int x, int y, std::string_view bytes, const gdi::FontSpec& spec) {
+void PdfPrinter::text(int x, int y, std::string_view bytes, const gdi::FontSpec& request) {
   if (bytes.empty() || !preparePage()) return;
   painter_->setPen(Qt::black);
-  drawBytes(*painter_, fontFor(spec), x, y, bytes);
+  drawBytes(*painter_, fontFor(request), x, y, bytes);
   drawnOnPage_ = true;
 }
 
@@ -181,8 +181,8 @@ void PdfPrinter::discard() {
   tempPath_.clear();
 }
 
-int PdfPrinter::textWidth(std::string_view bytes, const gdi::FontSpec& spec) const {
-  return fontFor(spec).textWidth(bytes);
+int PdfPrinter::textWidth(std::string_view bytes, const gdi::FontSpec& request) const {
+  return fontFor(request).textWidth(bytes);
 }
 
 }  // namespace plat::qt

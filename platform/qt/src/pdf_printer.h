@@ -31,7 +31,7 @@ class PdfPrinter final : public print::Printer {
   const std::string& lastFile() const { return lastFile_; }
 
  private:
-  const ResolvedFont& fontFor(const gdi::FontSpec& spec) const;
+  const ResolvedFont& fontFor(const gdi::FontSpec& request) const;
   bool preparePage();
   void discard();
 

@@ -32,10 +32,10 @@ bool sensibleSize(int width, int height) {
 }
 
 gdi::FontSpec systemFont() {
-  gdi::FontSpec spec;
-  spec.face = "System";
-  spec.weight = 700;
-  return spec;
+  gdi::FontSpec request;
+  request.face = "System";
+  request.weight = 700;
+  return request;
 }
 
 }  // namespace
@@ -185,19 +185,19 @@ backend::ImageId QtBackend::createImageFromPixels(int width, int height, std::sp
 
 void QtBackend::destroyImage(backend::ImageId id) { images_.erase(id); }
 
-backend::FontMetrics QtBackend::metrics(const gdi::FontSpec& spec) {
+backend::FontMetrics QtBackend::metrics(const gdi::FontSpec& request) {
   if (!started_) return {};
-  return fonts_.get(spec).metrics;
+  return fonts_.get(request).metrics;
 }
 
-int QtBackend::charWidth(const gdi::FontSpec& spec, std::uint8_t byte) {
+int QtBackend::charWidth(const gdi::FontSpec& request, std::uint8_t byte) {
   if (!started_) return 0;
-  return fonts_.get(spec).widths[byte];
+  return fonts_.get(request).widths[byte];
 }
 
-int QtBackend::textWidth(const gdi::FontSpec& spec, std::string_view bytes) {
+int QtBackend::textWidth(const gdi::FontSpec& request, std::string_view bytes) {
   if (!started_) return 0;
-  return fonts_.get(spec).textWidth(bytes);
+  return fonts_.get(request).textWidth(bytes);
 }
 
 void QtBackend::processEvents(std::uint32_t timeoutMs) {

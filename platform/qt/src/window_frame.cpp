@@ -72,10 +72,10 @@ QImage framedImage(const QImage& inside, const QString& title, bool mainWindow) 
 
   // The title, centred in the space left, in a bold system face.
   FontTable fonts;
-  gdi::FontSpec spec;
-  spec.face = "helv";
-  spec.weight = 700;
-  const ResolvedFont& font = fonts.get(spec);
+  gdi::FontSpec request;
+  request.face = "helv";
+  request.weight = 700;
+  const ResolvedFont& font = fonts.get(request);
   const std::string bytes = encodeAnsi(title);
   const int textWidth = font.textWidth(bytes);
   const int left = menuBox.right() + 1, span = titleRight - left;

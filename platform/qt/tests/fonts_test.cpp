@@ -13,11 +13,11 @@ namespace plat::qt::testing {
 namespace {
 
 gdi::FontSpec face(std::string name, gdi::Charset charset = gdi::Charset::Ansi, int height = 0) {
-  gdi::FontSpec spec;
-  spec.face = std::move(name);
-  spec.charset = charset;
-  spec.height = height;
-  return spec;
+  gdi::FontSpec request;
+  request.face = std::move(name);
+  request.charset = charset;
+  request.height = height;
+  return request;
 }
 
 bool hasInk(const QImage& image) {

@@ -40,11 +40,11 @@ class LayerOverQt : public ::testing::Test {
     host::Config config;
     config.backend = std::move(backend);
     ASSERT_TRUE(host::start(std::move(config)));
-    ClassSpec spec;
-    spec.name = "QtIntegration";
-    spec.proc = recordingProc;
-    spec.background = gdi::stockBrush(Rgb{255, 255, 255});
-    ASSERT_TRUE(registerClass(spec));
+    ClassSpec params;
+    params.name = "QtIntegration";
+    params.proc = recordingProc;
+    params.background = gdi::stockBrush(Rgb{255, 255, 255});
+    ASSERT_TRUE(registerClass(params));
     CreateSpec create;
     create.cls = "QtIntegration";
     create.title = "Integration";
