@@ -106,9 +106,23 @@ void paintButton(Window w, Dc dc) {
   const int box = std::min(13, std::max(8, r.height() - 2));
   const int by = (r.height() - box) / 2;
   const Rect boxRect{r.left, by, r.left + box, by + box};
-  gdi::fillRect(dc, boxRect, gdi::stockBrush(b->pushed ? colour::Face : colour::Window));
-  gdi::frameRect(dc, boxRect, gdi::stockBrush(colour::Black));
   const Gdi mark = gdi::stockBrush(enabled ? colour::Black : colour::GrayText);
+  if (isRadio(k)) {
+    // A round mark: rows of a circle, outlined in black, filled when checked.
+    const int cx2 = boxRect.left * 2 + box - 1, cy2 = boxRect.top * 2 + box - 1;   // doubled centre
+    const int outer = box * box, inner = (box - 2) * (box - 2), dot = (box - 6) * (box - 6);
+    for (int y = boxRect.top; y < boxRect.bottom; ++y)
+      for (int x = boxRect.left; x < boxRect.right; ++x) {
+        const int dx = 2 * x - cx2, dy = 2 * y - cy2, d2 = dx * dx + dy * dy;
+        if (d2 > outer) continue;
+        const Rgb c = d2 > inner ? colour::Black : (b->check && d2 <= dot) ? (enabled ? colour::Black : colour::GrayText)
+                                                                            : (b->pushed ? colour::Face : colour::Window);
+        gdi::fillRect(dc, Rect{x, y, x + 1, y + 1}, gdi::stockBrush(c));
+      }
+  } else {
+    gdi::fillRect(dc, boxRect, gdi::stockBrush(b->pushed ? colour::Face : colour::Window));
+    gdi::frameRect(dc, boxRect, gdi::stockBrush(colour::Black));
+  }
   if (isCheck(k) && b->check) {
     for (int i = 2; i < box - 2; ++i) {
       gdi::fillRect(dc, Rect{boxRect.left + i, boxRect.top + i, boxRect.left + i + 1, boxRect.top + i + 1}, mark);
@@ -116,7 +130,6 @@ void paintButton(Window w, Dc dc) {
     }
     if (b->check == 2) gdi::fillRect(dc, Rect{boxRect.left + 2, boxRect.top + 2, boxRect.right - 2, boxRect.bottom - 2}, gdi::stockBrush(colour::Shadow));
   }
-  if (isRadio(k) && b->check) gdi::fillRect(dc, Rect{boxRect.left + 3, boxRect.top + 3, boxRect.right - 3, boxRect.bottom - 3}, mark);
   const Rect textRect{r.left + box + 4, r.top, r.right, r.bottom};
   gdi::drawText(dc, d->text, textRect, gdi::DtVCenter | gdi::DtSingleLine);
   if (focused) {

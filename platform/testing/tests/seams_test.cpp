@@ -1,0 +1,138 @@
+// The test seams themselves: screenshots through the backend, scripted dialogs that nobody
+// handles, the recording printer's last page, and the fake clock of the session.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/testing/input.h"
+#include "platform/testing/model.h"
+#include "platform/testing/recording_printer.h"
+#include "platform/testing/scripts.h"
+#include "platform/testing/session.h"
+#include "platform/win/winapi.h"
+
+namespace plat::testing {
+namespace {
+
+DialogTemplate everyControl() {
+  DialogTemplate t{"Every Control", 0, 10, 10, 220, 150, "", 0, {}};
+  t.items = {
+      {"STATIC", "&Name:", 200, ss::Left, 6, 8, 30, 10},
+      {"EDIT", "Fred Bloggs", 100, ws::TabStop | ws::Border | es::AutoHScroll, 40, 6, 100, 12},
+      {"BUTTON", "Mail Status", 201, bs::GroupBox, 6, 24, 100, 44},
+      {"BUTTON", "&Crash", 101, bs::CheckBox | ws::TabStop, 12, 36, 60, 12},
+      {"BUTTON", "&Hold", 102, bs::RadioButton | ws::TabStop, 12, 50, 60, 12},
+      {"LISTBOX", "", 103, ws::Border | ws::VScroll | lbs::Notify | ws::TabStop, 112, 24, 100, 60},
+      {"SCROLLBAR", "", 104, sbs::Vertical, 6, 74, 10, 50},
+      {"BUTTON", "OK", id::Ok, bs::DefPushButton | ws::TabStop, 120, 120, 40, 14},
+      {"BUTTON", "Cancel", id::Cancel, bs::PushButton | ws::TabStop, 170, 120, 40, 14},
+  };
+  return t;
+}
+
+Result fill(Window dlg, MessageId m, WParam, LParam) {
+  if (m == msg::InitDialog) {
+    for (const char* row : {"Alpha", "Beta", "Gamma"}) sendDialogItemMessage(dlg, 103, list::AddString, 0, reinterpret_cast<LParam>(row));
+    sendDialogItemMessage(dlg, 103, list::SetCurSel, 1);
+    checkDialogButton(dlg, 101, 1);
+    setScrollRange(dialogItem(dlg, 104), sb::Bar::Control, 0, 255, false);
+    setScrollPos(dialogItem(dlg, 104), sb::Bar::Control, 64, true);
+    return 1;
+  }
+  return 0;
+}
+
+std::string tempPath(const std::string& name) {
+  const char* dir = std::getenv("DIALDESK_SCREENSHOT_DIR");
+  return (std::filesystem::path(dir ? dir : std::filesystem::temp_directory_path().string()) / name).string();
+}
+
+TEST(Seams, ScreenshotOfADialogThroughTheBackend) {
+  Session session(BackendKind::Default);
+  ASSERT_TRUE(session.ok());
+  DialogScript script;
+  const std::string path = tempPath("wincore_every_control.png");
+  std::filesystem::remove(path);
+  bool shot = false;
+  script.on(ResId{std::string("every")}, [&](DialogDriver& d) {
+    shot = screenshot(d.dialog(), path);
+    d.end(1);
+  });
+  EXPECT_EQ(dialogBoxFromTemplate(everyControl(), {}, fill, 0, ResId{std::string("every")}), 1);
+  ASSERT_TRUE(shot);
+  std::ifstream png(path, std::ios::binary);
+  char magic[8] = {};
+  png.read(magic, 8);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+TEST(Seams, ScreenshotOfAMessageBoxAndAWindowWithAMenu) {
+  Session session(BackendKind::Default);
+  ASSERT_TRUE(session.ok());
+  registerClass(ClassSpec{"ShotMain", 0, defWindowProc, 0, {}, Cursor::Arrow, gdi::stockBrush(Rgb{255, 255, 255}), {}, {}});
+  const Window main = createWindow(CreateSpec{"ShotMain", "Velmora", ws::OverlappedWindow | ws::Visible, 0, 0, 400, 200, {}, 0, {}, {}, 0});
+  MenuTemplate bar;
+  bar.items = {{"&File", 0, mf::Popup, {{"E&xit", 306, 0, {}}}}, {"Change &Area", 700, 0, {}}, {"&List MSGs", 701, mf::Grayed, {}}};
+  setMenu(main, menuFromTemplate(bar));
+  pump();
+  const std::string windowShot = tempPath("wincore_menu_window.png");
+  EXPECT_TRUE(screenshot(main, windowShot));
+  DialogScript script;
+  const std::string boxShot = tempPath("wincore_message_box.png");
+  bool shot = false;
+  script.on(ResId{std::string("MessageBox")}, [&](DialogDriver& d) {
+    shot = screenshot(d.dialog(), boxShot);
+    d.key(vk::Return);
+  });
+  EXPECT_EQ(messageBox(main, "This will end your Velmora session.", "Velmora", mb::OkCancel | mb::IconExclamation), id::Ok);
+  EXPECT_TRUE(shot);
+}
+
+TEST(Seams, UnhandledDialogsEndAndAreReported) {
+  Session session(BackendKind::Memory);
+  DialogScript script;
+  EXPECT_EQ(dialogBoxFromTemplate(everyControl(), {}, fill, 0, ResId{std::string("nobody")}), -1);
+  ASSERT_EQ(script.unhandled().size(), 1u);
+  EXPECT_TRUE(sameResId(script.unhandled()[0], ResId{std::string("NOBODY")}));
+}
+
+TEST(Seams, SessionClockDrivesTheLayer) {
+  Session session(BackendKind::Memory);
+  const std::uint32_t t0 = dos::tickCount();
+  session.clock().advance(1234);
+  EXPECT_EQ(dos::tickCount() - t0, 1234u);
+  EXPECT_EQ(dos::localTime().year, 1991);
+}
+
+TEST(Seams, DriverReadsTheModelOfTheDialog) {
+  Session session(BackendKind::Memory);
+  DialogScript script;
+  std::vector<std::string> rows;
+  int mark = -1;
+  std::string name;
+  script.on(ResId{std::string("every")}, [&](DialogDriver& d) {
+    rows = listRows(d.item(103));
+    mark = d.checked(101);
+    name = d.text(100);
+    d.clickListRow(103, 2);
+    d.key(vk::Escape);
+  });
+  EXPECT_EQ(dialogBoxFromTemplate(everyControl(), {},
+                                  [](Window dlg, MessageId m, WParam wp, LParam lp) -> Result {
+                                    if (m == msg::Command && wp == id::Cancel) {
+                                      endDialog(dlg, 10 + static_cast<Result>(sendDialogItemMessage(dlg, 103, list::GetCurSel)));
+                                      return 1;
+                                    }
+                                    return fill(dlg, m, wp, lp);
+                                  },
+                                  0, ResId{std::string("every")}),
+            12);
+  EXPECT_EQ(rows, (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+  EXPECT_EQ(mark, 1);
+  EXPECT_EQ(name, "Fred Bloggs");
+}
+
+}  // namespace
+}  // namespace plat::testing
