@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win/winapi.h"
+#include "settings_dialog.h"
 
 namespace term {
 namespace {
@@ -14,13 +15,14 @@ constexpr std::string_view kFrameClass = "TolvexTermFrame";
 constexpr std::uint16_t kPollTimer = 1, kClockTimer = 2;
 
 // Commands of the buttons, and the texts the status bar shows for them.
-enum : std::uint16_t { CmdClear = 101, CmdTop, CmdLive, CmdPrint, CmdError };
+enum : std::uint16_t { CmdClear = 101, CmdTop, CmdLive, CmdPrint, CmdSetup, CmdError };
 struct ButtonInfo { std::uint16_t command; const char* label; const char* help; };
 constexpr ButtonInfo kButtons[] = {
     {CmdClear, "Clear", "Clear the screen and the history"},
     {CmdTop, "Top", "Show the oldest line of the history"},
     {CmdLive, "Live", "Back to the live screen"},
     {CmdPrint, "Print", "Print the history (PDF)"},
+    {CmdSetup, "Setup", "Change the terminal settings"},
     {CmdError, "About", "About this terminal"},
 };
 
@@ -203,6 +205,12 @@ void Terminal::command(std::uint16_t id) {
     case CmdTop: VKKEY(&session_, 36); break;
     case CmdLive: VKKEY(&session_, 35); break;
     case CmdPrint: printHistory(); break;
+    case CmdSetup:
+      if (editSettings(frame_, settings_)) {
+        const std::string text = "Settings of \"" + settings_.title + "\" kept";
+        plat::sendMessage(statusBar_, BAR_SETTEXT, 0, reinterpret_cast<plat::LParam>(text.c_str()));
+      }
+      break;
     case CmdError: ERRORBOX(frame_.v, plat::findModule("tolvex-term").v, IdsAbout); break;
     default: break;
   }

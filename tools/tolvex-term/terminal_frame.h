@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lines.h"
+#include "settings_dialog.h"
 #include "platform/win/handles.h"
 #include "tolvex/tolvex.h"
 
@@ -50,6 +51,7 @@ class Terminal {
   plat::Window statusBar_, infoBar_, buttonBar_, lightsBar_;
   std::unique_ptr<Line> line_;
   bool received_ = false, sent_ = false;
+  Settings settings_;
 };
 
 }  // namespace term
