@@ -7,14 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win/backend.h"
 #include "platform/win/handles.h"
 #include "platform/win/printer.h"
 #include "platform/win/resources.h"
-
-namespace plat::backend {
-class Backend;
-struct InputEvent;
-}
 
 namespace plat::host {
 
