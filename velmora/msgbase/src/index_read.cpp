@@ -134,10 +134,19 @@ std::optional<IndexRun> OpenIndexForArea(const AreaTable& table, std::size_t are
 std::optional<std::uint16_t> ReadIndexRecords(
     const IndexRun& run, const MessageArea& area,
     const std::function<void(const IndexRecord&, std::uint16_t flags)>& deliver) {
+  // Records and the list both ascend, so one walk over each finds every entry.
   std::optional<std::uint16_t> last;
+  const std::vector<MessageEntry>& list = area.messages;
+  auto entry = list.begin();
+  std::uint16_t previous = 0;
   for (const IndexRecord& record : run.records) {
-    const MessageEntry* entry = FindEntry(area.messages, record.number);
-    if (!entry) continue;   // deleted since the build
+    if (record.number < previous)   // not in order: look it up from the start
+      entry = std::lower_bound(list.begin(), list.end(), record.number,
+                               [](const MessageEntry& e, std::uint16_t n) { return e.number < n; });
+    previous = record.number;
+    while (entry != list.end() && entry->number < record.number) ++entry;
+    if (entry == list.end() || entry->number != record.number || record.number == 0)
+      continue;   // deleted since the build
     if (deliver) deliver(record, static_cast<std::uint16_t>(record.sysopFlags | entry->flags));
     last = record.number;
   }

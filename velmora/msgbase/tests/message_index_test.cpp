@@ -292,6 +292,39 @@ TEST(IndexRuns, RecordsOutOfOrderAreNotUsed) {
   }
 }
 
+TEST(ReadIndexRecords, DeliversListedNumbersWithTheirFlags) {
+  MessageArea area;
+  area.messages = {{2, 0}, {3, flag::TagA}, {9, 0}, {12, flag::TagB}};
+  auto run = [](std::vector<std::uint16_t> numbers) {
+    IndexRun r;
+    for (std::uint16_t n : numbers) {
+      IndexRecord record;
+      record.number = n;
+      record.sysopFlags = n == 9 ? kIndexToSysop : 0;
+      r.records.push_back(record);
+    }
+    return r;
+  };
+  using Delivered = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
+  struct Case { const char* name; IndexRun run; Delivered expected; std::optional<std::uint16_t> last; };
+  const Case cases[] = {
+      {"ascending, some deleted", run({1, 2, 3, 5, 9, 40}),
+       {{2, 0}, {3, flag::TagA}, {9, kIndexToSysop}}, 9},
+      {"out of order", run({9, 3, 12, 2}),
+       {{9, kIndexToSysop}, {3, flag::TagA}, {12, flag::TagB}, {2, 0}}, 2},
+      {"none listed", run({1, 4, 100}), {}, std::nullopt},
+      {"empty run", run({}), {}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    Delivered delivered;
+    auto last = ReadIndexRecords(c.run, area, [&](const IndexRecord& r, std::uint16_t flags) {
+      delivered.emplace_back(r.number, flags);
+    });
+    EXPECT_EQ(delivered, c.expected) << c.name;
+    EXPECT_EQ(last, c.last) << c.name;
+  }
+}
+
 TEST_F(IndexFixture, SysopMarksFromTheIndexThenFromNewerFiles) {
   ASSERT_TRUE(BuildIndex(table, settings, state, ui));
   WriteMessage(echo, 5, "JOE SYSOP", "All", "new");
