@@ -4,9 +4,12 @@
 //   tolvex-term --line tcp:HOST:PORT a TCP connection (a modem emulator, a BBS)
 //   tolvex-term --replay FILE [--speed BYTES_PER_SECOND]
 //   tolvex-term --replay FILE --png OUT.png   headless: replay at once, write a screenshot
+//   tolvex-term [--line ...] --send TEXT --after MS --png OUT.png
+//                                    headless: type TEXT ("\r" for Enter), wait MS, write a screenshot
 //
 // Keys: Page Up/Down, Home, End and the arrows scroll back; Escape removes the
 // selection; a mouse selection is copied to the clipboard; F2 prints the history.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,7 +27,8 @@
 namespace {
 
 struct Arguments {
-  std::string replay, png, line;
+  std::string replay, png, line, send;
+  unsigned after = 0;
   unsigned speed = 0;
   std::size_t block = 4096;
   bool bad = false;
@@ -39,10 +43,12 @@ Arguments parse(int argc, char** argv) {
     else if (arg == "--png" && hasValue) a.png = argv[++i];
     else if (arg == "--line" && hasValue) a.line = argv[++i];
     else if (arg == "--speed" && hasValue) a.speed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    else if (arg == "--send" && hasValue) a.send = argv[++i];
+    else if (arg == "--after" && hasValue) a.after = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     else if (arg == "--block" && hasValue) a.block = std::max<std::size_t>(1, std::strtoul(argv[++i], nullptr, 10));
     else a.bad = true;
   }
-  if (!a.png.empty() && a.replay.empty()) a.bad = true;
+  if (!a.png.empty() && a.replay.empty() && a.after == 0) a.bad = true;
   return a;
 }
 
@@ -58,7 +64,8 @@ int main(int argc, char** argv) {
   const Arguments args = parse(argc, argv);
   if (args.bad) {
     std::fprintf(stderr,
-                 "usage: tolvex-term [--line tcp:HOST:PORT] [--replay FILE [--speed N] [--png OUT.png]] [--block N]\n");
+                 "usage: tolvex-term [--line tcp:HOST:PORT] [--replay FILE [--speed N]] [--block N]\n"
+                 "                   [--png OUT.png [--send TEXT --after MS]]\n");
     return 2;
   }
   const bool headless = !args.png.empty();
@@ -93,7 +100,7 @@ int main(int argc, char** argv) {
     if (!terminal.create(module, "tolvex-term")) {
       std::fprintf(stderr, "tolvex-term: could not create the terminal window\n");
       code = 1;
-    } else if (headless) {
+    } else if (headless && !args.replay.empty()) {
       bool ok = false;
       const std::vector<std::uint8_t> bytes = readFile(args.replay, ok);
       plat::showWindow(terminal.frame(), plat::sw::ShowNormal);
@@ -116,6 +123,26 @@ int main(int argc, char** argv) {
       if (!line) {
         std::fprintf(stderr, "tolvex-term: could not open the line\n");
         code = 1;
+      } else if (headless) {
+        terminal.attach(std::move(line));
+        plat::showWindow(terminal.frame(), plat::sw::ShowNormal);
+        plat::setFocus(terminal.frame());
+        for (std::size_t i = 0; i < args.send.size(); ++i) {
+          const bool enter = args.send.compare(i, 2, "\\r") == 0;
+          terminal.character(enter ? '\r' : static_cast<std::uint8_t>(args.send[i]));
+          if (enter) ++i;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        plat::runNestedUntil([&] {
+          return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(args.after);
+        });
+        plat::updateWindow(terminal.frame());
+        plat::pumpPending();
+        if (!surfaces.screenshot(surfaces.mainSurface(), args.png)) {
+          std::fprintf(stderr, "tolvex-term: could not write the screenshot\n");
+          code = 1;
+        }
+        plat::destroyWindow(terminal.frame());
       } else {
         terminal.attach(std::move(line));
         plat::showWindow(terminal.frame(), plat::sw::ShowNormal);
