@@ -24,30 +24,35 @@ std::string_view BaseName(std::string_view path) { return plat::dos::fileNamePar
 
 void ForEachListRecord(std::string_view list, const std::function<void(std::string_view)>& each) {
   // Old Macintosh-style files have no LF at all; there CR ends a line.
-  const bool crOnly = list.find('\n') == std::string_view::npos;
-  std::string record;
-  record.reserve(kMaxListRecord);
-  bool lineHasText = false;
-  auto keep = [&](char c) {
-    if (record.size() < kMaxListRecord) record += c;
+  const char lineEnd = list.find('\n') == std::string_view::npos ? '\r' : '\n';
+  // A record is the run of text from recordStart up to and including the end
+  // of a line that holds nothing above the blank; only its first 1024
+  // characters are kept.
+  std::size_t recordStart = 0;
+  std::size_t pos = 0;
+  auto emit = [&](std::size_t end) {
+    each(list.substr(recordStart, std::min(end - recordStart, kMaxListRecord)));
   };
-  for (char c : list) {
-    const bool lineEnd = c == '\n' || (crOnly && c == '\r');
-    if (!lineEnd) {
-      keep(c);
+  while (pos < list.size()) {
+    std::size_t end = list.find(lineEnd, pos);
+    const bool last = end == std::string_view::npos;
+    if (last) end = list.size();
+    bool lineHasText = false;
+    for (std::size_t i = pos; i < end && !lineHasText; ++i) {
       // A line of blanks separates records just as an empty line does.
-      if (static_cast<unsigned char>(c) > 32) lineHasText = true;
-      continue;
+      lineHasText = static_cast<unsigned char>(list[i]) > 32;
     }
-    keep(c);
-    if (!lineHasText && !record.empty()) {
-      each(record);
-      record.clear();
+    const std::size_t next = last ? end : end + 1;
+    if (!lineHasText && !last && next - recordStart > 1) {
+      emit(next);
+      recordStart = next;
+    } else if (!lineHasText && !last) {
+      recordStart = next;   // a separator with nothing before it
     }
-    lineHasText = false;
+    pos = next;
   }
   // A last record without an empty line after it is kept.
-  if (!record.empty()) each(record);
+  if (recordStart < list.size()) emit(list.size());
 }
 
 bool IsReservedListPath(const Database& database, std::string_view path) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "batch_writer.h"
 #include "platform/dos/file.h"
 #include "platform/dos/path.h"
 
@@ -212,7 +213,12 @@ std::optional<std::string> Database::currentRecordText() const {
 LetterImage* Database::letterForChange(int letter) {
   auto& slot = pending_[static_cast<std::size_t>(letter)];
   if (!slot) {
-    slot = readLetter(letter);
+    // An empty letter needs no read: its file is rewritten whole on commit.
+    if (letterCount(letter) == 0 && open_ && !damaged_) {
+      slot.emplace();
+    } else {
+      slot = readLetter(letter);
+    }
     if (!slot) return nullptr;
   }
   return &*slot;
@@ -291,34 +297,43 @@ InsertOutcome Database::insert(std::string_view rawText) {
   return InsertOutcome::Stored;
 }
 
-bool Database::writeOverflowList() {
+bool Database::addOverflowList(BatchWriter& batch) {
   if (overflowText_.empty()) return true;
   const std::string path = names_.inDirectory(overflow_.fileName);
-  if (overflow_.fileName != "EXCESS.LST") return plat::dos::writeNewFileAtomic(path, overflowText_);
+  if (overflow_.fileName != "EXCESS.LST") {
+    batch.add(path, overflowText_, /*mustBeNew=*/true);
+    return true;
+  }
   std::string existing;
   if (plat::dos::fileExists(path)) {
     auto bytes = plat::dos::readFile(path);
     if (!bytes) return false;
     existing = std::move(*bytes);
   }
-  return plat::dos::writeFileAtomic(path, existing + overflowText_);
+  batch.add(path, existing + overflowText_);
+  return true;
 }
 
 bool Database::commitRun() {
   if (!open_ || damaged_) return false;
-  bool ok = writeOverflowList();
-  // Letters that gained records are written before letters that lost some, so
-  // a record moved between letters is never missing from both after a crash.
+  // The overflow list first, then letters that gained records, then letters
+  // that lost some, the index last: after a crash at any point a record is
+  // never missing from every file, and the next open recognises data files
+  // that are ahead of the index.
+  BatchWriter batch;
+  bool ok = addOverflowList(batch);
   for (int pass = 0; pass < 2 && ok; ++pass) {
-    for (int k = 0; k < kLetterCount && ok; ++k) {
+    for (int k = 0; k < kLetterCount; ++k) {
       const auto i = static_cast<std::size_t>(k);
       if (!dirty_[i]) continue;
       const bool grew = index_.letters[i].count >= runStartIndex_.letters[i].count;
-      if (grew != (pass == 0)) continue;
-      ok = plat::dos::writeFileAtomic(names_.dataFile(k), pending_[i]->bytes());
+      if (grew == (pass == 0)) batch.add(names_.dataFile(k), pending_[i]->bytes());
     }
   }
-  if (ok) ok = writeIndex();
+  if (ok && !batch.empty()) {
+    batch.add(names_.indexFile(), EncodeIndexFile(index_));
+    ok = batch.commit();
+  }
   const int letter = currentLetter_, record = currentRecord_;
   pending_ = {};
   dirty_ = {};

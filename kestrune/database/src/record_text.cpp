@@ -12,30 +12,30 @@ unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cas
 std::string NormaliseRecordText(std::string_view raw) {
   std::size_t start = 0;
   while (start < raw.size() && static_cast<unsigned char>(raw[start]) <= 32) ++start;
+  raw.remove_prefix(start);
   std::string out;
-  std::string line;
-  auto endLine = [&] {
-    while (!line.empty() && static_cast<unsigned char>(line.back()) <= 32) line.pop_back();
-    if (!line.empty()) {
-      out += line;
-      out += "\r\n";
+  out.reserve(raw.size() + 4);
+  while (!raw.empty()) {
+    std::size_t end = raw.find_first_of("\r\n");
+    const std::string_view line = raw.substr(0, end);
+    const std::size_t lineStart = out.size();
+    const bool plain = std::none_of(line.begin(), line.end(),
+                                    [](char c) { return static_cast<unsigned char>(c) < 32; });
+    if (plain) {
+      out.append(line);
+    } else {
+      for (char c : line) {
+        if (static_cast<unsigned char>(c) >= 32) out += c;
+      }
     }
-    line.clear();
-  };
-  for (std::size_t i = start; i < raw.size(); ++i) {
-    const auto c = static_cast<unsigned char>(raw[i]);
-    if (c == '\r') {
-      endLine();
-      if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
-    } else if (c == '\n') {
-      endLine();
-    } else if (c >= 32) {
-      line += static_cast<char>(c);
-    }
+    while (out.size() > lineStart && static_cast<unsigned char>(out.back()) <= 32) out.pop_back();
+    if (out.size() > lineStart) out += "\r\n";
+    if (end == std::string_view::npos) break;
+    // CR LF, a lone CR and a lone LF each end one line.
+    if (raw[end] == '\r' && end + 1 < raw.size() && raw[end + 1] == '\n') ++end;
+    raw.remove_prefix(end + 1);
   }
-  endLine();
-  if (out.empty()) return out;
-  out += "\r\n";
+  if (!out.empty()) out += "\r\n";
   return out;
 }
 

@@ -54,6 +54,8 @@ struct OverflowReport {
 
 enum class InsertOutcome { Stored, Overflowed, Empty, Failed };
 
+class BatchWriter;
+
 class Database {
  public:
   // directory: "" for the current directory; name: the "Directory File Name"
@@ -113,7 +115,7 @@ class Database {
   std::optional<LetterImage> readLetter(int letter) const;
   bool writeIndex();
   bool createFiles();
-  bool writeOverflowList();
+  bool addOverflowList(BatchWriter& batch);
   bool sameFileAsRunSource(std::string_view name) const;
   std::string chooseOverflowFile() const;
   void showCurrentAfterOpen();
