@@ -241,9 +241,8 @@ void deliverInput(const backend::InputEvent& e) {
   using K = backend::InputEvent::Kind;
   if (!running()) return;
   Window top;
-  state().windows.forEach([&](std::uint16_t h, const WindowData& d) {
-    if (d.surface == e.surface && e.surface != 0) top = Window{h};
-  });
+  for (Window t : state().tops)
+    if (WindowData* d = win(t); d && d->surface == e.surface && e.surface != 0) top = t;
   const std::uint32_t t = now();
   switch (e.kind) {
     case K::KeyDown:

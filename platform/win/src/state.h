@@ -140,6 +140,8 @@ struct State {
   int quitCode = 0;
   std::map<int, Gdi> stockObjects;   // key: kind tag
   unsigned beeps = 0;
+  std::vector<Window> tops;   // top-level windows in creation order
+  int cascade = 0;            // next default position of a top-level window
   Window lastClickWindow;
   std::uint32_t lastClickTime = 0;
   Point lastClickPos;

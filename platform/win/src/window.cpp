@@ -225,11 +225,10 @@ Window createWindow(const CreateSpec& spec) {
   int x = spec.x, y = spec.y, w = spec.width, h = spec.height;
   if (!child) {
     const Rect screen = state().backend->screen();
-    static int cascade = 0;
     if (x == UseDefault) {
-      x = 16 + (cascade % 8) * 24;
-      y = 16 + (cascade % 8) * 24;
-      ++cascade;
+      x = 16 + (state().cascade % 8) * 24;
+      y = 16 + (state().cascade % 8) * 24;
+      ++state().cascade;
     }
     if (y == UseDefault) y = 16;
     if (w == UseDefault) {
@@ -256,6 +255,7 @@ Window createWindow(const CreateSpec& spec) {
   if (child) {
     win(spec.parent)->children.push_back(self);
   } else {
+    state().tops.push_back(self);
     const Rect inside = offset(insideRect(*d), d->outer.left, d->outer.top);
     d->surface = state().backend->createSurface(d->text, inside, (spec.style & ws::Popup) != 0);
     if (d->menu) drawMenuBar(self);
@@ -289,9 +289,8 @@ bool destroyWindow(Window w) {
   // Owned top-level windows go first.
   if (!d->parent) {
     std::vector<Window> owned;
-    state().windows.forEach([&](std::uint16_t h, const WindowData& o) {
-      if (o.owner == w && !o.parent) owned.push_back(Window{h});
-    });
+    for (Window t : state().tops)
+      if (WindowData* o = win(t); o && o->owner == w) owned.push_back(t);
     for (Window o : owned) destroyWindow(o);
   }
   if (isVisible(w) && win(w)->parent) invalidateRect(win(w)->parent, offset(win(w)->outer, 0, 0), true);
@@ -316,6 +315,9 @@ bool destroyWindow(Window w) {
       auto& c = p->children;
       c.erase(std::remove(c.begin(), c.end(), w), c.end());
     }
+  } else {
+    auto& t = state().tops;
+    t.erase(std::remove(t.begin(), t.end(), w), t.end());
   }
   for (auto it = state().timers.begin(); it != state().timers.end();) {
     it = it->window == w ? state().timers.erase(it) : it + 1;
@@ -359,14 +361,7 @@ std::vector<Window> children(Window parent) {
   WindowData* d = win(parent);
   return d ? d->children : std::vector<Window>{};
 }
-std::vector<Window> topLevelWindows() {
-  std::vector<Window> out;
-  if (!running()) return out;
-  state().windows.forEach([&](std::uint16_t h, const WindowData& d) {
-    if (!d.parent) out.push_back(Window{h});
-  });
-  return out;
-}
+std::vector<Window> topLevelWindows() { return running() ? state().tops : std::vector<Window>{}; }
 std::uint32_t styleOf(Window w) {
   WindowData* d = win(w);
   if (!d) return 0;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/dos/path.h"
 #include "platform/testing/scripts.h"
 #include "test_support.h"
 
@@ -226,6 +227,56 @@ TEST(Blocks, MovableBlocksWithSixteenBitHandles) {
 }
 
 DIALDESK_ON_EVERY_BACKEND(ServicesTest);
+
+}  // namespace
+}  // namespace plat::test
+
+namespace plat::test {
+namespace {
+
+class DirectoryListTest : public LayerTest {
+ protected:
+  void SetUp() override {
+    LayerTest::SetUp();
+    root = std::filesystem::temp_directory_path() / ("wincore_dir_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "Mail" / "Sub");
+    for (const char* f : {"Mail/b.txt", "Mail/A.TXT", "Mail/c.msg"}) std::ofstream(root / f) << "x";
+    dos::setDriveMapping('C', root);
+  }
+  void TearDown() override {
+    dos::resetDriveMappings();
+    dos::resetCurrentDirectory();
+    std::filesystem::remove_all(root);
+    LayerTest::TearDown();
+  }
+  std::filesystem::path root;
+};
+
+TEST_P(DirectoryListTest, FillsFilesDirectoriesAndDrivesAndChangesDirectory) {
+  DialogTemplate t{"Files", 0, 0, 0, 200, 120, "", 0,
+                   {{"LISTBOX", "", 228, lbs::Sort | lbs::Notify | ws::VScroll, 4, 4, 90, 90},
+                    {"STATIC", "", 902, ss::Left, 100, 4, 90, 10}}};
+  std::vector<std::string> rows;
+  std::string pattern = "C:\\MAIL\\*.TXT", label, picked;
+  testing::DialogScript script;
+  script.on(ResId{std::string("files")}, [&](testing::DialogDriver& d) {
+    EXPECT_TRUE(dialogDirList(d.dialog(), pattern, 228, 902, list::Directories | list::Drives));
+    rows = testing::listRows(d.item(228));
+    label = d.text(902);
+    sendMessage(d.item(228), list::SetCurSel, 2);
+    picked = dialogDirSelection(d.dialog(), 228).value_or("");
+    d.end(1);
+  });
+  dialogBoxFromTemplate(t, {}, [](Window, MessageId m, WParam, LParam) -> Result { return m == msg::InitDialog; }, 0,
+                        ResId{std::string("files")});
+  EXPECT_EQ(rows, (std::vector<std::string>{"A.TXT", "B.TXT", "[-c-]", "[..]", "[SUB]"}));
+  EXPECT_EQ(pattern, "*.TXT");   // the directory part went into the current directory
+  EXPECT_NE(label.find("MAIL"), std::string::npos);
+  EXPECT_EQ(picked, "C:");
+}
+
+DIALDESK_ON_EVERY_BACKEND(DirectoryListTest);
 
 }  // namespace
 }  // namespace plat::test
