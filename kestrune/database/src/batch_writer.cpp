@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -34,7 +35,9 @@ std::optional<std::filesystem::path> WriteTemp(const std::filesystem::path& targ
   static std::mt19937 generator{std::random_device{}()};
   for (int attempt = 0; attempt < 64; ++attempt) {
     std::filesystem::path temp = target;
-    temp += "." + std::to_string(generator() % 1000000) + ".tmp";
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".%06u.tmp", static_cast<unsigned>(generator() % 1000000));
+    temp += suffix;
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
       if (errno == EEXIST) continue;

@@ -23,7 +23,8 @@ Directory Parse(const std::string& csv) {
 
 class ServiceRig {
  public:
-  explicit ServiceRig(const std::string& csv = kCsv) : dir(Parse(csv)), service(dir, ServiceOptions{}) {
+  explicit ServiceRig(const std::string& csv = kCsv, ServiceOptions options = {})
+      : dir(Parse(csv)), service(dir, options) {
     service.start();
     service.takeOutput();
   }
@@ -167,6 +168,35 @@ TEST(Service, EndingTheSessionDropsTheLineHalfASecondLater) {
   EXPECT_EQ(rig.type("E\r"), "E\r\n\r\nSession ended\r\n");
   ASSERT_TRUE(rig.service.carrierDrop());
   EXPECT_EQ(*rig.service.carrierDrop(), 500);
+}
+
+TEST(Service, FailureSwitches) {
+  ServiceOptions refuse;
+  refuse.failLogin = true;
+  ServiceRig refused(kCsv, refuse);
+  refused.type("DEMO01\r");
+  EXPECT_EQ(refused.type("secret\r"), "\r\nLogin incorrect\r\nLSDB login: ");
+
+  ServiceOptions drop;
+  drop.dropDuringDetails = true;
+  ServiceRig dropping(kCsv, drop);
+  dropping.loggedIn();
+  dropping.search("ANYTOWN", "r", "SMITH");
+  EXPECT_FALSE(dropping.service.carrierDrop());
+  // The first details line arrives whole, the second only in part.
+  EXPECT_EQ(dropping.type("qa\r"), "qa\r\nSmith Jane  2 Mill Lane\r\nAnytown  AB1 3CD .............");
+  ASSERT_TRUE(dropping.service.carrierDrop());
+  EXPECT_EQ(*dropping.service.carrierDrop(), 0);
+  EXPECT_EQ(dropping.type("M\r"), "");
+}
+
+TEST(Service, DeleteAtTheResultsPromptReturnsToTheMainMenu) {
+  ServiceRig rig;
+  rig.loggedIn();
+  rig.search("ANYTOWN", "r", "SMITH");
+  const std::string menu = rig.type("\x7f");
+  EXPECT_EQ(menu.substr(0, 15), "\r\n\r\nMAIN MENU\r\n");
+  EXPECT_EQ(rig.type("E\r").find("Session ended"), 5u);
 }
 
 std::string ManyLocalities() {
