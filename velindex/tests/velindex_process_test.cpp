@@ -5,6 +5,10 @@
 //   0-143, u16 flags: 0x8000 from the sysop, 0x4000 to him}.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -263,8 +267,13 @@ TEST_F(VelindexProcess, ALockHeldByAnotherBuilderLeavesTheIndexAlone) {
   const auto system = fidogen::DemoSystem(Host());
   ASSERT_TRUE(fidogen::WriteSystem(system, root_));
   std::ofstream(root_ / "NODELIST" / "Velmora.Idx") << "old index";
-  std::ofstream(root_ / "NODELIST" / "Velmora.Lck") << "";
+  // Held as another builder holds it: an exclusive advisory lock on the file.
+  const std::string lockPath = (root_ / "NODELIST" / "Velmora.Lck").string();
+  const int lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
   auto result = Run({"WINDIR=" + Host("WINDOWS"), "BINKLEY=" + Host("BINK")});
+  ::close(lock);
   EXPECT_EQ(result.output,
             "Creating index for Velmora v1.21...\nFound Binkley configuration file.\n"
             "Found Areas.Bbs\nCreation Failed!\n");

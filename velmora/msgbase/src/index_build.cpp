@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -16,6 +15,7 @@
 #include "velmora/msgbase/message_box.h"
 #include "velmora/msgbase/message_file.h"
 #include "velmora/msgbase/message_index.h"
+#include "build_lock.h"
 #include "directory_names.h"
 
 namespace velmora::msgbase {
@@ -24,48 +24,9 @@ namespace fs = plat::dos;
 
 namespace {
 
-// A lock older than this is left over from a builder that died.
-constexpr long long kStaleLockSeconds = 30 * 60;
 constexpr std::uint32_t kYieldIntervalMs = 50;
-constexpr std::uint32_t kLockRefreshMs = 60 * 1000;
 constexpr std::size_t kWriteChunk = 64 * 1024;
 constexpr std::size_t kPrefixBytes = kIndexHeaderBytes + 2;   // what is read of each message
-
-// "Velmora.Lck" beside the index, created exclusively; removed when released.
-class BuildLock {
- public:
-  static std::optional<BuildLock> Acquire(std::string path) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      if (auto file = fs::File::createNew(path)) {
-        file->close();
-        return BuildLock(std::move(path));
-      }
-      if (fs::lastError() != fs::DosError::FileExists) return std::nullopt;
-      auto info = fs::fileInfo(path);
-      if (!info || std::time(nullptr) - info->mtimeSeconds < kStaleLockSeconds) return std::nullopt;
-      fs::removeFile(path);
-    }
-    return std::nullopt;
-  }
-  BuildLock(BuildLock&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
-  BuildLock(const BuildLock&) = delete;
-  BuildLock& operator=(const BuildLock&) = delete;
-  BuildLock& operator=(BuildLock&&) = delete;
-  // Keeps a long build's lock from looking abandoned.
-  void Refresh() const {
-    if (auto host = fs::toHostPath(path_)) {
-      std::error_code ec;
-      std::filesystem::last_write_time(*host, std::filesystem::file_time_type::clock::now(), ec);
-    }
-  }
-  ~BuildLock() {
-    if (!path_.empty()) fs::removeFile(path_);
-  }
-
- private:
-  explicit BuildLock(std::string path) : path_(std::move(path)) {}
-  std::string path_;
-};
 
 // Buffers the sequential part of the file and checks every write.
 class IndexSink {
@@ -148,14 +109,13 @@ std::string_view NameAt(const std::array<std::uint8_t, kPrefixBytes>& bytes, std
 }
 
 bool WriteRecords(std::span<const IndexAreaSource> areas, std::string_view sysopName, fs::File& file,
-                  const std::function<void()>& yield, const BuildLock& lock) {
+                  const std::function<void()>& yield) {
   IndexSink sink(file);
   sink.Append(kIndexVersion.data(), kIndexVersion.size());
   std::vector<std::uint8_t> table((areas.size() + 1) * kIndexTableEntrySize, 0);
   sink.Append(table.data(), table.size());
 
   std::uint32_t lastYield = fs::tickCount();
-  std::uint32_t lastRefresh = lastYield;
   for (std::size_t a = 0; a < areas.size(); ++a) {
     const IndexAreaSource& area = areas[a];
     const std::int32_t key = AreaKey(area.path);
@@ -174,14 +134,9 @@ bool WriteRecords(std::span<const IndexAreaSource> areas, std::string_view sysop
         auto bytes = SerializeIndexRecord(record);
         sink.Append(bytes.data(), bytes.size());
       }
-      const std::uint32_t now = fs::tickCount();
-      if (yield && now - lastYield >= kYieldIntervalMs) {
+      if (yield && fs::tickCount() - lastYield >= kYieldIntervalMs) {
         yield();
         lastYield = fs::tickCount();
-      }
-      if (now - lastRefresh >= kLockRefreshMs) {
-        lock.Refresh();
-        lastRefresh = now;
       }
     }
   }
@@ -206,14 +161,15 @@ bool ReplaceFile(std::string_view from, std::string_view to) {
 IndexWriteResult WriteIndexFile(std::span<const IndexAreaSource> areas, std::string_view sysopName,
                                 std::string_view indexPath, const std::function<void()>& yield) {
   const std::string directory(fs::directoryPart(indexPath));
-  auto lock = BuildLock::Acquire(directory + std::string(kIndexLockName));
-  if (!lock) return fs::lastError() == fs::DosError::FileExists ? IndexWriteResult::Busy
-                                                                 : IndexWriteResult::Failed;
+  detail::BuildLock::Refusal refusal{};
+  auto lock = detail::BuildLock::Acquire(directory + std::string(kIndexLockName), refusal);
+  if (!lock) return refusal == detail::BuildLock::Refusal::Busy ? IndexWriteResult::Busy
+                                                                : IndexWriteResult::Failed;
   // The lock is ours, so a fixed temporary name cannot clash with another builder.
   const std::string temporary = directory + "Velmora.Id~";
   auto file = fs::File::create(temporary);
   if (!file) return IndexWriteResult::Failed;
-  bool ok = WriteRecords(areas, sysopName, *file, yield, *lock);
+  bool ok = WriteRecords(areas, sysopName, *file, yield);
   ok = file->close() && ok;
   if (ok) ok = ReplaceFile(temporary, indexPath);
   if (!ok) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 
@@ -127,18 +131,44 @@ TEST(IndexHostNames, FilesAreReadUnderTheirListedSpelling) {
                 Record(key, 8, Names("Upper", "", ""), 0) + Record(key, 9, Names("Mixed", "", ""), 0));
 }
 
+// Another builder's hold on "Velmora.Lck", as it takes it: an exclusive
+// advisory lock on the open file.
+class HeldLock {
+ public:
+  explicit HeldLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT, 0644)) {
+    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~HeldLock() { Release(); }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+  bool held() const { return fd_ >= 0; }
+  void Release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
 TEST_F(IndexFixture, AnotherBuilderHoldingTheLockMeansBusy) {
-  WriteBytes(nodelist + "Velmora.Lck", "");
+  HeldLock other(nodelist + "Velmora.Lck");
+  ASSERT_TRUE(other.held());
   std::vector<IndexAreaSource> sources{{net, {3}}};
   EXPECT_EQ(WriteIndexFile(sources, "x", nodelist + "Velmora.Idx"), IndexWriteResult::Busy);
   EXPECT_FALSE(Exists(nodelist + "Velmora.Idx"));
+  EXPECT_FALSE(Exists(nodelist + "Velmora.Id~"));
   EXPECT_FALSE(BuildIndex(table, settings, state, ui));
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].text, "Couldn't create index file " + nodelist + "Velmora.Idx!");
 
-  // A lock left by a builder that died long ago is taken over.
-  std::filesystem::last_write_time(nodelist + "Velmora.Lck",
-                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
+  // Once the other builder has let go, the file it left behind (as one that
+  // died does) is no obstacle.
+  other.Release();
+  ASSERT_TRUE(Exists(nodelist + "Velmora.Lck"));
   EXPECT_EQ(WriteIndexFile(sources, "x", nodelist + "Velmora.Idx"), IndexWriteResult::Written);
   EXPECT_FALSE(Exists(nodelist + "Velmora.Lck"));
 }
