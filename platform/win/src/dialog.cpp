@@ -125,8 +125,10 @@ ResId dialogName(Window w) {
   return dd ? dd->name : ResId{std::string{}};
 }
 
-Result dialogBoxFromTemplate(const DialogTemplate& t, Window owner, DialogProc proc, LParam param, const ResId& name) {
+Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, DialogProc proc, LParam param, const ResId& name) {
   if (!running()) return -1;
+  // A dialog belongs to the top-level window of the one named, which it disables.
+  const Window owner = isWindow(ownerWindow) ? topLevelOf(ownerWindow) : Window{};
   // Dialog units from the template's font.
   Gdi font = gdi::stockFont(gdi::StockFont::System);
   bool ownsFont = false;
@@ -141,7 +143,7 @@ Result dialogBoxFromTemplate(const DialogTemplate& t, Window owner, DialogProc p
   const std::uint32_t style = (t.style ? t.style : (ws::Popup | ws::Caption | ws::SysMenu | ds::ModalFrame)) & ~ws::Visible & ~ws::Child;
   const int cw = px(t.cx, bx, 4), ch = px(t.cy, by, 8);
   Point origin{0, 0};
-  if (owner && isWindow(owner)) origin = clientToScreen(owner, {0, 0});
+  if (owner) origin = clientToScreen(ownerWindow, {0, 0});
   // Outer size: the client plus the host frame around the inside.
   const backend::FrameMetrics f = state().backend->frame();
   const bool caption = (style & ws::Caption) == ws::Caption;

@@ -76,14 +76,16 @@ Result popupProc(Window w, MessageId m, WParam wp, LParam lp) {
       }
       return 0;
     }
+    case msg::LButtonDown:
+    case msg::RButtonDown:
+      // A press outside closes the popup; the release of the press that opened it does not.
+      if (!clientRect(w).contains(Point{loSigned(lp), hiSigned(lp)})) current->done = true;
+      return 0;
     case msg::LButtonUp: {
       const int index = (hiSigned(lp) - 2) / ItemHeight;
       const Rect r = clientRect(w);
       const Point p{loSigned(lp), hiSigned(lp)};
-      if (!r.contains(p)) {
-        current->done = true;
-        return 0;
-      }
+      if (!r.contains(p)) return 0;
       if (data && index >= 0 && static_cast<std::size_t>(index) < data->items.size()) {
         const MenuItem& it = data->items[static_cast<std::size_t>(index)];
         if (!(it.flags & (mf::Grayed | mf::Disabled | mf::Separator | mf::Popup))) {
@@ -93,14 +95,30 @@ Result popupProc(Window w, MessageId m, WParam wp, LParam lp) {
       }
       return 0;
     }
-    case msg::KeyDown:
-      if (wp == vk::Escape) current->done = true;
-      return 0;
-    case msg::KillFocus:
-      current->done = true;
-      return 0;
     default:
       return defWindowProc(w, m, wp, lp);
+  }
+}
+// Esc closes, Up and Down move the mark over enabled items, Return chooses.
+void popupKey(Window w, std::uint16_t key) {
+  MenuData* data = state().menus.get(current->menu.v);
+  if (!data) return;
+  const int n = static_cast<int>(data->items.size());
+  auto usable = [&](int i) { return !(data->items[static_cast<std::size_t>(i)].flags & (mf::Separator | mf::Grayed | mf::Disabled)); };
+  if (key == vk::Escape || key == vk::Alt || key == vk::F10) {
+    current->done = true;
+  } else if ((key == vk::Down || key == vk::Up) && n > 0) {
+    int i = current->hot;
+    for (int k = 0; k < n; ++k) {
+      i = key == vk::Down ? (i + 1 + n) % n : (i - 1 + n) % n;
+      if (usable(i)) break;
+    }
+    current->hot = i;
+    invalidateRect(w, std::nullopt, false);
+  } else if (key == vk::Return && current->hot >= 0 && current->hot < n && usable(current->hot) &&
+             !(data->items[static_cast<std::size_t>(current->hot)].flags & mf::Popup)) {
+    current->chosen = data->items[static_cast<std::size_t>(current->hot)].id;
+    current->done = true;
   }
 }
 }  // namespace
@@ -118,18 +136,32 @@ void trackPopup(Window top, Menu popup, int barPosition, Point imageAt) {
   const Point origin = clientOriginInImage(top);
   PopupState st{popup, top, 0, false, -1};
   current = &st;
-  const Window saved = focus();
   const Window w = createWindow(CreateSpec{PopupClass, "", ws::Child | ws::Visible | ws::ClipSiblings, imageAt.x - origin.x, 0, width,
                                            4 + ItemHeight * static_cast<int>(data->items.size()), top, 0xFFF0, {}, {}, 0});
   if (w) {
+    // The focus stays where it is, as in menu mode; keys go to the popup meanwhile.
     setCapture(w);
-    setFocus(w);
-    runNestedUntil([&] { return st.done || !isWindow(w) || !isWindow(top); });
-    releaseCapture();
+    while (!st.done && isWindow(w) && isWindow(top)) {
+      Message m;
+      if (!peekMessage(m, true)) {
+        waitForInput(50);
+        continue;
+      }
+      if (m.id == msg::Quit) {
+        postQuitMessage(static_cast<int>(m.w));
+        break;
+      }
+      if (m.id == msg::KeyDown || m.id == msg::SysKeyDown) {
+        popupKey(w, static_cast<std::uint16_t>(m.w));
+        continue;
+      }
+      if (m.id == msg::Char || m.id == msg::SysChar || m.id == msg::KeyUp || m.id == msg::SysKeyUp) continue;
+      dispatchMessage(m);
+    }
+    if (capture() == w) releaseCapture();
     destroyWindow(w);
   }
   current = nullptr;
-  if (isWindow(saved)) setFocus(saved);
   if (st.chosen && isWindow(top)) chooseMenuItem(top, st.chosen);
 }
 

@@ -113,6 +113,18 @@ TEST_P(MenuTest, ClickOnACommandOfThePaintedBar) {
   EXPECT_EQ(commands(), (std::vector<std::string>{"initmenu", "command:700:0"}));
 }
 
+TEST_P(MenuTest, PopupOfThePaintedBarChoosesAnItem) {
+  if (session.usesQt()) GTEST_SKIP() << "bar positions computed for the fixed-metrics backend";
+  enableItem(menuOf(main), Cut, mf::ByCommand | mf::Enabled);
+  const int barHeight = gdi::systemMetric(gdi::Metric::MenuBarHeight);
+  // "Change Area" is 11 characters of 8 pixels from x 8, then 16 pixels of gap.
+  testing::click(main, {115, -barHeight / 2});
+  testing::click(main, {110, 12});   // the first item of the popup that opened below
+  runLoop();
+  EXPECT_EQ(commands(), (std::vector<std::string>{"initmenu", "initmenupopup:1", "initmenu", "initmenupopup:1", "command:401:0"}));
+  EXPECT_EQ(focus(), edit);   // the focus comes back from the popup
+}
+
 TEST_P(MenuTest, SystemMenuCommandsArriveAsSysCommand) {
   static std::vector<WParam> sys;
   sys.clear();
