@@ -138,19 +138,24 @@ void applyEscape(TolvexSession& s, int finalIndex) {
 // Consumes escape bytes from `data`; returns how many. Ends at the first letter.
 // Only the first 24 bytes are kept; a longer sequence is dropped whole.
 int collectEscape(TolvexSession& s, const std::uint8_t* data, int n, const std::array<bool, 256>* stopAt = nullptr) {
+  constexpr int kKept = static_cast<int>(sizeof s.escBuffer);
+  int length = s.escLength;  // kept in a local: the loop runs once per escape byte
   for (int i = 0; i < n; ++i) {
     const std::uint8_t c = data[i];
-    if (stopAt && (*stopAt)[c]) return i;
-    if (s.escLength < static_cast<int>(sizeof s.escBuffer)) s.escBuffer[s.escLength] = c;
-    if (s.escLength < 32767) ++s.escLength;
+    if (stopAt && (*stopAt)[c]) {
+      s.escLength = static_cast<int16_t>(length);
+      return i;
+    }
+    if (length < kKept) s.escBuffer[length] = c;
+    if (length < 32767) ++length;
     if (isLetter(c)) {
-      const int length = s.escLength;
       s.inEscape = 0;
       s.escLength = 0;
-      if (length <= static_cast<int>(sizeof s.escBuffer)) applyEscape(s, length - 1);
+      if (length <= kKept) applyEscape(s, length - 1);
       return i + 1;
     }
   }
+  s.escLength = static_cast<int16_t>(length);
   return n;
 }
 

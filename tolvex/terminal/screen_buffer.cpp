@@ -209,15 +209,14 @@ RowCacheScope::RowCacheScope(const TolvexSession& s) : session(&s), outer(active
   if (!hasScreen(s)) return;
   const std::uint32_t rows = static_cast<std::uint32_t>(s.bufRows);
   const std::uint32_t first = indexOf(s, s.topLine);
-  const std::uint8_t* record = s.topLine;
+  // Each record's place is known from the rotation, so the links are checked
+  // without following them one after another.
   std::uint32_t index = first;
   for (std::uint32_t i = 1; i <= rows; ++i) {
-    std::uint32_t expected = index == rows ? 1 : index + 1;
-    if (i == rows) expected = 0;
-    if (linkOf(record) != expected) return;
-    if (expected == 0) break;
-    index = expected;
-    record = s.bufferBase + static_cast<std::size_t>(index - 1) * s.lineSize;
+    const std::uint32_t next = index == rows ? 1 : index + 1;
+    const std::uint32_t expected = i == rows ? 0 : next;
+    if (linkOf(s.bufferBase + static_cast<std::size_t>(index - 1) * s.lineSize) != expected) return;
+    index = next;
   }
   rotation = true;
 }
@@ -258,6 +257,15 @@ void updateRowOffset(TolvexSession& s, bool reset) {
     else
       s.rowOffset = 0;
     updateScrollRange(s);
+  }
+  // Back to live. With no history rows above the buffer (rowOffset <= 0) that
+  // is what CALCBSOFF type 15 with offset 0 does, done here without the calls.
+  if (s.rowOffset <= 0 && hasHistory(s)) {
+    s.backScroll = s.rowOffset;
+    s.viewLine = static_cast<int16_t>(s.oldestLine == s.nextLine ? 0
+                                      : s.nextLine == 0           ? s.historyLines - 1
+                                                                  : s.nextLine - 1);
+    return;
   }
   CALCBSOFF(&s, BSOFF_SET, 0);
 }
