@@ -92,6 +92,31 @@ TEST_F(BarsTest, LoadRegistersTheSixClasses) {
     EXPECT_TRUE(plat::classExists(name)) << name;
 }
 
+TEST_F(BarsTest, ErrorBoxShowsTheStringInDialog750) {
+  std::string shown, caption;
+  plat::host::hooks().dialogIdle = [&](plat::Window dialog, const plat::ResId&) {
+    shown = plat::dialogItemText(dialog, TOLVEX_IDC_ERRORTEXT);
+    caption = plat::windowText(dialog);
+    plat::sendMessage(dialog, plat::msg::Command, 1, 0);
+  };
+  EXPECT_EQ(ERRORBOX(frame.v, module.v, 1), 1);
+  plat::host::hooks().dialogIdle = nullptr;
+  EXPECT_EQ(shown, "Online");
+  EXPECT_EQ(caption, "Torvane Error");
+}
+
+TEST(LibraryLoad, RefusedWhenAClassCannotBeRegistered) {
+  ASSERT_TRUE(plat::host::start());
+  plat::ClassSpec taken;
+  taken.name = "ButtonBar";
+  taken.proc = plat::defWindowProc;
+  ASSERT_TRUE(plat::registerClass(taken));
+  EXPECT_EQ(LIBMAIN(0), 0);
+  EXPECT_FALSE(plat::classExists("TxtWindow"));  // nothing half-registered is left
+  EXPECT_FALSE(plat::classExists("StatusBar"));
+  plat::host::stop();
+}
+
 TEST_F(BarsTest, StatusBarLaysOutAlongTheBottom) {
   const plat::Window bar{CREATESTATUSBAR(frame.v)};
   ASSERT_TRUE(bar);

@@ -27,7 +27,14 @@
  *    adds its own history lines with BUFMGR op 4; BUFMGR ops 6-9 need
  *    TOLVEX_MAX_LINE_BYTES; SETTIME and FORMAT*TIME need TOLVEX_MIN_TIME_TEXT.
  *  - BLKSCRMGR op 2 sets the SGR state to code 0 (white on black) and
- *    intensity 0, so a fresh zero-filled record does not draw black on black.
+ *    intensity 0 and puts the window cursor home, so a fresh zero-filled record
+ *    neither draws black on black nor a column off. It returns -1 unless
+ *    1 <= cols <= 255, rows >= 1 and rows * (cols * 3 + 6) <= 65535.
+ *  - BUFMGR op 2 returns -1 (and makes nothing) unless 2 <= historyLines <= 6553.
+ *  - PROCESSDISPLAY does nothing until both the history and the screen buffer exist.
+ *  - EXTRACTLINE with a type other than 2 beeps and returns -1.
+ *  - LIBMAIN ignores its argument: the library registers its own module (its
+ *    resources and classes) with the platform, which must already have started.
  */
 #include <stddef.h>
 #include <stdint.h>
