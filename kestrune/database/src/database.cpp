@@ -327,7 +327,16 @@ bool Database::commitRun() {
       const auto i = static_cast<std::size_t>(k);
       if (!dirty_[i]) continue;
       const bool grew = index_.letters[i].count >= runStartIndex_.letters[i].count;
-      if (grew == (pass == 0)) batch.add(names_.dataFile(k), pending_[i]->bytes());
+      if (grew != (pass == 0)) continue;
+      LetterImage& image = *pending_[i];
+      // A full table never grows again, so growth never compacts it: edits
+      // would leave dead text behind for ever. Compact once it outweighs the
+      // live records.
+      if (image.capacity() == kMaxCapacity &&
+          image.deadBytes() > image.byteSize() - image.deadBytes() - std::size_t{kMaxCapacity} * kTableEntrySize) {
+        image.compact(kMaxCapacity);
+      }
+      batch.add(names_.dataFile(k), image.bytes());
     }
   }
   if (ok && !batch.empty()) {

@@ -145,6 +145,12 @@ void LetterImage::compact(std::uint16_t newCapacity) {
   data_ = std::move(data);
 }
 
+std::size_t LetterImage::deadBytes() const {
+  std::size_t live = table_.size() * kTableEntrySize;
+  for (std::size_t i = 0; i < count_; ++i) live += table_[i].length;
+  return data_.size() > live ? data_.size() - live : 0;
+}
+
 std::string LetterImage::bytes() const {
   std::string out = data_;
   for (std::size_t i = 0; i < table_.size(); ++i) {

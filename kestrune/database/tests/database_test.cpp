@@ -101,6 +101,23 @@ TEST_F(DatabaseTest, TheTwoHundredFiftyFirstRecordGoesToTheOverflowList) {
   EXPECT_EQ(reopened.letterCount(18), 250);
 }
 
+TEST_F(DatabaseTest, AFullLetterIsCompactedOnceDeadTextOutweighsTheLiveRecords) {
+  Database db = fresh();
+  db.beginRun();
+  for (int i = 0; i < 250; ++i) db.insert("P" + std::to_string(1000 + i));
+  ASSERT_TRUE(db.commitRun());
+  const auto fullSize = scratch.read("t16.dat").size();   // 251 * 6 + 250 * 9
+  ASSERT_EQ(fullSize, 251u * 6 + 250u * 9);
+  // Deleting 126 records leaves their texts in the file ...
+  db.setCurrent(15, 0);
+  for (int i = 0; i < 125; ++i) ASSERT_TRUE(db.deleteCurrentRecord());
+  EXPECT_EQ(scratch.read("t16.dat").size(), fullSize);
+  // ... until the dead text outweighs the live: then the file is rewritten.
+  ASSERT_TRUE(db.deleteCurrentRecord());
+  EXPECT_EQ(scratch.read("t16.dat").size(), 251u * 6 + 124u * 9);
+  EXPECT_EQ(db.recordText(15, 0), Record({"P1126"}));
+}
+
 TEST_F(DatabaseTest, DeletingTheLastRecordMakesTheOneBeforeItCurrent) {
   Database db = fresh();
   for (const char* name : {"Adams", "Baker", "Brown", "Bryce"}) db.insertRecord(name);

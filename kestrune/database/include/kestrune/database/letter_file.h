@@ -50,6 +50,8 @@ class LetterImage {
   // The whole file as it goes to disk.
   std::string bytes() const;
   std::size_t byteSize() const { return data_.size(); }
+  // Bytes of texts no table entry refers to any more.
+  std::size_t deadBytes() const;
 
  private:
   std::vector<TableEntry> table_;   // capacity entries
