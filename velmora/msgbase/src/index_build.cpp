@@ -189,10 +189,18 @@ std::optional<FileSignature> SignatureOf(std::string_view path) {
   return FileSignature{info->mtimeSeconds, info->size};
 }
 
-bool BuildIndex(const AreaTable& table, const IndexSettings& settings, IndexState& state,
+bool BuildIndex(AreaTable& table, const IndexSettings& settings, IndexState& state,
                 UserInterface& ui) {
   const std::string path = IndexFilePath(settings);
   if (state.building) return false;   // a build from inside the build's own event pumping
+  // The new runs describe the files as they are now. An area renumbered or
+  // cut back while the build runs (it lets events through) is marked again.
+  std::vector<bool> wasStale;
+  wasStale.reserve(table.size());
+  for (MessageArea& area : table.areas) {
+    wasStale.push_back(area.indexStale);
+    area.indexStale = false;
+  }
   std::vector<IndexAreaSource> sources;
   sources.reserve(table.size());
   for (const MessageArea& area : table.areas) {
@@ -213,6 +221,9 @@ bool BuildIndex(const AreaTable& table, const IndexSettings& settings, IndexStat
   state.building = false;
 
   if (result != IndexWriteResult::Written) {
+    // The old index, if any, still describes the old numbers.
+    for (std::size_t i = 0; i < table.size() && i < wasStale.size(); ++i)
+      if (wasStale[i]) table.areas[i].indexStale = true;
     WarningBox(ui, kAppCaption, FormatBoxText("Couldn't create index file %s!", path.c_str()));
     return false;
   }
@@ -227,7 +238,7 @@ void RecordIndexTimes(const IndexSettings& settings, IndexState& state) {
       SignatureOf(fs::withTrailingSeparator(settings.nodelistDirectory) + "NODELIST.IDX");
 }
 
-IndexWatchResult CheckIndexTimes(const AreaTable& table, const IndexSettings& settings,
+IndexWatchResult CheckIndexTimes(AreaTable& table, const IndexSettings& settings,
                                  IndexState& state, UserInterface& ui, bool nodelistNamesOn,
                                  const std::function<bool()>& reloadNodelist) {
   IndexWatchResult result;

@@ -108,7 +108,7 @@ std::optional<IndexRun> ReadIndexRun(std::string_view indexPath, const AreaTable
   return run;
 }
 
-std::optional<IndexRun> OpenIndexForArea(const AreaTable& table, std::size_t areaIndex,
+std::optional<IndexRun> OpenIndexForArea(AreaTable& table, std::size_t areaIndex,
                                          const IndexSettings& settings, IndexState& state,
                                          UserInterface& ui) {
   const std::string path = IndexFilePath(settings);

@@ -250,6 +250,27 @@ TEST_F(IndexFixture, RunNoLongerMatchingItsFilesIsNotUsed) {
   EXPECT_FALSE(OpenIndexForArea(table, 0, settings, state, ui));
 }
 
+TEST_F(IndexFixture, RebuildAfterRenumberingMakesTheRunUsableAgain) {
+  ASSERT_TRUE(BuildIndex(table, settings, state, ui));
+  RenumberArea(table[kEcho], nullptr);   // 2 and 4 become 2 and 3
+  ASSERT_TRUE(table[kEcho].indexStale);
+  EXPECT_FALSE(OpenIndexForArea(table, kEcho, settings, state, ui));
+
+  // A build that fails leaves the old index, which still does not fit.
+  IndexSettings nowhere = settings;
+  nowhere.nodelistDirectory = tmp.dir() + "missing/";
+  EXPECT_FALSE(BuildIndex(table, nowhere, state, ui));
+  EXPECT_TRUE(table[kEcho].indexStale);
+
+  ASSERT_TRUE(BuildIndex(table, settings, state, ui));
+  EXPECT_FALSE(table[kEcho].indexStale);
+  auto run = OpenIndexForArea(table, kEcho, settings, state, ui);
+  ASSERT_TRUE(run);
+  ASSERT_EQ(run->records.size(), 2u);
+  EXPECT_EQ(run->records[1].number, 3);
+  EXPECT_EQ(run->records[1].fromName(), "Ann");
+}
+
 TEST(IndexRuns, AreasWithTheSameKeyKeepTheirOwnRecords) {
   TempDir tmp;
   std::string ab = tmp.sub("ab"), ba = tmp.sub("ba"), idx = tmp.sub("idx");

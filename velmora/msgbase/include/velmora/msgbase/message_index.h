@@ -103,8 +103,10 @@ struct IndexState {
 std::string IndexFilePath(const IndexSettings& settings);
 
 // Builds the index for the whole table, reporting "Couldn't create index file
-// %s!" on failure. The caller beeps on success for command 806.
-bool BuildIndex(const AreaTable& table, const IndexSettings& settings, IndexState& state,
+// %s!" on failure. The caller beeps on success for command 806. A successful
+// build makes every area's run trustworthy again (clears `indexStale`), except
+// for areas whose numbers changed while it ran.
+bool BuildIndex(AreaTable& table, const IndexSettings& settings, IndexState& state,
                 UserInterface& ui);
 
 // The records of one area's run, read from the index.
@@ -131,7 +133,7 @@ std::optional<IndexRun> ReadIndexRun(std::string_view indexPath, const AreaTable
 // or "Incorrect index version - Create?" and building when told to. A run of an
 // area whose numbers changed since the build, or whose last record no longer
 // matches its file, is not used.
-std::optional<IndexRun> OpenIndexForArea(const AreaTable& table, std::size_t areaIndex,
+std::optional<IndexRun> OpenIndexForArea(AreaTable& table, std::size_t areaIndex,
                                          const IndexSettings& settings, IndexState& state,
                                          UserInterface& ui);
 
@@ -160,7 +162,7 @@ struct IndexWatchResult {
   bool nodelistNamesOff = false;
   bool indexRebuilt = false;
 };
-IndexWatchResult CheckIndexTimes(const AreaTable& table, const IndexSettings& settings,
+IndexWatchResult CheckIndexTimes(AreaTable& table, const IndexSettings& settings,
                                  IndexState& state, UserInterface& ui, bool nodelistNamesOn,
                                  const std::function<bool()>& reloadNodelist);
 // Records both files' times as the window does when it is created.
