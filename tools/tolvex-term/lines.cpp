@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
+
+#include "platform/comm/comm.h"
 #include <fstream>
 #include <iterator>
 
@@ -95,7 +97,39 @@ class ReplayLine : public Line {
   std::size_t sent_ = 0;
 };
 
+class ComLine : public Line {
+ public:
+  ComLine(int port, std::string what) : port_(port), what_(std::move(what)) {}
+  ~ComLine() override { plat::comm::close(port_); }
+  std::vector<std::uint8_t> receive() override {
+    std::vector<std::uint8_t> out(4096);
+    const plat::comm::ReadResult r = plat::comm::readSome(port_, out);
+    out.resize(r.count);
+    if (r.lineLost || r.error) lost_ = true;
+    return out;
+  }
+  void send(const std::string& bytes) override { plat::comm::write(port_, bytes); }
+  bool finished() const override { return lost_; }
+  std::string describe() const override { return what_; }
+
+ private:
+  int port_;
+  std::string what_;
+  bool lost_ = false;
+};
+
 }  // namespace
+
+std::unique_ptr<Line> openCom(const std::string& port, const std::string& mode) {
+  const int id = plat::comm::open(port, 4096, 4096);
+  if (id < 0) return nullptr;
+  plat::comm::Line settings;
+  if (plat::comm::buildLine(port + ":" + mode, settings) != 0 || plat::comm::setLine(id, settings) != 0) {
+    plat::comm::close(id);
+    return nullptr;
+  }
+  return std::make_unique<ComLine>(id, port);
+}
 
 std::unique_ptr<Line> openShell(int rows, int cols) {
   int master = -1;

@@ -20,6 +20,9 @@ class Line {
 
 std::unique_ptr<Line> openShell(int rows, int cols);                    // null on failure
 std::unique_ptr<Line> openTcp(const std::string& hostAndPort);          // "HOST:PORT"
+// "COM1".."COM9" through the platform's serial line (DOS_COMn or WIN.INI [ports]),
+// with a MODE string such as "96,n,8,1".
+std::unique_ptr<Line> openCom(const std::string& port, const std::string& mode);
 // bytesPerSecond 0 = as fast as the terminal takes it.
 std::unique_ptr<Line> openReplay(const std::string& path, unsigned bytesPerSecond);
 

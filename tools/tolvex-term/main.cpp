@@ -2,6 +2,7 @@
 //
 //   tolvex-term                      a shell on a pseudo-terminal
 //   tolvex-term --line tcp:HOST:PORT a TCP connection (a modem emulator, a BBS)
+//   tolvex-term --line COM1 [--mode 96,n,8,1]   a serial line through the platform
 //   tolvex-term --replay FILE [--speed BYTES_PER_SECOND]
 //   tolvex-term --replay FILE --png OUT.png   headless: replay at once, write a screenshot
 //   tolvex-term [--line ...] --send TEXT --after MS --png OUT.png
@@ -27,7 +28,7 @@
 namespace {
 
 struct Arguments {
-  std::string replay, png, line, send;
+  std::string replay, png, line, send, mode = "96,n,8,1";
   unsigned after = 0;
   unsigned speed = 0;
   std::size_t block = 4096;
@@ -43,6 +44,7 @@ Arguments parse(int argc, char** argv) {
     else if (arg == "--png" && hasValue) a.png = argv[++i];
     else if (arg == "--line" && hasValue) a.line = argv[++i];
     else if (arg == "--speed" && hasValue) a.speed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    else if (arg == "--mode" && hasValue) a.mode = argv[++i];
     else if (arg == "--send" && hasValue) a.send = argv[++i];
     else if (arg == "--after" && hasValue) a.after = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     else if (arg == "--block" && hasValue) a.block = std::max<std::size_t>(1, std::strtoul(argv[++i], nullptr, 10));
@@ -64,7 +66,8 @@ int main(int argc, char** argv) {
   const Arguments args = parse(argc, argv);
   if (args.bad) {
     std::fprintf(stderr,
-                 "usage: tolvex-term [--line tcp:HOST:PORT] [--replay FILE [--speed N]] [--block N]\n"
+                 "usage: tolvex-term [--line tcp:HOST:PORT | --line COMn [--mode 96,n,8,1]] [--replay FILE [--speed N]]\n"
+                 "                   [--block N]\n"
                  "                   [--png OUT.png [--send TEXT --after MS]]\n");
     return 2;
   }
@@ -119,7 +122,8 @@ int main(int argc, char** argv) {
       std::unique_ptr<term::Line> line;
       if (!args.replay.empty()) line = term::openReplay(args.replay, args.speed);
       else if (!args.line.empty() && args.line.rfind("tcp:", 0) == 0) line = term::openTcp(args.line.substr(4));
-      else if (args.line.empty()) line = term::openShell(options.rows, options.cols);
+      else if (!args.line.empty()) line = term::openCom(args.line, args.mode);
+      else line = term::openShell(options.rows, options.cols);
       if (!line) {
         std::fprintf(stderr, "tolvex-term: could not open the line\n");
         code = 1;
