@@ -14,7 +14,7 @@ class RecordingPrinter final : public print::Printer {
     page_ = PrintedPage{};
     return 1;
   }
-  void text(int x, int y, std::string_view bytes, const gdi::FontSpec&) override {
+  void text(int x, int y, std::string_view bytes, const gdi::FontDesc&) override {
     page_.texts.push_back(PrintedText{x, y, std::string(bytes)});
   }
   int endPage() override {

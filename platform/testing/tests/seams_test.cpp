@@ -71,8 +71,8 @@ TEST(Seams, ScreenshotOfADialogThroughTheBackend) {
 TEST(Seams, ScreenshotOfAMessageBoxAndAWindowWithAMenu) {
   Session session(BackendKind::Default);
   ASSERT_TRUE(session.ok());
-  registerClass(ClassSpec{"ShotMain", 0, defWindowProc, 0, {}, Cursor::Arrow, gdi::stockBrush(Rgb{255, 255, 255}), {}, {}});
-  const Window main = createWindow(CreateSpec{"ShotMain", "Velmora", ws::OverlappedWindow | ws::Visible, 0, 0, 400, 200, {}, 0, {}, {}, 0});
+  registerClass(WindowClass{"ShotMain", 0, defWindowProc, 0, {}, Cursor::Arrow, gdi::stockBrush(Rgb{255, 255, 255}), {}, {}});
+  const Window main = createWindow(CreateParams{"ShotMain", "Velmora", ws::OverlappedWindow | ws::Visible, 0, 0, 400, 200, {}, 0, {}, {}, 0});
   MenuTemplate bar;
   bar.items = {{"&File", 0, mf::Popup, {{"E&xit", 306, 0, {}}}}, {"Change &Area", 700, 0, {}}, {"&List MSGs", 701, mf::Grayed, {}}};
   setMenu(main, menuFromTemplate(bar));

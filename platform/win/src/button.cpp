@@ -253,7 +253,7 @@ Result buttonProc(Window w, MessageId m, WParam wp, LParam lp) {
 }  // namespace
 
 void registerButton() {
-  registerClass(ClassSpec{"BUTTON", cs::DoubleClicks, buttonProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  registerClass(WindowClass{"BUTTON", cs::DoubleClicks, buttonProc, 0, {}, Cursor::Arrow, {}, {}, {}});
 }
 
 }  // namespace plat::detail

@@ -94,7 +94,7 @@ Window controlForMnemonic(Window dlg, char letter) {
 }  // namespace
 
 void registerDialogClasses() {
-  registerClass(ClassSpec{std::string(DialogClass), 0, dialogWindowProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  registerClass(WindowClass{std::string(DialogClass), 0, dialogWindowProc, 0, {}, Cursor::Arrow, {}, {}, {}});
 }
 
 }  // namespace detail
@@ -103,8 +103,8 @@ using namespace detail;
 
 std::pair<int, int> dialogBaseUnits() {
   if (!running()) return {8, 16};
-  const auto spec = gdi::fontSpec(gdi::stockFont(gdi::StockFont::System)).value_or(gdi::FontSpec{});
-  const backend::FontMetrics m = state().backend->metrics(spec);
+  const auto request = gdi::fontDesc(gdi::stockFont(gdi::StockFont::System)).value_or(gdi::FontDesc{});
+  const backend::FontMetrics m = state().backend->metrics(request);
   return {std::max(1, m.averageWidth), std::max(1, m.height)};
 }
 
@@ -133,10 +133,10 @@ Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, Dialog
   Gdi font = gdi::stockFont(gdi::StockFont::System);
   bool ownsFont = false;
   if (!t.font.empty()) {
-    font = gdi::createFont(gdi::FontSpec{t.font, t.points > 0 ? -(t.points * 96 / 72) : 0, 400, false, false, gdi::Charset::Ansi});
+    font = gdi::createFont(gdi::FontDesc{t.font, t.points > 0 ? -(t.points * 96 / 72) : 0, 400, false, false, gdi::Charset::Ansi});
     ownsFont = true;
   }
-  const backend::FontMetrics fm = state().backend->metrics(gdi::fontSpec(font).value_or(gdi::FontSpec{}));
+  const backend::FontMetrics fm = state().backend->metrics(gdi::fontDesc(font).value_or(gdi::FontDesc{}));
   const int bx = std::max(1, fm.averageWidth), by = std::max(1, fm.height);
   auto px = [&](int v, int base, int div) { return v * base / div; };
 
@@ -157,7 +157,7 @@ Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, Dialog
   data->ownsFont = ownsFont;
   data->baseX = bx;
   data->baseY = by;
-  const Window dlg = createWindow(CreateSpec{DialogClass, t.caption, style, origin.x + px(t.x, bx, 4), origin.y + px(t.y, by, 8),
+  const Window dlg = createWindow(CreateParams{DialogClass, t.caption, style, origin.x + px(t.x, bx, 4), origin.y + px(t.y, by, 8),
                                              outerW, outerH, owner, 0, {}, {}, param});
   if (!dlg) {
     if (ownsFont) gdi::deleteObject(font);
@@ -171,7 +171,7 @@ Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, Dialog
     std::uint32_t s = item.style | ws::Child | ws::Visible;
     const std::string cls = upper(item.cls);
     if (cls == "BUTTON" && (s & bs::TypeMask) == bs::DefPushButton) dialogData(dlg)->defaultId = item.id;
-    const Window c = createWindow(CreateSpec{item.cls, item.text, s, px(item.x, bx, 4), px(item.y, by, 8), px(item.cx, bx, 4),
+    const Window c = createWindow(CreateParams{item.cls, item.text, s, px(item.x, bx, 4), px(item.y, by, 8), px(item.cx, bx, 4),
                                              px(item.cy, by, 8), dlg, item.id, {}, win(dlg)->module, 0});
     if (c) sendMessage(c, msg::SetFont, font.v, 0);
   }

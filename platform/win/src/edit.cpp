@@ -31,16 +31,16 @@ bool multiLine(Window w) { return (styleOf(w) & es::MultiLine) != 0; }
 bool readOnly(Window w) { return (styleOf(w) & es::ReadOnly) != 0; }
 bool password(Window w) { return (styleOf(w) & es::Password) != 0 && !multiLine(w); }
 
-gdi::FontSpec fontOf(Window w) { return gdi::fontSpec(defaultFontFor(w)).value_or(gdi::FontSpec{}); }
+gdi::FontDesc fontOf(Window w) { return gdi::fontDesc(defaultFontFor(w)).value_or(gdi::FontDesc{}); }
 int lineHeight(Window w) { return std::max(1, state().backend->metrics(fontOf(w)).height); }
 
 struct Layout {
   std::vector<controls::WrappedLine> lines;
-  gdi::FontSpec font;
+  gdi::FontDesc font;
   int height = 16;
 };
 
-int byteWidth(const gdi::FontSpec& f, unsigned char c, bool masked, char mask) {
+int byteWidth(const gdi::FontDesc& f, unsigned char c, bool masked, char mask) {
   if (masked) c = static_cast<unsigned char>(mask);
   if (c == '\t') return 4 * state().backend->charWidth(f, ' ');
   return state().backend->charWidth(f, c);
@@ -52,7 +52,7 @@ Layout layoutOf(Window w, const EditData& e) {
   l.height = lineHeight(w);
   const bool wrap = multiLine(w) && !(styleOf(w) & es::AutoHScroll);
   const bool masked = password(w);
-  const gdi::FontSpec f = l.font;
+  const gdi::FontDesc f = l.font;
   if (!multiLine(w)) {
     l.lines.push_back({0, e.model.text().size()});
     return l;
@@ -597,7 +597,7 @@ Result editProc(Window w, MessageId m, WParam wp, LParam lp) {
 }  // namespace
 
 void registerEdit() {
-  registerClass(ClassSpec{"EDIT", cs::DoubleClicks, editProc, 0, {}, Cursor::IBeam, {}, {}, {}});
+  registerClass(WindowClass{"EDIT", cs::DoubleClicks, editProc, 0, {}, Cursor::IBeam, {}, {}, {}});
 }
 
 }  // namespace plat::detail

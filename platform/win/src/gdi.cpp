@@ -18,7 +18,7 @@ DcData* dcData(Dc dc) { return running() ? state().dcs.get(dc.v) : nullptr; }
 
 namespace {
 
-gdi::FontSpec stockFontSpec(gdi::StockFont f) {
+gdi::FontDesc stockFontDesc(gdi::StockFont f) {
   using gdi::StockFont;
   switch (f) {
     case StockFont::System: return {"System", 0, 700, false, false, gdi::Charset::Ansi};
@@ -78,9 +78,9 @@ void presentOf(const Surface& s) {
   if (s.target.surface) state().backend->present(s.target.surface, {});
 }
 
-gdi::FontSpec fontOf(const DcData& dc) {
+gdi::FontDesc fontOf(const DcData& dc) {
   if (GdiObject* f = gdiObject(dc.font); f && f->kind == GdiObject::Kind::Font) return f->font;
-  return stockFontSpec(gdi::StockFont::System);
+  return stockFontDesc(gdi::StockFont::System);
 }
 
 Rgb brushColor(Gdi brush, bool* isNull = nullptr) {
@@ -117,7 +117,7 @@ Gdi stockFont(StockFont f) {
   if (!running()) return {};
   GdiObject o;
   o.kind = GdiObject::Kind::Font;
-  o.font = stockFontSpec(f);
+  o.font = stockFontDesc(f);
   return stockCached(static_cast<int>(f), o);
 }
 Gdi stockPen(Rgb c) {
@@ -134,11 +134,11 @@ Gdi stockBrush(Rgb c) {
   o.color = c;
   return stockCached(0x2000000 + colourKey(c), o);
 }
-Gdi createFont(const FontSpec& spec) {
+Gdi createFont(const FontDesc& request) {
   if (!running()) return {};
   GdiObject o;
   o.kind = GdiObject::Kind::Font;
-  o.font = spec;
+  o.font = request;
   return addObject(o);
 }
 Gdi createPen(int width, Rgb c) {
@@ -180,7 +180,7 @@ std::pair<int, int> bitmapSize(Gdi g) {
   GdiObject* o = gdiObject(g);
   return o && o->kind == GdiObject::Kind::Bitmap ? std::pair{o->bmWidth, o->bmHeight} : std::pair{0, 0};
 }
-std::optional<FontSpec> fontSpec(Gdi g) {
+std::optional<FontDesc> fontDesc(Gdi g) {
   GdiObject* o = gdiObject(g);
   if (!o || o->kind != GdiObject::Kind::Font) return std::nullopt;
   return o->font;
@@ -242,7 +242,7 @@ TextMetrics textMetrics(Dc dc) {
   DcData* d = dcData(dc);
   TextMetrics tm;
   if (!d) return tm;
-  const FontSpec f = fontOf(*d);
+  const FontDesc f = fontOf(*d);
   if (d->kind == DcData::Kind::Printer && d->printer) {
     tm = d->printer->printer().metrics().font;
     tm.charset = f.charset;

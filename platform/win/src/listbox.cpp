@@ -461,7 +461,7 @@ Result listProc(Window w, MessageId m, WParam wp, LParam lp) {
 }  // namespace
 
 void registerListBox() {
-  registerClass(ClassSpec{"LISTBOX", cs::DoubleClicks, listProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  registerClass(WindowClass{"LISTBOX", cs::DoubleClicks, listProc, 0, {}, Cursor::Arrow, {}, {}, {}});
 }
 
 }  // namespace plat::detail

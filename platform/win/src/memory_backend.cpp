@@ -96,8 +96,8 @@ class MemoryBackend final : public Backend, private Painter {
   void destroyImage(ImageId id) override { images_.erase(id); }
 
   Painter& painter() override { return *this; }
-  FontMetrics metrics(const gdi::FontSpec&) override { return FontMetrics{16, 13, 3, 0, 0, 8, 8}; }
-  int charWidth(const gdi::FontSpec&, std::uint8_t) override { return 8; }
+  FontMetrics metrics(const gdi::FontDesc&) override { return FontMetrics{16, 13, 3, 0, 0, 8, 8}; }
+  int charWidth(const gdi::FontDesc&, std::uint8_t) override { return 8; }
 
   void processEvents(std::uint32_t timeoutMs) override {
     std::unique_lock lock(mutex_);
@@ -152,7 +152,7 @@ class MemoryBackend final : public Backend, private Painter {
     const std::uint32_t v = pack(c);
     eachPixel(t, clip, r, [&](std::uint32_t& p, int, int) { p = v; });
   }
-  void text(const Target& t, std::span<const Rect> clip, Point at, std::string_view bytes, const gdi::FontSpec&, Rgb fore,
+  void text(const Target& t, std::span<const Rect> clip, Point at, std::string_view bytes, const gdi::FontDesc&, Rgb fore,
             std::optional<Rgb> back) override {
     const int w = static_cast<int>(bytes.size()) * 8;
     if (back) fillRect(t, clip, Rect{at.x, at.y, at.x + w, at.y + 16}, *back);

@@ -155,7 +155,7 @@ void drawMenuBar(Window w) {
   auto& p = state().backend->painter();
   p.fillRect(t, clip, bar, Rgb{255, 255, 255});
   p.line(t, clip, {0, bar.bottom - 1}, {bar.right, bar.bottom - 1}, 1, Rgb{0, 0, 0});
-  const gdi::FontSpec font{"System", 0, 700, false, false, gdi::Charset::Ansi};
+  const gdi::FontDesc font{"System", 0, 700, false, false, gdi::Charset::Ansi};
   const backend::FontMetrics fm = state().backend->metrics(font);
   int x = 8;
   for (const MenuItem& it : menuData(d->menu)->items) {
@@ -334,7 +334,7 @@ void menuBarClick(Window top, int x) {
   if (!d || !d->menu) return;
   MenuData* m = state().menus.get(d->menu.v);
   if (!m) return;
-  const gdi::FontSpec font{"System", 0, 700, false, false, gdi::Charset::Ansi};
+  const gdi::FontDesc font{"System", 0, 700, false, false, gdi::Charset::Ansi};
   int at = 8;
   for (std::size_t i = 0; i < m->items.size(); ++i) {
     const MenuItem it = m->items[i];

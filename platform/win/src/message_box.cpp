@@ -92,17 +92,17 @@ int messageBox(Window owner, std::string_view text, std::optional<std::string_vi
   if (host::hooks().messageBox) {
     if (auto answer = host::hooks().messageBox(owner, text, title, style)) return *answer;
   }
-  if (!classExists(IconClass)) registerClass(ClassSpec{std::string(IconClass), 0, iconProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  if (!classExists(IconClass)) registerClass(WindowClass{std::string(IconClass), 0, iconProc, 0, {}, Cursor::Arrow, {}, {}, {}});
   // Size the box from the text, in dialog units of the system font.
   const auto [bx, by] = dialogBaseUnits();
-  const auto spec = gdi::fontSpec(gdi::stockFont(gdi::StockFont::System)).value_or(gdi::FontSpec{});
+  const auto request = gdi::fontDesc(gdi::stockFont(gdi::StockFont::System)).value_or(gdi::FontDesc{});
   int widest = 0, lines = 0;
   std::size_t start = 0;
   for (;;) {
     const std::size_t nl = text.find('\n', start);
     std::string_view line = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    widest = std::max(widest, state().backend->textWidth(spec, line));
+    widest = std::max(widest, state().backend->textWidth(request, line));
     ++lines;
     if (nl == std::string_view::npos) break;
     start = nl + 1;

@@ -127,16 +127,16 @@ void trackPopup(Window top, Menu popup, int barPosition, Point imageAt) {
   if (current || !win(top)) return;
   sendMessage(top, msg::InitMenu, menuOf(top).v, 0);
   sendMessage(top, msg::InitMenuPopup, popup.v, packWords(static_cast<std::uint16_t>(barPosition), 0));
-  if (!classExists(PopupClass)) registerClass(ClassSpec{std::string(PopupClass), 0, popupProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  if (!classExists(PopupClass)) registerClass(WindowClass{std::string(PopupClass), 0, popupProc, 0, {}, Cursor::Arrow, {}, {}, {}});
   MenuData* data = state().menus.get(popup.v);
   if (!data || !win(top)) return;
   int width = 120;
-  const gdi::FontSpec font{"System", 0, 700, false, false, gdi::Charset::Ansi};
+  const gdi::FontDesc font{"System", 0, 700, false, false, gdi::Charset::Ansi};
   for (const MenuItem& it : data->items) width = std::max(width, state().backend->textWidth(font, it.text) + 48);
   const Point origin = clientOriginInImage(top);
   PopupState st{popup, top, 0, false, -1};
   current = &st;
-  const Window w = createWindow(CreateSpec{PopupClass, "", ws::Child | ws::Visible | ws::ClipSiblings, imageAt.x - origin.x, 0, width,
+  const Window w = createWindow(CreateParams{PopupClass, "", ws::Child | ws::Visible | ws::ClipSiblings, imageAt.x - origin.x, 0, width,
                                            4 + ItemHeight * static_cast<int>(data->items.size()), top, 0xFFF0, {}, {}, 0});
   if (w) {
     // The focus stays where it is, as in menu mode; keys go to the popup meanwhile.

@@ -135,7 +135,7 @@ Result scrollBarProc(Window w, MessageId m, WParam wp, LParam lp) {
 }  // namespace
 
 void registerScrollBar() {
-  registerClass(ClassSpec{"SCROLLBAR", cs::DoubleClicks, scrollBarProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  registerClass(WindowClass{"SCROLLBAR", cs::DoubleClicks, scrollBarProc, 0, {}, Cursor::Arrow, {}, {}, {}});
 }
 
 }  // namespace plat::detail

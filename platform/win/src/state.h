@@ -57,7 +57,7 @@ struct WindowData {
 
 struct GdiObject {
   enum class Kind { Font, Pen, Brush, Bitmap } kind = Kind::Brush;
-  gdi::FontSpec font;
+  gdi::FontDesc font;
   Rgb color;
   int width = 1;
   int bmWidth = 0, bmHeight = 0;
@@ -122,7 +122,7 @@ struct ModuleData {
 
 struct State {
   std::unique_ptr<backend::Backend> backend;
-  std::map<std::string, ClassSpec> classes;   // key: upper-case name
+  std::map<std::string, WindowClass> classes;   // key: upper-case name
   HandleTable<WindowData> windows;
   HandleTable<GdiObject> gdi;
   HandleTable<DcData> dcs;

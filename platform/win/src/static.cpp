@@ -77,7 +77,7 @@ Result staticProc(Window w, MessageId m, WParam wp, LParam lp) {
 }  // namespace
 
 void registerStatic() {
-  registerClass(ClassSpec{"STATIC", 0, staticProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  registerClass(WindowClass{"STATIC", 0, staticProc, 0, {}, Cursor::Arrow, {}, {}, {}});
 }
 
 }  // namespace plat::detail

@@ -167,9 +167,9 @@ using namespace detail;
 
 // ---------- classes
 
-bool registerClass(const ClassSpec& spec) {
-  if (!running() || spec.name.empty() || !spec.proc) return false;
-  auto [it, inserted] = state().classes.emplace(upper(spec.name), spec);
+bool registerClass(const WindowClass& request) {
+  if (!running() || request.name.empty() || !request.proc) return false;
+  auto [it, inserted] = state().classes.emplace(upper(request.name), request);
   (void)it;
   return inserted;
 }
@@ -197,13 +197,13 @@ std::string className(Window w) {
 
 // ---------- creation and destruction
 
-Window createWindow(const CreateSpec& spec) {
+Window createWindow(const CreateParams& request) {
   if (!running()) return {};
-  auto it = state().classes.find(upper(spec.cls));
+  auto it = state().classes.find(upper(request.cls));
   if (it == state().classes.end()) return {};
-  const ClassSpec& klass = it->second;
-  const bool child = (spec.style & ws::Child) != 0;
-  if (child && !win(spec.parent)) return {};
+  const WindowClass& klass = it->second;
+  const bool child = (request.style & ws::Child) != 0;
+  if (child && !win(request.parent)) return {};
 
   auto data = std::make_unique<WindowData>();
   data->cls = klass.name;
@@ -211,18 +211,18 @@ Window createWindow(const CreateSpec& spec) {
   data->classStyle = klass.style;
   data->background = klass.background;
   data->cursor = klass.cursor;
-  data->style = spec.style & ~ws::Visible;
-  data->id = child ? spec.id : 0;
-  data->text = std::string(spec.title);
+  data->style = request.style & ~ws::Visible;
+  data->id = child ? request.id : 0;
+  data->text = std::string(request.title);
   data->slots.assign(static_cast<std::size_t>(std::max(0, klass.extraSlots)), 0);
-  data->module = spec.module ? spec.module : klass.module;
+  data->module = request.module ? request.module : klass.module;
   if (child) {
-    data->parent = spec.parent;
+    data->parent = request.parent;
   } else {
-    data->owner = spec.parent ? topLevel(spec.parent) : Window{};
+    data->owner = request.parent ? topLevel(request.parent) : Window{};
   }
 
-  int x = spec.x, y = spec.y, w = spec.width, h = spec.height;
+  int x = request.x, y = request.y, w = request.width, h = request.height;
   if (!child) {
     const Rect screen = state().backend->screen();
     if (x == UseDefault) {
@@ -243,7 +243,7 @@ Window createWindow(const CreateSpec& spec) {
     if (h == UseDefault) h = 0;
   }
   data->outer = Rect{x, y, x + std::max(0, w), y + std::max(0, h)};
-  Menu menu = spec.menu;
+  Menu menu = request.menu;
   if (!child && !menu && !klass.menu.empty()) menu = loadMenu(data->module, ResId{klass.menu});
   if (!child) data->menu = menu;
 
@@ -253,15 +253,15 @@ Window createWindow(const CreateSpec& spec) {
   WindowData* d = win(self);
   d->self = self;
   if (child) {
-    win(spec.parent)->children.push_back(self);
+    win(request.parent)->children.push_back(self);
   } else {
     state().tops.push_back(self);
     const Rect inside = offset(insideRect(*d), d->outer.left, d->outer.top);
-    d->surface = state().backend->createSurface(d->text, inside, (spec.style & ws::Popup) != 0);
+    d->surface = state().backend->createSurface(d->text, inside, (request.style & ws::Popup) != 0);
     if (d->menu) drawMenuBar(self);
   }
 
-  CreateRecord record{spec.param, d->module, menu, spec.parent, x, y, w, h, spec.style, spec.title, spec.cls};
+  CreateRecord record{request.param, d->module, menu, request.parent, x, y, w, h, request.style, request.title, request.cls};
   if (sendMessage(self, msg::Create, 0, reinterpret_cast<LParam>(&record)) == -1) {
     destroyWindow(self);
     return {};
@@ -274,9 +274,9 @@ Window createWindow(const CreateSpec& spec) {
     sendMessage(self, msg::Move, 0, packPoint(win(self) ? win(self)->outer.left : 0, win(self) ? win(self)->outer.top : 0));
   }
   if (!win(self)) return {};
-  if (spec.style & ws::Maximize) {
+  if (request.style & ws::Maximize) {
     showWindow(self, sw::ShowMaximized);
-  } else if (spec.style & ws::Visible) {
+  } else if (request.style & ws::Visible) {
     showWindow(self, child ? sw::Show : sw::ShowNormal);
   }
   return self;

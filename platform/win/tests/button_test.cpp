@@ -10,14 +10,14 @@ class ButtonTest : public LayerTest {
   void SetUp() override {
     LayerTest::SetUp();
     if (!classExists("ButtonHost"))
-      registerClass(ClassSpec{"ButtonHost", 0,
+      registerClass(WindowClass{"ButtonHost", 0,
                               [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
                                 if (m == msg::Command) log().push_back("cmd:" + std::to_string(wp) + ":" + std::to_string(hiWord(lp)));
                                 if (m == msg::VScroll) log().push_back("vscroll:" + std::to_string(wp));
                                 return defWindowProc(w, m, wp, lp);
                               },
                               0, {}, Cursor::Arrow, gdi::stockBrush(Rgb{255, 255, 255}), {}, {}});
-    host = createWindow(CreateSpec{"ButtonHost", "Host", ws::OverlappedWindow | ws::Visible, 0, 0, 600, 400, {}, 0, {}, {}, 0});
+    host = createWindow(CreateParams{"ButtonHost", "Host", ws::OverlappedWindow | ws::Visible, 0, 0, 600, 400, {}, 0, {}, {}, 0});
   }
   Window host;
 };
@@ -90,7 +90,7 @@ TEST_P(ButtonTest, ScrollBarReportsButDoesNotMove) {
 TEST_P(ButtonTest, WindowScrollBarSendsCodesToTheWindowItself) {
   static std::vector<WParam> codes;
   codes.clear();
-  registerClass(ClassSpec{"Scrolled", 0,
+  registerClass(WindowClass{"Scrolled", 0,
                           [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
                             if (m == msg::VScroll) codes.push_back(wp);
                             return defWindowProc(w, m, wp, lp);

@@ -20,8 +20,8 @@ Result parentProc(Window w, MessageId m, WParam wp, LParam lp) {
 
 Window makeParent() {
   if (!classExists("FocusParent"))
-    registerClass(ClassSpec{"FocusParent", 0, parentProc, 0, {}, Cursor::Arrow, gdi::stockBrush(Rgb{255, 255, 255}), {}, {}});
-  return createWindow(CreateSpec{"FocusParent", "Parent", ws::OverlappedWindow | ws::Visible, 20, 20, 400, 300, {}, 0, {}, {}, 0});
+    registerClass(WindowClass{"FocusParent", 0, parentProc, 0, {}, Cursor::Arrow, gdi::stockBrush(Rgb{255, 255, 255}), {}, {}});
+  return createWindow(CreateParams{"FocusParent", "Parent", ws::OverlappedWindow | ws::Visible, 20, 20, 400, 300, {}, 0, {}, {}, 0});
 }
 
 TEST_P(FocusTest, KillFocusOfTheEditComesBeforeTheClickOfTheButton) {
@@ -86,7 +86,7 @@ TEST_P(FocusTest, DisabledWindowsTakeNoMouseInput) {
 
 TEST_P(FocusTest, CapturedMouseGetsSignedCoordinatesOutsideTheWindow) {
   static Point seen{0, 0};
-  registerClass(ClassSpec{"Capturer", 0,
+  registerClass(WindowClass{"Capturer", 0,
                           [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
                             if (m == msg::LButtonDown) setCapture(w);
                             if (m == msg::MouseMove) seen = Point{loSigned(lp), hiSigned(lp)};
@@ -109,8 +109,8 @@ TEST_P(FocusTest, DoubleClicksOnlyForClassesThatAskForThem) {
     if (m == msg::LButtonDown || m == msg::LButtonDoubleClick) got.push_back(m);
     return defWindowProc(w, m, wp, lp);
   };
-  registerClass(ClassSpec{"Plain", 0, proc, 0, {}, Cursor::Arrow, {}, {}, {}});
-  registerClass(ClassSpec{"Dbl", cs::DoubleClicks, proc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  registerClass(WindowClass{"Plain", 0, proc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  registerClass(WindowClass{"Dbl", cs::DoubleClicks, proc, 0, {}, Cursor::Arrow, {}, {}, {}});
   const Window parent = makeParent();
   const Window plain = makeChild(parent, "Plain", 1, 0, {0, 0, 50, 50});
   const Window dbl = makeChild(parent, "Dbl", 2, 0, {60, 0, 110, 50});
@@ -126,13 +126,13 @@ TEST_P(FocusTest, DoubleClicksOnlyForClassesThatAskForThem) {
 TEST_P(FocusTest, StaticsAreTransparentToTheMouse) {
   static int clicks = 0;
   clicks = 0;
-  registerClass(ClassSpec{"Under", cs::DoubleClicks,
+  registerClass(WindowClass{"Under", cs::DoubleClicks,
                           [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
                             if (m == msg::LButtonDoubleClick) ++clicks;
                             return defWindowProc(w, m, wp, lp);
                           },
                           0, {}, Cursor::Arrow, {}, {}, {}});
-  const Window top = createWindow(CreateSpec{"Under", "Under", ws::OverlappedWindow | ws::Visible, 0, 0, 300, 200, {}, 0, {}, {}, 0});
+  const Window top = createWindow(CreateParams{"Under", "Under", ws::OverlappedWindow | ws::Visible, 0, 0, 300, 200, {}, 0, {}, {}, 0});
   const Window label = makeChild(top, "STATIC", 0, 0x0F, {0, 0, 300, 40});
   testing::doubleClick(label, {10, 10});
   testing::pump();

@@ -37,10 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static plat::dos::FakeClock clock;
   plat::dos::setClock(&clock);
   if (!host::start()) return 0;
-  registerClass(ClassSpec{"FuzzHost", 0, hostProc, 0, {}, Cursor::Arrow, {}, {}, {}});
-  const Window top = createWindow(CreateSpec{"FuzzHost", "Fuzz", ws::OverlappedWindow | ws::Visible, 0, 0, 500, 400, {}, 0, {}, {}, 0});
-  const Window edit = createWindow(CreateSpec{"EDIT", "", ws::Child | ws::Visible | ws::VScroll | es::MultiLine, 0, 0, 300, 200, top, 1, {}, {}, 0});
-  const Window list = createWindow(CreateSpec{"LISTBOX", "", ws::Child | ws::Visible | lbs::Sort | lbs::ExtendedSel | lbs::UseTabStops, 300, 0, 200, 200, top, 2, {}, {}, 0});
+  registerClass(WindowClass{"FuzzHost", 0, hostProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  const Window top = createWindow(CreateParams{"FuzzHost", "Fuzz", ws::OverlappedWindow | ws::Visible, 0, 0, 500, 400, {}, 0, {}, {}, 0});
+  const Window edit = createWindow(CreateParams{"EDIT", "", ws::Child | ws::Visible | ws::VScroll | es::MultiLine, 0, 0, 300, 200, top, 1, {}, {}, 0});
+  const Window list = createWindow(CreateParams{"LISTBOX", "", ws::Child | ws::Visible | lbs::Sort | lbs::ExtendedSel | lbs::UseTabStops, 300, 0, 200, 200, top, 2, {}, {}, 0});
   Reader r{data, size};
   sendMessage(edit, edit::LimitText, 200);
   setFocus(edit);

@@ -36,13 +36,13 @@ TEST_P(ServicesTest, ExtraWordsPropertiesAndSubclassChaining) {
 
 TEST_P(ServicesTest, ChildrenByIdAndDestructionInsideTheParentsDestroy) {
   static Window kid;
-  registerClass(ClassSpec{"Destroyer", 0,
+  registerClass(WindowClass{"Destroyer", 0,
                           [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
                             if (m == msg::Destroy) destroyWindow(kid);
                             return defWindowProc(w, m, wp, lp);
                           },
                           0, {}, Cursor::Arrow, {}, {}, {}});
-  const Window top = createWindow(CreateSpec{"Destroyer", "T", ws::OverlappedWindow, 0, 0, 200, 200, {}, 0, {}, {}, 0});
+  const Window top = createWindow(CreateParams{"Destroyer", "T", ws::OverlappedWindow, 0, 0, 200, 200, {}, 0, {}, {}, 0});
   kid = makeChild(top, "STATIC", 42, 0, {0, 0, 10, 10}, "x");
   const Window other = makeChild(top, "STATIC", 43, 0, {0, 20, 10, 30});
   EXPECT_EQ(childById(top, 42), kid);
@@ -120,7 +120,7 @@ TEST_P(ServicesTest, FontsCarryTheirCharset) {
   const Dc dc = getDc(makeRecorder());
   gdi::selectObject(dc, gdi::stockFont(gdi::StockFont::OemFixed));
   EXPECT_EQ(gdi::textMetrics(dc).charset, gdi::Charset::Oem);
-  const Gdi helv = gdi::createFont(gdi::FontSpec{"helv", 16, 400, false, false, gdi::Charset::Ansi});
+  const Gdi helv = gdi::createFont(gdi::FontDesc{"helv", 16, 400, false, false, gdi::Charset::Ansi});
   gdi::selectObject(dc, helv);
   const gdi::TextMetrics tm = gdi::textMetrics(dc);
   EXPECT_EQ(tm.charset, gdi::Charset::Ansi);
@@ -172,8 +172,8 @@ TEST_P(ServicesTest, ResourcesByNameOrNumber) {
 
 TEST_P(ServicesTest, ClassesFromAnotherModuleAreFoundByName) {
   const Module lib = registerModule("libtolvex.so", {});
-  ASSERT_TRUE(registerClass(ClassSpec{"TxtWindow", cs::HRedraw | cs::VRedraw, defWindowProc, 0, {}, Cursor::Arrow, {}, {}, lib}));
-  EXPECT_FALSE(registerClass(ClassSpec{"txtwindow", 0, defWindowProc, 0, {}, Cursor::Arrow, {}, {}, lib}));
+  ASSERT_TRUE(registerClass(WindowClass{"TxtWindow", cs::HRedraw | cs::VRedraw, defWindowProc, 0, {}, Cursor::Arrow, {}, {}, lib}));
+  EXPECT_FALSE(registerClass(WindowClass{"txtwindow", 0, defWindowProc, 0, {}, Cursor::Arrow, {}, {}, lib}));
   const Window top = makeRecorder();
   const Window t = makeChild(top, "TXTWINDOW", 1, 0, {0, 0, 50, 50});
   EXPECT_EQ(className(t), "TxtWindow");

@@ -43,7 +43,7 @@ enum DrawFlags : unsigned {
   DtSingleLine = 0x20, DtExpandTabs = 0x40, DtNoClip = 0x100, DtCalcRect = 0x400, DtNoPrefix = 0x800,
 };
 
-struct FontSpec {
+struct FontDesc {
   std::string face;            // "helv", "Courier", ...
   int height = 0;              // pixels; negative = character height, 0 = default
   int weight = 400;
@@ -51,6 +51,7 @@ struct FontSpec {
   bool fixedPitch = false;
   Charset charset = Charset::Ansi;
 };
+using FontSpec = FontDesc;   // earlier name, kept until every folder uses the new one
 struct TextMetrics {
   int height = 0, ascent = 0, descent = 0, internalLeading = 0, externalLeading = 0;
   int averageWidth = 0, maxWidth = 0;
@@ -60,7 +61,7 @@ struct TextMetrics {
 Gdi stockFont(StockFont);
 Gdi stockPen(Rgb);                  // white, black (shared, never destroyed)
 Gdi stockBrush(Rgb);
-Gdi createFont(const FontSpec&);
+Gdi createFont(const FontDesc&);
 Gdi createPen(int width, Rgb);
 Gdi createSolidBrush(Rgb);
 Gdi createBitmap(int width, int height);
@@ -68,7 +69,8 @@ Gdi createCompatibleBitmap(Dc, int width, int height);
 bool deleteObject(Gdi);            // stock objects are kept
 bool isObject(Gdi);
 std::pair<int, int> bitmapSize(Gdi);
-std::optional<FontSpec> fontSpec(Gdi);
+std::optional<FontDesc> fontDesc(Gdi);
+inline std::optional<FontDesc> fontSpec(Gdi font) { return fontDesc(font); }   // earlier name
 
 Gdi selectObject(Dc, Gdi);          // returns the previous object of that kind
 Gdi currentFont(Dc);

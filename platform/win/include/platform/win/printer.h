@@ -33,13 +33,13 @@ class Printer {
   virtual ~Printer() = default;
   virtual PrinterMetrics metrics() const = 0;
   virtual int startDocument(std::string_view name) = 0;     // > 0 on success
-  virtual void text(int x, int y, std::string_view bytes, const gdi::FontSpec& font) = 0;
+  virtual void text(int x, int y, std::string_view bytes, const gdi::FontDesc& font) = 0;
   virtual void fill(Rect, Rgb) {}
   virtual int endPage() = 0;                                // > 0 on success
   virtual int endDocument() = 0;
   virtual void abortDocument() = 0;
   // Width of the bytes in device pixels for the font (the default: average width each).
-  virtual int textWidth(std::string_view bytes, const gdi::FontSpec&) const {
+  virtual int textWidth(std::string_view bytes, const gdi::FontDesc&) const {
     return static_cast<int>(bytes.size()) * metrics().font.averageWidth;
   }
 };

@@ -15,7 +15,7 @@ namespace plat {
 
 enum class Cursor { Arrow, Wait, IBeam };
 
-struct ClassSpec {
+struct WindowClass {
   std::string name;
   std::uint32_t style = 0;        // cs:: bits
   WindowProc proc = nullptr;
@@ -26,14 +26,14 @@ struct ClassSpec {
   std::string menu;               // menu resource name in `module`
   Module module;
 };
-bool registerClass(const ClassSpec&);            // false if the name is taken
+bool registerClass(const WindowClass&);            // false if the name is taken
 bool unregisterClass(std::string_view name, Module);
 bool classExists(std::string_view name);
 std::string className(Window);
 
 inline constexpr int UseDefault = static_cast<int>(0x8000);
 
-struct CreateSpec {
+struct CreateParams {
   std::string_view cls;
   std::string_view title;
   std::uint32_t style = 0;        // ws:: plus class-specific bits
@@ -56,7 +56,11 @@ struct CreateRecord {
   std::string_view cls;
 };
 
-Window createWindow(const CreateSpec&);   // {} on failure (unknown class, no handles, Create returned -1)
+// Earlier names of the two records, kept until every folder uses the new ones.
+using ClassSpec = WindowClass;
+using CreateSpec = CreateParams;
+
+Window createWindow(const CreateParams&);   // {} on failure (unknown class, no handles, Create returned -1)
 bool destroyWindow(Window);
 bool isWindow(Window);
 
