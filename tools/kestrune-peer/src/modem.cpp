@@ -76,7 +76,9 @@ std::vector<std::string> Modem::takeEvents() { return std::exchange(events_, {})
 
 std::optional<Modem::Ms> Modem::nextDeadline() const {
   std::optional<Ms> next;
-  for (const auto& t : {dialDoneAt_, dropAt_, escapeAt_}) {
+  std::optional<Ms> idleAt;
+  if (mode_ == Mode::Online && opt_.idleTimeoutMs > 0 && !dropAt_) idleAt = lastDteByte_ + opt_.idleTimeoutMs;
+  for (const auto& t : {dialDoneAt_, dropAt_, escapeAt_, idleAt}) {
     if (t && (!next || *t < *next)) next = t;
   }
   return next;
@@ -300,6 +302,10 @@ void Modem::tick(Ms now) {
             std::to_string(now - lastDteByte_));
       result("OK", 0);
     }
+  }
+  if (mode_ == Mode::Online && service_ && opt_.idleTimeoutMs > 0 && !dropAt_ &&
+      now - lastDteByte_ >= opt_.idleTimeoutMs) {
+    service_->idleTimeout();
   }
   pumpService(now);
   if (dropAt_ && now >= *dropAt_) {

@@ -20,6 +20,7 @@ struct ModemOptions {
   DialOutcome serviceOutcome = DialOutcome::Connect;
   int dialDelayMs = 200;
   int guardMs = 1000;      // escape guard time; 0 recognises "+++" at once
+  int idleTimeoutMs = 0;   // online silence after which the service ends the session; 0 = never
   ServiceOptions service;
 };
 

@@ -19,8 +19,10 @@ bool ToInt(const std::string& s, int& out, int low, int high) {
 std::string UsageText() {
   return "usage: kestrune-peer [--tcp PORT | --pty] [--data FILE] [--user ID] [--password PW]\n"
          "                     [--number DIGITS] [--fail busy|no-answer|no-carrier|error|\n"
-         "                      blacklisted|no-dialtone|login|drop-during-details]...\n"
-         "                     [--dial-delay MS] [--guard-ms MS] [--slow MS] [--noise]\n"
+         "                      blacklisted|no-dialtone|login|drop-during-details|\n"
+         "                      long-lines|claim-500]...\n"
+         "                     [--dial-delay MS] [--guard-ms MS] [--idle-timeout S]\n"
+         "                     [--slow MS] [--noise]\n"
          "                     [--fragment MIN,MAX] [--rate CPS] [--no-echo] [--seed N]\n"
          "                     [--transcript FILE] [--once]\n";
 }
@@ -77,6 +79,10 @@ std::optional<PeerOptions> ParseOptions(const std::vector<std::string>& args, st
         o.modem.service.failLogin = true;
       } else if (*v == "drop-during-details") {
         o.modem.service.dropDuringDetails = true;
+      } else if (*v == "long-lines") {
+        o.modem.service.longLines = true;
+      } else if (*v == "claim-500") {
+        o.modem.service.claimManyEntries = true;
       } else if (auto outcome = ParseDialOutcome(*v); outcome && *outcome != DialOutcome::Connect) {
         o.modem.serviceOutcome = *outcome;
       } else {
@@ -87,6 +93,10 @@ std::optional<PeerOptions> ParseOptions(const std::vector<std::string>& args, st
       if (!intValue(o.modem.dialDelayMs, 0, 60000)) return std::nullopt;
     } else if (a == "--guard-ms") {
       if (!intValue(o.modem.guardMs, 0, 60000)) return std::nullopt;
+    } else if (a == "--idle-timeout") {
+      int seconds = 0;
+      if (!intValue(seconds, 0, 3600)) return std::nullopt;
+      o.modem.idleTimeoutMs = seconds * 1000;
     } else if (a == "--slow") {
       if (!intValue(o.slowMs, 0, 60000)) return std::nullopt;
     } else if (a == "--rate") {

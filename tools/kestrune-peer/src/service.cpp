@@ -101,7 +101,16 @@ void Service::start() {
 void Service::prompt(State state, std::string_view text) {
   state_ = state;
   line_.clear();
+  event("prompt " + std::string(text));
   send(text);
+}
+
+void Service::idleTimeout() {
+  if (state_ == State::Ended) return;
+  event("idle timeout");
+  send("\r\nSession ended\r\n");
+  endSession();
+  dropDelayMs_ = 500;
 }
 
 void Service::input(char c) {
@@ -147,7 +156,9 @@ void Service::handleLine(const std::string& line) {
     case State::Password:
       if (!opt_.failLogin && typedUser_ == opt_.user && line == opt_.password) {
         event("login ok");
-        send("\r\nNEWS\r\n  THE SERVICE IS OPEN FROM SEVEN IN THE MORNING\r\n\r\n");
+        send("\r\nNEWS\r\n  THE SERVICE IS OPEN FROM SEVEN IN THE MORNING\r\n");
+        if (opt_.longLines) send(std::string(10000, 'W') + "\r\n");
+        send("\r\n");
         prompt(State::Continue, "Press Return to continue.");
         return;
       }
@@ -227,7 +238,6 @@ void Service::showMenu() {
 }
 
 void Service::askLocality() {
-  event("prompt locality");
   prompt(State::Locality, "Enter LOCALITY [" + Displayable(previousLocality_, 30) + "]: ");
 }
 
@@ -481,7 +491,9 @@ void Service::showResultsPage() {
   for (const auto& line : resultLines(page)) send(line + "\r\n");
   const bool more = resultsPage_ + 1 < static_cast<int>(pages_.size());
   send(more ? "CONTINUED\r\n" : "\r\n");
-  std::string heading = std::to_string(shown) + " OF " + std::to_string(results_.size()) +
+  const std::size_t total = opt_.claimManyEntries ? 500 : results_.size();
+  if (opt_.claimManyEntries) shown = 500;
+  std::string heading = std::to_string(shown) + " OF " + std::to_string(total) +
                         " ENTRIES FOR " + Displayable(enq_.name, 24) + " IN " +
                         dir_.localities[static_cast<std::size_t>(enq_.locality)].name;
   if (heading.size() > kMaxLine) heading.resize(kMaxLine);

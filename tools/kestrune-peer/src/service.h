@@ -19,6 +19,8 @@ struct ServiceOptions {
   bool echo = true;                 // echo typed input (never the password)
   bool failLogin = false;           // reject every login
   bool dropDuringDetails = false;   // lose the carrier in the middle of a details display
+  bool longLines = false;           // a 10,000-character line in the news
+  bool claimManyEntries = false;    // results headings claim 500 entries
   int localitiesPerPage = 30;
   int entriesPerPage = 20;
 };
@@ -34,6 +36,8 @@ class Service {
   std::vector<std::string> takeEvents();
   // The service wants the line dropped: after `delayMs` (0 = now).
   std::optional<int> carrierDrop() const { return dropDelayMs_; }
+  // The caller has been silent too long: the service ends the session.
+  void idleTimeout();
 
  private:
   enum class State {

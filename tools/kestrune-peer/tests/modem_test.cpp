@@ -168,6 +168,19 @@ TEST_F(OnlineModem, ClosingTheLineDropsTheCall) {
   EXPECT_FALSE(rig.modem.callActive());
 }
 
+TEST(Modem, IdleTimeoutEndsTheSessionAndDropsTheCarrier) {
+  auto options = ModemRig::quick();
+  options.idleTimeoutMs = 5000;
+  ModemRig rig(options);
+  rig.send("ATDT0123456789\r");
+  rig.wait(100);
+  EXPECT_EQ(rig.wait(4999), "");
+  EXPECT_EQ(*rig.modem.nextDeadline(), rig.now + 1);
+  EXPECT_EQ(rig.wait(1), "\r\nSession ended\r\n");
+  EXPECT_EQ(rig.wait(500), "\r\nNO CARRIER\r\n");
+  EXPECT_FALSE(rig.modem.callActive());
+}
+
 TEST(Modem, ZeroGuardTimeTakesTheEscapeAtOnce) {
   auto options = ModemRig::quick();
   options.guardMs = 0;

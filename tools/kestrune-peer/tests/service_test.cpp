@@ -190,6 +190,27 @@ TEST(Service, FailureSwitches) {
   EXPECT_EQ(dropping.type("M\r"), "");
 }
 
+TEST(Service, RuleBreakingSwitchesForNegativeTests) {
+  ServiceOptions options;
+  options.longLines = true;
+  options.claimManyEntries = true;
+  ServiceRig rig(kCsv, options);
+  rig.type("DEMO01\r");
+  EXPECT_NE(rig.type("secret\r").find(std::string(10000, 'W') + "\r\n"), std::string::npos);
+  rig.type("\r");
+  EXPECT_NE(rig.search("ANYTOWN", "r", "SMITH").find("\r\n500 OF 500 ENTRIES FOR SMITH IN ANYTOWN\r\n"),
+            std::string::npos);
+}
+
+TEST(Service, AnIdleCallerIsToldTheSessionEnded) {
+  ServiceRig rig;
+  rig.loggedIn();
+  rig.service.idleTimeout();
+  EXPECT_EQ(rig.service.takeOutput(), "\r\nSession ended\r\n");
+  ASSERT_TRUE(rig.service.carrierDrop());
+  EXPECT_EQ(*rig.service.carrierDrop(), 500);
+}
+
 TEST(Service, DeleteAtTheResultsPromptReturnsToTheMainMenu) {
   ServiceRig rig;
   rig.loggedIn();
