@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,47 @@ TEST_F(BarsTest, ErrorBoxShowsTheStringInDialog750) {
   plat::host::hooks().dialogIdle = nullptr;
   EXPECT_EQ(shown, "Online");
   EXPECT_EQ(caption, "Torvane Error");
+}
+
+// A printer that keeps what reaches it.
+struct PaperPrinter : plat::print::Printer {
+  std::vector<std::string>* log;
+  explicit PaperPrinter(std::vector<std::string>* l) : log(l) {}
+  plat::print::PrinterMetrics metrics() const override {
+    plat::print::PrinterMetrics m;
+    m.horizontalRes = 400;
+    m.verticalRes = 120;  // 120 / (10 + 2) - 6 = 4 lines a page: 3 and 4
+    m.font.height = 10;
+    m.font.externalLeading = 2;
+    m.font.averageWidth = 5;
+    return m;
+  }
+  int startDocument(std::string_view name) override { log->push_back("start " + std::string(name)); return 1; }
+  void text(int, int y, std::string_view bytes, const plat::gdi::FontSpec&) override {
+    log->push_back(std::to_string(y) + ":" + std::string(bytes));
+  }
+  int endPage() override { log->push_back("page"); return 1; }
+  int endDocument() override { log->push_back("end"); return 1; }
+  void abortDocument() override { log->push_back("abort"); }
+};
+
+TEST_F(BarsTest, PrintSupportDrivesThePlatformPrinter) {
+  std::vector<std::string> paper;
+  plat::print::setPrinterFactory([&](std::string_view, std::string_view, std::string_view) {
+    return std::make_unique<PaperPrinter>(&paper);
+  });
+  PrintJob job{};
+  std::strcpy(job.device, "Paper");
+  std::strcpy(job.driver, "PAPER.DRV");
+  std::strcpy(job.output, "LPT1:");
+  std::strcpy(job.document, "Log");
+  ASSERT_EQ(PRINTSUPPORT(PRINT_OPEN, &job, 0, nullptr), 0);
+  EXPECT_EQ(job.linesPerPage, 4);
+  EXPECT_EQ(job.charsPerLine, 80);
+  for (const char* line : {"one", "two", "three"}) PRINTSUPPORT(PRINT_LINE, &job, static_cast<int16_t>(std::strlen(line)), line);
+  EXPECT_EQ(PRINTSUPPORT(PRINT_CLOSE, &job, 0, nullptr), 0);
+  plat::print::setPrinterFactory(nullptr);
+  EXPECT_EQ(paper, (std::vector<std::string>{"start Log", "36:one", "48:two", "page", "36:three", "page", "end"}));
 }
 
 TEST(LibraryLoad, RefusedWhenAClassCannotBeRegistered) {
