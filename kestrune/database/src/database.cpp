@@ -413,7 +413,7 @@ InsertOutcome Database::replaceCurrentRecord(std::string_view rawText) {
 bool Database::search(std::string_view text) {
   if (text.empty() || !open_ || damaged_) return false;
   const std::string wanted = UpperAZ(text);
-  if (host_) host_->showTitle(std::string(kSearchingTitlePrefix) + std::string(text));
+  if (host_) host_->showTitle(std::string(kSearchingTitlePrefix) + wanted);
   const int startLetter = currentLetter_;
   auto findIn = [&](int letter, int from) -> bool {
     if (letterCount(letter) <= from) return false;

@@ -136,13 +136,21 @@ TEST_F(DatabaseTest, DeletingTheLastRecordMakesTheOneBeforeItCurrent) {
 }
 
 TEST_F(DatabaseTest, SearchWrapsFromLetter26ToLetter0AndStopsAfterTheStartingLetter) {
-  Database db = fresh();
+  struct TitleHost : DatabaseHost {
+    std::vector<std::string> titles;
+    void showTitle(std::string_view t) override { titles.emplace_back(t); }
+    void restoreTitle() override { titles.emplace_back("<mode>"); }
+  } host;
+  Database db(scratch.dir(), "t", &host);
+  ASSERT_EQ(db.open(), OpenResult::Created);
   db.insertRecord("Archer\nAnytown\n");
   db.insertRecord("Mason\nAnytown\n");
   db.insertRecord("Mills\nOtherton\n");
   db.insertRecord("42 Club\nAnytown\n");
   db.setCurrent(12, 0);   // Mason
+  host.titles.clear();
   ASSERT_TRUE(db.search("anytown"));
+  EXPECT_EQ(host.titles, (std::vector<std::string>{"Searching for ANYTOWN", "<mode>"}));
   EXPECT_EQ(db.currentLetter(), 26);
   ASSERT_TRUE(db.search("ANYTOWN"));
   EXPECT_EQ(db.currentLetter(), 0);
