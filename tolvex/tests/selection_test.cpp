@@ -73,6 +73,14 @@ TEST_F(SelectionTest, BackwardDragGivesTheSameRectangles) {
   EXPECT_TRUE(same(rects[1], {4, 16, 28, 32}));
 }
 
+TEST_F(SelectionTest, CoordinatesOfExactlyOneCellSnapToZero) {
+  mouse(wm::LButtonDown, 8, 16);  // row 1, but y = h and x = w snap to 0
+  mouse(wm::MouseMove, 40, 20);
+  const auto rects = drawn();
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_TRUE(same(rects[0], {4, 0, 44, 16}));  // drawn over row 0, with row 0's text
+}
+
 TEST_F(SelectionTest, EmptyRowHasZeroWidth) {
   mouse(wm::LButtonDown, 30, 20);
   mouse(wm::MouseMove, 60, 40);

@@ -1,6 +1,7 @@
 #include "util/memory.h"
 
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace tolvex::memory {
