@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -184,9 +186,13 @@ std::string IndexFilePath(const IndexSettings& settings) {
 }
 
 std::optional<FileSignature> SignatureOf(std::string_view path) {
-  auto info = fs::fileInfo(path);
-  if (!info || info->isDirectory) return std::nullopt;
-  return FileSignature{info->mtimeSeconds, info->size};
+  auto host = fs::toHostPath(path);
+  if (!host) return std::nullopt;
+  struct stat info {};
+  if (::stat(host->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return FileSignature{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                       static_cast<long long>(info.st_mtim.tv_sec), static_cast<long>(info.st_mtim.tv_nsec),
+                       static_cast<std::uint64_t>(info.st_size)};
 }
 
 bool BuildIndex(AreaTable& table, const IndexSettings& settings, IndexState& state,

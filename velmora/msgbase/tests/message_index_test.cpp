@@ -429,6 +429,17 @@ TEST_F(IndexFixture, TimerRebuildsOnlyWhenTheFileChanged) {
   EXPECT_FALSE(r.indexRebuilt);
   EXPECT_EQ(reloads, 1);
 
+  // Another builder renames a file of the same size into place within the
+  // same second: the file is still another one.
+  const std::string index = nodelist + "Velmora.Idx";
+  const auto stamp = std::filesystem::last_write_time(index);
+  WriteBytes(nodelist + "other.tmp", ReadBytes(index));
+  std::filesystem::last_write_time(nodelist + "other.tmp", stamp);
+  std::filesystem::rename(nodelist + "other.tmp", index);
+  ASSERT_EQ(std::filesystem::last_write_time(index), stamp);
+  EXPECT_TRUE(CheckIndexTimes(table, settings, state, ui, false, reload).indexRebuilt);
+  EXPECT_FALSE(CheckIndexTimes(table, settings, state, ui, false, reload).indexRebuilt);
+
   state.building = true;
   WriteBytes(nodelist + "Velmora.Idx", "x");
   EXPECT_FALSE(CheckIndexTimes(table, settings, state, ui, true, reload).indexRebuilt);

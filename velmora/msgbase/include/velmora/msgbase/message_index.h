@@ -85,10 +85,14 @@ struct IndexSettings {
   std::string sysopName;
 };
 
-// A file's identity for change detection.
+// A file's identity for change detection. A builder renames a new file into
+// place, which gives another inode even within the same second and size.
 struct FileSignature {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
   long long mtimeSeconds = 0;
-  std::uint32_t size = 0;
+  long mtimeNanoseconds = 0;
+  std::uint64_t size = 0;
   bool operator==(const FileSignature&) const = default;
 };
 std::optional<FileSignature> SignatureOf(std::string_view path);
