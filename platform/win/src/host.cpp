@@ -3,6 +3,8 @@
 
 #include "platform/win/backend.h"
 #include "platform/win/host.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "state.h"
 
@@ -67,6 +69,16 @@ Hooks& hooks() { return hookStorage(); }
 backend::Backend& activeBackend() { return *state().backend; }
 
 void injectInput(const backend::InputEvent& e) { deliverInput(e); }
+
+bool endSession() {
+  if (!running()) return false;
+  bool consent = true;
+  for (Window w : topLevelWindows())
+    if (isWindow(w) && sendMessage(w, msg::QueryEndSession, 0, 0) == 0) consent = false;
+  for (Window w : topLevelWindows())
+    if (isWindow(w)) sendMessage(w, msg::EndSession, consent ? 1 : 0, 0);
+  return consent;
+}
 
 std::uint32_t surfaceOf(Window top) {
   WindowData* d = win(top);

@@ -265,8 +265,9 @@ void endPaint(Window w, const PaintScope& scope) {
   if (WindowData* t = win(topLevel(w)); t && t->surface) state().backend->present(t->surface, {});
 }
 
+// getDc({}) is the screen's DC: metrics and device caps work, drawing goes nowhere.
 Dc getDc(Window w) {
-  if (!win(w)) return {};
+  if (!running() || (w && !win(w))) return {};
   auto dc = std::make_unique<DcData>();
   dc->kind = DcData::Kind::Window;
   dc->window = w;

@@ -128,6 +128,15 @@ TEST_P(ServicesTest, FontsCarryTheirCharset) {
   EXPECT_EQ(gdi::textWidth(dc, "ab"), gdi::charWidth(dc, 'a') + gdi::charWidth(dc, 'b'));
 }
 
+TEST_P(ServicesTest, ScreenDcGivesMetricsAndDrawsNothing) {
+  const Dc screen = getDc({});
+  ASSERT_TRUE(screen);
+  EXPECT_GT(gdi::textMetrics(screen).height, 0);
+  EXPECT_EQ(gdi::deviceCaps(screen, gdi::Cap::HorzRes), gdi::systemMetric(gdi::Metric::ScreenWidth));
+  EXPECT_TRUE(gdi::textOut(screen, 0, 0, "nowhere"));
+  releaseDc({}, screen);
+}
+
 TEST_P(ServicesTest, CaretIsTheLayersOwn) {
   const Window w = makeRecorder();
   EXPECT_TRUE(createCaret(w, 8, 16));
@@ -189,6 +198,25 @@ TEST_P(ServicesTest, ProgramStartAndBeepsAreRecorded) {
   messageBeep(0);
   EXPECT_EQ(recorder.started(), (std::vector<std::string>{"C:\\FIDO\\QMail.Bat"}));
   EXPECT_EQ(recorder.beeps(), 2u);
+}
+
+TEST_P(ServicesTest, EndSessionAsksEveryTopLevelWindow) {
+  static std::vector<std::string> heard;
+  heard.clear();
+  registerClass(WindowClass{"Refuser", 0,
+                            [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
+                              if (m == msg::QueryEndSession) {
+                                heard.push_back("query");
+                                return 0;
+                              }
+                              if (m == msg::EndSession) heard.push_back("end:" + std::to_string(wp));
+                              return defWindowProc(w, m, wp, lp);
+                            },
+                            0, {}, Cursor::Arrow, {}, {}, {}});
+  makeRecorder();
+  createWindow(CreateParams{"Refuser", "R", ws::OverlappedWindow, 0, 0, 100, 100, {}, 0, {}, {}, 0});
+  EXPECT_FALSE(host::endSession());
+  EXPECT_EQ(heard, (std::vector<std::string>{"query", "end:0"}));
 }
 
 TEST(WinExec, StartsThroughTheShellWithoutWaiting) {

@@ -28,7 +28,7 @@ void updateWindow(Window);                // paints now if invalid
 // Moves the pixels of `area` (the client area when empty) by dx, dy within `clip`;
 // the uncovered part becomes invalid (erase marked).
 void scrollWindow(Window, int dx, int dy, std::optional<Rect> area, std::optional<Rect> clip);
-Dc getDc(Window);
+Dc getDc(Window);   // {} = the screen: metrics and caps, no drawing
 void releaseDc(Window, Dc);
 
 namespace gdi {

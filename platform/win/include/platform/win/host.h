@@ -36,6 +36,11 @@ void stop();                      // destroys every window and object; safe to c
 bool started();
 Hooks& hooks();
 backend::Backend& activeBackend();   // only while started
+// The host session ends (logout, shutdown): every top-level window is asked with
+// msg::QueryEndSession; when all consent each hears msg::EndSession (w = 1) and true is
+// returned, otherwise they hear msg::EndSession (w = 0).
+bool endSession();
+
 // Feeds input as if the backend had reported it (tests, tools).
 void injectInput(const backend::InputEvent&);
 // The backend surface of a top-level window (0 for none) and where a client point of any
