@@ -98,12 +98,14 @@ plat::ResourceSet libraryResources() {
   plat::ResourceSet set;
   const char* labels[9] = {"IM", "HS", "AA", "CD", "OH", "RD", "SD", "TR", "MR"};
   for (std::uint16_t id = TOLVEX_IDS_LIGHT_FIRST; id <= TOLVEX_IDS_LIGHT_LAST; ++id) set.strings[id] = labels[id - 1];
-  set.bitmaps.emplace_back(plat::ResId{std::uint16_t{TOLVEX_BMP_LIGHT_ON}}, light(true));
-  set.bitmaps.emplace_back(plat::ResId{std::uint16_t{TOLVEX_BMP_LIGHT_OFF}}, light(false));
-  set.bitmaps.emplace_back(plat::ResId{std::uint16_t{TOLVEX_BMP_BUTTON_UP}}, buttonFrame(false));
-  set.bitmaps.emplace_back(plat::ResId{std::uint16_t{TOLVEX_BMP_BUTTON_DOWN}}, buttonFrame(true));
-  set.icons.emplace_back(plat::ResId{std::string(TOLVEX_ICON_BOMB)}, bomb());
-  set.dialogs.emplace_back(plat::ResId{std::uint16_t{TOLVEX_DLG_ERROR}}, errorDialog());
+  const auto number = [](std::uint16_t id) { return plat::ResId{std::in_place_index<0>, id}; };
+  set.bitmaps.push_back({number(TOLVEX_BMP_LIGHT_ON), light(true)});
+  set.bitmaps.push_back({number(TOLVEX_BMP_LIGHT_OFF), light(false)});
+  set.bitmaps.push_back({number(TOLVEX_BMP_BUTTON_UP), buttonFrame(false)});
+  set.bitmaps.push_back({number(TOLVEX_BMP_BUTTON_DOWN), buttonFrame(true)});
+  set.icons.push_back({plat::ResId{std::in_place_index<1>, TOLVEX_ICON_BOMB}, bomb()});
+  plat::DialogTemplate dialog = errorDialog();
+  set.dialogs.push_back({number(TOLVEX_DLG_ERROR), std::move(dialog)});
   return set;
 }
 
