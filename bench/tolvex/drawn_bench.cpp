@@ -26,11 +26,11 @@ struct DrawnTerminal {
   plat::Window frame;
 
   DrawnTerminal() {
-    plat::ClassSpec spec;
-    spec.name = "BenchFrame";
-    spec.proc = plat::defWindowProc;
-    spec.extraSlots = 1;
-    plat::registerClass(spec);
+    plat::ClassSpec request;
+    request.name = "BenchFrame";
+    request.proc = plat::defWindowProc;
+    request.extraSlots = 1;
+    plat::registerClass(request);
     plat::CreateSpec create;
     create.cls = "BenchFrame";
     create.style = plat::ws::OverlappedWindow | plat::ws::Visible;

@@ -86,13 +86,13 @@ plat::Result insertButton(plat::Window bar, int position, const ButtonDesc* desc
   const BarView v{block};
   const int count = v.count();
   if (count >= kMaxButtons || position < 0 || position > count) return 0;  // no room, or no such place
-  plat::CreateSpec spec;
-  spec.cls = TOLVEX_CLASS_BUTTON;
-  spec.style = plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::ClipChildren;
-  spec.x = spec.y = spec.width = spec.height = 0;
-  spec.parent = bar;
-  spec.module = resources().module;
-  const plat::Window button = plat::createWindow(spec);
+  plat::CreateSpec request;
+  request.cls = TOLVEX_CLASS_BUTTON;
+  request.style = plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::ClipChildren;
+  request.x = request.y = request.width = request.height = 0;
+  request.parent = bar;
+  request.module = resources().module;
+  const plat::Window button = plat::createWindow(request);
   if (!button) return 0;
   for (int i = count; i > position; --i) v.setButton(i, v.button(i - 1));
   v.setButton(position, button);
@@ -164,23 +164,23 @@ void drawLight(plat::Window w, plat::Dc dc, int index) {
 using namespace tolvex::bars;
 
 extern "C" TXHWND CREATEBUTTONBAR(TXHWND parent) {
-  plat::CreateSpec spec;
-  spec.cls = TOLVEX_CLASS_BUTTONBAR;
-  spec.style = plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::ClipChildren | plat::ws::Border;
-  spec.x = spec.y = spec.width = spec.height = 0;
-  spec.parent = plat::Window{parent};
-  spec.module = resources().module;
-  return plat::createWindow(spec).v;
+  plat::CreateSpec request;
+  request.cls = TOLVEX_CLASS_BUTTONBAR;
+  request.style = plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::ClipChildren | plat::ws::Border;
+  request.x = request.y = request.width = request.height = 0;
+  request.parent = plat::Window{parent};
+  request.module = resources().module;
+  return plat::createWindow(request).v;
 }
 
 extern "C" TXHWND CREATELIGHTSBAR(TXHWND parent) {
-  plat::CreateSpec spec;
-  spec.cls = TOLVEX_CLASS_LIGHTS;
-  spec.style = plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::Border;
-  spec.x = spec.y = spec.width = spec.height = 0;
-  spec.parent = plat::Window{parent};
-  spec.module = resources().module;
-  return plat::createWindow(spec).v;
+  plat::CreateSpec request;
+  request.cls = TOLVEX_CLASS_LIGHTS;
+  request.style = plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::Border;
+  request.x = request.y = request.width = request.height = 0;
+  request.parent = plat::Window{parent};
+  request.module = resources().module;
+  return plat::createWindow(request).v;
 }
 
 extern "C" TXLRESULT BUTTONBARWNDPROC(TXHWND window, uint16_t message, TXWPARAM wp, TXLPARAM lp) {

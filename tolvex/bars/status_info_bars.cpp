@@ -160,23 +160,23 @@ plat::Result blankField(plat::Window w, int index) {
 using namespace tolvex::bars;
 
 extern "C" TXHWND CREATESTATUSBAR(TXHWND parent) {
-  plat::CreateSpec spec;
-  spec.cls = TOLVEX_CLASS_STATUS;
-  spec.style = plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::ClipChildren | plat::ws::Border;
-  spec.x = spec.y = spec.width = spec.height = 0;
-  spec.parent = plat::Window{parent};
-  spec.module = resources().module;
-  return plat::createWindow(spec).v;
+  plat::CreateSpec request;
+  request.cls = TOLVEX_CLASS_STATUS;
+  request.style = plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::ClipChildren | plat::ws::Border;
+  request.x = request.y = request.width = request.height = 0;
+  request.parent = plat::Window{parent};
+  request.module = resources().module;
+  return plat::createWindow(request).v;
 }
 
 extern "C" TXHWND CREATEINFOBAR(TXHWND parent) {
-  plat::CreateSpec spec;
-  spec.cls = TOLVEX_CLASS_INFO;
-  spec.style = plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings;
-  spec.x = spec.y = spec.width = spec.height = 0;
-  spec.parent = plat::Window{parent};
-  spec.module = resources().module;
-  return plat::createWindow(spec).v;
+  plat::CreateSpec request;
+  request.cls = TOLVEX_CLASS_INFO;
+  request.style = plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings;
+  request.x = request.y = request.width = request.height = 0;
+  request.parent = plat::Window{parent};
+  request.module = resources().module;
+  return plat::createWindow(request).v;
 }
 
 extern "C" TXLRESULT STATUSBARWNDPROC(TXHWND window, uint16_t message, TXWPARAM wp, TXLPARAM lp) {

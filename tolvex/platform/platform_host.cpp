@@ -64,16 +64,16 @@ class PlatformHost final : public Host {
     return w ? reinterpret_cast<TolvexSession*>(plat::windowSlot(win(w), 0)) : nullptr;
   }
   TXHWND createWindow(std::string_view cls, std::uint32_t style, int x, int y, int w, int h, TXHWND parent) override {
-    plat::CreateSpec spec;
-    spec.cls = cls;
-    spec.style = style;
-    spec.x = x;
-    spec.y = y;
-    spec.width = w;
-    spec.height = h;
-    spec.parent = win(parent);
-    spec.module = module;
-    return plat::createWindow(spec).v;
+    plat::CreateSpec request;
+    request.cls = cls;
+    request.style = style;
+    request.x = x;
+    request.y = y;
+    request.width = w;
+    request.height = h;
+    request.parent = win(parent);
+    request.module = module;
+    return plat::createWindow(request).v;
   }
   TXLRESULT defWindowProc(TXHWND w, std::uint16_t m, TXWPARAM wp, TXLPARAM lp) override {
     return plat::defWindowProc(win(w), m, static_cast<plat::WParam>(wp), lp);
@@ -144,14 +144,14 @@ class PlatformHost final : public Host {
     while (slot < kProcSlots && procedures[slot] && procedures[slot] != proc) ++slot;
     if (slot == kProcSlots) return false;
     procedures[slot] = proc;
-    plat::ClassSpec spec;
-    spec.name = std::string(name);
-    spec.style = plat::cs::HRedraw | plat::cs::VRedraw;
-    spec.proc = kTrampolines[slot];
-    spec.cursor = plat::Cursor::Arrow;
-    if (hasBackground) spec.background = plat::gdi::createSolidBrush(rgbOf(background));
-    spec.module = module;
-    return plat::registerClass(spec);
+    plat::ClassSpec request;
+    request.name = std::string(name);
+    request.style = plat::cs::HRedraw | plat::cs::VRedraw;
+    request.proc = kTrampolines[slot];
+    request.cursor = plat::Cursor::Arrow;
+    if (hasBackground) request.background = plat::gdi::createSolidBrush(rgbOf(background));
+    request.module = module;
+    return plat::registerClass(request);
   }
   void unregisterClass(std::string_view name) override { plat::unregisterClass(name, module); }
 

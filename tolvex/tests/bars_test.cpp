@@ -59,11 +59,11 @@ class BarsTest : public ::testing::Test {
     ASSERT_TRUE(plat::host::start());
     ASSERT_EQ(LIBMAIN(0), 1);
     module = plat::registerModule("bars-test", plat::ResourceSet{{{1, "Online"}, {2, "12:00 PM"}}, {}, {}, {}, {}, {}});
-    plat::ClassSpec spec;
-    spec.name = "BarsTestFrame";
-    spec.proc = frameProc;
-    spec.module = module;
-    plat::registerClass(spec);
+    plat::ClassSpec request;
+    request.name = "BarsTestFrame";
+    request.proc = frameProc;
+    request.module = module;
+    plat::registerClass(request);
     plat::CreateSpec create;
     create.cls = "BarsTestFrame";
     create.style = plat::ws::OverlappedWindow | plat::ws::Visible;

@@ -88,14 +88,14 @@ Terminal::~Terminal() {
 
 bool Terminal::create(plat::Module module, const std::string& title) {
   if (!plat::classExists(kFrameClass)) {
-    plat::ClassSpec spec;
-    spec.name = std::string(kFrameClass);
-    spec.style = plat::cs::HRedraw | plat::cs::VRedraw;
-    spec.proc = frameProc;
-    spec.extraSlots = 2;  // 0: the session (the library reads it), 1: this terminal
-    spec.background = plat::gdi::stockBrush({0, 0, 0});
-    spec.module = module;
-    if (!plat::registerClass(spec)) return false;
+    plat::ClassSpec request;
+    request.name = std::string(kFrameClass);
+    request.style = plat::cs::HRedraw | plat::cs::VRedraw;
+    request.proc = frameProc;
+    request.extraSlots = 2;  // 0: the session (the library reads it), 1: this terminal
+    request.background = plat::gdi::stockBrush({0, 0, 0});
+    request.module = module;
+    if (!plat::registerClass(request)) return false;
   }
   session_.historyLines = static_cast<int16_t>(options_.history);
   session_.terminalColumns = static_cast<int16_t>(options_.cols);
@@ -109,16 +109,16 @@ bool Terminal::create(plat::Module module, const std::string& title) {
   session_.defaultBackColor = TOLVEX_RGB(0, 0, 0);
   SETINTL(&session_);
 
-  plat::CreateSpec spec;
-  spec.cls = kFrameClass;
-  spec.title = title;
-  spec.style = plat::ws::OverlappedWindow | plat::ws::ClipChildren;
-  spec.x = 40;
-  spec.y = 40;
-  spec.width = 200;
-  spec.height = 100;
-  spec.module = module;
-  frame_ = plat::createWindow(spec);
+  plat::CreateSpec request;
+  request.cls = kFrameClass;
+  request.title = title;
+  request.style = plat::ws::OverlappedWindow | plat::ws::ClipChildren;
+  request.x = 40;
+  request.y = 40;
+  request.width = 200;
+  request.height = 100;
+  request.module = module;
+  frame_ = plat::createWindow(request);
   if (!frame_) return false;
   // The cell size comes from the OEM fixed font, which shows bytes as code page 437.
   const plat::Gdi font = plat::gdi::stockFont(plat::gdi::StockFont::OemFixed);
