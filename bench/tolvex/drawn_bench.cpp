@@ -66,7 +66,27 @@ struct DrawnTerminal {
   }
 };
 
+// The window layer and the library, started once for the whole run.
+bool startPlatform() {
+  static const bool started = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    plat::host::Config config;
+    config.backend = plat::qt::makeQtBackend();
+    if (!plat::host::start(std::move(config)) || !LIBMAIN(0)) return false;
+    std::atexit([] {
+      WEP(0);
+      plat::host::stop();
+    });
+    return true;
+  }();
+  return started;
+}
+
 void tolvexDrawn(benchmark::State& state) {
+  if (!startPlatform()) {
+    state.SkipWithError("the window layer did not start");
+    return;
+  }
   const std::string& bytes = stream(static_cast<int>(state.range(0)));
   const std::size_t block = static_cast<std::size_t>(state.range(1));
   DrawnTerminal t;
@@ -86,15 +106,4 @@ BENCHMARK(tolvexDrawn)
     ->Args({0, 64})->Args({0, 4096})->Args({1, 64})->Args({1, 4096})->Args({2, 64})->Args({2, 4096})
     ->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  plat::host::Config config;
-  config.backend = plat::qt::makeQtBackend();
-  if (!plat::host::start(std::move(config)) || !LIBMAIN(0)) return 1;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  WEP(0);
-  plat::host::stop();
-  return 0;
-}
+BENCHMARK_MAIN();
