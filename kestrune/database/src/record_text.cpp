@@ -16,7 +16,9 @@ std::string NormaliseRecordText(std::string_view raw) {
   std::string out;
   out.reserve(raw.size() + 4);
   while (!raw.empty()) {
-    std::size_t end = raw.find_first_of("\r\n");
+    std::size_t end = 0;
+    while (end < raw.size() && raw[end] != '\r' && raw[end] != '\n') ++end;
+    if (end == raw.size()) end = std::string_view::npos;
     const std::string_view line = raw.substr(0, end);
     const std::size_t lineStart = out.size();
     const bool plain = std::none_of(line.begin(), line.end(),
