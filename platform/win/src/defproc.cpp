@@ -65,8 +65,16 @@ Result defWindowProc(Window w, MessageId m, WParam wp, LParam lp) {
       d->redraw = wp != 0;
       return 0;
     case msg::SysKeyDown:
-      // Alt+F4 closes a top-level window as the system menu would.
-      if (wp == vk::F4 && !d->parent) postMessage(w, msg::SysCommand, 0xF060, 0);
+      // Alt+F4 closes a top-level window as the system menu would; Alt+letter and F10
+      // open the menu bar of the window's top-level window.
+      if (wp == vk::F4 && !d->parent) {
+        postMessage(w, msg::SysCommand, 0xF060, 0);
+        return 0;
+      }
+      if (wp == vk::F10 || (wp >= '0' && wp <= '9') || (wp >= 'A' && wp <= 'Z')) {
+        const Window top = topLevel(w);
+        if (isEnabled(top)) menuKey(top, static_cast<std::uint16_t>(wp));
+      }
       return 0;
     case msg::SysCommand:
       if ((wp & 0xFFF0) == 0xF060) sendMessage(w, msg::Close, 0, 0);

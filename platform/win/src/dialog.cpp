@@ -318,7 +318,16 @@ bool isDialogMessage(Window dlg, Message& m) {
         return false;
     }
   }
-  if (m.id == msg::SysKeyDown) return false;
+  if (m.id == msg::SysKeyDown) {
+    // Alt+letter: the mnemonic of a control, whether or not the key makes a character.
+    const auto key = static_cast<char>(m.w);
+    if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) return false;
+    const Window target = controlForMnemonic(dlg, key);
+    if (!target) return false;
+    if (upper(className(target)) == "BUTTON") pressButton(dlg, target);
+    else focusControl(dlg, target);
+    return true;
+  }
   // Characters: the control takes them when it wants them; otherwise mnemonics.
   if (m.id == msg::Char && (code & dlgc::WantChars)) return false;
   if (m.w < 32) return m.id == msg::Char && ctl != dlg && !(code & dlgc::WantChars);

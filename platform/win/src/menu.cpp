@@ -328,27 +328,71 @@ std::string barLabel(const std::string& text) {
 }
 }  // namespace
 
-// Bar commands are chosen at once; a popup title opens the popup (trackPopup).
-void menuBarClick(Window top, int x) {
+// Where each bar item starts and ends in the image (the painted bar's layout).
+std::vector<std::pair<int, int>> barItemSpans(Window top) {
+  std::vector<std::pair<int, int>> spans;
   WindowData* d = win(top);
-  if (!d || !d->menu) return;
-  MenuData* m = state().menus.get(d->menu.v);
-  if (!m) return;
+  MenuData* m = d && d->menu ? state().menus.get(d->menu.v) : nullptr;
+  if (!m) return spans;
   const gdi::FontDesc font{"System", 0, 700, false, false, gdi::Charset::Ansi};
   int at = 8;
-  for (std::size_t i = 0; i < m->items.size(); ++i) {
-    const MenuItem it = m->items[i];
+  for (const MenuItem& it : m->items) {
     const int w = state().backend->textWidth(font, barLabel(it.text));
-    if (x >= at - 8 && x < at + w + 8) {
-      if (it.flags & mf::Popup) {
-        trackPopup(top, it.popup, static_cast<int>(i), Point{at - 8, 0});
-      } else {
-        chooseMenuItem(top, it.id);
-      }
-      return;
-    }
+    spans.emplace_back(at - 8, at + w + 8);
     at += w + 16;
   }
+  return spans;
+}
+
+namespace {
+void openBarItem(Window top, int index) {
+  WindowData* d = win(top);
+  MenuData* m = d && d->menu ? state().menus.get(d->menu.v) : nullptr;
+  if (!m || index < 0 || static_cast<std::size_t>(index) >= m->items.size()) return;
+  const MenuItem it = m->items[static_cast<std::size_t>(index)];
+  if (it.flags & (mf::Grayed | mf::Disabled)) return;
+  if (it.flags & mf::Popup) {
+    const auto spans = barItemSpans(top);
+    trackPopup(top, it.popup, index, Point{spans[static_cast<std::size_t>(index)].first, 0});
+  } else {
+    chooseMenuItem(top, it.id);
+  }
+}
+}  // namespace
+
+// Bar commands are chosen at once; a popup title opens the popup (trackPopup).
+void menuBarClick(Window top, int x) {
+  const auto spans = barItemSpans(top);
+  for (std::size_t i = 0; i < spans.size(); ++i)
+    if (x >= spans[i].first && x < spans[i].second) {
+      openBarItem(top, static_cast<int>(i));
+      return;
+    }
+}
+
+// Alt+letter opens the bar item with that mnemonic; F10 (or Alt alone) the first one.
+bool menuKey(Window top, std::uint16_t key) {
+  WindowData* d = win(top);
+  MenuData* m = d && d->menu ? state().menus.get(d->menu.v) : nullptr;
+  if (!m || m->items.empty()) return false;
+  if (key == vk::F10) {
+    openBarItem(top, 0);
+    return true;
+  }
+  for (std::size_t i = 0; i < m->items.size(); ++i) {
+    const std::string& t = m->items[i].text;
+    for (std::size_t k = 0; k + 1 < t.size(); ++k) {
+      if (t[k] != '&') continue;
+      char c = t[k + 1];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+      if (c == static_cast<char>(key)) {
+        openBarItem(top, static_cast<int>(i));
+        return true;
+      }
+      break;
+    }
+  }
+  return false;
 }
 
 }  // namespace plat::detail

@@ -172,6 +172,8 @@ void drawNonClient(Window);                   // border and scroll bars of a chi
 
 // A click on the painted menu bar at image x (menu.cpp).
 void menuBarClick(Window top, int x);
+// Alt+letter or F10 on a window with a menu bar; true when it opened or chose an item.
+bool menuKey(Window top, std::uint16_t key);
 // Opens a popup of the bar under it and runs it until an item is chosen or it closes.
 void trackPopup(Window top, Menu popup, int barPosition, Point imageAt);
 

@@ -125,6 +125,27 @@ TEST_P(MenuTest, PopupOfThePaintedBarChoosesAnItem) {
   EXPECT_EQ(focus(), edit);   // the focus comes back from the popup
 }
 
+TEST_P(MenuTest, AltLetterOpensThePopupAndKeysChooseInIt) {
+  enableItem(menuOf(main), Cut, mf::ByCommand | mf::Enabled);
+  testing::pressKey('E', {false, false, true});   // Alt+E: "&Edit"
+  testing::pressKey(vk::Down);
+  testing::pressKey(vk::Return);
+  runLoop();
+  EXPECT_EQ(commands().back(), "command:401:0");
+  EXPECT_EQ(focus(), edit);
+}
+
+TEST_P(MenuTest, AcceleratorsWinOverMenuMnemonics) {
+  // Alt+A is the mnemonic of "Change &Area" and, here, an accelerator too.
+  std::vector<Accel> keys{{'A', false, false, true, 555}};
+  const Accels table = loadAccelerators(registerModule("more", ResourceSet{{}, {}, {}, {}, {{ResId{std::string("k")}, keys}}, {}}),
+                                        ResId{std::string("k")});
+  accels = table;
+  testing::pressKey('A', {false, false, true});
+  runLoop();
+  EXPECT_EQ(commands().back(), "command:555:1");
+}
+
 TEST_P(MenuTest, SystemMenuCommandsArriveAsSysCommand) {
   static std::vector<WParam> sys;
   sys.clear();
