@@ -2,13 +2,17 @@
 // baseline that writes the bytes the merge leaves on disk once, sequentially,
 // into one file (with one sync, as each database file gets one).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kestrune/database/ascii_list.h"
 #include "kestrune/database/database.h"
@@ -100,15 +104,52 @@ void RunBaseline(benchmark::State& state, bool spread, int count) {
   fs::remove_all(dir);
 }
 
+// A second reference: the same files written as the merge writes them (each
+// to a temporary file, one sync, renamed over the old file), without the
+// merge's own work. The difference to the merge is the cost of the merge
+// itself; the difference to the plain baseline is the cost of many files.
+void RunSameFilesBaseline(benchmark::State& state, bool spread, int count) {
+  const std::string list = MakeList(count, spread);
+  const std::string dir = ScratchDir();
+  std::ofstream(dir + "input.lst", std::ios::binary) << list;
+  std::vector<std::pair<std::string, std::string>> files;
+  {
+    Database db(dir, "t");
+    db.open();
+    MergeFile(db, dir + "input.lst");
+    for (const auto& e : fs::directory_iterator(dir)) {
+      if (e.path().filename() != "input.lst") files.emplace_back(e.path().string(), ReadAll(e.path()));
+    }
+  }
+  for (auto _ : state) {
+    std::vector<int> fds;
+    for (const auto& [path, bytes] : files) {
+      const int fd = ::open((path + ".new").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        state.SkipWithError("write failed");
+      }
+      fds.push_back(fd);
+    }
+    if (!fds.empty()) ::syncfs(fds.front());
+    for (int fd : fds) ::close(fd);
+    for (const auto& f : files) ::rename((f.first + ".new").c_str(), f.first.c_str());
+  }
+  fs::remove_all(dir);
+}
+
 void BM_Merge7000SpreadOverAllLetters(benchmark::State& s) { RunMerge(s, true, 7000); }
 void BM_Baseline7000SpreadOverAllLetters(benchmark::State& s) { RunBaseline(s, true, 7000); }
+void BM_SameFiles7000SpreadOverAllLetters(benchmark::State& s) { RunSameFilesBaseline(s, true, 7000); }
+void BM_SameFiles10000SameLetter(benchmark::State& s) { RunSameFilesBaseline(s, false, 10000); }
 void BM_Merge10000SameLetter(benchmark::State& s) { RunMerge(s, false, 10000); }
 void BM_Baseline10000SameLetter(benchmark::State& s) { RunBaseline(s, false, 10000); }
 
 BENCHMARK(BM_Merge7000SpreadOverAllLetters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline7000SpreadOverAllLetters)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SameFiles7000SpreadOverAllLetters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Merge10000SameLetter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline10000SameLetter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SameFiles10000SameLetter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
