@@ -382,6 +382,14 @@ bool isChild(Window parent, Window descendant) {
 // ---------- show, enable, move
 
 namespace {
+// A window and everything inside it, whatever their clip styles.
+void invalidateAll(Window w) {
+  invalidateRect(w, std::nullopt, true);
+  for (Window k : children(w)) invalidateAll(k);
+}
+}  // namespace
+
+namespace {
 backend::ShowCommand showCommandFor(int cmd) {
   switch (cmd) {
     case sw::Hide: return backend::ShowCommand::Hide;
@@ -485,7 +493,10 @@ void moveWindow(Window w, int x, int y, int width, int height, bool repaint) {
   const Rect c = clientArea(*d);
   if (d->surface) state().backend->setGeometry(d->surface, offset(insideRect(*d), next.left, next.top));
   if (d->parent && repaint && (d->style & ws::Visible)) {
-    invalidateRect(d->parent, old, true);
+    // The parent repaints what the window no longer covers.
+    std::vector<Rect> uncovered{old};
+    subtract(uncovered, next);
+    for (const Rect& r : uncovered) invalidateRect(d->parent, r, true);
   }
   const bool sized = oldClient.width() != c.width() || oldClient.height() != c.height();
   if (old.left != next.left || old.top != next.top) sendMessage(w, msg::Move, 0, packPoint(next.left, next.top));
@@ -497,12 +508,22 @@ void moveWindow(Window w, int x, int y, int width, int height, bool repaint) {
   }
   if (!win(w)) return;
   WindowData* dd = win(w);
-  const bool fullRedraw = (dd->classStyle & (cs::HRedraw | cs::VRedraw)) != 0 || !dd->parent || old.left != next.left ||
-                          old.top != next.top;
-  if (repaint || !dd->parent) {
-    if (fullRedraw || sized) invalidateRect(w, std::nullopt, true);
-    if (dd->parent) {
-      for (Window k : dd->children) invalidateRect(k, std::nullopt, true);
+  // A child that moved repaints whole; one that only changed size repaints whole with
+  // HRedraw / VRedraw and otherwise only the part that grew.
+  const bool moved = old.left != next.left || old.top != next.top;
+  const bool widthRedraw = (dd->classStyle & cs::HRedraw) && oldClient.width() != c.width();
+  const bool heightRedraw = (dd->classStyle & cs::VRedraw) && oldClient.height() != c.height();
+  if (!dd->parent) {
+    if (sized) invalidateRect(w, std::nullopt, true);
+  } else if (repaint) {
+    if (moved) {
+      invalidateAll(w);
+    } else if (widthRedraw || heightRedraw) {
+      invalidateRect(w, std::nullopt, true);
+    } else if (sized) {
+      if (c.width() > oldClient.width()) invalidateRect(w, Rect{oldClient.width(), 0, c.width(), c.height()}, true);
+      if (c.height() > oldClient.height()) invalidateRect(w, Rect{0, oldClient.height(), c.width(), c.height()}, true);
+      drawNonClient(w);
     }
   }
 }

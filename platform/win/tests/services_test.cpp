@@ -76,6 +76,19 @@ TEST_P(ServicesTest, ValidatedWindowsGetNoPaint) {
   EXPECT_EQ(log(), (std::vector<std::string>{"paint"}));
 }
 
+TEST_P(ServicesTest, GrowingRepaintsOnlyTheNewPartUnlessTheClassAsksForAll) {
+  registerClass(WindowClass{"Plain", 0, defWindowProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  registerClass(WindowClass{"Redraw", cs::HRedraw | cs::VRedraw, defWindowProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  const Window top = makeRecorder();
+  const Window plain = makeChild(top, "Plain", 1, 0, {0, 0, 50, 40});
+  const Window redraw = makeChild(top, "Redraw", 2, 0, {100, 0, 150, 40});
+  testing::pump();
+  moveWindow(plain, 0, 0, 80, 40, true);
+  moveWindow(redraw, 100, 0, 70, 40, true);
+  EXPECT_EQ(updateRect(plain), (std::optional<Rect>{Rect{50, 0, 80, 40}}));
+  EXPECT_EQ(updateRect(redraw), (std::optional<Rect>{Rect{0, 0, 70, 40}}));
+}
+
 TEST_P(ServicesTest, DrawingOutsidePaintStaysInTheImage) {
   const Window w = makeRecorder();
   testing::pump();
