@@ -90,6 +90,32 @@ TEST(Seams, ScreenshotOfAMessageBoxAndAWindowWithAMenu) {
   EXPECT_TRUE(shot);
 }
 
+TEST(Seams, DrawingLogRecordsTextInClientCoordinates) {
+  auto drawing = std::make_shared<DrawingLog>();
+  Session session(BackendKind::Memory, drawing);
+  registerClass(WindowClass{"Painter", 0,
+                            [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
+                              if (m != msg::Paint) return defWindowProc(w, m, wp, lp);
+                              PaintScope ps = beginPaint(w);
+                              gdi::setTextColor(ps.dc, Rgb{0, 150, 0});
+                              gdi::setBackMode(ps.dc, gdi::BkMode::Transparent);
+                              gdi::textOut(ps.dc, 5, 7, "Search Pattern");
+                              endPaint(w, ps);
+                              return 0;
+                            },
+                            0, {}, Cursor::Arrow, {}, {}, {}});
+  const Window top = createWindow(CreateParams{"STATIC", "", ws::OverlappedWindow | ws::Visible, 0, 0, 300, 200, {}, 0, {}, {}, 0});
+  const Window child = createWindow(CreateParams{"Painter", "", ws::Child | ws::Visible, 20, 30, 200, 100, top, 1, {}, {}, 0});
+  drawing->clear();
+  pump();
+  const auto runs = drawing->textIn(child);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].bytes, "Search Pattern");
+  EXPECT_EQ(runs[0].at, (Point{5, 7}));
+  EXPECT_EQ(runs[0].fore, (Rgb{0, 150, 0}));
+  EXPECT_FALSE(runs[0].opaque);
+}
+
 TEST(Seams, UnhandledDialogsEndAndAreReported) {
   Session session(BackendKind::Memory);
   DialogScript script;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/dos/clock.h"
+#include "platform/testing/drawing_log.h"
 #include "platform/win/host.h"
 
 namespace plat::testing {
@@ -17,6 +18,8 @@ enum class BackendKind {
 class Session {
  public:
   explicit Session(BackendKind kind = BackendKind::Default, int screenWidth = 1024, int screenHeight = 768);
+  // With a log: everything drawn is recorded there as well.
+  Session(BackendKind kind, std::shared_ptr<DrawingLog> drawing, int screenWidth = 1024, int screenHeight = 768);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
