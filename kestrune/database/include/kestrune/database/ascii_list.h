@@ -16,6 +16,13 @@ inline constexpr std::size_t kMaxListRecord = 1024;   // characters kept per rec
 inline constexpr std::string_view kMergeTitlePrefix = "Please wait, merging ";
 inline constexpr std::string_view kMergeTitleSuffix = " into the database";
 inline constexpr std::string_view kSaveTitlePrefix = "Please wait, saving database to ";
+// After a merge from the menu, and only when it was complete: "Do you want to
+// erase " + path + " now ?", caption "Merged Ascii File", Yes/No.
+inline constexpr std::string_view kEraseQuestionPrefix = "Do you want to erase ";
+inline constexpr std::string_view kEraseQuestionSuffix = " now ?";
+inline constexpr std::string_view kEraseCaption = "Merged Ascii File";
+inline constexpr std::string_view kCopiedText = "Record has been copied to the clipboard";
+inline constexpr std::string_view kCopiedCaption = "Kestrune";
 
 // Splits a list into raw records (at most 1024 characters each, the rest of a
 // longer record dropped). A last record without an empty line after it is kept.
