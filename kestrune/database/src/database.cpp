@@ -97,6 +97,13 @@ OpenResult Database::open() {
   for (int k = 0; k < kLetterCount; ++k) {
     auto bytes = plat::dos::readFile(names_.dataFile(k), kMaxDataFileBytes);
     auto& counts = index_.letters[static_cast<std::size_t>(k)];
+    if (!bytes && counts.count == 0 && !plat::dos::fileExists(names_.dataFile(k))) {
+      // A letter without records lost its file: an empty one takes its place.
+      if (!plat::dos::writeFileAtomic(names_.dataFile(k), LetterImage().bytes())) return OpenResult::Failed;
+      counts.capacity = kInitialCapacity;
+      repaired = true;
+      continue;
+    }
     auto loaded = bytes ? LetterImage::load(std::move(*bytes), counts) : std::nullopt;
     if (!loaded) {
       damaged_ = true;

@@ -250,7 +250,7 @@ TEST_F(DatabaseTest, ADamagedDatabaseIsReportedAndLeftAlone) {
       {"text length past the end", "t02.dat", Entry(96, 900) + Entry(996, 0) + Zeros(84) + baker},
       {"offset into the table", "t02.dat", Entry(6, 9) + Entry(15, 0) + Zeros(84) + baker},
       {"table cut short", "t02.dat", Entry(96, 9)},
-      {"data file missing", "t05.dat", ""},
+      {"data file of a letter with records missing", "t02.dat", ""},
   };
   for (const auto& d : damages) {
     const std::string goodData = scratch.read(d.file);
@@ -269,6 +269,14 @@ TEST_F(DatabaseTest, ADamagedDatabaseIsReportedAndLeftAlone) {
     EXPECT_EQ(scratch.read("t00.dcf"), indexBefore) << d.name;
     scratch.write(d.file, goodData);
   }
+}
+
+TEST_F(DatabaseTest, AMissingFileOfAnEmptyLetterIsRecreated) {
+  { fresh(); }
+  std::filesystem::remove(scratch.file("t05.dat"));
+  Database db(scratch.dir(), "t");
+  EXPECT_EQ(db.open(), OpenResult::Repaired);
+  EXPECT_EQ(scratch.read("t05.dat"), Entry(96, 0) + Zeros(90));
 }
 
 TEST_F(DatabaseTest, AFailedWriteKeepsTheOldDatabase) {
