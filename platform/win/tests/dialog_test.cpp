@@ -193,6 +193,48 @@ TEST_P(DialogTest, NestedDialogsRunInsideEachOther) {
   EXPECT_EQ(modalDepth(), 0);
 }
 
+// A multi-line edit lets Return reach the dialog (the default button) unless a subclass
+// claims it through the dialog-code query; then Return starts a new line.
+TEST_P(DialogTest, AControlThatClaimsReturnGetsItTheOthersLeaveItToTheDialog) {
+  DialogTemplate t{"Record", 0, 10, 10, 200, 100, "", 0,
+                   {{"EDIT", "", 100, es::MultiLine | es::AutoVScroll | es::AutoHScroll | ws::TabStop | ws::Border, 4, 4, 190, 60},
+                    {"BUTTON", "Ok (F1)", 101, bs::DefPushButton | ws::TabStop, 4, 70, 50, 14}}};
+  static bool claim = false;
+  static WindowProc previous = nullptr;
+  DialogProc recordProc = [](Window dlg, MessageId m, WParam wp, LParam) -> Result {
+    if (m == msg::InitDialog) {
+      if (claim) {
+        previous = subclassWindow(dialogItem(dlg, 100), [](Window w, MessageId mm, WParam w2, LParam l2) -> Result {
+          if (mm == msg::GetDialogCode && w2 == vk::Return) return dlgc::WantAllKeys;
+          return callWindowProc(previous, w, mm, w2, l2);
+        });
+      }
+      return 1;
+    }
+    if (m == msg::Command && wp == 101) {
+      seen.name = dialogItemText(dlg, 100);
+      endDialog(dlg, 101);
+      return 1;
+    }
+    return 0;
+  };
+  for (bool claims : {false, true}) {
+    claim = claims;
+    seen = {};
+    script.on(ResId{std::string("record")}, [](testing::DialogDriver& d) {
+      if (d.round() == 0) {
+        d.type("ab");
+        d.key(vk::Return);
+        d.type("c");
+      } else {
+        d.command(101);
+      }
+    });
+    EXPECT_EQ(dialogBoxFromTemplate(t, owner, recordProc, 0, ResId{std::string("record")}), 101);
+    EXPECT_EQ(seen.name, claims ? "ab\r\nc" : "ab") << (claims ? "claimed" : "not claimed");
+  }
+}
+
 DIALDESK_ON_EVERY_BACKEND(DialogTest);
 
 }  // namespace
