@@ -20,7 +20,12 @@ namespace {
 const std::string& ScratchDir() {
   static const std::string dir = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "fuzzkdbXXXXXX").string();
-    return std::string(::mkdtemp(pattern.data())) + "/";
+    std::string made = std::string(::mkdtemp(pattern.data())) + "/";
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(ScratchDir(), ec);
+    });
+    return made;
   }();
   return dir;
 }
