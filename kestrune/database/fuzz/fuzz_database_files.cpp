@@ -17,17 +17,22 @@ using namespace kestrune::database;
 
 namespace {
 
-const std::string& ScratchDir() {
-  static const std::string dir = [] {
+// One scratch directory for the whole run, removed when the process exits.
+struct Scratch {
+  Scratch() {
     std::string pattern = (std::filesystem::temp_directory_path() / "fuzzkdbXXXXXX").string();
-    std::string made = std::string(::mkdtemp(pattern.data())) + "/";
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(ScratchDir(), ec);
-    });
-    return made;
-  }();
-  return dir;
+    dir = std::string(::mkdtemp(pattern.data())) + "/";
+  }
+  ~Scratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  std::string dir;
+};
+
+const std::string& ScratchDir() {
+  static const Scratch scratch;
+  return scratch.dir;
 }
 
 void WriteFile(const std::string& path, std::string_view bytes) {
