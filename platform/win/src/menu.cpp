@@ -160,14 +160,24 @@ void drawMenuBar(Window w) {
   int x = 8;
   for (const MenuItem& it : menuData(d->menu)->items) {
     std::string shown;
+    int underline = -1;   // index in `shown` of the mnemonic letter
     for (std::size_t i = 0; i < it.text.size(); ++i) {
-      if (it.text[i] == '&' && i + 1 < it.text.size()) ++i;
+      if (it.text[i] == '&' && i + 1 < it.text.size()) {
+        ++i;
+        if (it.text[i] != '&' && underline < 0) underline = static_cast<int>(shown.size());
+      }
       if (it.text[i] == '\t') break;
       shown.push_back(it.text[i]);
     }
     const int w = state().backend->textWidth(font, shown);
     const Rgb colour = blocked(it.flags) ? Rgb{128, 128, 128} : Rgb{0, 0, 0};
-    p.text(t, clip, Point{x, (f.menuBarHeight - fm.height) / 2}, shown, font, colour, std::nullopt);
+    const int y = (f.menuBarHeight - fm.height) / 2;
+    p.text(t, clip, Point{x, y}, shown, font, colour, std::nullopt);
+    if (underline >= 0) {
+      const int ux = x + state().backend->textWidth(font, std::string_view(shown).substr(0, static_cast<std::size_t>(underline)));
+      const int uw = state().backend->charWidth(font, static_cast<std::uint8_t>(shown[static_cast<std::size_t>(underline)]));
+      p.line(t, clip, {ux, y + fm.ascent + 1}, {ux + uw, y + fm.ascent + 1}, 1, colour);
+    }
     x += w + 16;
   }
   state().backend->present(d->surface, bar);
