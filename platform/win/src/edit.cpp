@@ -2,6 +2,7 @@
 // limit, selection, one level of undo, clipboard commands, and the line-wrap engine that
 // printing shares (controls::wrapLines).
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "control_common.h"
@@ -34,37 +35,40 @@ bool password(Window w) { return (styleOf(w) & es::Password) != 0 && !multiLine(
 gdi::FontDesc fontOf(Window w) { return gdi::fontDesc(defaultFontFor(w)).value_or(gdi::FontDesc{}); }
 int lineHeight(Window w) { return std::max(1, state().backend->metrics(fontOf(w)).height); }
 
+// The layout of the text: display lines and the width of every byte in the font (looked
+// up once per layout rather than once per byte).
 struct Layout {
   std::vector<controls::WrappedLine> lines;
   gdi::FontDesc font;
   int height = 16;
+  std::array<int, 256> widths{};
+  int width(unsigned char c) const { return widths[c]; }
 };
 
-int byteWidth(const gdi::FontDesc& f, unsigned char c, bool masked, char mask) {
-  if (masked) c = static_cast<unsigned char>(mask);
-  if (c == '\t') return 4 * state().backend->charWidth(f, ' ');
-  return state().backend->charWidth(f, c);
+void fillWidths(Layout& l, bool masked, char mask) {
+  const int maskWidth = state().backend->charWidth(l.font, static_cast<std::uint8_t>(mask));
+  const int tabWidth = 4 * state().backend->charWidth(l.font, ' ');
+  for (int c = 0; c < 256; ++c)
+    l.widths[static_cast<std::size_t>(c)] = masked ? maskWidth : c == '\t' ? tabWidth : state().backend->charWidth(l.font, static_cast<std::uint8_t>(c));
 }
 
 Layout layoutOf(Window w, const EditData& e) {
   Layout l;
   l.font = fontOf(w);
   l.height = lineHeight(w);
+  fillWidths(l, password(w), e.passwordChar);
   const bool wrap = multiLine(w) && !(styleOf(w) & es::AutoHScroll);
-  const bool masked = password(w);
-  const gdi::FontDesc f = l.font;
   if (!multiLine(w)) {
     l.lines.push_back({0, e.model.text().size()});
     return l;
   }
-  l.lines = controls::wrapLines(e.model.text(), wrap ? e.format.width() : 0,
-                                [&](unsigned char c) { return byteWidth(f, c, masked, e.passwordChar); });
+  l.lines = controls::wrapLines(e.model.text(), wrap ? e.format.width() : 0, [&](unsigned char c) { return l.width(c); });
   return l;
 }
 
-int widthOf(const Layout& l, std::string_view bytes, bool masked, char mask) {
+int widthOf(const Layout& l, std::string_view bytes) {
   int x = 0;
-  for (unsigned char c : bytes) x += byteWidth(l.font, c, masked, mask);
+  for (unsigned char c : bytes) x += l.width(c);
   return x;
 }
 
@@ -78,21 +82,21 @@ int lineOf(const Layout& l, std::size_t offset) {
   return l.lines.empty() ? 0 : static_cast<int>(l.lines.size() - 1);
 }
 
-Point positionOf(Window w, const EditData& e, const Layout& l, std::size_t offset) {
+Point positionOf(Window, const EditData& e, const Layout& l, std::size_t offset) {
   const int line = lineOf(l, offset);
   const auto& ln = l.lines[static_cast<std::size_t>(line)];
   const std::string_view t = std::string_view(e.model.text()).substr(ln.start, std::min(offset, ln.start + ln.length) - ln.start);
-  return Point{e.format.left + widthOf(l, t, password(w), e.passwordChar) - e.xOffset, e.format.top + (line - e.firstLine) * l.height};
+  return Point{e.format.left + widthOf(l, t) - e.xOffset, e.format.top + (line - e.firstLine) * l.height};
 }
 
-std::size_t offsetAt(Window w, const EditData& e, const Layout& l, Point p) {
+std::size_t offsetAt(Window, const EditData& e, const Layout& l, Point p) {
   int line = e.firstLine + (p.y - e.format.top) / std::max(1, l.height);
   if (p.y < e.format.top) line = e.firstLine - 1;
   line = std::clamp(line, 0, static_cast<int>(l.lines.size()) - 1);
   const auto& ln = l.lines[static_cast<std::size_t>(line)];
   int x = e.format.left - e.xOffset;
   for (std::size_t i = 0; i < ln.length; ++i) {
-    const int cw = byteWidth(l.font, static_cast<unsigned char>(e.model.text()[ln.start + i]), password(w), e.passwordChar);
+    const int cw = l.width(static_cast<unsigned char>(e.model.text()[ln.start + i]));
     if (p.x < x + cw / 2) return ln.start + i;
     x += cw;
   }
@@ -211,7 +215,7 @@ void paintEdit(Window w, Dc dc, EditData& e) {
     auto run = [&](std::size_t from, std::size_t to, bool selected) {
       if (to <= from) return;
       const std::string_view piece = std::string_view(shown).substr(from, to - from);
-      const int pw = widthOf(l, piece, false, 0);
+      const int pw = widthOf(l, piece);
       if (selected) gdi::fillRect(dc, Rect{x, y, x + pw, y + l.height}, gdi::stockBrush(colour::Highlight));
       gdi::setTextColor(dc, selected ? colour::HighlightText : normal);
       gdi::textOut(dc, x, y, piece);
