@@ -42,7 +42,12 @@ Result fillFromDirectory(Window list, std::string_view pattern, std::uint16_t ki
     std::vector<plat::dos::DirEntry> dirs = plat::dos::findFiles(dirPattern, plat::dos::attr::Directory);
     std::sort(dirs.begin(), dirs.end(), [](const auto& a, const auto& b) { return upperAscii(a.name) < upperAscii(b.name); });
     for (const auto& d : dirs)
-      if ((d.attributes & plat::dos::attr::Directory) && d.name != "." && !add("[" + upperAscii(d.name) + "]")) return list::ErrSpace;
+      if ((d.attributes & plat::dos::attr::Directory) && d.name != ".") {
+        std::string entry(1, '[');
+        entry += upperAscii(d.name);
+        entry.push_back(']');
+        if (!add(entry)) return list::ErrSpace;
+      }
   }
   if (kinds & list::Drives) {
     for (char c = 'A'; c <= 'Z'; ++c)
