@@ -65,10 +65,10 @@ void paintButton(Window w, Dc dc) {
   const std::uint32_t k = kindOf(w);
   const bool enabled = isEnabled(w);
   const bool focused = focus() == w;
-  const Gdi bg = backgroundBrush(w, dc, ctlcolor::Button);
   gdi::selectObject(dc, defaultFontFor(w));
   gdi::setBackMode(dc, gdi::BkMode::Transparent);
   gdi::setTextColor(dc, enabled ? colour::Black : colour::GrayText);
+  const Gdi bg = backgroundBrush(w, dc, ctlcolor::Button);   // may change the text colour
   const gdi::TextMetrics tm = gdi::textMetrics(dc);
   if (isPush(k)) {
     gdi::fillRect(dc, r, gdi::stockBrush(colour::Face));

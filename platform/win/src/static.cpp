@@ -23,6 +23,10 @@ void paintStatic(Window w, Dc dc) {
     default: break;
   }
   if (kind == 0x0F || kind == ss::UserItem) return;   // drawn by the parent
+  // The parent's colour handler may change the text colour; it runs after the defaults.
+  gdi::selectObject(dc, defaultFontFor(w));
+  gdi::setBackMode(dc, gdi::BkMode::Transparent);
+  gdi::setTextColor(dc, isEnabled(w) ? colour::Black : colour::GrayText);
   const Gdi bg = backgroundBrush(w, dc, ctlcolor::Static);
   gdi::fillRect(dc, r, bg);
   if (kind == ss::Icon) {
@@ -37,9 +41,6 @@ void paintStatic(Window w, Dc dc) {
     }
     return;
   }
-  gdi::selectObject(dc, defaultFontFor(w));
-  gdi::setBackMode(dc, gdi::BkMode::Transparent);
-  gdi::setTextColor(dc, isEnabled(w) ? colour::Black : colour::GrayText);
   unsigned flags = (d->style & ss::NoPrefix) ? gdi::DtNoPrefix : 0u;
   if (kind == ss::Center) flags |= gdi::DtCenter | gdi::DtWordBreak;
   else if (kind == ss::Right) flags |= gdi::DtRight | gdi::DtWordBreak;

@@ -89,6 +89,25 @@ TEST_P(ServicesTest, GrowingRepaintsOnlyTheNewPartUnlessTheClassAsksForAll) {
   EXPECT_EQ(updateRect(redraw), (std::optional<Rect>{Rect{0, 0, 70, 40}}));
 }
 
+TEST_P(ServicesTest, ParentChoosesAStaticsColoursThroughCtlColor) {
+  registerClass(WindowClass{"Colourful", 0,
+                            [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
+                              if (m == msg::CtlColor && hiWord(lp) == ctlcolor::Static) {
+                                gdi::setTextColor(Dc{static_cast<std::uint16_t>(wp)}, Rgb{255, 0, 0});
+                                return gdi::stockBrush(Rgb{0, 0, 255}).v;
+                              }
+                              return defWindowProc(w, m, wp, lp);
+                            },
+                            0, {}, Cursor::Arrow, {}, {}, {}});
+  const Window top = createWindow(CreateParams{"Colourful", "C", ws::OverlappedWindow | ws::Visible, 0, 0, 300, 200, {}, 0, {}, {}, 0});
+  const Window label = makeChild(top, "STATIC", 5, ss::Left, {0, 0, 200, 20}, "W");
+  testing::pump();
+  EXPECT_EQ(testing::pixelAt(label, {150, 10}), (std::optional<Rgb>{Rgb{0, 0, 255}}));
+  if (!session.usesQt()) {
+    EXPECT_EQ(testing::pixelAt(label, {4, 8}), (std::optional<Rgb>{Rgb{255, 0, 0}}));   // the glyph block
+  }
+}
+
 TEST_P(ServicesTest, DrawingOutsidePaintStaysInTheImage) {
   const Window w = makeRecorder();
   testing::pump();
