@@ -15,11 +15,13 @@
 #include "host_error.h"
 #include "platform/dos/environment.h"
 #include "platform/dos/path.h"
+#include "rename_no_replace.h"
 
 namespace plat::dos {
 
 using detail::fail;
 using detail::failWithErrno;
+using detail::renameNoReplace;
 
 namespace {
 
@@ -57,17 +59,6 @@ int openHost(const std::string& host, int flags, DosError fallback) {
 bool isDirectoryHost(const std::string& host) {
   struct stat info {};
   return ::stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// rename(2) that never replaces an existing target.
-bool renameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return failWithErrno();
-  // File systems without RENAME_NOREPLACE: check, then rename.
-  struct stat info {};
-  if (::lstat(to.c_str(), &info) == 0) return fail(DosError::FileExists);
-  if (::rename(from.c_str(), to.c_str()) != 0) return failWithErrno();
-  return true;
 }
 
 void syncDirectoryOf(const std::string& host) {
@@ -307,8 +298,7 @@ bool renameFile(std::string_view from, std::string_view to) {
     std::string asked = std::filesystem::path(*target).parent_path().string() + "/" +
                         std::string(fileNamePart(to));
     if (asked == *source) return true;
-    if (::rename(source->c_str(), asked.c_str()) != 0) return failWithErrno();
-    return true;
+    return renameNoReplace(*source, asked);
   }
   if (errno != ENOENT) return failWithErrno(DosError::PathNotFound);
   if (!isDirectoryHost(std::filesystem::path(*target).parent_path().string())) {
