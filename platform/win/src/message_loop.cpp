@@ -124,6 +124,16 @@ bool enabledChain(Window w) {
   return true;
 }
 
+// The mouse over a window shows its class cursor unless the window sets one itself
+// (msg::SetCursor returns nonzero) or the program shows the hourglass.
+void showClassCursor(Window to, MessageId mouseMessage) {
+  if (sendMessage(to, msg::SetCursor, to.v, packWords(static_cast<std::uint16_t>(hit::Client), static_cast<std::uint16_t>(mouseMessage))))
+    return;
+  WindowData* d = win(to);
+  if (!d || state().cursor == Cursor::Wait) return;
+  state().backend->setCursor(d->cursor == Cursor::IBeam ? backend::CursorShape::IBeam : backend::CursorShape::Arrow);
+}
+
 // Finds the window of a raw mouse event now; false when it goes to no window (or was a
 // press on a menu bar or scroll bar, handled here when `remove`).
 bool resolveMouse(const QueuedMessage& q, bool remove, Message& m) {
@@ -175,6 +185,7 @@ bool resolveMouse(const QueuedMessage& q, bool remove, Message& m) {
     keys &= right ? ~mk::RButton : ~mk::LButton;
   }
   m = Message{to, id, keys, packPoint(local.x, local.y), t, local};
+  if (remove) showClassCursor(to, id);
   return true;
 }
 
