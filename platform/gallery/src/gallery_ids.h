@@ -16,7 +16,7 @@ inline constexpr std::string_view kDialogCaption = "Sample Dialog";
 namespace cmd {
 enum : std::uint16_t {
   New = 100, Dialog = 101, MessageBox = 102, Question = 103, Print = 104, Exit = 105,
-  Cut = 200, Copy = 201, Paste = 202, Clear = 203,
+  Cut = 200, Copy = 201, Paste = 202, Clear = 203, Undo = 204, ReadOnlyNotes = 205,
   StatusBar = 300, OemFont = 301,
   About = 900,
 };

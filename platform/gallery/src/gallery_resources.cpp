@@ -23,8 +23,10 @@ plat::MenuTemplate menu() {
       popup("&File", {item("&New\tCtrl+N", cmd::New), separator(), item("&Dialog...\tCtrl+D", cmd::Dialog),
                       item("&Message Box...\tCtrl+M", cmd::MessageBox), item("&Question...\tCtrl+Q", cmd::Question),
                       item("&Print...\tCtrl+P", cmd::Print), separator(), item("E&xit", cmd::Exit)}),
-      popup("&Edit", {item("Cu&t", cmd::Cut), item("&Copy", cmd::Copy),
-                      item("&Paste\tShift+Ins", cmd::Paste, plat::mf::Grayed), item("C&lear", cmd::Clear)}),
+      popup("&Edit", {item("&Undo\tAlt+BkSp", cmd::Undo), separator(), item("Cu&t\tShift+Del", cmd::Cut),
+                      item("&Copy\tCtrl+Ins", cmd::Copy), item("&Paste\tShift+Ins", cmd::Paste, plat::mf::Grayed),
+                      item("C&lear", cmd::Clear), separator(),
+                      item("&Read Only Notes", cmd::ReadOnlyNotes, plat::mf::Checked)}),
       popup("&View", {item("&Status Bar", cmd::StatusBar, plat::mf::Checked), item("&OEM Font", cmd::OemFont)}),
       popup("&Help", {item("&About Platform Gallery...\tF1", cmd::About)}),
   };
@@ -37,6 +39,9 @@ std::vector<plat::Accel> accelerators() {
       {'N', false, true, false, cmd::New},       {'D', false, true, false, cmd::Dialog},
       {'M', false, true, false, cmd::MessageBox}, {'Q', false, true, false, cmd::Question},
       {'P', false, true, false, cmd::Print},     {vk::F1, false, false, false, cmd::About},
+      // The edit commands go to the edit control that has the focus.
+      {vk::Back, false, false, true, cmd::Undo},  {vk::Delete, true, false, false, cmd::Cut},
+      {vk::Insert, false, true, false, cmd::Copy},
       // Paste is grayed, so Shift+Ins does nothing: the table honours the menu state.
       {vk::Insert, true, false, false, cmd::Paste},
   };

@@ -55,11 +55,13 @@ void createControls(Window w) {
 
   child(w, "STATIC", "&Name:", ss::Left, at(214, 16, 52, 16), ctl::NameLabel);
   child(w, "EDIT", "Jo Sysop", std::uint32_t{ws::Border} | ws::TabStop | es::AutoHScroll, at(270, 12, 184, 24), ctl::NameEdit);
+  const MainState* s = stateOf(w);
+  const std::uint32_t notesReadOnly = !s || s->readOnlyNotes ? std::uint32_t{es::ReadOnly} : 0;
   child(w, "STATIC", "N&otes:", ss::Left, at(214, 46, 52, 16), ctl::NotesLabel);
   child(w, "EDIT",
         "Every control here is the layer's own.\r\nThey paint through device contexts, "
         "and Qt only shows the image.\r\nThird line.",
-        ws::Border | ws::TabStop | ws::VScroll | es::MultiLine | es::AutoVScroll, at(270, 44, 184, 78),
+        ws::Border | ws::TabStop | ws::VScroll | es::MultiLine | es::AutoVScroll | notesReadOnly, at(270, 44, 184, 78),
         ctl::NotesEdit);
   child(w, "STATIC", "&Level:", ss::Left, at(214, 136, 52, 16), ctl::ScrollLabel);
   const Window bar = child(w, "SCROLLBAR", "", std::uint32_t{sbs::Horizontal} | ws::TabStop, at(270, 134, 138, 18), ctl::Scroll);
@@ -85,6 +87,12 @@ void setStatus(Window w, std::string text) {
   s->status = std::move(text);
   const Rect client = clientRect(w);
   invalidateRect(w, Rect{0, client.bottom - kStatusHeight, client.right, client.bottom}, false);
+}
+
+// The Edit menu's commands act on the edit control that has the focus, if any.
+void editCommand(MessageId message) {
+  const Window target = focus();
+  if (target && className(target) == "EDIT") sendMessage(target, message);
 }
 
 void moveLevel(Window w, WParam code, int thumb) {
@@ -145,7 +153,18 @@ void command(Window w, std::uint16_t id) {
     case cmd::Print: printSample(w); break;
     case cmd::Exit: destroyWindow(w); break;
     case cmd::Paste: setStatus(w, "Paste (never: the item is grayed)"); break;
-    case cmd::Cut: case cmd::Copy: case cmd::Clear: setStatus(w, "Edit command"); break;
+    case cmd::Undo: editCommand(msg::Undo); break;
+    case cmd::Cut: editCommand(msg::Cut); break;
+    case cmd::Copy: editCommand(msg::Copy); break;
+    case cmd::Clear: editCommand(msg::Clear); break;
+    case cmd::ReadOnlyNotes: {
+      s->readOnlyNotes = !s->readOnlyNotes;
+      const Window notes = childById(w, ctl::NotesEdit);
+      setStyle(notes, s->readOnlyNotes ? styleOf(notes) | es::ReadOnly : styleOf(notes) & ~std::uint32_t{es::ReadOnly});
+      checkItem(menuOf(w), cmd::ReadOnlyNotes, s->readOnlyNotes ? mf::Checked : 0);
+      setStatus(w, s->readOnlyNotes ? "The notes are read-only" : "The notes can be edited");
+      break;
+    }
     case cmd::StatusBar: {
       s->statusBar = !s->statusBar;
       checkItem(menuOf(w), cmd::StatusBar, s->statusBar ? mf::Checked : 0);
@@ -248,7 +267,10 @@ Window createMainWindow(Module module, MainState& state) {
   params.module = module;
   params.param = reinterpret_cast<LParam>(&state);   // the caller keeps it alive
   const Window w = createWindow(params);
-  if (w) checkItem(menuOf(w), cmd::OemFont, state.oemText ? mf::Checked : 0);
+  if (w) {
+    checkItem(menuOf(w), cmd::OemFont, state.oemText ? mf::Checked : 0);
+    checkItem(menuOf(w), cmd::ReadOnlyNotes, state.readOnlyNotes ? mf::Checked : 0);
+  }
   return w;
 }
 

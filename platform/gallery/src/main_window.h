@@ -12,6 +12,7 @@ struct MainState {
   plat::Module module;
   bool oemText = true;
   bool statusBar = true;
+  bool readOnlyNotes = true;
   std::string status = "Ready";
 };
 

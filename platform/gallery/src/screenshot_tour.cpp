@@ -28,14 +28,20 @@ Result tourProc(Window w, MessageId message, WParam wp, LParam lp) {
 
 }  // namespace
 
-void ScreenshotTour::input(backend::InputEvent::Kind kind, Point at, std::uint16_t key) {
+void ScreenshotTour::input(backend::InputEvent::Kind kind, Point at, std::uint16_t key, bool alt) {
   backend::InputEvent e;
   e.kind = kind;
   e.surface = registry_.find(std::string(kTitle));
   e.pos = at;
   e.vk = key;
+  e.alt = alt;
   e.leftDown = kind == backend::InputEvent::Kind::ButtonDown;
   host::injectInput(e);
+}
+
+void ScreenshotTour::press(std::uint16_t key, bool alt) {
+  input(backend::InputEvent::Kind::KeyDown, {}, key, alt);
+  input(backend::InputEvent::Kind::KeyUp, {}, key, alt);
 }
 
 bool ScreenshotTour::start(Module module) {
@@ -87,23 +93,24 @@ void ScreenshotTour::tick() {
       shoot(title, "gallery-main.png");
       ++step_;
       break;
-    case 1:   // open the File menu as a click on the bar does
+    case 1:   // Alt+E opens the Edit menu: a checked item, a grayed one, separators, key names
       ++step_;
-      input(backend::InputEvent::Kind::ButtonDown, Point{20, 8});
-      input(backend::InputEvent::Kind::ButtonUp, Point{20, 8});
+      press('E', true);
       break;
-    case 2:   // inside the menu's loop
+    case 2:   // inside the menu's loop: mark the first item
       ++step_;
-      updateWindow(main_);
-      shoot(title, "gallery-menu.png");
-      input(backend::InputEvent::Kind::KeyDown, {}, vk::Escape);
-      input(backend::InputEvent::Kind::KeyUp, {}, vk::Escape);
+      press(vk::Down);
       break;
     case 3:
       ++step_;
+      shoot(title, "gallery-menu.png");
+      press(vk::Escape);
+      break;
+    case 4:
+      ++step_;
       postMessage(main_, msg::Command, cmd::Dialog, 0);
       break;
-    case 4: {   // inside the dialog's modal loop
+    case 5: {   // inside the dialog's modal loop
       const Window dialog = topLevelTitled(std::string(kDialogCaption), main_);
       if (!dialog && ++waits_ < kMaxWaits) return;
       waits_ = 0;
@@ -117,11 +124,11 @@ void ScreenshotTour::tick() {
       ++step_;
       break;
     }
-    case 5:
+    case 6:
       ++step_;
       postMessage(main_, msg::Command, cmd::MessageBox, 0);
       break;
-    case 6: {   // inside the message box
+    case 7: {   // inside the message box
       const Window box = topLevelTitled(title, main_);
       if (!box && ++waits_ < kMaxWaits) return;
       waits_ = 0;
@@ -135,7 +142,7 @@ void ScreenshotTour::tick() {
       ++step_;
       break;
     }
-    case 7:   // a two-page document through the printer device context
+    case 8:   // a two-page document through the printer device context
       ++step_;
       postMessage(main_, msg::Command, cmd::Print, 0);
       break;

@@ -1,6 +1,6 @@
 #pragma once
 // The screenshot tour: driven by a timer (timers fire inside modal loops too), it writes
-// the main window, its open File menu, the sample dialog and a message box as PNG files
+// the main window, its open Edit menu, the sample dialog and a message box as PNG files
 // (each inside a drawn window frame), prints a two-page PDF, then closes the main window.
 #include <string>
 #include <vector>
@@ -32,7 +32,8 @@ class ScreenshotTour {
   bool shoot(const std::string& title, const std::string& file);
   plat::Window topLevelTitled(const std::string& title, plat::Window except) const;
   // Feeds input to the main window's surface as the backend would.
-  void input(plat::backend::InputEvent::Kind kind, plat::Point at, std::uint16_t key = 0);
+  void input(plat::backend::InputEvent::Kind kind, plat::Point at, std::uint16_t key = 0, bool alt = false);
+  void press(std::uint16_t key, bool alt = false);
 
   SurfaceRegistry& registry_;
   plat::Window main_;

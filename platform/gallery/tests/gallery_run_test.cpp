@@ -33,6 +33,11 @@ std::optional<PngSize> pngSize(const fs::path& path) {
   return PngSize{bigEndian(&head[16]), bigEndian(&head[20])};
 }
 
+std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 class GalleryRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,17 +63,17 @@ TEST_F(GalleryRun, ScreenshotModeWritesEveryWindowAndExits) {
   const auto dialog = pngSize(dir / "gallery-dialog.png");
   const auto box = pngSize(dir / "gallery-messagebox.png");
   ASSERT_TRUE(main && menu && dialog && box);
-  // The menu is a picture of the main window with the popup open.
+  // The menu is a picture of the main window with the popup open: same size, other pixels.
   EXPECT_EQ(menu->width, main->width);
   EXPECT_EQ(menu->height, main->height);
+  EXPECT_NE(contents(dir / "gallery-menu.png"), contents(dir / "gallery-main.png"));
   // Main window 640 x 540 outside; the screenshot frame matches the layer's frame.
   EXPECT_EQ(main->width, 640u);
   EXPECT_EQ(main->height, 540u);
   EXPECT_LT(dialog->width, main->width);
   EXPECT_LT(box->height, dialog->height);
   // The tour also prints two pages into the same directory.
-  std::ifstream pdf(dir / "Platform_Gallery.pdf", std::ios::binary);
-  const std::string data((std::istreambuf_iterator<char>(pdf)), std::istreambuf_iterator<char>());
+  const std::string data = contents(dir / "Platform_Gallery.pdf");
   EXPECT_EQ(data.rfind("%PDF-", 0), 0u);
   std::size_t pages = 0;
   for (std::size_t at = data.find("/Type /Page"); at != std::string::npos; at = data.find("/Type /Page", at + 1)) {
