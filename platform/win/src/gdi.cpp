@@ -91,21 +91,12 @@ Rgb brushColor(Gdi brush, bool* isNull = nullptr) {
 
 }  // namespace
 
-void createStockObjects() {
-  // Made lazily by the stock functions; nothing to do up front.
-}
-
 Gdi defaultFontFor(Window w) {
   WindowData* d = win(w);
   if (d && gdiObject(d->font)) return d->font;
   return gdi::stockFont(gdi::StockFont::System);
 }
 
-backend::Target targetOf(const DcData& dc) {
-  DcData copy = dc;
-  auto s = surfaceOf(copy);
-  return s ? s->target : backend::Target{};
-}
 
 }  // namespace detail
 

@@ -186,12 +186,10 @@ void enqueue(const Message&);
 void deliverInput(const backend::InputEvent&);
 void removeWindowMessages(Window);
 
-// GDI start/stop (gdi.cpp).
-void createStockObjects();
+// The font a window draws with: its own (WM_SETFONT) or the system font (gdi.cpp).
 Gdi defaultFontFor(Window);
-backend::Target targetOf(const DcData&);
 
-std::uint32_t now();
-void resetClipboard();   // host::stop   // the plat::dos clock
+std::uint32_t now();     // the plat::dos clock
+void resetClipboard();   // host::stop
 
 }  // namespace plat::detail
