@@ -82,15 +82,6 @@ Result defWindowProc(Window w, MessageId m, WParam wp, LParam lp) {
     case msg::Activate:
       if (wp && !d->parent && (!state().focus || topLevel(state().focus) != w)) setFocus(w);
       return 0;
-    case msg::LButtonDown:
-    case msg::RButtonDown:
-    case msg::LButtonDoubleClick:
-    case msg::RButtonDoubleClick:
-      if (!d->parent) {
-        const Point p{loSigned(lp), hiSigned(lp)};
-        if (p.y < 0 && d->menu) return 0;
-      }
-      return 0;
     default:
       return 0;
   }

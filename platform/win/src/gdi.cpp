@@ -125,6 +125,20 @@ Gdi stockBrush(Rgb c) {
   o.color = c;
   return stockCached(0x2000000 + colourKey(c), o);
 }
+Gdi hollowBrush() {
+  if (!running()) return {};
+  GdiObject o;
+  o.kind = GdiObject::Kind::Brush;
+  o.nullBrush = true;
+  return stockCached(0x3000000, o);
+}
+Gdi nullPen() {
+  if (!running()) return {};
+  GdiObject o;
+  o.kind = GdiObject::Kind::Pen;
+  o.nullPen = true;
+  return stockCached(0x3000001, o);
+}
 Gdi createFont(const FontDesc& request) {
   if (!running()) return {};
   GdiObject o;

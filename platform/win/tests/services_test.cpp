@@ -131,6 +131,19 @@ TEST_P(ServicesTest, ScrollWindowMovesPixelsAndInvalidatesTheUncoveredStrip) {
   EXPECT_EQ(updateRect(w), (std::optional<Rect>{Rect{0, c.bottom - 20, c.right, c.bottom}}));
 }
 
+TEST_P(ServicesTest, RectangleWithHollowBrushDrawsOnlyTheOutline) {
+  const Window w = makeRecorder();
+  testing::pump();
+  const Dc dc = getDc(w);
+  gdi::fillRect(dc, Rect{0, 0, 40, 40}, gdi::stockBrush(Rgb{0, 255, 0}));
+  gdi::selectObject(dc, gdi::hollowBrush());
+  gdi::selectObject(dc, gdi::stockPen(Rgb{0, 0, 0}));
+  gdi::rectangle(dc, Rect{10, 10, 30, 30});
+  releaseDc(w, dc);
+  EXPECT_EQ(testing::pixelAt(w, {10, 20}), (std::optional<Rgb>{Rgb{0, 0, 0}}));
+  EXPECT_EQ(testing::pixelAt(w, {20, 20}), (std::optional<Rgb>{Rgb{0, 255, 0}}));
+}
+
 TEST_P(ServicesTest, MemoryDcBlitsABitmapIntoAWindow) {
   const Window w = makeRecorder();
   testing::pump();

@@ -61,6 +61,8 @@ struct TextMetrics {
 Gdi stockFont(StockFont);
 Gdi stockPen(Rgb);                  // white, black (shared, never destroyed)
 Gdi stockBrush(Rgb);
+Gdi hollowBrush();                  // fills nothing (outlines only with rectangle())
+Gdi nullPen();                      // draws no lines
 Gdi createFont(const FontDesc&);
 Gdi createPen(int width, Rgb);
 Gdi createSolidBrush(Rgb);
