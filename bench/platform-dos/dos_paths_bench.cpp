@@ -16,17 +16,30 @@ namespace {
 
 constexpr int MessageCount = 5000;
 
-const std::filesystem::path& area() {
-  static const std::filesystem::path dir = [] {
+// A scratch area of MessageCount message files, removed at exit.
+class ScratchArea {
+ public:
+  ScratchArea() {
     std::string pattern = (std::filesystem::temp_directory_path() / "benchdosXXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    std::filesystem::path root(pattern);
-    std::filesystem::create_directories(root / "netmail");
-    for (int i = 1; i <= MessageCount; ++i) std::ofstream(root / "netmail" / (std::to_string(i) + ".msg")) << "x";
-    plat::dos::setDriveMapping('C', root);
-    return root;
-  }();
-  return dir;
+    root_ = pattern;
+    std::filesystem::create_directories(root_ / "netmail");
+    for (int i = 1; i <= MessageCount; ++i) std::ofstream(root_ / "netmail" / (std::to_string(i) + ".msg")) << "x";
+    plat::dos::setDriveMapping('C', root_);
+  }
+  ~ScratchArea() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  const std::filesystem::path& root() const { return root_; }
+
+ private:
+  std::filesystem::path root_;
+};
+
+const std::filesystem::path& area() {
+  static const ScratchArea scratch;
+  return scratch.root();
 }
 
 void StatHostPath(benchmark::State& state) {
@@ -54,7 +67,28 @@ void DosPathOtherCase(benchmark::State& state) {
   }
 }
 
+// A host path as configuration files may hold it ("/srv/fido/netmail/"): every
+// component from the host root is looked up.
+void HostPathSameCase(benchmark::State& state) {
+  std::string dir = (area() / "netmail/").string();
+  int i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(plat::dos::fileExists(dir + std::to_string(i++ % MessageCount + 1) + ".msg"));
+  }
+}
+
+// The name of a message about to be created: it does not exist yet.
+void DosPathNewFile(benchmark::State& state) {
+  area();
+  int i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(plat::dos::toHostPath("C:\\netmail\\" + std::to_string(MessageCount + 1 + i++ % 1000) + ".msg"));
+  }
+}
+
 BENCHMARK(StatHostPath);
+BENCHMARK(HostPathSameCase);
+BENCHMARK(DosPathNewFile);
 BENCHMARK(DosPathSameCase);
 BENCHMARK(DosPathOtherCase);
 

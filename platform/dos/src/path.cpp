@@ -140,6 +140,41 @@ std::string joinHost(const std::string& root, const std::vector<std::string>& pa
   return out;
 }
 
+// The host spelling of root + parts. Usually the path exists as written, or
+// only its last name is new or spelled in another case: one or two stat calls
+// settle those. Otherwise every component is matched case-insensitively from
+// the root; the first one that does not exist and all below it keep the
+// spelling asked for.
+std::string matchOnHost(const std::string& root, std::vector<std::string> parts) {
+  std::string asWritten = joinHost(root, parts);
+  struct stat info {};
+  if (::stat(asWritten.c_str(), &info) == 0 || parts.empty()) return asWritten;
+
+  std::string last = std::move(parts.back());
+  parts.pop_back();
+  std::string parent = joinHost(root, parts);
+  if (::stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (auto found = detail::findCaseInsensitive(parent, last)) last = std::move(*found);
+    parts.push_back(std::move(last));
+    return joinHost(root, parts);
+  }
+  parts.push_back(std::move(last));
+
+  std::vector<std::string> matched;
+  bool parentExists = true;
+  for (std::string& part : parts) {
+    if (parentExists) {
+      if (auto found = detail::findCaseInsensitive(joinHost(root, matched), part)) {
+        part = std::move(*found);
+      } else {
+        parentExists = false;
+      }
+    }
+    matched.push_back(std::move(part));
+  }
+  return joinHost(root, matched);
+}
+
 }  // namespace
 
 
@@ -177,7 +212,6 @@ std::optional<fs::path> toHostPath(std::string_view dosPath) {
     if (auto below = componentsBelow(root, currentDir())) parts = *below;
   }
 
-  bool parentExists = true;
   for (std::string part : splitComponents(rest)) {
     if (part == ".") continue;
     if (part == "..") {
@@ -186,17 +220,9 @@ std::optional<fs::path> toHostPath(std::string_view dosPath) {
     }
     // DOS ignores trailing dots: "FILE." is "FILE"; "..." is the same directory.
     while (!part.empty() && part.back() == '.') part.pop_back();
-    if (part.empty()) continue;
-    if (parentExists) {
-      if (auto found = detail::findCaseInsensitive(joinHost(root, parts), part)) {
-        part = *found;
-      } else {
-        parentExists = false;
-      }
-    }
-    parts.push_back(std::move(part));
+    if (!part.empty()) parts.push_back(std::move(part));
   }
-  return fs::path(joinHost(root, parts));
+  return fs::path(matchOnHost(root, std::move(parts)));
 }
 
 void setDriveMapping(char drive, const fs::path& hostDirectory) {

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
+#include <set>
+
 #include "platform/dos/error.h"
+#include "platform/dos/file.h"
 #include "platform/dos/path.h"
 #include "sandbox.h"
 
@@ -60,6 +64,36 @@ TEST_F(PathTest, ResolvesDosAndHostForms) {
       EXPECT_EQ(resolved->string(), host(c.expected));
     }
   }
+}
+
+// Opening by any spelling reaches the one file on disk, whichever components
+// differ in case; creating through a differently spelled directory puts the
+// new file, spelled as asked, in the existing directory.
+TEST_F(PathTest, MixedCaseRequestsFindTheFileAndCreatedFilesKeepTheAskedSpelling) {
+  writeHost("fido/Echo/Tech/Area.Dat", "tech");
+  for (const char* spelling : {"C:\\Echo\\Tech\\Area.Dat", "C:\\Echo\\Tech\\AREA.DAT",
+                               "C:\\ECHO\\tech\\Area.Dat", "c:\\echo\\TECH\\area.dat"}) {
+    SCOPED_TRACE(spelling);
+    auto file = File::open(spelling, Access::Read);
+    ASSERT_TRUE(file);
+    std::array<char, 8> buffer{};
+    EXPECT_EQ(file->read(std::span<char>(buffer)), 4);
+    EXPECT_EQ(std::string(buffer.data(), 4), "tech");
+  }
+
+  for (const char* created : {"C:\\ECHO\\TECH\\Reply.Msg", "C:\\Echo\\Tech\\NEW.MSG"}) {
+    auto file = File::create(created);
+    ASSERT_TRUE(file) << created;
+    ASSERT_TRUE(file->writeAll("x"));
+    ASSERT_TRUE(file->close());
+  }
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(root / "fido/Echo/Tech")) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"Area.Dat", "NEW.MSG", "Reply.Msg"}));
+  EXPECT_EQ(entriesIn("fido"), 3u);  // Echo, NetMail, Velmora.Idx: no second "ECHO"
+  EXPECT_EQ(entriesIn("fido/Echo"), 1u);
 }
 
 TEST_F(PathTest, HostAbsolutePathsAreMatchedCaseInsensitivelyToo) {
