@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <locale.h>
 #include <stdlib.h>
+
+#include <iostream>
 
 #include "platform/dos/environment.h"
 #include "platform/dos/intl.h"
@@ -79,6 +82,58 @@ TEST_F(EnvironmentTest, SearchFileLooksInTheUsualPlacesInOrder) {
   EXPECT_EQ(searchFile("TOOL.DAT"), host("bin2/Tool.Dat"));
   EXPECT_FALSE(searchFile("NOWHERE.DAT"));
   EXPECT_EQ(searchFile("C:\\WINDOWS\\BINKLEY.CFG"), host("windows/BINKLEY.CFG"));
+}
+
+// A fresh Windows directory under a given host locale: the whole WIN.INI, and
+// the values the terminal library reads back from it. Locales the host has not
+// generated are skipped ("locale -a" lists them).
+struct HostLocaleCase {
+  const char* locale;
+  const char* winIni;
+  int iDate, iTime, iTLZero;
+  const char* sShortDate;
+  const char* s1159;
+};
+
+TEST_F(EnvironmentTest, NewWinIniFollowsTheHostLocale) {
+  const HostLocaleCase cases[] = {
+      {"C",
+       "[intl]\r\niCountry=1\r\niDate=0\r\niTime=0\r\niTLZero=0\r\nsDate=/\r\nsTime=:\r\n"
+       "s1159=AM\r\ns2359=PM\r\nsShortDate=M/d/yy\r\nsLongDate=dddd, MMMM dd, yyyy\r\n",
+       0, 0, 0, "M/d/yy", "AM"},
+      {"en_US.UTF-8",
+       "[intl]\r\niCountry=1\r\niDate=0\r\niTime=0\r\niTLZero=1\r\nsDate=/\r\nsTime=:\r\n"
+       "s1159=AM\r\ns2359=PM\r\nsShortDate=MM/dd/yyyy\r\nsLongDate=dddd, MMMM dd, yyyy\r\n",
+       0, 0, 1, "MM/dd/yyyy", "AM"},
+      {"en_GB.UTF-8",
+       "[intl]\r\niCountry=44\r\niDate=1\r\niTime=1\r\niTLZero=1\r\nsDate=/\r\nsTime=:\r\n"
+       "s1159=am\r\ns2359=pm\r\nsShortDate=dd/MM/yy\r\nsLongDate=dddd, dd MMMM yyyy\r\n",
+       1, 1, 1, "dd/MM/yy", "am"},
+  };
+  ScopedVariable noAll("LC_ALL", "");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    locale_t probe = ::newlocale(LC_TIME_MASK, c.locale, static_cast<locale_t>(0));
+    if (probe == static_cast<locale_t>(0)) {
+      std::cout << "locale " << c.locale << " not generated on this host: skipped\n";
+      continue;
+    }
+    ::freelocale(probe);
+    std::string dir = host(std::string("win-") + c.locale);
+    ScopedVariable windir("WINDIR", dir);
+    ScopedVariable lcTime("LC_TIME", c.locale);
+    ScopedVariable lang("LANG", "C");
+    resetEnvironmentCache();
+    EXPECT_EQ(windowsDirectory(), dir + "/");
+    EXPECT_EQ(readHost(std::string("win-") + c.locale + "/WIN.INI"), c.winIni);
+    EXPECT_EQ(getProfileInt("", "intl", "iDate", 9), c.iDate);
+    EXPECT_EQ(getProfileInt("", "Intl", "ITIME", 9), c.iTime);
+    EXPECT_EQ(getProfileInt("", "intl", "iTLZero", 9), c.iTLZero);
+    EXPECT_EQ(getProfileString("", "intl", "sShortDate", "?"), c.sShortDate);
+    EXPECT_EQ(getProfileString("", "intl", "s1159", "?"), c.s1159);
+    EXPECT_EQ(getProfileString("", "intl", "sTime", "?"), ":");
+  }
+  resetEnvironmentCache();
 }
 
 struct LocaleCase {
