@@ -8,6 +8,9 @@
 namespace kestrune::session {
 
 bool CommPort::open(std::string_view device, int inputQueue, int outputQueue) {
+  // One line at a time: opening another device over an open one would lose the
+  // handle of the first.
+  if (id_ >= 0) return false;
   const int id = plat::comm::open(device, inputQueue, outputQueue);
   // A failed open never replaces the port that is open.
   if (id < 0) return false;

@@ -77,6 +77,8 @@ class CommPortTest : public ::testing::Test {
 TEST_F(CommPortTest, OpensOnceSetsTheLineAndPassesBytesBothWays) {
   ASSERT_TRUE(port.open("com2", 1024, 128));
   EXPECT_FALSE(port.open("com2", 1024, 128));
+  // Nor is another device opened over it: the open line stays the one in use.
+  EXPECT_FALSE(port.open("com1", 1024, 128));
   EXPECT_TRUE(port.isOpen());
   ASSERT_TRUE(port.setState(LineSettings{9600, 'e', 7, 1}));
   EXPECT_EQ(line.configured.baud, 9600u);

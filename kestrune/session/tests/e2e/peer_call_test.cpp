@@ -30,6 +30,12 @@ const std::string kDel(1, '\x7f');
 const std::string kDialAndLogIn = "ATS26=10\rATDT0123456789\rDEMO01\rsecret\r";
 const std::string kHangUp = "+++ATH0\r";
 
+// Generous bounds for a loaded machine: none of them is waited out on a
+// passing run, each only stops a run that has gone wrong.
+constexpr std::chrono::seconds kStartTimeout(30);   // the peer prints where it listens
+constexpr std::chrono::seconds kCallTimeout(90);    // one whole call
+constexpr std::chrono::seconds kExitTimeout(15);    // the peer leaves once the line closes
+
 // TcpNoisy: the peer splits its output into random pieces and mixes in bytes the
 // engine must pass over (NUL, BEL, 0x80, 0xFF, Ctrl-Z, 0x9B).
 enum class Transport { Tcp, Pty, TcpNoisy };
@@ -119,7 +125,7 @@ class PeerCall : public ::testing::Test {
     args.insert(args.end(), peerArguments.begin(), peerArguments.end());
     auto peer = ChildProcess::start(args);
     ASSERT_TRUE(peer);
-    const auto ready = peer->readLine(std::chrono::seconds(10));
+    const auto ready = peer->readLine(kStartTimeout);
     ASSERT_TRUE(ready && ready->starts_with("LISTENING ")) << ready.value_or("<nothing>");
     std::string target = ready->substr(10);
     if (target.starts_with("pty:")) target = target.substr(4);
@@ -127,7 +133,7 @@ class PeerCall : public ::testing::Test {
 
     engine->StartSession();
     ASSERT_TRUE(engine->sessionRunning());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + kCallTimeout;
     while (engine->sessionRunning() && std::chrono::steady_clock::now() < deadline) {
       engine->PollPort();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -135,7 +141,7 @@ class PeerCall : public ::testing::Test {
     EXPECT_FALSE(engine->sessionRunning()) << "the call did not end";
     if (engine->sessionRunning()) engine->HangUpCommand();
     // The peer leaves when the line closes (--once); it is stopped if it does not.
-    if (!peer->waitForExit(std::chrono::seconds(2))) peer->stop();
+    if (!peer->waitForExit(kExitTimeout)) peer->stop();
     transcript = ReadTranscript(transcriptPath);
   }
 
@@ -324,13 +330,13 @@ TEST_F(PeerCall, VoiceDialHandsTheCallToTheHandset) {
                                    "--transcript", dir.file("voice.jsonl"), "--guard-ms", "0",
                                    "--once"});
   ASSERT_TRUE(peer);
-  const auto ready = peer->readLine(std::chrono::seconds(10));
+  const auto ready = peer->readLine(kStartTimeout);
   ASSERT_TRUE(ready && ready->starts_with("LISTENING tcp:"));
   ::setenv("DOS_COM2", ready->substr(10).c_str(), 1);
   line.dialNumberForVoice(std::string("SMITH A\r\n1 High Street\r\nAnytown\r\nAB1 1AA\r\n"
                                       "01234 600001\r\n\r\n"));
   EXPECT_FALSE(port.isOpen());
-  if (!peer->waitForExit(std::chrono::seconds(2))) peer->stop();
+  if (!peer->waitForExit(kExitTimeout)) peer->stop();
   const Transcript voice = ReadTranscript(dir.file("voice.jsonl"));
   EXPECT_EQ(voice.received, "ATS26=10\rATDT600001;\rATZ\r");
   EXPECT_NE(std::find(voice.events.begin(), voice.events.end(), "voice-dial 600001"),
