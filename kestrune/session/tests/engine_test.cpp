@@ -101,17 +101,34 @@ TEST_F(Prompts, ShortNamesAndLocalitiesAreSentAsExactMatches) {
   EXPECT_EQ(batch.record(0).name, "NG;");
 }
 
-TEST_F(Prompts, AMissingNameStopsTheCall) {
-  setBatch({enquiry("ANYTOWN", "SMITH"), enquiry("", "JONES")});
-  settings.alarm = true;
-  engine->StartSession();
-  EXPECT_FALSE(port.isOpen());
-  EXPECT_EQ(port.opens, 0);
-  EXPECT_EQ(host.boxes, (std::vector<std::string>{
-                            "Error : no locality supplied\rPlease enter more data|Data Error"}));
-  EXPECT_EQ(batch.currentIndex(), 1u);
-  EXPECT_EQ(host.focused, EnquiryField::Locality);
-  EXPECT_EQ(host.beeps, 4);
+TEST_F(Prompts, AMissingNameOrLocalityStopsTheCall) {
+  struct Case {
+    BatchRecord second;
+    std::string_view box;
+    EnquiryField focus;
+  };
+  const Case cases[] = {
+      {enquiry("", "JONES"), "Error : no locality supplied\rPlease enter more data|Data Error",
+       EnquiryField::Locality},
+      {enquiry("OTHERTON", ""), "Error : no name supplied\rPlease enter more data|Data Error",
+       EnquiryField::Name},
+      {enquiry("", ""),
+       "Error : no name supplied\rError : no locality supplied\rPlease enter more data|Data Error",
+       EnquiryField::Locality},
+  };
+  for (const auto& c : cases) {
+    host = ScriptedHost{};
+    setBatch({enquiry("ANYTOWN", "SMITH"), c.second, enquiry("", "")});
+    settings.alarm = true;
+    engine->StartSession();
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_EQ(port.opens, 0);
+    // The check stops at the first record that lacks a field.
+    EXPECT_EQ(host.boxes, (std::vector<std::string>{std::string(c.box)}));
+    EXPECT_EQ(batch.currentIndex(), 1u);
+    EXPECT_EQ(host.focused, c.focus);
+    EXPECT_EQ(host.beeps, 4);
+  }
 }
 
 class ModemFailures : public EngineTest,
