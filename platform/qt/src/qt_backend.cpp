@@ -205,7 +205,9 @@ void QtBackend::processEvents(std::uint32_t timeoutMs) {
   delivered_ = false;
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
-  if (delivered_ || timeoutMs == 0) return;
+  // The pass above may have used up the dispatcher's wake-up of a wake() that came
+  // before it; the flag keeps that wake so the wait below does not sleep through it.
+  if (wakePending_.exchange(false) || delivered_ || timeoutMs == 0) return;
   // Wait for one batch of host events; the timer and wake() end the wait early.
   waitTimer_->start(static_cast<int>(std::min<std::uint32_t>(timeoutMs, 24u * 3600u * 1000u)));
   QEventLoop loop;
@@ -214,6 +216,7 @@ void QtBackend::processEvents(std::uint32_t timeoutMs) {
 }
 
 void QtBackend::wake() {
+  wakePending_ = true;
   if (auto* app = QCoreApplication::instance()) {
     if (auto* dispatcher = QAbstractEventDispatcher::instance(app->thread())) dispatcher->wakeUp();
   }

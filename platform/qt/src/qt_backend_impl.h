@@ -3,6 +3,7 @@
 // send synthetic Qt events).
 #include <QApplication>
 #include <QTimer>
+#include <atomic>
 #include <map>
 #include <memory>
 
@@ -68,6 +69,8 @@ class QtBackend final : public backend::Backend {
   std::unique_ptr<QTimer> waitTimer_;
   bool started_ = false;
   bool delivered_ = false;   // an event went to the sink during processEvents
+  // Set by wake() from any thread; a wake that comes before the wait begins ends it too.
+  std::atomic<bool> wakePending_{false};
 };
 
 }  // namespace plat::qt

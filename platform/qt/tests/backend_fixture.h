@@ -2,6 +2,10 @@
 // A started Qt backend (offscreen) that records every input event it delivers.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QThread>
+#include <QWindow>
+#include <functional>
 #include <vector>
 
 #include "qt_backend_impl.h"
@@ -19,6 +23,35 @@ class BackendTest : public ::testing::Test {
   backend::SurfaceId makeSurface(int width = 200, int height = 100) {
     return backend.createSurface("Test", Rect{10, 10, 10 + width, 10 + height}, false);
   }
+  // The host reports geometry, state, exposure and activation later than it is asked
+  // for them, and one pass of its events may leave reports that the pass itself caused
+  // for the next one. Runs host events until `done` holds; false after five seconds.
+  bool settle(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+      backend.processEvents(0);
+      if (done()) return true;
+      if (clock.elapsed() > 5000) return false;
+      QThread::msleep(1);
+    }
+  }
+  // Until the host has confirmed the geometry and window state the widget asked for.
+  bool settleGeometry(backend::SurfaceId id) {
+    SurfaceWidget* w = backend.widget(id);
+    return settle([w] {
+      const QWindow* window = w->windowHandle();
+      const Qt::WindowStates asked = w->windowState() & ~Qt::WindowActive;
+      return window && window->windowStates() == asked &&
+             (asked != Qt::WindowNoState || window->geometry() == w->geometry());
+    });
+  }
+  // Until a shown surface is exposed, active, and where it was asked to be.
+  bool settleShown(backend::SurfaceId id) {
+    SurfaceWidget* w = backend.widget(id);
+    return settleGeometry(id) && settle([w] { return w->windowHandle()->isExposed() && w->isActiveWindow(); });
+  }
+
   QImage& imageOf(backend::SurfaceId id) { return *backend.image(backend::Target{id, 0}); }
 
   QtBackend backend;

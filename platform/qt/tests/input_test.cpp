@@ -20,7 +20,9 @@ class InputTest : public BackendTest {
     BackendTest::SetUp();
     surface = makeSurface();
     backend.show(surface, backend::ShowCommand::Normal);
-    backend.processEvents(0);
+    // Exposure, activation and focus of the first show arrive late; none may fall into
+    // a test's record.
+    ASSERT_TRUE(settleShown(surface));
     events.clear();
   }
   void key(QEvent::Type type, int qtKey, Qt::KeyboardModifiers mods, const QString& text = {}, bool repeat = false) {
@@ -149,11 +151,11 @@ TEST_F(InputTest, CloseIsOnlyARequest) {
 
 TEST_F(InputTest, HostResizeIsReportedButTheLayersOwnResizeIsNot) {
   backend.setGeometry(surface, Rect{10, 10, 310, 160});
-  backend.processEvents(0);
+  ASSERT_TRUE(settleGeometry(surface));   // the host's late report of it included
   EXPECT_TRUE(of(Kind::Resize).empty());
   EXPECT_EQ(imageOf(surface).size(), QSize(300, 150));
   backend.widget(surface)->resize(250, 120);   // as a window manager would
-  backend.processEvents(0);
+  ASSERT_TRUE(settleGeometry(surface));
   const auto resizes = of(Kind::Resize);
   ASSERT_EQ(resizes.size(), 1u);
   EXPECT_EQ(resizes[0].width, 250);
@@ -161,22 +163,26 @@ TEST_F(InputTest, HostResizeIsReportedButTheLayersOwnResizeIsNot) {
   EXPECT_EQ(imageOf(surface).size(), QSize(250, 120));
 }
 
+// The host confirms each move later (offscreen too): every check waits for that report,
+// so a late report of the layer's own move cannot pass for a host move, nor can the host
+// move's report be missed.
 TEST_F(InputTest, HostMovesAndStateChangesAreReportedButTheLayersOwnMoveIsNot) {
   backend.setGeometry(surface, Rect{50, 60, 250, 160});
-  backend.processEvents(0);
+  ASSERT_TRUE(settleGeometry(surface));
   EXPECT_TRUE(of(Kind::Move).empty());
   backend.widget(surface)->move(70, 80);   // the frame, as a window manager would
-  backend.processEvents(0);
+  ASSERT_TRUE(settleGeometry(surface));
   const auto moves = of(Kind::Move);
   ASSERT_EQ(moves.size(), 1u);
   const QRect inside = backend.widget(surface)->geometry();   // inside the frame the host draws
   EXPECT_EQ(moves[0].pos, (Point{inside.x(), inside.y()}));
   EXPECT_GE(inside.x(), 70);
   backend.show(surface, backend::ShowCommand::Minimized);
-  backend.processEvents(0);
+  ASSERT_TRUE(settleGeometry(surface));
   const auto states = of(Kind::WindowState);
   ASSERT_FALSE(states.empty());
   EXPECT_EQ(states.back().windowState, 1);
+  EXPECT_EQ(of(Kind::Move).size(), 1u);   // minimising moves nothing
 }
 
 }  // namespace

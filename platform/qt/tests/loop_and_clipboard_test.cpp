@@ -25,6 +25,16 @@ TEST_F(LoopTest, WakeFromAnotherThreadEndsALongWait) {
   SUCCEED();
 }
 
+// A wake that comes before the wait (here: before the call, as when the waker thread
+// runs first on a busy machine) must end it all the same.
+TEST_F(LoopTest, AWakeBeforeTheWaitEndsItToo) {
+  backend.wake();
+  QElapsedTimer clock;
+  clock.start();
+  backend.processEvents(60000);
+  EXPECT_LT(clock.elapsed(), 30000);
+}
+
 TEST_F(LoopTest, ClipboardRoundTripsAnsiBytes) {
   const std::string text = "Caf\xE9 \x80 5\r\nline two";
   backend.clipboardChanged(text);
