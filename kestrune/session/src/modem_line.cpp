@@ -48,7 +48,7 @@ std::optional<VoiceNumber> ExtractVoiceNumber(std::string_view text, std::string
   return number;
 }
 
-bool ModemLine::openPort() {
+bool ModemLine::OpenPort() {
   const std::string_view device = settings_.port == 1 ? "com2" : "com1";
   // A failed open leaves an open port as it is.
   if (!port_.open(device, kInputQueueBytes, kOutputQueueBytes)) {
@@ -68,28 +68,28 @@ bool ModemLine::openPort() {
   }
   port_.flushTransmit();
   port_.flushReceive();
-  sendText(settings_.initCommand + "\r");
+  SendText(settings_.initCommand + "\r");
   return true;
 }
 
-void ModemLine::closePort() { port_.close(); }
+void ModemLine::ClosePort() { port_.close(); }
 
-void ModemLine::sendText(std::string_view text) { port_.write(text); }
+void ModemLine::SendText(std::string_view text) { port_.write(text); }
 
-void ModemLine::hangUp() {
+void ModemLine::HangUp() {
   // The last answer ("E") must reach the service: the transmit queue is drained,
   // not flushed (a flush can drop bytes the line has not taken yet, and on a
   // pseudo-terminal nothing tells whether it has).
   port_.drainTransmit();
   port_.flushReceive();
   WaitTicks();
-  sendText(settings_.escapeSequence);
+  SendText(settings_.escapeSequence);
   WaitTicks();
   WaitTicks();
-  sendText(settings_.hangUpCommand + "\r");
+  SendText(settings_.hangUpCommand + "\r");
 }
 
-void ModemLine::dialNumberForVoice(const std::optional<std::string>& recordText) {
+void ModemLine::DialNumberForVoice(const std::optional<std::string>& recordText) {
   if (!recordText) {
     host_.beep();
     return;
@@ -101,14 +101,14 @@ void ModemLine::dialNumberForVoice(const std::optional<std::string>& recordText)
   }
   host_.setTitle("Dialling " + number->line + (number->localCall ? ", Local Call" : ""));
   host_.setBusyCursor(true);
-  if (openPort()) {
+  if (OpenPort()) {
     WaitTicks();
-    sendText(settings_.dialCommand + number->digits + ";\r");
+    SendText(settings_.dialCommand + number->digits + ";\r");
     const bool tone = settings_.dialCommand.size() > 3 && settings_.dialCommand[3] == 'T';
     for (int i = 0, n = tone ? 5 : 10; i < n; ++i) WaitTicks();
-    sendText("ATZ\r");
+    SendText("ATZ\r");
     WaitTicks();
-    closePort();
+    ClosePort();
   }
   host_.restoreModeTitle();
   host_.setBusyCursor(false);

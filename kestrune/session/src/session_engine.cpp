@@ -97,7 +97,7 @@ void SessionEngine::PollPort() {
       if (sessionRunning()) {
         EndSession();
       } else {
-        modem_.closePort();
+        modem_.ClosePort();
       }
       return;
     }
@@ -225,7 +225,7 @@ void SessionEngine::appendCapture(std::string_view bytes) {
 
 // ---- answers -------------------------------------------------------------------
 
-void SessionEngine::send(std::string_view text) { modem_.sendText(text); }
+void SessionEngine::send(std::string_view text) { modem_.SendText(text); }
 
 void SessionEngine::sendAnswer(std::string_view text) {
   send(text);
@@ -280,10 +280,10 @@ void SessionEngine::answerPrompt(Prompt prompt) {
       sendAnswer(fieldOrDot(fields_.postcode) + "\r");
       break;
     case Prompt::Selection:
-      answerLocalityPage();
+      AnswerLocalityPage();
       break;
     case Prompt::SecondarySearch:
-      answerResultsPage();
+      AnswerResultsPage();
       break;
     case Prompt::SessionEnded:
       EndSession();
@@ -318,7 +318,7 @@ void SessionEngine::answerPrompt(Prompt prompt) {
 
 // ---- pages ---------------------------------------------------------------------
 
-void SessionEngine::answerLocalityPage() {
+void SessionEngine::AnswerLocalityPage() {
   const LocalityPage page = ParseLocalityPage(screen_);
   state_.firstItemNumber = page.firstItemNumber;
   if (page.items.empty()) {
@@ -330,7 +330,7 @@ void SessionEngine::answerLocalityPage() {
     if (state_.pendingAction != PendingAction::Finished) state_.pendingAction = PendingAction::None;
     return;
   }
-  alarmBeep();
+  AlarmBeep();
   LocalityList list;
   list.items = page.items;
   list.heading = page.caption;
@@ -355,7 +355,7 @@ void SessionEngine::startCapture(std::size_t entryIndex) {
   state_.lineHadDots = state_.prevLineHadDots = false;
 }
 
-void SessionEngine::answerResultsPage() {
+void SessionEngine::AnswerResultsPage() {
   // A. Chosen entries still waiting to be displayed.
   if (!selectionQueue_.empty()) {
     ++state_.recordsCaptured;
@@ -414,7 +414,7 @@ void SessionEngine::answerResultsPage() {
   bool chosen = false;
   selectionQueue_.clear();
   if (page.entries.size() > 1) {
-    alarmBeep();
+    AlarmBeep();
     NamesList list;
     list.entries = page.entries;
     list.heading = page.caption;
@@ -494,7 +494,7 @@ void SessionEngine::locationNotFound() {
     NextEnquiry();
     return;
   }
-  alarmBeep();
+  AlarmBeep();
   if (editEnquiry()) state_.pendingAction = PendingAction::None;
 }
 
@@ -506,7 +506,7 @@ void SessionEngine::nameNotFound() {
     NextEnquiry();
     return;
   }
-  alarmBeep();
+  AlarmBeep();
   NotFoundDialog dialog;
   dialog.phoneticUsed = state_.phoneticUsed;
   dialog.expandUsed = state_.expandUsed;
@@ -539,7 +539,7 @@ void SessionEngine::nameNotFound() {
 }
 
 void SessionEngine::detailsRejected() {
-  alarmBeep();
+  AlarmBeep();
   if (editEnquiry()) state_.pendingAction = PendingAction::None;
 }
 
@@ -563,7 +563,7 @@ void SessionEngine::NextEnquiry() {
   }
 }
 
-void SessionEngine::alarmBeep() {
+void SessionEngine::AlarmBeep() {
   if (!settings_.alarm) return;
   for (int i = 0; i < 4; ++i) host_.beep();
 }
@@ -586,7 +586,7 @@ void SessionEngine::StartSession() {
       }
     }
     if (record.name.empty() || record.locality.empty()) {
-      alarmBeep();
+      AlarmBeep();
       std::string text;
       if (record.name.empty()) text += "Error : no name supplied\r";
       if (record.locality.empty()) text += "Error : no locality supplied\r";
@@ -598,7 +598,7 @@ void SessionEngine::StartSession() {
       return;
     }
   }
-  if (!modem_.openPort()) {
+  if (!modem_.OpenPort()) {
     host_.beep();
     return;
   }
@@ -623,7 +623,7 @@ void SessionEngine::StartSession() {
 }
 
 void SessionEngine::hangUpAndRewind() {
-  modem_.hangUp();
+  modem_.HangUp();
   batch_.setCurrent(0);
   loadCurrent();
 }
@@ -650,11 +650,11 @@ bool SessionEngine::EndSession() {
   state_.awaitingEchoEnd = false;
   selectionQueue_.clear();
   host_.setCallControlsEnabled(true);
-  alarmBeep();
+  AlarmBeep();
   if (!host_.resultsViewShowing() && captured) host_.showResultsView();
   if (settings_.printResults && captured) host_.printResults(kCaptureFileName);
   host_.setBusyCursor(false);
-  modem_.closePort();
+  modem_.ClosePort();
   if (captured) {
     host_.setBusyCursor(true);
     host_.setTitle("Please wait, merging new records into database");
@@ -682,7 +682,7 @@ void SessionEngine::OnSecondTick() {
   if (state_.connected && connectedSeconds_ < 65535) ++connectedSeconds_;
 }
 
-CallCost SessionEngine::currentCost() const {
+CallCost SessionEngine::UpdateCallCost() const {
   CallCost cost;
   cost.seconds = connectedSeconds_;
   cost.band = band_;
@@ -693,11 +693,11 @@ CallCost SessionEngine::currentCost() const {
 }
 
 bool SessionEngine::openTerminalPort() {
-  if (!modem_.openPort()) return false;
+  if (!modem_.OpenPort()) return false;
   lineLostReported_ = false;
   return true;
 }
 
-void SessionEngine::closeTerminalPort() { modem_.closePort(); }
+void SessionEngine::closeTerminalPort() { modem_.ClosePort(); }
 
 }  // namespace kestrune::session

@@ -253,11 +253,11 @@ TEST_F(EngineTest, TheRateBandIsChosenAtConnectionAndKept) {
   clock.time.minute = 59;
   setBatch({enquiry("ANYTOWN", "SMITH")});
   connect();
-  EXPECT_EQ(engine->currentCost().line, "0:00 = 1 unit = 5.17p    ");
+  EXPECT_EQ(engine->UpdateCallCost().line, "0:00 = 1 unit = 5.17p    ");
   clock.time.hour = 13;
   clock.time.minute = 5;
   for (int i = 0; i < 75; ++i) engine->OnSecondTick();
-  const CallCost cost = engine->currentCost();
+  const CallCost cost = engine->UpdateCallCost();
   EXPECT_EQ(cost.band, RateBand::Peak);
   // 75 s at 23.25 s a unit: 4 units.
   EXPECT_EQ(cost.line, "1:15 = 4 units = 20.7p    ");
@@ -269,7 +269,7 @@ TEST_F(EngineTest, SecondsCountOnlyWhileConnected) {
   setBatch({enquiry("ANYTOWN", "SMITH")});
   engine->StartSession();
   engine->OnSecondTick();
-  EXPECT_EQ(engine->currentCost().seconds, 0);
+  EXPECT_EQ(engine->UpdateCallCost().seconds, 0);
 }
 
 TEST_F(EngineTest, TerminalModeHandsTheBytesToTheTerminal) {

@@ -59,35 +59,35 @@ class ModemLineTest : public ::testing::Test {
 
 TEST_F(ModemLineTest, OpenSetsTheLineAndSendsTheInitialiseCommand) {
   settings.deviceString = "com2:24,n,8,1";
-  ASSERT_TRUE(line.openPort());
+  ASSERT_TRUE(line.OpenPort());
   EXPECT_EQ(port.device, "com2");
   EXPECT_EQ(port.line, (LineSettings{2400, 'n', 8, 1}));
   EXPECT_EQ(port.written, "ATS26=10\r");
   // A second open fails and leaves the open port alone.
-  EXPECT_FALSE(line.openPort());
+  EXPECT_FALSE(line.OpenPort());
   EXPECT_TRUE(port.isOpen());
   EXPECT_EQ(host.boxes, (std::vector<std::string>{"Error Opening Comms Device|"}));
 }
 
 TEST_F(ModemLineTest, OpenFailuresAreReportedAndLeaveThePortClosed) {
   settings.deviceString = "nonsense";
-  EXPECT_FALSE(line.openPort());
+  EXPECT_FALSE(line.OpenPort());
   EXPECT_FALSE(port.isOpen());
   settings.deviceString = "com2:24,n,8,1";
   port.failSetState = true;
-  EXPECT_FALSE(line.openPort());
+  EXPECT_FALSE(line.OpenPort());
   EXPECT_FALSE(port.isOpen());
   EXPECT_EQ(host.boxes, (std::vector<std::string>{"Error Building DCB!|",
                                                   "Error Setting Comms State|"}));
 }
 
 TEST_F(ModemLineTest, HangUpDrainsThenEscapesThenHangsUp) {
-  ASSERT_TRUE(line.openPort());
+  ASSERT_TRUE(line.OpenPort());
   port.written.clear();
   std::vector<std::uint32_t> writeTimes;
   port.onWrite = [&](FakePort&, std::string_view) { writeTimes.push_back(clock.ticks()); };
   const std::uint32_t start = clock.ticks();
-  line.hangUp();
+  line.HangUp();
   EXPECT_EQ(port.drains, 1);
   EXPECT_EQ(port.transmitFlushes, 1);   // only the one of the opening
   EXPECT_EQ(port.written, "+++ATH0\r");
@@ -113,7 +113,7 @@ TEST_F(ModemLineTest, VoiceDialWaitsLongerForPulseDialling) {
     host.titles.clear();
     std::vector<std::uint32_t> times;
     port.onWrite = [&](FakePort&, std::string_view) { times.push_back(clock.ticks()); };
-    line.dialNumberForVoice(std::string("Smith J\r\n01234 611111\r\n"));
+    line.DialNumberForVoice(std::string("Smith J\r\n01234 611111\r\n"));
     EXPECT_EQ(port.written, "ATS26=10\r" + std::string(c.dial) + "611111;\rATZ\r") << c.dial;
     ASSERT_EQ(times.size(), 3u);
     EXPECT_GE(times[2] - times[1], c.waitBeforeReset) << c.dial;
@@ -124,7 +124,7 @@ TEST_F(ModemLineTest, VoiceDialWaitsLongerForPulseDialling) {
 }
 
 TEST_F(ModemLineTest, VoiceDialWithAnEmptyDatabaseOnlyBeeps) {
-  line.dialNumberForVoice(std::nullopt);
+  line.DialNumberForVoice(std::nullopt);
   EXPECT_EQ(host.beeps, 1);
   EXPECT_EQ(port.opens, 0);
 }

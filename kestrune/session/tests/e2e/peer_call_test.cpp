@@ -333,7 +333,7 @@ TEST_F(PeerCall, VoiceDialHandsTheCallToTheHandset) {
   const auto ready = peer->readLine(kStartTimeout);
   ASSERT_TRUE(ready && ready->starts_with("LISTENING tcp:"));
   ::setenv("DOS_COM2", ready->substr(10).c_str(), 1);
-  line.dialNumberForVoice(std::string("SMITH A\r\n1 High Street\r\nAnytown\r\nAB1 1AA\r\n"
+  line.DialNumberForVoice(std::string("SMITH A\r\n1 High Street\r\nAnytown\r\nAB1 1AA\r\n"
                                       "01234 600001\r\n\r\n"));
   EXPECT_FALSE(port.isOpen());
   if (!peer->waitForExit(kExitTimeout)) peer->stop();

@@ -40,16 +40,16 @@ class ModemLine {
 
   // Opens "com1"/"com2", sets the line from the device string, flushes both
   // queues and sends the initialise command. Reports failures in a box.
-  bool openPort();
-  void closePort();
+  bool OpenPort();
+  void ClosePort();
   bool isOpen() const { return port_.isOpen(); }
-  void sendText(std::string_view text);
+  void SendText(std::string_view text);
   // Waits for the transmit queue to empty, flushes the receive queue, then the
   // escape sequence and the hang-up command with the guard waits around them.
-  void hangUp();
+  void HangUp();
   // Dials the record's number with ";" so the handset takes the call over.
   // recordText is nullopt for an empty database (a beep, nothing more).
-  void dialNumberForVoice(const std::optional<std::string>& recordText);
+  void DialNumberForVoice(const std::optional<std::string>& recordText);
 
   Port& port() { return port_; }
 

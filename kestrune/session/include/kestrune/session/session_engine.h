@@ -81,7 +81,9 @@ class SessionEngine {
   void HangUpCommand();
   // The call status window's one-second timer.
   void OnSecondTick();
-  CallCost currentCost() const;
+  // Units and cost of the call so far and the cost line the call status window
+  // draws; called on every tick and repaint while connected.
+  CallCost UpdateCallCost() const;
 
   // Terminal mode: received bytes go to the host's terminal.
   bool openTerminalPort();
@@ -103,8 +105,8 @@ class SessionEngine {
   void onLineCompleted(std::string_view line);
   void captureLine(std::string_view line);
   void answerPrompt(Prompt prompt);
-  void answerLocalityPage();
-  void answerResultsPage();
+  void AnswerLocalityPage();
+  void AnswerResultsPage();
   void startCapture(std::size_t entryIndex);
   void locationNotFound();
   void nameNotFound();
@@ -112,7 +114,7 @@ class SessionEngine {
   bool editEnquiry();
   void hangUpAndRewind();
   void loadCurrent();
-  void alarmBeep();
+  void AlarmBeep();
   void send(std::string_view text);
   void sendAnswer(std::string_view text);
   std::string fieldOrDot(const std::string& text) const;
