@@ -86,7 +86,18 @@ void DosPathNewFile(benchmark::State& state) {
   }
 }
 
+// The usual set-up: the configuration names the area "C:\NETMAIL\" while the
+// host directory is "netmail"; the message names match.
+void DosPathOtherCaseDirectory(benchmark::State& state) {
+  area();
+  int i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(plat::dos::fileExists("C:\\NETMAIL\\" + std::to_string(i++ % MessageCount + 1) + ".msg"));
+  }
+}
+
 BENCHMARK(StatHostPath);
+BENCHMARK(DosPathOtherCaseDirectory);
 BENCHMARK(HostPathSameCase);
 BENCHMARK(DosPathNewFile);
 BENCHMARK(DosPathSameCase);

@@ -27,9 +27,3 @@ inline std::string_view trimBlanks(std::string_view text) {
 }
 
 }  // namespace plat::dos
-namespace plat::dos::detail {
-// Name of an entry of hostDir that equals `name` ignoring ASCII case (the exact
-// spelling first); nullopt when there is none.
-std::optional<std::string> findCaseInsensitive(const std::string& hostDir, std::string_view name);
-void clearDirectoryCache();
-}  // namespace plat::dos::detail

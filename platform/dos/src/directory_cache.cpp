@@ -17,12 +17,14 @@
 #include <unordered_map>
 
 #include "ascii.h"
+#include "directory_cache.h"
 
 namespace plat::dos::detail {
 
 namespace {
 
 constexpr std::size_t MaxCachedDirectories = 16;
+constexpr std::size_t MaxRememberedDirectories = 256;
 
 struct DirectoryIndex {
   dev_t device = 0;
@@ -34,6 +36,17 @@ struct DirectoryIndex {
 
 std::map<std::string, DirectoryIndex>& cache() {
   static std::map<std::string, DirectoryIndex> directories;
+  return directories;
+}
+
+struct RememberedDirectory {
+  std::string hostDir;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+std::unordered_map<std::string, RememberedDirectory>& remembered() {
+  static std::unordered_map<std::string, RememberedDirectory> directories;
   return directories;
 }
 
@@ -81,7 +94,12 @@ std::optional<std::string> findCaseInsensitive(const std::string& hostDir, std::
   if (existsIn(dir, name)) return std::string(name);
   struct stat info {};
   if (::stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
+  return findOtherSpelling(dir, info, name);
+}
 
+std::optional<std::string> findOtherSpelling(const std::string& hostDir, const struct stat& info,
+                                             std::string_view name) {
+  std::string dir = hostDir.empty() ? std::string("/") : hostDir;
   std::string key = upperName(name);
   auto& directories = cache();
   auto cached = directories.find(dir);
@@ -108,6 +126,29 @@ std::optional<std::string> findCaseInsensitive(const std::string& hostDir, std::
   return hit->second;
 }
 
-void clearDirectoryCache() { cache().clear(); }
+std::optional<std::string> rememberedDirectory(const std::string& asWritten, struct stat& dirInfo) {
+  auto found = remembered().find(asWritten);
+  if (found == remembered().end()) return std::nullopt;
+  const RememberedDirectory& entry = found->second;
+  if (::stat(entry.hostDir.c_str(), &dirInfo) != 0 || !S_ISDIR(dirInfo.st_mode) ||
+      dirInfo.st_dev != entry.device || dirInfo.st_ino != entry.inode) {
+    remembered().erase(found);
+    return std::nullopt;
+  }
+  return entry.hostDir;
+}
+
+void rememberDirectory(const std::string& asWritten, const std::string& hostDir,
+                       const struct stat& dirInfo) {
+  auto& directories = remembered();
+  if (directories.size() >= MaxRememberedDirectories) directories.clear();
+  directories[asWritten] = {hostDir, dirInfo.st_dev, dirInfo.st_ino};
+}
+
+void clearDirectoryCache() {
+  cache().clear();
+  remembered().clear();
+}
+
 
 }  // namespace plat::dos::detail

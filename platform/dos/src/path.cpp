@@ -8,9 +8,11 @@
 #include <array>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ascii.h"
+#include "directory_cache.h"
 #include "host_error.h"
 #include "platform/dos/error.h"
 
@@ -140,26 +142,10 @@ std::string joinHost(const std::string& root, const std::vector<std::string>& pa
   return out;
 }
 
-// The host spelling of root + parts. Usually the path exists as written, or
-// only its last name is new or spelled in another case: one or two stat calls
-// settle those. Otherwise every component is matched case-insensitively from
-// the root; the first one that does not exist and all below it keep the
-// spelling asked for.
-std::string matchOnHost(const std::string& root, std::vector<std::string> parts) {
-  std::string asWritten = joinHost(root, parts);
-  struct stat info {};
-  if (::stat(asWritten.c_str(), &info) == 0 || parts.empty()) return asWritten;
-
-  std::string last = std::move(parts.back());
-  parts.pop_back();
-  std::string parent = joinHost(root, parts);
-  if (::stat(parent.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    if (auto found = detail::findCaseInsensitive(parent, last)) last = std::move(*found);
-    parts.push_back(std::move(last));
-    return joinHost(root, parts);
-  }
-  parts.push_back(std::move(last));
-
+// Matches every component from the root case-insensitively; the first one that
+// does not exist and all below it keep the spelling asked for. Tells whether the
+// whole path was found.
+std::pair<std::string, bool> walkComponents(const std::string& root, std::vector<std::string> parts) {
   std::vector<std::string> matched;
   bool parentExists = true;
   for (std::string& part : parts) {
@@ -172,7 +158,43 @@ std::string matchOnHost(const std::string& root, std::vector<std::string> parts)
     }
     matched.push_back(std::move(part));
   }
-  return joinHost(root, matched);
+  return {joinHost(root, matched), parentExists};
+}
+
+// The host spelling of root + parts. Usually the path exists as written (one
+// lstat), or only its last name is new or spelled in another case, in a
+// directory that exists as written or was reached before under another
+// spelling (one more stat and the directory's name index). Only otherwise is
+// every component matched from the root.
+std::string matchOnHost(const std::string& root, std::vector<std::string> parts) {
+  std::string asWritten = joinHost(root, parts);
+  struct stat info {};
+  if (parts.empty() || ::lstat(asWritten.c_str(), &info) == 0) return asWritten;
+
+  std::string last = std::move(parts.back());
+  parts.pop_back();
+  std::string parentWritten = joinHost(root, parts);
+  std::string parent;
+  bool lastMissingAsSpelled = false;
+  if (::stat(parentWritten.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    parent = parentWritten;
+    lastMissingAsSpelled = true;  // the lstat of the whole path said so
+  } else if (auto remembered = detail::rememberedDirectory(parentWritten, info)) {
+    parent = std::move(*remembered);
+  } else {
+    auto [walked, found] = walkComponents(root, std::move(parts));
+    if (!found || ::stat(walked.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+      return joinHost(walked, {last});
+    }
+    detail::rememberDirectory(parentWritten, walked, info);
+    parent = std::move(walked);
+  }
+
+  std::string candidate = joinHost(parent, {last});
+  struct stat entry {};
+  if (!lastMissingAsSpelled && ::lstat(candidate.c_str(), &entry) == 0) return candidate;
+  auto found = detail::findOtherSpelling(parent, info, last);
+  return found ? joinHost(parent, {*found}) : candidate;
 }
 
 }  // namespace

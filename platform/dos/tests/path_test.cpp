@@ -133,6 +133,29 @@ TEST_F(PathTest, LookupsSeeEveryChangeToTheDirectory) {
   EXPECT_EQ(toHostPath("C:\\AREA\\9.MSG")->string(), host("fido/Area/9.msg"));
 }
 
+// A directory reached under another spelling is remembered; the memory must
+// follow renames and replacements of that directory and yield to the exact
+// spelling once it exists.
+TEST_F(PathTest, DirectoriesReachedUnderAnotherSpellingFollowChanges) {
+  writeHost("fido/Area/1.msg", "one");
+  EXPECT_EQ(toHostPath("C:\\AREA\\1.MSG")->string(), host("fido/Area/1.msg"));
+  EXPECT_EQ(toHostPath("C:\\AREA\\2.MSG")->string(), host("fido/Area/2.MSG"));
+
+  std::filesystem::rename(root / "fido/Area", root / "fido/aREA");
+  EXPECT_EQ(toHostPath("C:\\AREA\\1.MSG")->string(), host("fido/aREA/1.msg"));
+
+  std::filesystem::remove_all(root / "fido/aREA");
+  writeHost("fido/area/1.Msg", "new");
+  EXPECT_EQ(toHostPath("C:\\AREA\\1.MSG")->string(), host("fido/area/1.Msg"));
+
+  writeHost("fido/AREA/other", "");
+  EXPECT_EQ(toHostPath("C:\\AREA\\1.MSG")->string(), host("fido/AREA/1.MSG"));
+
+  std::filesystem::remove_all(root / "fido/AREA");
+  std::filesystem::remove_all(root / "fido/area");
+  EXPECT_EQ(toHostPath("C:\\AREA\\1.MSG")->string(), host("fido/AREA/1.MSG"));
+}
+
 TEST_F(PathTest, DriveMapComesFromTheEnvironment) {
   ::setenv("DOS_DRIVE_Q", host("d").c_str(), 1);
   resetDriveMappings();
