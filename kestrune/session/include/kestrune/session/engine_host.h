@@ -34,8 +34,11 @@ struct NamesList {
   bool morePages = false;
   bool viewNextPage = false;
 };
+// Ok with rows selected: their indexes and the radio buttons' state. Ok with no
+// row selected: nothing chosen, and viewNextPage says whether the next page is
+// wanted ("+"). Cancel: nothing chosen and viewNextPage false.
 struct NamesChoice {
-  std::vector<std::size_t> selected;   // ascending row indexes; empty = nothing chosen (Cancel)
+  std::vector<std::size_t> selected;   // row indexes; out-of-range and repeated ones are ignored
   bool viewNextPage = false;
 };
 
