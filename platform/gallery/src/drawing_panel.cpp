@@ -85,19 +85,26 @@ void drawPanel(Dc dc, Rect area, bool oemText) {
   drawEdge(dc, raised, true);
   drawEdge(dc, Rect{raised.left + 1, raised.top + 1, raised.right - 1, raised.bottom - 1}, true);
   gdi::setBackMode(dc, gdi::BkMode::Transparent);
-  text(dc, raised.left + 22, raised.top + 5, "Raised", kBlack);
-  const Rect sunken{left + 120, shapesTop + 34, left + 220, shapesTop + 58};
+  gdi::setTextColor(dc, kBlack);
+  constexpr std::uint32_t kCentred = gdi::DtCenter | gdi::DtVCenter | gdi::DtSingleLine;
+  gdi::drawText(dc, "Raised", raised, kCentred);
+  const Rect sunken{left + 120, shapesTop + 34, left + 220, shapesTop + 60};
   fill(dc, sunken, kFace);
   drawEdge(dc, sunken, false);
-  text(dc, sunken.left + 20, sunken.top + 4, "Sunken", kBlack);
+  drawEdge(dc, Rect{sunken.left + 1, sunken.top + 1, sunken.right - 1, sunken.bottom - 1}, false);
+  gdi::drawText(dc, "Sunken", sunken, kCentred);
 
   // Text in the OEM and ANSI fonts: the same high bytes as box drawing and accents.
   const int textLeft = left + 240;
   const Gdi oem = gdi::stockFont(oemText ? gdi::StockFont::OemFixed : gdi::StockFont::AnsiFixed);
   const Gdi oldFont = gdi::selectObject(dc, oem);
-  text(dc, textLeft, shapesTop - 2, "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB", kBlack);
-  text(dc, textLeft, shapesTop + 14, "\xBA OEM \x01\x02\x03  \xBA", Rgb{0, 0, 128});
-  text(dc, textLeft, shapesTop + 30, "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC", kBlack);
+  // Code page 437: a double-line box round umlauts and the three shade blocks.
+  const std::string rule(13, '\xCD');
+  text(dc, textLeft, shapesTop - 2, "\xC9" + rule + "\xBB", kBlack);
+  text(dc, textLeft, shapesTop + 14, "\xBA", kBlack);
+  text(dc, textLeft + 14 * gdi::textWidth(dc, "\xCD"), shapesTop + 14, "\xBA", kBlack);
+  text(dc, textLeft + gdi::textWidth(dc, "\xBA "), shapesTop + 14, "OEM \x84\x94\x81 \xB0\xB1\xB2", Rgb{0, 0, 128});
+  text(dc, textLeft, shapesTop + 30, "\xC8" + rule + "\xBC", kBlack);
   gdi::selectObject(dc, gdi::stockFont(gdi::StockFont::System));
   text(dc, textLeft, shapesTop + 48, "ANSI: caf\xE9 \xA3" "5 \xA9 1991", Rgb{0, 128, 0});
   gdi::selectObject(dc, oldFont);

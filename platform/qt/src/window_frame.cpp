@@ -42,13 +42,30 @@ QImage framedImage(const QImage& inside, const QString& title, bool mainWindow) 
   QImage out(width, height, QImage::Format_RGB32);
   out.fill(kFace);
   QPainter p(&out);
-  // Outer black line and the grey border with its bevel.
   p.setPen(Qt::black);
   p.drawRect(0, 0, width - 1, height - 1);
-  p.fillRect(QRect(1, 1, width - 2, 1), Qt::white);
-  p.fillRect(QRect(1, 1, 1, height - 2), Qt::white);
-  p.fillRect(QRect(1, height - 2, width - 2, 1), kShadow);
-  p.fillRect(QRect(width - 2, 1, 1, height - 2), kShadow);
+  if (mainWindow) {
+    // A grey sizing border with its bevel, and the marks that set off the corners one
+    // caption height from each end.
+    p.fillRect(QRect(1, 1, width - 2, 1), Qt::white);
+    p.fillRect(QRect(1, 1, 1, height - 2), Qt::white);
+    p.fillRect(QRect(1, height - 2, width - 2, 1), kShadow);
+    p.fillRect(QRect(width - 2, 1, 1, height - 2), kShadow);
+    const int corner = kBorder + kCaption;
+    for (const int x : {corner, width - 1 - corner}) {
+      p.fillRect(QRect(x, 0, 1, kBorder), Qt::black);
+      p.fillRect(QRect(x, height - kBorder, 1, kBorder), Qt::black);
+    }
+    for (const int y : {corner, height - 1 - corner}) {
+      p.fillRect(QRect(0, y, kBorder, 1), Qt::black);
+      p.fillRect(QRect(width - kBorder, y, kBorder, 1), Qt::black);
+    }
+  } else {
+    // Dialogs and message boxes: a fixed frame, a band in the caption colour between
+    // two black lines.
+    p.fillRect(QRect(1, 1, width - 2, height - 2), kCaptionBlue);
+    p.drawRect(kBorder - 1, kBorder - 1, width - 2 * kBorder + 1, height - 2 * kBorder + 1);
+  }
 
   // Caption.
   const QRect caption(kBorder, kBorder, inside.width(), kCaption - 1);

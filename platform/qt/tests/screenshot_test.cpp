@@ -38,7 +38,24 @@ TEST_F(ScreenshotTest, FramedScreenshotPutsTheImageInsideBorderAndCaption) {
   EXPECT_EQ(shot.pixel(4, 20), qRgb(255, 0, 0));
   EXPECT_EQ(shot.pixel(203, 79), qRgb(255, 255, 255));
   EXPECT_EQ(shot.pixel(30, 6), qRgb(0, 0, 128));
+  EXPECT_EQ(shot.pixel(2, 40), qRgb(192, 192, 192));   // a main window's sizing border is grey
+  EXPECT_EQ(shot.pixel(2, 20), qRgb(0, 0, 0));         // with a corner mark a caption height down
   EXPECT_FALSE(writeFramedScreenshot(backend, surface + 7, path));
+}
+
+TEST_F(ScreenshotTest, DialogsGetAFixedFrameInTheCaptionColour) {
+  QTemporaryDir dir;
+  const auto dialog = backend.createSurface("Dialog", Rect{10, 10, 110, 60}, true);
+  const std::string path = dir.filePath("dialog.png").toStdString();
+  ASSERT_TRUE(writeFramedScreenshot(backend, dialog, path));
+  const QImage shot(QString::fromStdString(path));
+  EXPECT_EQ(shot.size(), QSize(108, 74));
+  EXPECT_EQ(shot.pixel(0, 40), qRgb(0, 0, 0));
+  EXPECT_EQ(shot.pixel(1, 40), qRgb(0, 0, 128));
+  EXPECT_EQ(shot.pixel(2, 40), qRgb(0, 0, 128));
+  EXPECT_EQ(shot.pixel(3, 40), qRgb(0, 0, 0));
+  EXPECT_EQ(shot.pixel(4, 40), qRgb(255, 255, 255));   // the image starts inside the frame
+  EXPECT_EQ(shot.pixel(106, 72), qRgb(0, 0, 128));
 }
 
 TEST_F(ScreenshotTest, FailsForUnknownSurfacesAndUnwritablePaths) {
