@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string value(take((lengths >> 6) + 1));
 
   auto doc = plat::dos::IniDocument::parse(input);
-  (void)doc.get(section, key);
+  // Reading straight from the bytes gives what the parsed document gives.
+  if (plat::dos::findIniValue(input, section, key) != doc.get(section, key)) std::abort();
   std::string before = doc.serialize();
   if (doc.set(section, key, value)) {
     // What was written reads back (blank-trimmed), also after a round trip.

@@ -35,15 +35,10 @@ std::optional<KeyLine> keyLine(std::string_view line) {
   return KeyLine{trimBlanks(text.substr(0, eq)), trimBlanks(text.substr(eq + 1))};
 }
 
-bool hasLineBreak(std::string_view text) {
-  return text.find_first_of("\r\n") != std::string_view::npos;
-}
-
-}  // namespace
-
-IniDocument IniDocument::parse(std::string_view bytes) {
-  IniDocument doc;
-  // A DOS editor's end-of-file mark is not part of the text.
+// Calls visit(line) for each line of the file (line end removed) until it
+// returns false. A DOS editor's end-of-file mark is not part of the text.
+template <class Visit>
+void forEachLine(std::string_view bytes, Visit visit) {
   if (!bytes.empty() && bytes.back() == 0x1A) bytes.remove_suffix(1);
   std::size_t pos = 0;
   while (pos < bytes.size()) {
@@ -51,26 +46,62 @@ IniDocument IniDocument::parse(std::string_view bytes) {
     std::string_view line = bytes.substr(pos, end == std::string_view::npos ? std::string_view::npos
                                                                             : end - pos);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    doc.lines_.emplace_back(line);
-    if (end == std::string_view::npos) break;
+    if (!visit(line) || end == std::string_view::npos) return;
     pos = end + 1;
   }
+}
+
+// The lookup shared by the file reader and the document: the first copy of the
+// key in any section of that name.
+template <class Lines>
+std::optional<std::string> lookUp(Lines forEach, std::string_view section, std::string_view key) {
+  section = trimBlanks(section);
+  key = trimBlanks(key);
+  bool inSection = false;
+  std::optional<std::string> found;
+  forEach([&](std::string_view line) {
+    if (auto name = sectionName(line)) {
+      inSection = asciiEqualNoCase(*name, section);
+      return true;
+    }
+    if (!inSection) return true;
+    if (auto entry = keyLine(line); entry && asciiEqualNoCase(entry->key, key)) {
+      found = std::string(entry->value);
+      return false;
+    }
+    return true;
+  });
+  return found;
+}
+
+bool hasLineBreak(std::string_view text) {
+  return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+}  // namespace
+
+std::optional<std::string> findIniValue(std::string_view bytes, std::string_view section,
+                                        std::string_view key) {
+  return lookUp([bytes](auto visit) { forEachLine(bytes, visit); }, section, key);
+}
+
+IniDocument IniDocument::parse(std::string_view bytes) {
+  IniDocument doc;
+  forEachLine(bytes, [&doc](std::string_view line) {
+    doc.lines_.emplace_back(line);
+    return true;
+  });
   return doc;
 }
 
 std::optional<std::string> IniDocument::get(std::string_view section, std::string_view key) const {
-  bool inSection = false;
-  for (const std::string& line : lines_) {
-    if (auto name = sectionName(line)) {
-      inSection = asciiEqualNoCase(*name, trimBlanks(section));
-      continue;
-    }
-    if (!inSection) continue;
-    if (auto entry = keyLine(line); entry && asciiEqualNoCase(entry->key, trimBlanks(key))) {
-      return std::string(entry->value);
-    }
-  }
-  return std::nullopt;
+  return lookUp(
+      [this](auto visit) {
+        for (const std::string& line : lines_) {
+          if (!visit(line)) return;
+        }
+      },
+      section, key);
 }
 
 bool IniDocument::set(std::string_view section, std::string_view key,

@@ -2,6 +2,7 @@
 // whole file atomically.
 #include "platform/dos/profile.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "ascii.h"
@@ -14,12 +15,15 @@ namespace plat::dos {
 namespace {
 
 constexpr std::size_t MaxProfileBytes = 16u << 20;
+// Real profiles hold dozens of lines; a file of millions is not one to rewrite
+// (its lines would be kept in memory one by one).
+constexpr std::size_t MaxRewrittenLines = 1u << 20;
 
 std::optional<std::string> profileValue(std::string_view file, std::string_view section,
                                         std::string_view key) {
   auto bytes = readFile(profilePath(file), MaxProfileBytes);
   if (!bytes) return std::nullopt;
-  return IniDocument::parse(*bytes).get(section, key);
+  return findIniValue(*bytes, section, key);
 }
 
 }  // namespace
@@ -72,6 +76,9 @@ bool writeProfileString(std::string_view file, std::string_view section, std::st
     auto existing = readFile(path, MaxProfileBytes);
     if (!existing) return false;
     bytes = std::move(*existing);
+    if (static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) > MaxRewrittenLines) {
+      return false;
+    }
   } else if (!value) {
     return true;  // nothing to delete
   }

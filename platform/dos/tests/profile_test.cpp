@@ -128,6 +128,32 @@ TEST_F(ProfileTest, IntegerReads) {
   }
 }
 
+// Bad files through the profile calls: binary bytes (NUL included), a line of
+// 100 000 characters, and a file of millions of empty lines. Reads answer;
+// a rewrite keeps every other byte; the huge file is never rewritten.
+TEST_F(ProfileTest, BadFilesAreReadAndRewrittenWithoutHarm) {
+  std::string binary;
+  for (int byte = 0; byte < 256; ++byte) {
+    if (byte != '\r' && byte != '\n') binary += static_cast<char>(byte);
+  }
+  const std::string longLine(100000, 'x');
+  const std::string original =
+      binary + "\r\n" + longLine + "\r\n[S]\r\nKey=old\r\nLong=" + longLine + "\r\n";
+  writeHost("windows/Bad.Ini", original);
+  EXPECT_EQ(getProfileString("Bad.Ini", "S", "Long", "", 200000), longLine);
+  EXPECT_EQ(getProfileString("Bad.Ini", "S", "Long", ""), longLine.substr(0, 255));
+  EXPECT_EQ(getProfileString("Bad.Ini", "S", "Key", ""), "old");
+  ASSERT_TRUE(writeProfileString("Bad.Ini", "S", "Key", "new"));
+  EXPECT_EQ(readHost("windows/Bad.Ini"),
+            binary + "\r\n" + longLine + "\r\n[S]\r\nKey=new\r\nLong=" + longLine + "\r\n");
+
+  const std::string manyLines = "[S]\r\nKey=v\r\n" + std::string(1100000, '\n');
+  writeHost("windows/Many.Ini", manyLines);
+  EXPECT_EQ(getProfileString("Many.Ini", "s", "key", "?"), "v");
+  EXPECT_FALSE(writeProfileString("Many.Ini", "S", "Key", "w"));
+  EXPECT_EQ(readHost("windows/Many.Ini"), manyLines);
+}
+
 TEST_F(ProfileTest, AFileWithAPathIsTakenWhereItSays) {
   setDriveMapping('C', root);
   EXPECT_FALSE(writeProfileString("C:\\KESTRUNE\\OWN.INI", "S", "K", "V"));

@@ -29,6 +29,11 @@ int getProfileInt(std::string_view file, std::string_view section, std::string_v
 bool writeProfileString(std::string_view file, std::string_view section,
                         std::string_view key, std::optional<std::string_view> value);
 
+// A key's value read straight from a file's bytes, without keeping its lines:
+// the same answer as IniDocument::parse(bytes).get(section, key).
+std::optional<std::string> findIniValue(std::string_view bytes, std::string_view section,
+                                        std::string_view key);
+
 // The parsed form, for tools and fuzzing; survives any bytes.
 class IniDocument {
  public:
