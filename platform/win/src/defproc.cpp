@@ -66,9 +66,13 @@ Result defWindowProc(Window w, MessageId m, WParam wp, LParam lp) {
       return 0;
     case msg::SysKeyDown:
       // Alt+F4 closes a top-level window as the system menu would; Alt+letter and F10
-      // open the menu bar of the window's top-level window.
+      // open the menu bar of the window's top-level window, Alt+Space its system menu.
       if (wp == vk::F4 && !d->parent) {
         postMessage(w, msg::SysCommand, 0xF060, 0);
+        return 0;
+      }
+      if (wp == vk::Space) {
+        openSystemMenu(w);
         return 0;
       }
       if (wp == vk::F10 || (wp >= '0' && wp <= '9') || (wp >= 'A' && wp <= 'Z')) {
@@ -77,7 +81,14 @@ Result defWindowProc(Window w, MessageId m, WParam wp, LParam lp) {
       }
       return 0;
     case msg::SysCommand:
-      if ((wp & 0xFFF0) == 0xF060) sendMessage(w, msg::Close, 0, 0);
+      // Moving and sizing belong to the host's window manager.
+      switch (wp & 0xFFF0) {
+        case 0xF060: sendMessage(w, msg::Close, 0, 0); break;
+        case 0xF020: showWindow(w, sw::Minimize); break;
+        case 0xF030: showWindow(w, sw::ShowMaximized); break;
+        case 0xF120: showWindow(w, sw::Restore); break;
+        default: break;
+      }
       return 0;
     case msg::Activate:
       if (wp && !d->parent && (!state().focus || topLevel(state().focus) != w)) setFocus(w);

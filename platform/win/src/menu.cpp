@@ -129,12 +129,17 @@ Menu systemMenu(Window w) {
   WindowData* d = win(w);
   if (!d) return {};
   if (!d->sysMenu) {
+    // A window that can change its size has the full menu; a dialog frame only moves and
+    // closes.
     d->sysMenu = createPopupMenu();
-    appendItem(d->sysMenu, 0, 0xF120, "&Restore");
+    const bool sizable = (d->style & (ws::ThickFrame | ws::MinimizeBox | ws::MaximizeBox)) != 0;
+    if (sizable) appendItem(d->sysMenu, 0, 0xF120, "&Restore");
     appendItem(d->sysMenu, 0, 0xF010, "&Move");
-    appendItem(d->sysMenu, 0, 0xF000, "&Size");
-    appendItem(d->sysMenu, 0, 0xF020, "Mi&nimize");
-    appendItem(d->sysMenu, 0, 0xF030, "Ma&ximize");
+    if (sizable) {
+      appendItem(d->sysMenu, 0, 0xF000, "&Size");
+      appendItem(d->sysMenu, 0, 0xF020, "Mi&nimize");
+      appendItem(d->sysMenu, 0, 0xF030, "Ma&ximize");
+    }
     appendItem(d->sysMenu, mf::Separator, 0, "");
     appendItem(d->sysMenu, 0, 0xF060, "&Close\tAlt+F4");
   }

@@ -230,6 +230,7 @@ bool takeMessage(Message& m, bool remove) {
     return true;
   }
   if (makePaint(m)) return true;
+  blinkCaret();
   return makeTimer(m, remove);
 }
 

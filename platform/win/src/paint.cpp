@@ -171,8 +171,9 @@ void invalidateInternal(Window w, std::optional<Rect> area, bool erase, bool wit
   }
 }
 
-// The caret is an inverted rectangle in the image, shown while its hide count is zero.
-void toggleCaretPixels() {
+// The caret is an inverted rectangle in the image, drawn while its hide count is zero and
+// it is not in the dark half of a blink.
+void invertCaretPixels() {
   CaretData& c = state().caret;
   WindowData* d = win(c.owner);
   if (!d) return;
@@ -182,6 +183,31 @@ void toggleCaretPixels() {
   const std::vector<Rect> clip = clipFor(c.owner, true, std::nullopt);
   state().backend->painter().invertRect(t, clip, Rect{o.x + c.pos.x, o.y + c.pos.y, o.x + c.pos.x + c.width, o.y + c.pos.y + c.height});
   state().backend->present(t.surface, {});
+}
+
+void syncCaretPixels() {
+  CaretData& c = state().caret;
+  const bool want = c.owner && c.hideCount == 0 && !c.blinkOff;
+  if (want == c.drawn) return;
+  invertCaretPixels();
+  c.drawn = want;
+}
+
+// Any change that leaves the caret shown starts a new bright half, so it stays visible
+// while it is being moved.
+void restartBlink() {
+  CaretData& c = state().caret;
+  c.blinkOff = false;
+  c.phaseStart = now();
+}
+
+void blinkCaret() {
+  CaretData& c = state().caret;
+  if (!c.owner || c.hideCount != 0) return;
+  if (now() - c.phaseStart < CaretBlinkMs) return;
+  c.blinkOff = !c.blinkOff;
+  c.phaseStart = now();
+  syncCaretPixels();
 }
 
 }  // namespace detail
@@ -325,37 +351,48 @@ void scrollWindow(Window w, int dx, int dy, std::optional<Rect> area, std::optio
 bool createCaret(Window owner, int width, int height) {
   if (!win(owner)) return false;
   destroyCaret();
-  state().caret = CaretData{owner, {0, 0}, std::max(1, width), std::max(1, height), 1};
+  CaretData& c = state().caret;
+  c = CaretData{};
+  c.owner = owner;
+  c.width = std::max(1, width);
+  c.height = std::max(1, height);
   return true;
 }
 bool destroyCaret() {
   if (!running() || !state().caret.owner) return false;
-  if (state().caret.hideCount == 0) toggleCaretPixels();
-  state().caret = CaretData{};
+  CaretData& c = state().caret;
+  c.hideCount = 1;
+  syncCaretPixels();
+  c = CaretData{};
   return true;
 }
 bool showCaret(Window w) {
   if (!running()) return false;
   CaretData& c = state().caret;
   if (!c.owner || (w && w != c.owner)) return false;
-  if (c.hideCount > 0 && --c.hideCount == 0) toggleCaretPixels();
+  if (c.hideCount > 0 && --c.hideCount == 0) restartBlink();
+  syncCaretPixels();
   return true;
 }
 bool hideCaret(Window w) {
   if (!running()) return false;
   CaretData& c = state().caret;
   if (!c.owner || (w && w != c.owner)) return false;
-  if (c.hideCount++ == 0) toggleCaretPixels();
+  ++c.hideCount;
+  syncCaretPixels();
   return true;
 }
 void setCaretPos(Point p) {
   if (!running()) return;
   CaretData& c = state().caret;
   if (!c.owner) return;
-  const bool shown = c.hideCount == 0;
-  if (shown) toggleCaretPixels();
+  if (c.drawn) {
+    invertCaretPixels();
+    c.drawn = false;
+  }
   c.pos = p;
-  if (shown) toggleCaretPixels();
+  if (c.hideCount == 0) restartBlink();
+  syncCaretPixels();
 }
 CaretState caret() {
   if (!running()) return {};

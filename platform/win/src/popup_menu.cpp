@@ -99,7 +99,22 @@ Result popupProc(Window w, MessageId m, WParam wp, LParam lp) {
       return defWindowProc(w, m, wp, lp);
   }
 }
-// Esc closes, Up and Down move the mark over enabled items, Return chooses.
+// The mnemonic of an item: the byte after a single "&", upper-cased.
+char mnemonicOf(std::string_view text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    const char c = text[i + 1];
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return 0;
+}
+
+// Esc closes, Up and Down move the mark over enabled items, Return chooses, a letter or
+// digit chooses the enabled item it is the mnemonic of.
 void popupKey(Window w, std::uint16_t key) {
   MenuData* data = state().menus.get(current->menu.v);
   if (!data) return;
@@ -109,6 +124,7 @@ void popupKey(Window w, std::uint16_t key) {
     current->done = true;
   } else if ((key == vk::Down || key == vk::Up) && n > 0) {
     int i = current->hot;
+    if (i < 0 || i >= n) i = key == vk::Down ? -1 : n;   // no mark yet: from either end
     for (int k = 0; k < n; ++k) {
       i = key == vk::Down ? (i + 1 + n) % n : (i - 1 + n) % n;
       if (usable(i)) break;
@@ -119,14 +135,24 @@ void popupKey(Window w, std::uint16_t key) {
              !(data->items[static_cast<std::size_t>(current->hot)].flags & mf::Popup)) {
     current->chosen = data->items[static_cast<std::size_t>(current->hot)].id;
     current->done = true;
+  } else if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) {
+    for (int i = 0; i < n; ++i) {
+      const MenuItem& it = data->items[static_cast<std::size_t>(i)];
+      if (!usable(i) || (it.flags & mf::Popup) || mnemonicOf(it.text) != static_cast<char>(key)) continue;
+      current->chosen = it.id;
+      current->done = true;
+      break;
+    }
   }
 }
 }  // namespace
 
-void trackPopup(Window top, Menu popup, int barPosition, Point imageAt) {
+void trackPopup(Window top, Menu popup, int barPosition, Point imageAt, bool systemMenu) {
   if (current || !win(top)) return;
-  sendMessage(top, msg::InitMenu, menuOf(top).v, 0);
-  sendMessage(top, msg::InitMenuPopup, popup.v, packWords(static_cast<std::uint16_t>(barPosition), 0));
+  // The system menu announces itself: its own handle in WM_INITMENU, high word 1 in
+  // WM_INITMENUPOPUP.
+  sendMessage(top, msg::InitMenu, (systemMenu ? popup : menuOf(top)).v, 0);
+  sendMessage(top, msg::InitMenuPopup, popup.v, packWords(static_cast<std::uint16_t>(barPosition), systemMenu ? 1 : 0));
   if (!classExists(PopupClass)) registerClass(WindowClass{std::string(PopupClass), 0, popupProc, 0, {}, Cursor::Arrow, {}, {}, {}});
   MenuData* data = state().menus.get(popup.v);
   if (!data || !win(top)) return;
@@ -162,7 +188,28 @@ void trackPopup(Window top, Menu popup, int barPosition, Point imageAt) {
     destroyWindow(w);
   }
   current = nullptr;
-  if (st.chosen && isWindow(top)) chooseMenuItem(top, st.chosen);
+  if (!st.chosen || !isWindow(top)) return;
+  if (systemMenu) sendMessage(top, msg::SysCommand, st.chosen, 0);
+  else chooseMenuItem(top, st.chosen);
 }
 
 }  // namespace plat::detail
+
+namespace plat {
+
+void openSystemMenu(Window w) {
+  const Window top = detail::topLevel(w);
+  if (!detail::win(top) || !(styleOf(top) & ws::SysMenu) || !isEnabled(top)) return;
+  const Menu menu = systemMenu(top);
+  // The states follow the window, as they do before the menu shows.
+  const std::uint32_t style = styleOf(top);
+  const bool iconic = isMinimized(top), zoomed = isMaximized(top);
+  auto state = [&](std::uint16_t command, bool enabled) { enableItem(menu, command, mf::ByCommand | (enabled ? mf::Enabled : mf::Grayed)); };
+  state(0xF120, iconic || zoomed);
+  state(0xF000, !iconic && !zoomed && (style & ws::ThickFrame));
+  state(0xF020, !iconic && (style & ws::MinimizeBox));
+  state(0xF030, !zoomed && (style & ws::MaximizeBox));
+  detail::trackPopup(top, menu, 0, Point{0, 0}, true);
+}
+
+}  // namespace plat

@@ -100,8 +100,12 @@ struct CaretData {
   Window owner;
   Point pos;
   int width = 0, height = 0;
-  int hideCount = 1;   // shown when 0
+  int hideCount = 1;            // shown when 0
+  bool drawn = false;           // its pixels are inverted in the image now
+  bool blinkOff = false;        // shown, but in the dark half of a blink
+  std::uint32_t phaseStart = 0; // when the current blink half began
 };
+inline constexpr std::uint32_t CaretBlinkMs = 530;
 
 struct MenuItem;
 struct MenuData {
@@ -169,13 +173,16 @@ std::vector<Rect> clipFor(Window, bool clipChildren, std::optional<Rect> within)
 // Paint bookkeeping (paint.cpp).
 void invalidateInternal(Window, std::optional<Rect>, bool erase, bool children);
 void drawNonClient(Window);                   // border and scroll bars of a child or frame
+// Turns the caret's pixels on or off after the blink interval (paint.cpp); the loop calls
+// it when the queue is empty.
+void blinkCaret();
 
 // A click on the painted menu bar at image x (menu.cpp).
 void menuBarClick(Window top, int x);
 // Alt+letter or F10 on a window with a menu bar; true when it opened or chose an item.
 bool menuKey(Window top, std::uint16_t key);
 // Opens a popup of the bar under it and runs it until an item is chosen or it closes.
-void trackPopup(Window top, Menu popup, int barPosition, Point imageAt);
+void trackPopup(Window top, Menu popup, int barPosition, Point imageAt, bool systemMenu = false);
 
 // Control registration (controls.cpp), called by start().
 void registerStandardClasses();

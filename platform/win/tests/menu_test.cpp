@@ -1,5 +1,6 @@
 // Menus and accelerators: accelerators are translated before any control sees the key,
 // produce nothing while their item is grayed, and the menu hears its init messages first.
+#include "platform/testing/scripts.h"
 #include "test_support.h"
 
 namespace plat::test {
@@ -159,6 +160,70 @@ TEST_P(MenuTest, SystemMenuCommandsArriveAsSysCommand) {
   appendItem(s, 0, 15, "A&bout Kestrune");
   EXPECT_TRUE(chooseMenuItem(main, 15));
   EXPECT_EQ(sys, (std::vector<WParam>{15}));
+}
+
+TEST_P(MenuTest, AltSpaceShowsTheSystemMenuAndItsItemsArriveAsSysCommand) {
+  static std::vector<std::string> seen;
+  seen.clear();
+  static WindowProc previous = nullptr;
+  previous = subclassWindow(main, [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
+    if (m == msg::SysCommand) seen.push_back("sys:" + std::to_string(wp));
+    if (m == msg::InitMenu) seen.push_back(Menu{static_cast<std::uint16_t>(wp)} == systemMenu(w) ? "initmenu:system" : "initmenu:bar");
+    if (m == msg::InitMenuPopup) seen.push_back("popup:system=" + std::to_string(hiWord(lp)));
+    return callWindowProc(previous, w, m, wp, lp);
+  });
+  const Menu s = systemMenu(main);
+  appendItem(s, mf::Separator, 0, "");
+  appendItem(s, 0, 15, "A&bout Kestrune");
+  // From the focused edit: Alt+Space, then the mnemonic B.
+  testing::pressKey(vk::Space, {false, false, true});
+  testing::pressKey('B');
+  runLoop();
+  EXPECT_EQ(seen, (std::vector<std::string>{"initmenu:system", "popup:system=1", "sys:15"}));
+  EXPECT_EQ(focus(), edit);
+  EXPECT_TRUE(isWindow(main));
+
+  // The states follow the window: a restored window cannot be restored; Esc sends nothing.
+  seen.clear();
+  testing::pressKey(vk::Space, {false, false, true});
+  testing::pressKey(vk::Escape);
+  runLoop();
+  EXPECT_EQ(seen, (std::vector<std::string>{"initmenu:system", "popup:system=1"}));
+  EXPECT_EQ(itemState(s, 0xF120, mf::ByCommand).value_or(0) & mf::Grayed, mf::Grayed);
+  EXPECT_EQ(itemState(s, 0xF030, mf::ByCommand).value_or(mf::Grayed) & mf::Grayed, 0);
+
+  // Down to Close and Return: the default procedure closes the window.
+  seen.clear();
+  testing::pressKey(vk::Space, {false, false, true});
+  testing::pressKey(vk::Up);   // from no mark, Up wraps to the last usable item
+  testing::pressKey(vk::Up);   // past the separator to Close
+  testing::pressKey(vk::Return);
+  runLoop();
+  EXPECT_EQ(seen.back(), "sys:61536");   // SC_CLOSE
+  EXPECT_FALSE(isWindow(main));
+}
+
+TEST_P(MenuTest, DialogSystemMenuOnlyMovesAndCloses) {
+  DialogTemplate t;
+  t.caption = "Box";
+  t.cx = 120;
+  t.cy = 60;
+  t.items.push_back(DialogItem{"BUTTON", "OK", 1, bs::DefPushButton | ws::TabStop, 10, 30, 40, 14});
+  std::vector<std::uint16_t> sysIds;
+  testing::DialogScript script;
+  script.on(ResId{std::string("box")}, [&](testing::DialogDriver& d) {
+    if (d.round() != 0) return;
+    const Menu s = systemMenu(d.dialog());
+    for (int i = 0; i < itemCount(s); ++i) sysIds.push_back(itemId(s, i).value_or(0));
+    d.key(vk::Space, false, false, true);
+    d.key('C');
+  });
+  const DialogProc endOnCommand = [](Window d, MessageId m, WParam wp, LParam) -> Result {
+    if (m == msg::Command) endDialog(d, static_cast<Result>(wp));
+    return m == msg::Command;
+  };
+  EXPECT_EQ(dialogBoxFromTemplate(t, main, endOnCommand, 0, ResId{std::string("box")}), 2);   // Close is Cancel
+  EXPECT_EQ(sysIds, (std::vector<std::uint16_t>{0xF010, 0, 0xF060}));
 }
 
 DIALDESK_ON_EVERY_BACKEND(MenuTest);

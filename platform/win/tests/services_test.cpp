@@ -12,6 +12,8 @@ namespace {
 
 using ServicesTest = LayerTest;
 
+constexpr std::uint32_t CaretBlinkTestMs = 530;   // the blink half-period of Windows 3.0
+
 TEST_P(ServicesTest, ExtraWordsPropertiesAndSubclassChaining) {
   const Window w = makeRecorder();
   int value = 5;
@@ -196,6 +198,37 @@ TEST_P(ServicesTest, CaretIsTheLayersOwn) {
   EXPECT_FALSE(caret().shown);   // hides nest
   EXPECT_TRUE(destroyCaret());
   EXPECT_FALSE(caret().owner);
+}
+
+TEST_P(ServicesTest, ShownCaretBlinksOnTheClockAndStaysLitWhileMoved) {
+  const Window w = makeRecorder();
+  testing::pump();   // the white background is painted
+  const std::optional<Rgb> white = Rgb{255, 255, 255}, black = Rgb{0, 0, 0};
+  ASSERT_EQ(testing::pixelAt(w, {26, 36}), white);
+  ASSERT_TRUE(createCaret(w, 8, 16));
+  setCaretPos({24, 32});
+  showCaret(w);
+  EXPECT_EQ(testing::pixelAt(w, {26, 36}), black);
+  session.advance(CaretBlinkTestMs - 1);
+  EXPECT_EQ(testing::pixelAt(w, {26, 36}), black);
+  session.advance(1);
+  EXPECT_EQ(testing::pixelAt(w, {26, 36}), white);   // dark half
+  EXPECT_TRUE(caret().shown);                         // the caret is still shown
+  session.advance(CaretBlinkTestMs);
+  EXPECT_EQ(testing::pixelAt(w, {26, 36}), black);
+  session.advance(CaretBlinkTestMs);
+  ASSERT_EQ(testing::pixelAt(w, {26, 36}), white);
+  setCaretPos({40, 32});   // a move lights it at once, where it went
+  EXPECT_EQ(testing::pixelAt(w, {42, 36}), black);
+  EXPECT_EQ(testing::pixelAt(w, {26, 36}), white);
+  hideCaret(w);            // hidden in either half leaves no pixels behind
+  EXPECT_EQ(testing::pixelAt(w, {42, 36}), white);
+  session.advance(3 * CaretBlinkTestMs);
+  EXPECT_EQ(testing::pixelAt(w, {42, 36}), white);
+  showCaret(w);
+  session.advance(CaretBlinkTestMs);
+  destroyCaret();
+  EXPECT_EQ(testing::pixelAt(w, {42, 36}), white);
 }
 
 TEST_P(ServicesTest, ClipboardNeedsOpenToWrite) {

@@ -21,6 +21,10 @@ bool isMenu(Menu);
 bool setMenu(Window, Menu);              // attaches to a top-level window; {} removes
 Menu menuOf(Window);
 Menu systemMenu(Window);                 // the window's own system menu (created on demand)
+// Shows the system menu of the window's top-level window (ws::SysMenu) at its top left
+// corner and runs it as a popup; a chosen item arrives as WM_SYSCOMMAND. Alt+Space does
+// this through the default window procedure; programs may offer it anywhere else.
+void openSystemMenu(Window);
 void drawMenuBar(Window);
 
 int itemCount(Menu);
