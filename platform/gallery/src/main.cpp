@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
   plat::showWindow(main, plat::sw::ShowNormal);
   plat::updateWindow(main);
 
+  const plat::Accels accels = plat::loadAccelerators(module, plat::ResId{std::string(gallery::kAccelName)});
   int code = 0;
   if (touring) {
     gallery::ScreenshotTour tour(surfaces, main, options.screenshots);
@@ -105,12 +106,11 @@ int main(int argc, char** argv) {
       plat::host::stop();
       return 1;
     }
-    runLoop(main, {});
+    runLoop(main, accels);   // the tour opens the dialog by its accelerator
     for (const auto& path : tour.result().written) std::printf("%s\n", path.c_str());
     for (const auto& name : tour.result().failed) std::fprintf(stderr, "platform-gallery: no screenshot %s\n", name.c_str());
     code = tour.result().failed.empty() ? 0 : 1;
   } else {
-    const plat::Accels accels = plat::loadAccelerators(module, plat::ResId{std::string(gallery::kAccelName)});
     code = runLoop(main, accels);
   }
   plat::host::stop();

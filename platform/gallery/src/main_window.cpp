@@ -217,8 +217,9 @@ Result mainProc(Window w, MessageId message, WParam wp, LParam lp) {
     case msg::Paint: paint(w); return 0;
     case msg::Size: invalidateRect(w, std::nullopt, true); return 0;
     case msg::Command:
-      // Menu and accelerator commands carry no control; of the controls only clicks count.
-      if (lp == 0 || hiWord(lp) == button::Clicked) command(w, static_cast<std::uint16_t>(wp & 0xFFFF));
+      // Menu and accelerator commands carry no control (an accelerator's high word is 1);
+      // of the controls' notifications only clicks count.
+      if (loWord(lp) == 0 || hiWord(lp) == button::Clicked) command(w, static_cast<std::uint16_t>(wp & 0xFFFF));
       return 0;
     case msg::HScroll:
       if (Window{hiWord(lp)} == childById(w, ctl::Scroll)) moveLevel(w, wp & 0xFFFF, loSigned(lp));

@@ -28,20 +28,24 @@ Result tourProc(Window w, MessageId message, WParam wp, LParam lp) {
 
 }  // namespace
 
-void ScreenshotTour::input(backend::InputEvent::Kind kind, Point at, std::uint16_t key, bool alt) {
+void ScreenshotTour::input(backend::InputEvent::Kind kind, Point at, std::uint16_t key, bool alt, bool ctrl) {
   backend::InputEvent e;
   e.kind = kind;
   e.surface = registry_.find(std::string(kTitle));
   e.pos = at;
   e.vk = key;
   e.alt = alt;
+  e.ctrl = ctrl;
   e.leftDown = kind == backend::InputEvent::Kind::ButtonDown;
   host::injectInput(e);
 }
 
-void ScreenshotTour::press(std::uint16_t key, bool alt) {
-  input(backend::InputEvent::Kind::KeyDown, {}, key, alt);
-  input(backend::InputEvent::Kind::KeyUp, {}, key, alt);
+void ScreenshotTour::press(std::uint16_t key, bool alt, bool ctrl) {
+  using K = backend::InputEvent::Kind;
+  if (ctrl) input(K::KeyDown, {}, vk::Control, alt, true);
+  input(K::KeyDown, {}, key, alt, ctrl);
+  input(K::KeyUp, {}, key, alt, ctrl);
+  if (ctrl) input(K::KeyUp, {}, vk::Control, alt, false);
 }
 
 bool ScreenshotTour::start(Module module) {
@@ -106,9 +110,9 @@ void ScreenshotTour::tick() {
       shoot(title, "gallery-menu.png");
       press(vk::Escape);
       break;
-    case 4:
+    case 4:   // Ctrl+D, through the accelerator table
       ++step_;
-      postMessage(main_, msg::Command, cmd::Dialog, 0);
+      press('D', false, true);
       break;
     case 5: {   // inside the dialog's modal loop
       const Window dialog = topLevelTitled(std::string(kDialogCaption), main_);

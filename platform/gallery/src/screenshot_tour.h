@@ -32,8 +32,9 @@ class ScreenshotTour {
   bool shoot(const std::string& title, const std::string& file);
   plat::Window topLevelTitled(const std::string& title, plat::Window except) const;
   // Feeds input to the main window's surface as the backend would.
-  void input(plat::backend::InputEvent::Kind kind, plat::Point at, std::uint16_t key = 0, bool alt = false);
-  void press(std::uint16_t key, bool alt = false);
+  void input(plat::backend::InputEvent::Kind kind, plat::Point at, std::uint16_t key = 0, bool alt = false,
+             bool ctrl = false);
+  void press(std::uint16_t key, bool alt = false, bool ctrl = false);
 
   SurfaceRegistry& registry_;
   plat::Window main_;
