@@ -121,6 +121,12 @@ int drain(int id) {
 int write(int id, std::span<const std::uint8_t> bytes) {
   Port* port = openPort(id);
   if (port == nullptr) return NotOpen;
+  // Nothing written to a line whose other end has gone counts as sent.
+  if (port->device->lost()) {
+    noteLoss(*port);
+    port->errors |= error::IoError;
+    return DefaultError;
+  }
   long written = port->device->write(bytes);
   if (written < 0) {
     if (port->device->lost()) noteLoss(*port);

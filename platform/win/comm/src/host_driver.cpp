@@ -24,6 +24,7 @@ namespace {
 
 constexpr int ConnectTimeoutMs = 5000;
 constexpr int WriteTimeoutMs = 2000;
+constexpr std::size_t MaxFlushBytes = 1u << 20;
 
 std::optional<speed_t> termiosSpeed(std::uint32_t baud) {
   switch (baud) {
@@ -102,11 +103,14 @@ class FdDevice final : public Device {
       if (::tcflush(fd_, TCIFLUSH) == 0) return true;
       if (errno != ENOTTY) return false;
     }
-    // Sockets (and pipes) have no flush: read and drop what is waiting.
+    // Sockets (and pipes) have no flush: read and drop what is waiting now, but
+    // no more than a full queue's worth, so a peer that keeps sending cannot
+    // hold the program here.
     std::uint8_t sink[512];
-    while (waiting() > 0) {
+    for (std::size_t dropped = 0; dropped < MaxFlushBytes && waiting() > 0;) {
       ssize_t n = ::read(fd_, sink, sizeof sink);
       if (n <= 0) break;
+      dropped += static_cast<std::size_t>(n);
     }
     return true;
   }
@@ -197,6 +201,14 @@ int openDevice(const std::string& path, int& failure) {
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     failure = errno == EBUSY ? AlreadyOpen : Hardware;
+    return -1;
+  }
+  // A line is a terminal device or a pipe. A regular file named by mistake in
+  // the configuration would have modem commands written over its contents.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !(S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode))) {
+    ::close(fd);
+    failure = Hardware;
     return -1;
   }
   // One program at a time on a line.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/comm/comm.h"
 #include "platform/comm/memory_line.h"
@@ -87,6 +89,32 @@ TEST(PortConfiguration, EnvironmentWinsOverWinIni) {
   EXPECT_EQ(open("COM6", 1024, 128), Hardware);
   ::unsetenv("DOS_COM6");
   ::unsetenv("WINDIR");
+  dos::resetEnvironmentCache();
+  std::filesystem::remove_all(dir);
+}
+
+// Only terminal devices and pipes are lines: a file or directory named by
+// mistake is refused and left as it was.
+TEST(PortConfiguration, AFileOrDirectoryIsNotALine) {
+  std::string dir = (std::filesystem::temp_directory_path() / "commXXXXXX").string();
+  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  const std::string file = dir + "/letter.txt";
+  std::ofstream(file, std::ios::binary) << "Dear Sir";
+  for (const std::string& target : {file, dir}) {
+    SCOPED_TRACE(target);
+    ::setenv("DOS_COM6", target.c_str(), 1);
+    EXPECT_EQ(open("COM6", 1024, 128), Hardware);
+  }
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "Dear Sir");
+
+  const std::string fifo = dir + "/line";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ::setenv("DOS_COM6", fifo.c_str(), 1);
+  int port = open("COM6", 1024, 128);
+  EXPECT_EQ(port, 5);
+  EXPECT_EQ(close(port), 0);
+  ::unsetenv("DOS_COM6");
   dos::resetEnvironmentCache();
   std::filesystem::remove_all(dir);
 }

@@ -115,7 +115,7 @@ TEST_F(PtyLine, PeerVanishingIsAnErrorNotACrash) {
   EXPECT_EQ(status.errors, 0);  // reading the error state cleared it
   EXPECT_NE(takeEvents(port, event::All) & event::CarrierChange, 0);
   EXPECT_EQ(takeEvents(port, event::All), 0);
-  EXPECT_LT(write(port, std::string_view("ATH0\r")), 1);
+  EXPECT_EQ(write(port, std::string_view("ATH0\r")), DefaultError);
 }
 
 TEST(Port, CallsOnAPortThatIsNotOpen) {

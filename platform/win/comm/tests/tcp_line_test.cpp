@@ -99,7 +99,7 @@ TEST_F(TcpLine, PeerVanishingMidReadIsAnError) {
   Status status;
   takeError(port, &status);
   EXPECT_TRUE(status.lineLost);
-  EXPECT_GE(write(port, std::string_view("x")), -100);  // no SIGPIPE, whatever it reports
+  EXPECT_EQ(write(port, std::string_view("ATH0\r")), DefaultError);  // and no SIGPIPE
 }
 
 TEST(TcpConnect, RefusedConnectionFailsToOpen) {
