@@ -59,7 +59,7 @@ void clearAndHome(TolvexSession& s) {
 void applyEscape(TolvexSession& s, int finalIndex) {
   const std::uint8_t* seq = s.escBuffer;
   if (finalIndex < 2 || seq[1] != '[') return;
-  std::array<int, 16> params{};
+  std::array<int, 16> params;  // the scan below always fills params[0] (finalIndex >= 2)
   int paramCount = 0;
   int start = 2;
   for (int i = 2; i <= finalIndex; ++i) {

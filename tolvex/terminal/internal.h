@@ -29,6 +29,8 @@ class RowCacheScope {
   int row = 0;
   std::uint8_t* record = nullptr;
   bool rotation = false;  // the chain is memory order rotated to start at topLine
+  const std::uint8_t* rotationTop = nullptr;  // topLine when rotationFirst was taken
+  std::uint32_t rotationFirst = 0;            // record index of rotationTop
   RowCacheScope* outer;
 };
 inline std::uint8_t* rowCells(std::uint8_t* row) { return row + kRowHeader; }

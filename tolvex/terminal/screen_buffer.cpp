@@ -209,16 +209,19 @@ RowCacheScope::RowCacheScope(const TolvexSession& s) : session(&s), outer(active
   if (!hasScreen(s)) return;
   const std::uint32_t rows = static_cast<std::uint32_t>(s.bufRows);
   const std::uint32_t first = indexOf(s, s.topLine);
-  // Each record's place is known from the rotation, so the links are checked
-  // without following them one after another.
-  std::uint32_t index = first;
-  for (std::uint32_t i = 1; i <= rows; ++i) {
-    const std::uint32_t next = index == rows ? 1 : index + 1;
-    const std::uint32_t expected = i == rows ? 0 : next;
-    if (linkOf(s.bufferBase + static_cast<std::size_t>(index - 1) * s.lineSize) != expected) return;
-    index = next;
+  if (first < 1 || first > rows) return;
+  // Each record's place is known from the rotation, so the links are checked in
+  // memory order without following them: every record links to the next one,
+  // the last record in memory to the first, and the one before topLine ends the chain.
+  const std::uint32_t last = first == 1 ? rows : first - 1;
+  const std::uint8_t* record = s.bufferBase;
+  for (std::uint32_t index = 1; index <= rows; ++index, record += s.lineSize) {
+    const std::uint32_t expected = index == last ? 0 : (index == rows ? 1 : index + 1);
+    if (linkOf(record) != expected) return;
   }
   rotation = true;
+  rotationTop = s.topLine;
+  rotationFirst = first;
 }
 RowCacheScope::~RowCacheScope() { activeRowCache = outer; }
 
@@ -226,8 +229,13 @@ std::uint8_t* rowAt(const TolvexSession& s, int row) {
   if (!hasScreen(s) || row < 1 || row > s.bufRows) return nullptr;
   RowCacheScope* cache = rowCacheFor(s);
   if (cache && cache->rotation) {
-    const std::uint32_t first = indexOf(s, s.topLine);
-    return recordAt(s, (first - 1 + static_cast<std::uint32_t>(row - 1)) % static_cast<std::uint32_t>(s.bufRows) + 1);
+    if (cache->rotationTop != s.topLine) {
+      cache->rotationTop = s.topLine;
+      cache->rotationFirst = indexOf(s, s.topLine);
+    }
+    std::uint32_t index = cache->rotationFirst + static_cast<std::uint32_t>(row - 1);
+    if (index > static_cast<std::uint32_t>(s.bufRows)) index -= static_cast<std::uint32_t>(s.bufRows);
+    return recordAt(s, index);
   }
   std::uint8_t* record = s.topLine;
   int at = 1;
