@@ -96,6 +96,51 @@ TEST_F(PathTest, MixedCaseRequestsFindTheFileAndCreatedFilesKeepTheAskedSpelling
   EXPECT_EQ(entriesIn("fido/Echo"), 1u);
 }
 
+// Odd forms from configuration files and messages: each resolves to a place
+// inside the drive or is refused, and opening it fails cleanly.
+TEST_F(PathTest, OddFormsResolveInsideTheDriveOrAreRefused) {
+  const Resolution cases[] = {
+      {"C:.", "fido/NetMail"},
+      {"C:..", "fido"},
+      {".", "fido/NetMail"},
+      {"..", "fido"},
+      {"...", "fido/NetMail"},                            // only dots: the same directory
+      {"C:\\NETMAIL\\...\\1.MSG", "fido/NetMail/1.msg"},
+      {"C:/../../../../etc/passwd", "fido/etc/passwd"},   // ".." stops at the drive root
+      {"C:\\NETMAIL\\..\\..\\..", "fido"},
+      {"\\", "fido"},
+      {"/\\server\\share", nullptr},
+      {"\\/server", nullptr},
+      {"\\\\", nullptr},
+      {"1:\\X", "fido/NetMail/1:/X"},                     // not a drive letter: a name
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dosPath);
+    auto resolved = toHostPath(c.dosPath);
+    if (c.expected == nullptr) {
+      EXPECT_FALSE(resolved.has_value());
+    } else {
+      ASSERT_TRUE(resolved.has_value());
+      EXPECT_EQ(resolved->string(), host(c.expected));
+    }
+  }
+
+  const std::string tooLongName = "C:\\" + std::string(300, 'A') + ".MSG";
+  const std::string tooLongPath = "C:" + std::string(5000, '\\');
+  const std::string withNul = std::string("C:\\1.MSG\0X", 10);
+  const std::string highBytes = "C:\\\x80\xFF\x01\x7F.MSG";
+  for (const std::string& odd : {tooLongName, tooLongPath, withNul, highBytes}) {
+    setLastError(DosError::None);
+    EXPECT_FALSE(File::open(odd, Access::Read));
+    EXPECT_NE(lastError(), DosError::None);
+  }
+  EXPECT_FALSE(toHostPath(tooLongPath));
+  EXPECT_FALSE(toHostPath(withNul));
+  auto created = File::create(tooLongName);
+  EXPECT_FALSE(created);
+  EXPECT_EQ(lastError(), DosError::PathNotFound);
+}
+
 TEST_F(PathTest, HostAbsolutePathsAreMatchedCaseInsensitivelyToo) {
   auto resolved = toHostPath(root.string() + "/FIDO/netmail/1.MSG");
   ASSERT_TRUE(resolved);
