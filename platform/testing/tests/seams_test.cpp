@@ -90,6 +90,53 @@ TEST(Seams, ScreenshotOfAMessageBoxAndAWindowWithAMenu) {
   EXPECT_TRUE(shot);
 }
 
+// The states a program shows: a checked radio button, disabled controls, and the icons
+// of message boxes. Written for a person to look at (DIALDESK_SCREENSHOT_DIR).
+TEST(Seams, ScreenshotsOfControlStatesAndMessageBoxIcons) {
+  Session session(BackendKind::Default);
+  ASSERT_TRUE(session.ok());
+  DialogTemplate t{"Control States", 0, 10, 10, 160, 96, "", 0, {}};
+  t.items = {
+      {"BUTTON", "&Radio on", 101, bs::RadioButton | ws::TabStop | ws::Group, 8, 6, 70, 12},
+      {"BUTTON", "Radio &off", 102, bs::RadioButton, 8, 20, 70, 12},
+      {"BUTTON", "&Checked, disabled", 103, bs::CheckBox | ws::Disabled | ws::TabStop, 8, 34, 90, 12},
+      {"STATIC", "Disabled label", 104, ss::Left | ws::Disabled, 8, 50, 80, 10},
+      {"EDIT", "read only", 105, ws::Border | es::ReadOnly | ws::TabStop, 90, 6, 62, 12},
+      {"BUTTON", "Disabled", 106, bs::PushButton | ws::Disabled, 90, 24, 60, 14},
+      {"BUTTON", "OK", id::Ok, bs::DefPushButton | ws::TabStop, 20, 74, 50, 14},
+      {"BUTTON", "Cancel", id::Cancel, bs::PushButton | ws::TabStop, 90, 74, 50, 14},
+  };
+  DialogScript script;
+  std::vector<std::string> shots;
+  script.on(ResId{std::string("states")}, [&](DialogDriver& d) {
+    const std::string path = tempPath("winfin_control_states.png");
+    if (screenshot(d.dialog(), path)) shots.push_back(path);
+    d.end(1);
+  });
+  const DialogProc init = [](Window dlg, MessageId m, WParam, LParam) -> Result {
+    if (m != msg::InitDialog) return 0;
+    checkRadioButton(dlg, 101, 102, 101);
+    checkDialogButton(dlg, 103, 1);
+    return 1;
+  };
+  EXPECT_EQ(dialogBoxFromTemplate(t, {}, init, 0, ResId{std::string("states")}), 1);
+  const std::pair<std::uint16_t, const char*> icons[] = {
+      {mb::IconHand, "winfin_box_hand.png"},
+      {mb::IconQuestion, "winfin_box_question.png"},
+      {mb::IconInformation, "winfin_box_information.png"},
+  };
+  for (const auto& [icon, name] : icons) {
+    const std::string path = tempPath(name);
+    script.on(ResId{std::string("MessageBox")}, [&, path](DialogDriver& d) {
+      if (screenshot(d.dialog(), path)) shots.push_back(path);
+      d.key(vk::Escape);
+    });
+    EXPECT_EQ(messageBox({}, "Delete Message #12?", "Delete Message", mb::YesNoCancel | icon), id::Cancel);
+  }
+  EXPECT_EQ(shots.size(), 4u);
+  for (const std::string& path : shots) EXPECT_GT(std::filesystem::file_size(path), 100u);
+}
+
 TEST(Seams, DrawingLogRecordsTextInClientCoordinates) {
   auto drawing = std::make_shared<DrawingLog>();
   Session session(BackendKind::Memory, drawing);

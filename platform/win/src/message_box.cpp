@@ -1,6 +1,7 @@
 // Message boxes: a dialog the layer builds itself with the text, an icon and the buttons
 // the style names. A missing caption shows "Error".
 #include <algorithm>
+#include <cstdlib>
 
 #include "control_common.h"
 #include "platform/win/dialog.h"
@@ -31,18 +32,48 @@ std::vector<Choice> buttonsFor(std::uint16_t style) {
   }
 }
 
-// The icon: a round sign with a letter, drawn by the layer.
+// The icon: a round 32-pixel sign drawn by the layer. Stop is a red disc with a white
+// bar, the others carry a bold letter: "!" on yellow, "?" and "i" in blue on white.
+constexpr int IconPixels = 32;
+
+void fillDisc(Dc dc, Point centre, int radius, Rgb fill, Rgb outline) {
+  const Gdi inside = gdi::stockBrush(fill), edge = gdi::stockBrush(outline);
+  const auto halfWidth = [](int r, int dy) {
+    int x = 0;
+    while ((x + 1) * (x + 1) + dy * dy <= r * r) ++x;
+    return x;
+  };
+  for (int dy = -radius; dy <= radius; ++dy) {
+    const int outer = halfWidth(radius, dy);
+    gdi::fillRect(dc, Rect{centre.x - outer, centre.y + dy, centre.x + outer + 1, centre.y + dy + 1}, edge);
+    if (std::abs(dy) >= radius - 1) continue;
+    const int inner = halfWidth(radius - 2, dy);
+    gdi::fillRect(dc, Rect{centre.x - inner, centre.y + dy, centre.x + inner + 1, centre.y + dy + 1}, inside);
+  }
+}
+
 Result iconProc(Window w, MessageId m, WParam wp, LParam lp) {
   if (m != msg::Paint) return m == msg::HitTest ? hit::Transparent : defWindowProc(w, m, wp, lp);
   PaintScope ps = beginPaint(w);
   const Rect r = clientRect(w);
   const std::string kind = windowText(w);
-  const Rgb fill = kind == "!" ? Rgb{255, 255, 0} : kind == "X" ? Rgb{255, 0, 0} : Rgb{255, 255, 255};
-  gdi::fillRect(ps.dc, Rect{r.left + 4, r.top + 4, r.right - 4, r.bottom - 4}, gdi::stockBrush(fill));
-  gdi::frameRect(ps.dc, Rect{r.left + 4, r.top + 4, r.right - 4, r.bottom - 4}, gdi::stockBrush(colour::Black));
-  gdi::setBackMode(ps.dc, gdi::BkMode::Transparent);
-  gdi::setTextColor(ps.dc, kind == "X" ? colour::Light : kind == "i" || kind == "?" ? Rgb{0, 0, 255} : colour::Black);
-  gdi::drawText(ps.dc, kind, r, gdi::DtCenter | gdi::DtVCenter | gdi::DtSingleLine | gdi::DtNoPrefix);
+  const int radius = std::min({r.width(), r.height(), IconPixels}) / 2 - 1;
+  const Point centre{r.left + r.width() / 2, r.top + r.height() / 2};
+  if (kind == "X") {
+    fillDisc(ps.dc, centre, radius, Rgb{255, 0, 0}, colour::Black);
+    const int bar = std::max(2, radius / 4);
+    gdi::fillRect(ps.dc, Rect{centre.x - radius + 5, centre.y - bar, centre.x + radius - 4, centre.y + bar}, gdi::stockBrush(colour::Light));
+  } else {
+    fillDisc(ps.dc, centre, radius, kind == "!" ? Rgb{255, 255, 0} : colour::Light, colour::Black);
+    const Gdi font = gdi::createFont(gdi::FontDesc{"helv", -(radius * 3 / 2), 700, false, false, gdi::Charset::Ansi});
+    const Gdi previous = gdi::selectObject(ps.dc, font);
+    gdi::setBackMode(ps.dc, gdi::BkMode::Transparent);
+    gdi::setTextColor(ps.dc, kind == "!" ? colour::Black : Rgb{0, 0, 255});
+    gdi::drawText(ps.dc, kind, Rect{centre.x - radius, centre.y - radius, centre.x + radius + 1, centre.y + radius + 1},
+                  gdi::DtCenter | gdi::DtVCenter | gdi::DtSingleLine | gdi::DtNoPrefix);
+    gdi::selectObject(ps.dc, previous);
+    gdi::deleteObject(font);
+  }
   endPaint(w, ps);
   return 0;
 }
@@ -109,12 +140,14 @@ int messageBox(Window owner, std::string_view text, std::optional<std::string_vi
   }
   const auto choices = buttonsFor(style);
   const bool icon = (style & mb::IconMask) != 0;
-  const int textX = icon ? 36 : 8;
+  // The icon is 32 pixels square whatever the dialog units come to.
+  const int iconW = (IconPixels * 4 + bx - 1) / bx, iconH = (IconPixels * 8 + by - 1) / by;
+  const int textX = icon ? 8 + iconW + 6 : 8;
   const int textW = std::min(std::max(widest * 4 / bx + 4, 60), 280);
   const int textH = lines * 8 + 4;
   const int buttonsW = static_cast<int>(choices.size()) * 44 - 4;
   const int width = std::max(textX + textW + 8, buttonsW + 16);
-  const int bodyH = std::max(textH, icon ? 28 : 0);
+  const int bodyH = std::max(textH, icon ? iconH + 4 : 0);
   DialogTemplate t;
   t.caption = title;
   t.style = ws::Popup | ws::Caption | ws::SysMenu | ds::ModalFrame;
@@ -126,7 +159,7 @@ int messageBox(Window owner, std::string_view text, std::optional<std::string_vi
   if (icon) {
     const std::uint16_t kind = style & mb::IconMask;
     const char* letter = kind == mb::IconHand ? "X" : kind == mb::IconQuestion ? "?" : kind == mb::IconExclamation ? "!" : "i";
-    t.items.push_back(DialogItem{std::string(IconClass), letter, msgbox::IconId, 0, 8, 6, 20, 20});
+    t.items.push_back(DialogItem{std::string(IconClass), letter, msgbox::IconId, 0, 8, 6, iconW, iconH});
   }
   t.items.push_back(DialogItem{"STATIC", std::string(text), msgbox::TextId, ss::Left | ss::NoPrefix, textX, 8, textW, textH});
   std::uint16_t defaultIndex = (style & mb::DefButton3) == mb::DefButton3 ? 2 : (style & mb::DefButton2) ? 1 : 0;
