@@ -32,9 +32,11 @@ std::optional<std::string> hostPathOf(std::string_view path) {
 }
 
 int openHost(const std::string& host, int flags, DosError fallback) {
+  // Non-blocking while opening: a named pipe where a file is expected (say
+  // "1.MSG" in an area) must not stop the program until someone writes to it.
   int fd;
   do {
-    fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+    fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     DosError error = detail::dosErrorFromErrno(errno, fallback);
@@ -47,8 +49,17 @@ int openHost(const std::string& host, int flags, DosError fallback) {
     setLastError(error);
     return -1;
   }
+  // Files and devices such as /dev/null are files to DOS; directories, pipes
+  // and sockets are not.
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) ||
+      S_ISSOCK(info.st_mode)) {
+    ::close(fd);
+    setLastError(DosError::AccessDenied);
+    return -1;
+  }
+  int status = ::fcntl(fd, F_GETFL);
+  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
     ::close(fd);
     setLastError(DosError::AccessDenied);
     return -1;

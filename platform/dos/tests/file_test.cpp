@@ -82,6 +82,25 @@ TEST_F(FileTest, ExclusiveCreateRefusesAnySpellingOfAnExistingFile) {
   EXPECT_TRUE(hostExists("c/13.MSG"));
 }
 
+// A named pipe where a message file is expected is refused at once rather than
+// waited on; a device such as /dev/null still opens.
+TEST_F(FileTest, PipesAreNotFilesAndNeverBlock) {
+  ASSERT_EQ(::mkfifo(host("c/1.msg").c_str(), 0600), 0);
+  for (Access access : {Access::Read, Access::Write, Access::ReadWrite}) {
+    setLastError(DosError::None);
+    EXPECT_FALSE(File::open("C:\\1.MSG", access));
+    EXPECT_EQ(lastError(), DosError::AccessDenied);
+  }
+  EXPECT_FALSE(readFile("C:\\1.MSG"));
+  EXPECT_FALSE(File::create("C:\\1.MSG"));
+  EXPECT_FALSE(fileExists("C:\\1.MSG"));
+
+  auto null = File::open("/dev/null", Access::Write);
+  ASSERT_TRUE(null);
+  EXPECT_TRUE(null->writeAll("discarded"));
+  EXPECT_TRUE(null->close());
+}
+
 TEST_F(FileTest, RenameRefusesAnExistingTarget) {
   writeHost("c/a.msg", "A");
   writeHost("c/b.msg", "B");
