@@ -3,6 +3,7 @@
 #include "platform/dos/textfile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -61,9 +62,17 @@ std::optional<TextLine> TextReader::readLine(std::size_t maxBytes) {
 bool appendToFile(std::string_view path, std::string_view bytes) {
   auto host = toHostPath(path);
   if (!host) return false;
-  int fd = ::open(host->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+  // Opened without blocking and checked, so that a named pipe in place of the
+  // file is refused rather than waited on.
+  int fd = ::open(host->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return detail::failWithErrno();
   File file = File::adoptDescriptor(fd);
+  struct stat info {};
+  int status = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &info) != 0 || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || status < 0 ||
+      ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    return detail::fail(DosError::AccessDenied);
+  }
   bool written = file.writeAll(bytes);
   bool closed = file.close();
   return written && closed;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -76,6 +77,11 @@ TEST_F(TextFileTest, OpensThroughTheDosPathAndAppends) {
   EXPECT_TRUE(appendToFile("C:\\kestrune.sta", "two\r\n"));
   EXPECT_EQ(readHost("KESTRUNE.STA"), "one\r\ntwo\r\n");
   EXPECT_FALSE(appendToFile("C:\\NODIR\\X.STA", "x"));
+
+  // A named pipe in place of the file: refused, not waited on.
+  ASSERT_EQ(::mkfifo(host("DIR.TMP").c_str(), 0600), 0);
+  EXPECT_FALSE(appendToFile("C:\\DIR.TMP", "x"));
+  EXPECT_FALSE(TextReader::open("C:\\DIR.TMP"));
 }
 
 }  // namespace
