@@ -1,6 +1,12 @@
-// Merging large ASCII lists into an empty directory database, against a
-// baseline that writes the bytes the merge leaves on disk once, sequentially,
-// into one file (with one sync, as each database file gets one).
+// Merging large ASCII lists into an empty directory database, against
+// references measured in the same run on the bytes that merge leaves on disk:
+//   Baseline     those bytes written once, sequentially, into one file, synced
+//   PlainFiles   the same files written plainly (no temporary file, no sync)
+//   AtomicFiles  the same files replaced crash-safely as a commit replaces them
+// ratios.py turns a JSON run into medians and ratios.
+#ifndef _GNU_SOURCE
+#define _GNU_SOURCE   // sync_file_range
+#endif
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -16,7 +22,6 @@
 
 #include "kestrune/database/ascii_list.h"
 #include "kestrune/database/database.h"
-#include "platform/dos/file.h"
 
 namespace {
 
@@ -82,74 +87,109 @@ void RunMerge(benchmark::State& state, bool spread, int count) {
   fs::remove_all(source);
 }
 
-// Writes the bytes one merge leaves on disk once, sequentially.
-void RunBaseline(benchmark::State& state, bool spread, int count) {
-  const std::string list = MakeList(count, spread);
+// The files one merge of the list leaves in a fresh database directory, read
+// back after a merge done outside the timing.
+std::vector<std::pair<std::string, std::string>> MergedFiles(bool spread, int count) {
   const std::string dir = ScratchDir();
-  std::ofstream(dir + "input.lst", std::ios::binary) << list;
-  std::string merged;
+  std::ofstream(dir + "input.lst", std::ios::binary) << MakeList(count, spread);
+  std::vector<std::pair<std::string, std::string>> files;
   {
     Database db(dir, "t");
     db.open();
-    MergeFile(db, dir + "input.lst");
+    if (!MergeFile(db, dir + "input.lst").complete()) return {};
     for (const auto& e : fs::directory_iterator(dir)) {
-      if (e.path().filename() != "input.lst") merged += ReadAll(e.path());
+      if (e.path().filename() != "input.lst") files.emplace_back(e.path().filename().string(), ReadAll(e.path()));
     }
   }
+  fs::remove_all(dir);
+  return files;
+}
+
+bool WriteWhole(int fd, const std::string& bytes) {
+  return fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+}
+
+// The baseline: the same bytes written once, sequentially, into one
+// file with one write and made durable with one fdatasync, as the merge makes
+// its files durable.
+void RunBaseline(benchmark::State& state, bool spread, int count) {
+  const auto files = MergedFiles(spread, count);
+  std::string merged;
+  for (const auto& f : files) merged += f.second;
+  const std::string dir = ScratchDir();
   const std::string out = dir + "baseline.bin";
   for (auto _ : state) {
-    if (!plat::dos::writeFileAtomic(out, merged)) state.SkipWithError("write failed");
+    const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (!WriteWhole(fd, merged) || ::fdatasync(fd) != 0) state.SkipWithError("write failed");
+    if (fd >= 0) ::close(fd);
   }
   state.counters["bytes_on_disk"] = static_cast<double>(merged.size());
   fs::remove_all(dir);
 }
 
-// A second reference: the same files written as the merge writes them (each
-// to a temporary file, one sync, renamed over the old file), without the
-// merge's own work. The difference to the merge is the cost of the merge
-// itself; the difference to the plain baseline is the cost of many files.
-void RunSameFilesBaseline(benchmark::State& state, bool spread, int count) {
-  const std::string list = MakeList(count, spread);
+// The same 29 files written plainly: each created, written with one call and
+// closed, with no temporary file and no sync.
+void RunPlainFiles(benchmark::State& state, bool spread, int count) {
+  const auto files = MergedFiles(spread, count);
   const std::string dir = ScratchDir();
-  std::ofstream(dir + "input.lst", std::ios::binary) << list;
-  std::vector<std::pair<std::string, std::string>> files;
-  {
-    Database db(dir, "t");
-    db.open();
-    MergeFile(db, dir + "input.lst");
-    for (const auto& e : fs::directory_iterator(dir)) {
-      if (e.path().filename() != "input.lst") files.emplace_back(e.path().string(), ReadAll(e.path()));
+  for (auto _ : state) {
+    for (const auto& [name, bytes] : files) {
+      const int fd = ::open((dir + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (!WriteWhole(fd, bytes)) state.SkipWithError("write failed");
+      if (fd >= 0) ::close(fd);
     }
   }
+  state.counters["files"] = static_cast<double>(files.size());
+  fs::remove_all(dir);
+}
+
+// The same 29 files replaced the way a commit replaces them (each to a
+// temporary file, write-back started for all, one fdatasync each, renamed over
+// the old file, the directory synced once), without the merge's own work: the
+// floor of a crash-safe merge that writes these files.
+void RunAtomicFiles(benchmark::State& state, bool spread, int count) {
+  const auto files = MergedFiles(spread, count);
+  const std::string dir = ScratchDir();
+  for (const auto& [name, bytes] : files) std::ofstream(dir + name, std::ios::binary) << bytes;
   for (auto _ : state) {
     std::vector<int> fds;
-    for (const auto& [path, bytes] : files) {
-      const int fd = ::open((path + ".new").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-        state.SkipWithError("write failed");
-      }
+    for (const auto& [name, bytes] : files) {
+      const int fd = ::open((dir + name + ".new").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (!WriteWhole(fd, bytes)) state.SkipWithError("write failed");
       fds.push_back(fd);
     }
-    if (!fds.empty()) ::syncfs(fds.front());
-    for (int fd : fds) ::close(fd);
-    for (const auto& f : files) ::rename((f.first + ".new").c_str(), f.first.c_str());
+    for (int fd : fds) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    for (int fd : fds) {
+      if (fd >= 0 && ::fdatasync(fd) != 0) state.SkipWithError("sync failed");
+      if (fd >= 0) ::close(fd);
+    }
+    for (const auto& f : files) ::rename((dir + f.first + ".new").c_str(), (dir + f.first).c_str());
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+      ::fsync(dfd);
+      ::close(dfd);
+    }
   }
   fs::remove_all(dir);
 }
 
 void BM_Merge7000SpreadOverAllLetters(benchmark::State& s) { RunMerge(s, true, 7000); }
 void BM_Baseline7000SpreadOverAllLetters(benchmark::State& s) { RunBaseline(s, true, 7000); }
-void BM_SameFiles7000SpreadOverAllLetters(benchmark::State& s) { RunSameFilesBaseline(s, true, 7000); }
-void BM_SameFiles10000SameLetter(benchmark::State& s) { RunSameFilesBaseline(s, false, 10000); }
+void BM_PlainFiles7000SpreadOverAllLetters(benchmark::State& s) { RunPlainFiles(s, true, 7000); }
+void BM_AtomicFiles7000SpreadOverAllLetters(benchmark::State& s) { RunAtomicFiles(s, true, 7000); }
 void BM_Merge10000SameLetter(benchmark::State& s) { RunMerge(s, false, 10000); }
 void BM_Baseline10000SameLetter(benchmark::State& s) { RunBaseline(s, false, 10000); }
+void BM_PlainFiles10000SameLetter(benchmark::State& s) { RunPlainFiles(s, false, 10000); }
+void BM_AtomicFiles10000SameLetter(benchmark::State& s) { RunAtomicFiles(s, false, 10000); }
 
 BENCHMARK(BM_Merge7000SpreadOverAllLetters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline7000SpreadOverAllLetters)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SameFiles7000SpreadOverAllLetters)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFiles7000SpreadOverAllLetters)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtomicFiles7000SpreadOverAllLetters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Merge10000SameLetter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline10000SameLetter)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SameFiles10000SameLetter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainFiles10000SameLetter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AtomicFiles10000SameLetter)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

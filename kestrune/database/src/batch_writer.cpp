@@ -1,5 +1,8 @@
 #include "batch_writer.h"
 
+#ifndef _GNU_SOURCE
+#define _GNU_SOURCE   // sync_file_range
+#endif
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,10 +99,13 @@ bool BatchWriter::commit() {
     }
     written.push_back({*target, *temp, fd, f.mustBeNew});
   }
-  // One sync for the whole file system; where that is not available, each file.
-  bool synced = !written.empty() && ::syncfs(written.front().fd) == 0;
+  // Start the write-back of every temporary file at once so the device works
+  // on all of them together, then make each one durable with fdatasync. Only
+  // our own files are synced: a file-system wide sync would also wait for
+  // whatever other programs have left unwritten.
+  for (auto& w : written) ::sync_file_range(w.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   for (auto& w : written) {
-    if (!synced && ::fsync(w.fd) != 0) {
+    if (::fdatasync(w.fd) != 0) {
       discard(0);
       return false;
     }

@@ -1,10 +1,11 @@
 #pragma once
 // Replaces several files as one commit: every new content goes to a temporary
-// file beside its target, all of them reach the disk with one file-system
-// sync, and only then are they renamed over their targets, in the order they
-// were added, followed by one sync of each directory. A crash leaves each
-// target either old or new, never half written. (Writing each file through
-// plat::dos::writeFileAtomic would cost two syncs per file.)
+// file beside its target with one write, all of them reach the disk (write-back
+// started for all, then one fdatasync each), and only then are they renamed
+// over their targets, in the order they were added, followed by one sync of
+// each directory. A crash leaves each target either old or new, never half
+// written. (Writing each file through plat::dos::writeFileAtomic would also
+// sync the directory once per file.)
 #include <string>
 #include <string_view>
 #include <vector>

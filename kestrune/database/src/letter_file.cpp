@@ -134,7 +134,11 @@ bool LetterImage::remove(std::size_t index) {
 
 void LetterImage::compact(std::uint16_t newCapacity) {
   newCapacity = std::max<std::uint16_t>(newCapacity, static_cast<std::uint16_t>(count_ + 1));
-  std::string data(std::size_t{newCapacity} * kTableEntrySize, '\0');
+  std::size_t live = 0;
+  for (std::size_t i = 0; i < count_; ++i) live += table_[i].length;
+  std::string data;
+  data.reserve(std::size_t{newCapacity} * kTableEntrySize + live + kMaxRecordLength);
+  data.assign(std::size_t{newCapacity} * kTableEntrySize, '\0');
   std::vector<TableEntry> table(newCapacity);
   for (std::size_t i = 0; i < count_; ++i) {
     table[i] = {static_cast<std::uint32_t>(data.size()), table_[i].length};

@@ -7,9 +7,28 @@ namespace {
 
 unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
 
+// True when the text already has the stored form: it starts with a character
+// above the blank, every line is free of control characters, ends in a
+// character above the blank and in CR LF, and one empty line ends the text.
+// Saved databases, overflow lists and capture files are in this form.
+bool IsStoredForm(std::string_view raw) {
+  if (raw.empty() || static_cast<unsigned char>(raw.front()) <= 32) return false;
+  std::size_t pos = 0;
+  while (pos < raw.size()) {
+    if (raw[pos] == '\r') return pos + 2 == raw.size() && raw[pos + 1] == '\n';
+    std::size_t end = pos;
+    while (end < raw.size() && static_cast<unsigned char>(raw[end]) >= 32) ++end;
+    if (end == raw.size() || raw[end] != '\r' || end + 1 == raw.size() || raw[end + 1] != '\n') return false;
+    if (static_cast<unsigned char>(raw[end - 1]) <= 32) return false;
+    pos = end + 2;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string NormaliseRecordText(std::string_view raw) {
+  if (IsStoredForm(raw)) return std::string(raw);
   std::size_t start = 0;
   while (start < raw.size() && static_cast<unsigned char>(raw[start]) <= 32) ++start;
   raw.remove_prefix(start);

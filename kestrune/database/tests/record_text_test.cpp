@@ -23,6 +23,15 @@ TEST(NormaliseRecordText, ProducesTheStoredForm) {
       {"high bytes kept", "\x82t\xe9\r\n", "\x82t\xe9\r\n\r\n"},
       {"blanks only is nothing", " \r\n \t \r\n\r\n", ""},
       {"empty is nothing", "", ""},
+      // Texts that look almost stored but are not: each must still be cleaned.
+      {"stored form with an extra empty line", "Smith\r\n\r\n\r\n", "Smith\r\n\r\n"},
+      {"stored form with text after the end", "Smith\r\n\r\nJones\r\n\r\n", "Smith\r\nJones\r\n\r\n"},
+      {"blank before a line end", "Smith \r\n\r\n", "Smith\r\n\r\n"},
+      {"lone lf inside", "Smith\nJones\r\n\r\n", "Smith\r\nJones\r\n\r\n"},
+      {"cr without lf", "Smith\rJones\r\n\r\n", "Smith\r\nJones\r\n\r\n"},
+      {"no empty line at the end", "Smith\r\nJones\r\n", "Smith\r\nJones\r\n\r\n"},
+      {"tab inside a line", "Sm\tith\r\n\r\n", "Smith\r\n\r\n"},
+      {"one character", "S\r\n\r\n", "S\r\n\r\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(NormaliseRecordText(c.raw), c.stored) << c.name;
