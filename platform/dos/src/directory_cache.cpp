@@ -8,6 +8,10 @@
 // confirmed with lstat; a miss is trusted only when the directory had not
 // changed for a second before it was listed (file system clocks are coarse),
 // otherwise the directory is listed again.
+//
+// Directories found under another spelling ("NETMAIL" for "netmail") are
+// remembered by the spelling asked for, with the host directory's device and
+// inode, so that the next file in that area needs no walk from the root.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <time.h>
