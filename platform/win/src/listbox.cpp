@@ -412,6 +412,14 @@ Result listProc(Window w, MessageId m, WParam wp, LParam lp) {
       l->top = static_cast<int>(wp);
       redraw(w, *l);
       return 0;
+    case list::GetItemRect: {
+      auto* out = reinterpret_cast<Rect*>(lp);
+      if (!out || !validIndex(static_cast<LParam>(wp))) return list::Err;
+      const int h = rowHeight(w);
+      const int y = (static_cast<int>(wp) - l->top) * h;
+      *out = Rect{0, y, clientRect(w).right, y + h};
+      return 0;
+    }
     case list::GetSelCount:
       if (!multi(w)) return list::Err;
       return std::count_if(l->rows.begin(), l->rows.end(), [](const Row& r) { return r.selected; });

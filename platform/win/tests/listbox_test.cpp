@@ -118,6 +118,25 @@ TEST_P(ListBoxTest, InsertDeleteItemDataAndTopIndex) {
   EXPECT_EQ(sendMessage(l, list::GetText, 99, 0), list::Err);
 }
 
+TEST_P(ListBoxTest, ItemRectsFollowTheTopIndexAndMatchWhereAClickLands) {
+  const Window l = make(lbs::Notify);
+  for (int i = 0; i < 30; ++i) add(l, "r" + std::to_string(i));
+  const int h = rowY(l, 1) - rowY(l, 0);
+  const int width = clientRect(l).right;
+  Rect r;
+  EXPECT_EQ(sendMessage(l, list::GetItemRect, 3, reinterpret_cast<LParam>(&r)), 0);
+  EXPECT_EQ(r, (Rect{0, 3 * h, width, 4 * h}));
+  sendMessage(l, list::SetTopIndex, 5);
+  EXPECT_EQ(sendMessage(l, list::GetItemRect, 4, reinterpret_cast<LParam>(&r)), 0);
+  EXPECT_EQ(r, (Rect{0, -h, width, 0}));   // above the top
+  EXPECT_EQ(sendMessage(l, list::GetItemRect, 7, reinterpret_cast<LParam>(&r)), 0);
+  testing::click(l, {r.left + 5, (r.top + r.bottom) / 2});
+  testing::pump();
+  EXPECT_EQ(sendMessage(l, list::GetCurSel), 7);
+  EXPECT_EQ(sendMessage(l, list::GetItemRect, 30, reinterpret_cast<LParam>(&r)), list::Err);
+  EXPECT_EQ(sendMessage(l, list::GetItemRect, 0, 0), list::Err);
+}
+
 TEST_P(ListBoxTest, AFullListRefusesMoreRows) {
   const Window l = make(0);
   sendMessage(l, msg::SetRedraw, 0);

@@ -204,6 +204,7 @@ enum : MessageId {
   GetHorizontalExtent = msg::User + 20,
   SetHorizontalExtent = msg::User + 21,
   SetTopIndex = msg::User + 24,
+  GetItemRect = msg::User + 25,   // w = index, l = Rect* (client coordinates; rows above the top are negative)
   GetItemData = msg::User + 26,
   SetItemData = msg::User + 27,
 };
