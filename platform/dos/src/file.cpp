@@ -309,7 +309,15 @@ bool renameFile(std::string_view from, std::string_view to) {
     std::string asked = std::filesystem::path(*target).parent_path().string() + "/" +
                         std::string(fileNamePart(to));
     if (asked == *source) return true;
-    return renameNoReplace(*source, asked);
+    if (renameNoReplace(*source, asked)) return true;
+    // A case-insensitive host file system sees the new spelling as the file
+    // itself: then a plain rename only changes the spelling.
+    struct stat askedInfo {};
+    bool itself = lastError() == DosError::FileExists && ::lstat(asked.c_str(), &askedInfo) == 0 &&
+                  askedInfo.st_dev == sourceInfo.st_dev && askedInfo.st_ino == sourceInfo.st_ino;
+    if (!itself) return false;
+    if (::rename(source->c_str(), asked.c_str()) != 0) return failWithErrno();
+    return true;
   }
   if (errno != ENOENT) return failWithErrno(DosError::PathNotFound);
   if (!isDirectoryHost(std::filesystem::path(*target).parent_path().string())) {
