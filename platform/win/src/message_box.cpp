@@ -2,6 +2,7 @@
 // the style names. A missing caption shows "Error".
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "control_common.h"
 #include "platform/win/dialog.h"
@@ -173,7 +174,21 @@ int messageBox(Window owner, std::string_view text, std::optional<std::string_vi
   }
   const Window realOwner = owner ? topLevelOf(owner) : Window{};
   BoxParams params{style, choices[defaultIndex].id};
+  // A system-modal box blocks every window of the program, owner or not, while it runs.
+  std::vector<Window> blocked;
+  const Window focusBefore = focus();
+  if ((style & mb::ModalMask) == mb::SystemModal) {
+    for (const Window top : topLevelWindows())
+      if (isEnabled(top)) {
+        enableWindow(top, false);
+        blocked.push_back(top);
+      }
+  }
   const Result r = dialogBoxFromTemplate(t, realOwner, boxProc, reinterpret_cast<LParam>(&params), ResId{std::string("MessageBox")});
+  for (const Window top : blocked)
+    if (isWindow(top)) enableWindow(top, true);
+  // The focus could not go back while its window was disabled.
+  if (!blocked.empty() && !focus() && isWindow(focusBefore)) setFocus(focusBefore);
   return r < 0 ? 0 : static_cast<int>(r);
 }
 

@@ -43,6 +43,33 @@ TEST_P(MessageBoxTest, TheLayersOwnBoxHasTheButtonsAndDefaultOfTheStyle) {
   EXPECT_TRUE(isEnabled(owner));
 }
 
+TEST_P(MessageBoxTest, SystemModalBoxBlocksEveryWindowWhileItRuns) {
+  const Window first = makeRecorder(), second = makeRecorder(), off = makeRecorder();
+  enableWindow(off, false);
+  const Window edit = makeChild(first, "EDIT", 1, ws::Border, {10, 10, 100, 20});
+  setFocus(edit);
+  testing::DialogScript dialogs;
+  std::vector<bool> enabledInside;
+  dialogs.on(ResId{std::string("MessageBox")}, [&](testing::DialogDriver& d) {
+    enabledInside = {isEnabled(first), isEnabled(second), isEnabled(off)};
+    d.key(vk::Return);
+  });
+  EXPECT_EQ(messageBox({}, "Printer not ready.", std::nullopt, mb::Ok | mb::SystemModal), id::Ok);
+  EXPECT_EQ(enabledInside, (std::vector<bool>{false, false, false}));
+  EXPECT_TRUE(isEnabled(first));
+  EXPECT_TRUE(isEnabled(second));
+  EXPECT_FALSE(isEnabled(off));   // what was disabled before stays so
+  EXPECT_EQ(focus(), edit);
+
+  // An application-modal box without an owner leaves the other windows alone.
+  dialogs.on(ResId{std::string("MessageBox")}, [&](testing::DialogDriver& d) {
+    enabledInside = {isEnabled(first), isEnabled(second), isEnabled(off)};
+    d.key(vk::Return);
+  });
+  EXPECT_EQ(messageBox({}, "Done.", std::nullopt, mb::Ok), id::Ok);
+  EXPECT_EQ(enabledInside, (std::vector<bool>{true, true, false}));
+}
+
 TEST_P(MessageBoxTest, EscapeClosesOnlyBoxesWithCancelOrOnlyOk) {
   testing::DialogScript dialogs;
   dialogs.on(ResId{std::string("MessageBox")}, [](testing::DialogDriver& d) {

@@ -64,7 +64,7 @@ class Painter {
   // Draws bytes with the top-left of the first cell at `topLeft`. When `back` is set the
   // cells (text extent × font height) are filled with it first (opaque mode).
   virtual void text(const Target&, std::span<const Rect> clip, Point topLeft, std::string_view bytes,
-                    const gdi::FontSpec&, Rgb fore, std::optional<Rgb> back) = 0;
+                    const gdi::FontDesc&, Rgb fore, std::optional<Rgb> back) = 0;
   // A line of the given pen width; like the classic GDI, the end point itself is not drawn.
   virtual void line(const Target&, std::span<const Rect> clip, Point from, Point to, int width, Rgb) = 0;
   virtual void invertRect(const Target&, std::span<const Rect> clip, Rect) = 0;
@@ -135,9 +135,9 @@ class Backend {
   virtual void destroyImage(ImageId) = 0;
 
   virtual Painter& painter() = 0;
-  virtual FontMetrics metrics(const gdi::FontSpec&) = 0;
-  virtual int charWidth(const gdi::FontSpec&, std::uint8_t byte) = 0;
-  virtual int textWidth(const gdi::FontSpec& font, std::string_view bytes) {
+  virtual FontMetrics metrics(const gdi::FontDesc&) = 0;
+  virtual int charWidth(const gdi::FontDesc&, std::uint8_t byte) = 0;
+  virtual int textWidth(const gdi::FontDesc& font, std::string_view bytes) {
     int width = 0;
     for (unsigned char c : bytes) width += charWidth(font, c);
     return width;

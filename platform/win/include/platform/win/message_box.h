@@ -15,7 +15,7 @@ enum : std::uint16_t {
   IconHand = 0x0010, IconStop = 0x0010, IconQuestion = 0x0020, IconExclamation = 0x0030,
   IconAsterisk = 0x0040, IconInformation = 0x0040, IconMask = 0x00F0,
   DefButton1 = 0x0000, DefButton2 = 0x0100, DefButton3 = 0x0200,
-  ApplModal = 0x0000, SystemModal = 0x1000, TaskModal = 0x2000,
+  ApplModal = 0x0000, SystemModal = 0x1000, TaskModal = 0x2000, ModalMask = 0x3000,
 };
 }
 

@@ -36,7 +36,7 @@ inline constexpr int UseDefault = static_cast<int>(0x8000);
 struct CreateParams {
   std::string_view cls;
   std::string_view title;
-  std::uint32_t style = 0;        // ws:: plus class-specific bits
+  std::uint32_t style = 0;        // ws:: plus the bits of the class itself
   int x = UseDefault, y = UseDefault, width = UseDefault, height = UseDefault;
   Window parent;                  // parent for children, owner for top-level windows
   std::uint16_t id = 0;           // child id
