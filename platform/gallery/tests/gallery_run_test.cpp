@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,8 +43,10 @@ std::string contents(const fs::path& path) {
 class GalleryRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("gallery-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                       "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    // Unique per process and test: ctest runs the tests of this file side by side, and
+    // without address randomisation two processes would pick the same address.
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() / ("gallery-test-" + std::to_string(::getpid()) + "-" + test->name());
     fs::remove_all(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
