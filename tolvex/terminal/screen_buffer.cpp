@@ -214,11 +214,13 @@ RowCacheScope::RowCacheScope(const TolvexSession& s) : session(&s), outer(active
   // memory order without following them: every record links to the next one,
   // the last record in memory to the first, and the one before topLine ends the chain.
   const std::uint32_t last = first == 1 ? rows : first - 1;
-  const std::uint8_t* record = s.bufferBase;
-  for (std::uint32_t index = 1; index <= rows; ++index, record += s.lineSize) {
-    const std::uint32_t expected = index == last ? 0 : (index == rows ? 1 : index + 1);
-    if (linkOf(record) != expected) return;
-  }
+  const std::size_t size = static_cast<std::size_t>(s.lineSize);
+  const auto at = [&](std::uint32_t index) { return s.bufferBase + (index - 1) * size; };
+  std::uint32_t mismatch = linkOf(at(last));  // must be 0
+  for (std::uint32_t index = 1; index < last; ++index) mismatch |= linkOf(at(index)) ^ (index + 1);
+  for (std::uint32_t index = last + 1; index < rows; ++index) mismatch |= linkOf(at(index)) ^ (index + 1);
+  if (last != rows) mismatch |= linkOf(at(rows)) ^ 1;
+  if (mismatch != 0) return;
   rotation = true;
   rotationTop = s.topLine;
   rotationFirst = first;

@@ -43,6 +43,15 @@ TEST_F(TimeTest, SettingsAndTheirDefaults) {
   EXPECT_STREQ(s.shortDateFormat, "dd.MM.yyyy");  // at most 10 characters
 }
 
+// WIN.INI is outside input: a separator that looks like a conversion stays text.
+TEST_F(TimeTest, PercentSeparatorIsShownAsItIs) {
+  intl({{"sTime", "%"}});
+  EXPECT_EQ(clockAt(13, 5), "1%05 PM");
+  char out[TOLVEX_MIN_TIME_TEXT];
+  SETTIME(&s, out, 3725);
+  EXPECT_STREQ(out, "01%02%05");
+}
+
 TEST_F(TimeTest, DurationsAsHoursMinutesSeconds) {
   intl({});
   char out[TOLVEX_MIN_TIME_TEXT];

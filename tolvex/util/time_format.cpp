@@ -77,7 +77,10 @@ extern "C" char* FORMATCURRENTTIME(TolvexSession* session, char* output) {
   const std::string sep = fieldText(s.timeSeparator, sizeof s.timeSeparator);
   const std::string am = fieldText(s.amString, sizeof s.amString);
   const std::string pm = fieldText(s.pmString, sizeof s.pmString);
-  const std::string format = std::string(s.timeLeadingZero ? "%02i" : "%i") + sep + "%02i";
+  // The separator comes from WIN.INI: a "%" in it is text, not a conversion.
+  std::string separator;
+  for (const char c : sep) separator += c == '%' ? std::string("%%") : std::string(1, c);
+  const std::string format = std::string(s.timeLeadingZero ? "%02i" : "%i") + separator + "%02i";
   int hour = now.hour;
   if (!s.timeFormat24) hour = now.hour % 12 == 0 ? 12 : now.hour % 12;
   char text[TOLVEX_MIN_TIME_TEXT];
