@@ -1,5 +1,7 @@
 // A popup menu opened from the painted menu bar: a child window over the top-level's
-// client area listing the items; a click chooses, Esc or a click elsewhere closes it.
+// client area listing the items; a click chooses, Esc or a click elsewhere closes it. An
+// item that holds a popup opens it to its right (click, Return, Right or its mnemonic);
+// Esc or Left closes only that one.
 #include <algorithm>
 
 #include "platform/win/gdi.h"
@@ -21,8 +23,12 @@ struct PopupState {
   std::uint16_t chosen = 0;
   bool done = false;
   int hot = -1;
+  bool openSub = false;   // the hot item's popup is to open
+  int depth = 0;          // 0 for the popup of the bar or the system menu
 };
-PopupState* current = nullptr;
+bool tracking = false;
+
+PopupState* stateOf(Window w) { return reinterpret_cast<PopupState*>(windowSlot(w, 0)); }
 
 std::pair<std::string, std::string> splitLabel(const std::string& text) {
   std::string left, right;
@@ -38,6 +44,7 @@ std::pair<std::string, std::string> splitLabel(const std::string& text) {
 }
 
 Result popupProc(Window w, MessageId m, WParam wp, LParam lp) {
+  PopupState* current = stateOf(w);
   if (!current) return defWindowProc(w, m, wp, lp);
   MenuData* data = state().menus.get(current->menu.v);
   switch (m) {
@@ -63,6 +70,11 @@ Result popupProc(Window w, MessageId m, WParam wp, LParam lp) {
           if (it.flags & mf::Checked) gdi::textOut(ps.dc, 4, y + 2, "\x95");
           gdi::drawText(ps.dc, left, Rect{16, y + 2, r.right - 4, y + ItemHeight}, gdi::DtSingleLine);
           if (!right.empty()) gdi::drawText(ps.dc, right, Rect{16, y + 2, r.right - 8, y + ItemHeight}, gdi::DtSingleLine | gdi::DtRight | gdi::DtNoPrefix);
+          if (it.flags & mf::Popup) {   // a small solid arrow at the right edge
+            const Gdi arrow = gdi::stockBrush(off ? Rgb{128, 128, 128} : hot ? Rgb{255, 255, 255} : Rgb{0, 0, 0});
+            for (int k = 0; k < 4; ++k)
+              gdi::fillRect(ps.dc, Rect{r.right - 12 + k, y + 6 + k, r.right - 11 + k, y + 14 - k}, arrow);
+          }
         }
       }
       endPaint(w, ps);
@@ -88,7 +100,11 @@ Result popupProc(Window w, MessageId m, WParam wp, LParam lp) {
       if (!r.contains(p)) return 0;
       if (data && index >= 0 && static_cast<std::size_t>(index) < data->items.size()) {
         const MenuItem& it = data->items[static_cast<std::size_t>(index)];
-        if (!(it.flags & (mf::Grayed | mf::Disabled | mf::Separator | mf::Popup))) {
+        if (it.flags & (mf::Grayed | mf::Disabled | mf::Separator)) return 0;
+        if (it.flags & mf::Popup) {
+          current->hot = index;
+          current->openSub = true;
+        } else {
           current->chosen = it.id;
           current->done = true;
         }
@@ -116,11 +132,15 @@ char mnemonicOf(std::string_view text) {
 // Esc closes, Up and Down move the mark over enabled items, Return chooses, a letter or
 // digit chooses the enabled item it is the mnemonic of.
 void popupKey(Window w, std::uint16_t key) {
+  PopupState* current = stateOf(w);
+  if (!current) return;
   MenuData* data = state().menus.get(current->menu.v);
   if (!data) return;
   const int n = static_cast<int>(data->items.size());
   auto usable = [&](int i) { return !(data->items[static_cast<std::size_t>(i)].flags & (mf::Separator | mf::Grayed | mf::Disabled)); };
-  if (key == vk::Escape || key == vk::Alt || key == vk::F10) {
+  auto isPopup = [&](int i) { return (data->items[static_cast<std::size_t>(i)].flags & mf::Popup) != 0; };
+  const bool hotUsable = current->hot >= 0 && current->hot < n && usable(current->hot);
+  if (key == vk::Escape || (key == vk::Left && current->depth > 0) || key == vk::Alt || key == vk::F10) {
     current->done = true;
   } else if ((key == vk::Down || key == vk::Up) && n > 0) {
     int i = current->hot;
@@ -131,66 +151,110 @@ void popupKey(Window w, std::uint16_t key) {
     }
     current->hot = i;
     invalidateRect(w, std::nullopt, false);
-  } else if (key == vk::Return && current->hot >= 0 && current->hot < n && usable(current->hot) &&
-             !(data->items[static_cast<std::size_t>(current->hot)].flags & mf::Popup)) {
+  } else if ((key == vk::Return || key == vk::Right) && hotUsable && isPopup(current->hot)) {
+    current->openSub = true;
+  } else if (key == vk::Return && hotUsable) {
     current->chosen = data->items[static_cast<std::size_t>(current->hot)].id;
     current->done = true;
   } else if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) {
     for (int i = 0; i < n; ++i) {
       const MenuItem& it = data->items[static_cast<std::size_t>(i)];
-      if (!usable(i) || (it.flags & mf::Popup) || mnemonicOf(it.text) != static_cast<char>(key)) continue;
-      current->chosen = it.id;
-      current->done = true;
+      if (!usable(i) || mnemonicOf(it.text) != static_cast<char>(key)) continue;
+      current->hot = i;
+      if (isPopup(i)) {
+        current->openSub = true;
+      } else {
+        current->chosen = it.id;
+        current->done = true;
+      }
+      invalidateRect(w, std::nullopt, false);
       break;
     }
   }
 }
+
+int popupWidth(const MenuData& data) {
+  int width = 120;
+  const gdi::FontDesc font{"System", 0, 700, false, false, gdi::Charset::Ansi};
+  for (const MenuItem& it : data.items) width = std::max(width, state().backend->textWidth(font, it.text) + 48);
+  return width;
+}
+
+// Shows one popup at a client point of `top` and runs it until it closes; returns the
+// command chosen in it or in a popup opened from it (0 for none).
+std::uint16_t runPopup(Window top, Menu popup, Point at, int depth) {
+  MenuData* data = state().menus.get(popup.v);
+  if (!data || !win(top)) return 0;
+  const int width = popupWidth(*data);
+  PopupState st{popup, top, 0, false, -1, false, depth};
+  const Window w = createWindow(CreateParams{PopupClass, "", ws::Child | ws::Visible | ws::ClipSiblings, at.x, at.y, width,
+                                           4 + ItemHeight * static_cast<int>(data->items.size()), top,
+                                           static_cast<std::uint16_t>(0xFFF0 + depth), {}, {}, 0});
+  if (!w) return 0;
+  setWindowSlot(w, 0, reinterpret_cast<LParam>(&st));
+  bringToTop(w);
+  // The focus stays where it is, as in menu mode; keys go to the popup meanwhile.
+  setCapture(w);
+  while (!st.done && isWindow(w) && isWindow(top)) {
+    if (st.openSub) {
+      st.openSub = false;
+      data = state().menus.get(popup.v);
+      if (!data || st.hot < 0 || static_cast<std::size_t>(st.hot) >= data->items.size()) continue;
+      const Menu sub = data->items[static_cast<std::size_t>(st.hot)].popup;
+      if (!state().menus.get(sub.v)) continue;
+      sendMessage(top, msg::InitMenuPopup, sub.v, packWords(static_cast<std::uint16_t>(st.hot), 0));
+      if (!isWindow(w) || !isWindow(top)) break;
+      const std::uint16_t chosen = runPopup(top, sub, Point{at.x + width - 4, at.y + 2 + st.hot * ItemHeight}, depth + 1);
+      if (chosen) {
+        st.chosen = chosen;
+        st.done = true;
+      }
+      if (isWindow(w)) setCapture(w);
+      continue;
+    }
+    Message m;
+    if (!peekMessage(m, true)) {
+      waitForInput(50);
+      continue;
+    }
+    if (m.id == msg::Quit) {
+      postQuitMessage(static_cast<int>(m.w));
+      // Every popup of the chain closes.
+      st.done = true;
+      break;
+    }
+    if (m.id == msg::KeyDown || m.id == msg::SysKeyDown) {
+      popupKey(w, static_cast<std::uint16_t>(m.w));
+      continue;
+    }
+    if (m.id == msg::Char || m.id == msg::SysChar || m.id == msg::KeyUp || m.id == msg::SysKeyUp) continue;
+    dispatchMessage(m);
+  }
+  if (capture() == w) releaseCapture();
+  if (isWindow(w)) {
+    setWindowSlot(w, 0, 0);
+    destroyWindow(w);
+  }
+  return st.chosen;
+}
+
 }  // namespace
 
 void trackPopup(Window top, Menu popup, int barPosition, Point imageAt, bool systemMenu) {
-  if (current || !win(top)) return;
+  if (tracking || !win(top)) return;
   // The system menu announces itself: its own handle in WM_INITMENU, high word 1 in
   // WM_INITMENUPOPUP.
   sendMessage(top, msg::InitMenu, (systemMenu ? popup : menuOf(top)).v, 0);
   sendMessage(top, msg::InitMenuPopup, popup.v, packWords(static_cast<std::uint16_t>(barPosition), systemMenu ? 1 : 0));
-  if (!classExists(PopupClass)) registerClass(WindowClass{std::string(PopupClass), 0, popupProc, 0, {}, Cursor::Arrow, {}, {}, {}});
-  MenuData* data = state().menus.get(popup.v);
-  if (!data || !win(top)) return;
-  int width = 120;
-  const gdi::FontDesc font{"System", 0, 700, false, false, gdi::Charset::Ansi};
-  for (const MenuItem& it : data->items) width = std::max(width, state().backend->textWidth(font, it.text) + 48);
+  if (!classExists(PopupClass)) registerClass(WindowClass{std::string(PopupClass), 0, popupProc, 1, {}, Cursor::Arrow, {}, {}, {}});
+  if (!win(top)) return;
   const Point origin = clientOriginInImage(top);
-  PopupState st{popup, top, 0, false, -1};
-  current = &st;
-  const Window w = createWindow(CreateParams{PopupClass, "", ws::Child | ws::Visible | ws::ClipSiblings, imageAt.x - origin.x, 0, width,
-                                           4 + ItemHeight * static_cast<int>(data->items.size()), top, 0xFFF0, {}, {}, 0});
-  if (w) {
-    // The focus stays where it is, as in menu mode; keys go to the popup meanwhile.
-    setCapture(w);
-    while (!st.done && isWindow(w) && isWindow(top)) {
-      Message m;
-      if (!peekMessage(m, true)) {
-        waitForInput(50);
-        continue;
-      }
-      if (m.id == msg::Quit) {
-        postQuitMessage(static_cast<int>(m.w));
-        break;
-      }
-      if (m.id == msg::KeyDown || m.id == msg::SysKeyDown) {
-        popupKey(w, static_cast<std::uint16_t>(m.w));
-        continue;
-      }
-      if (m.id == msg::Char || m.id == msg::SysChar || m.id == msg::KeyUp || m.id == msg::SysKeyUp) continue;
-      dispatchMessage(m);
-    }
-    if (capture() == w) releaseCapture();
-    destroyWindow(w);
-  }
-  current = nullptr;
-  if (!st.chosen || !isWindow(top)) return;
-  if (systemMenu) sendMessage(top, msg::SysCommand, st.chosen, 0);
-  else chooseMenuItem(top, st.chosen);
+  tracking = true;
+  const std::uint16_t chosen = runPopup(top, popup, Point{imageAt.x - origin.x, 0}, 0);
+  tracking = false;
+  if (!chosen || !isWindow(top)) return;
+  if (systemMenu) sendMessage(top, msg::SysCommand, chosen, 0);
+  else chooseMenuItem(top, chosen);
 }
 
 }  // namespace plat::detail

@@ -136,6 +136,44 @@ TEST_P(MenuTest, AltLetterOpensThePopupAndKeysChooseInIt) {
   EXPECT_EQ(focus(), edit);
 }
 
+TEST_P(MenuTest, NestedPopupsOpenToTheRightAndEscClosesOnlyTheInnerOne) {
+  MenuTemplate bar;
+  bar.items.push_back(MenuTemplateItem{"&View", 0, mf::Popup,
+                                       {{"&Next\tN", 109, 0, {}},
+                                        {"&Sort by", 0, mf::Popup, {{"&Date", 901, 0, {}}, {"&Subject", 902, mf::Grayed, {}}}}}});
+  const Menu old = menuOf(main);
+  ASSERT_TRUE(setMenu(main, menuFromTemplate(bar)));
+  destroyMenu(old);
+  // Mnemonics all the way down.
+  testing::pressKey('V', {false, false, true});
+  testing::pressKey('S');
+  testing::pressKey('D');
+  runLoop();
+  EXPECT_EQ(commands(), (std::vector<std::string>{"initmenu", "initmenupopup:0", "initmenupopup:1",
+                                                  "initmenu", "initmenupopup:0", "command:901:0"}));
+  // Esc closes the inner popup only; Return in the outer one then chooses its marked item.
+  log().clear();
+  testing::pressKey('V', {false, false, true});
+  testing::pressKey(vk::Down);    // Next
+  testing::pressKey(vk::Down);    // Sort by
+  testing::pressKey(vk::Right);   // opens it
+  testing::pressKey(vk::Escape);
+  testing::pressKey(vk::Up);      // back to Next
+  testing::pressKey(vk::Return);
+  runLoop();
+  EXPECT_EQ(commands().back(), "command:109:0");
+  // A grayed item of the inner popup chooses nothing; Left then Esc close both.
+  log().clear();
+  testing::pressKey('V', {false, false, true});
+  testing::pressKey('S');
+  testing::pressKey('S');   // "&Subject" is grayed
+  testing::pressKey(vk::Left);
+  testing::pressKey(vk::Escape);
+  runLoop();
+  for (const std::string& c : commands()) EXPECT_EQ(c.rfind("command", 0), std::string::npos) << c;
+  EXPECT_EQ(focus(), edit);
+}
+
 TEST_P(MenuTest, AcceleratorsWinOverMenuMnemonics) {
   // Alt+A is the mnemonic of "Change &Area" and, here, an accelerator too.
   std::vector<Accel> keys{{'A', false, false, true, 555}};
