@@ -1,5 +1,7 @@
 #include "terminal_frame.h"
 
+#include "selection_text.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -63,7 +65,7 @@ plat::Result frameProc(plat::Window w, plat::MessageId message, plat::WParam wp,
       t->session().caretWanted = 0;
       return 0;
     case TXM_SELCHANGED:
-      if (t->session().selectionShown) t->copySelection();
+      t->selectionChanged();
       return 0;
     case TXM_HISTORYCLEARED:
       t->session().historyEnabled = 1;  // the user cleared it; keep scrolling back allowed
@@ -253,7 +255,18 @@ void Terminal::feed(const std::uint8_t* bytes, std::size_t size) {
   }
 }
 
+// The selection is copied once the drag that made it has ended (the text window
+// clears selTracking on the button's release); a new or removed selection re-arms it.
+void Terminal::selectionChanged() { selectionCopied_ = false; }
+
+void Terminal::copyFinishedSelection() {
+  if (selectionCopied_ || !session_.selectionShown || session_.selTracking) return;
+  selectionCopied_ = true;
+  copySelection();
+}
+
 void Terminal::poll() {
+  copyFinishedSelection();
   if (!line_) return;
   const std::vector<std::uint8_t> bytes = line_->receive();
   if (!bytes.empty()) {
@@ -289,19 +302,10 @@ void Terminal::character(std::uint8_t byte) {
 
 // The selected text, rebuilt from the end points and the lines on the rows they cross.
 void Terminal::copySelection() {
-  const int w = session_.charWidth, h = session_.charHeight;
-  TolvexPoint a = session_.selAnchor, b = session_.selPoint;
-  if (b.y / h < a.y / h || (b.y / h == a.y / h && b.x < a.x)) std::swap(a, b);
-  const int firstRow = std::max(0, a.y / h), lastRow = std::min<int>(session_.visibleRows - 1, b.y / h);
-  std::string text;
-  std::array<std::uint8_t, TOLVEX_MAX_LINE_BYTES> cells{};
-  for (int row = firstRow; row <= lastRow; ++row) {
-    const int n = std::max<int>(0, EXTRACTLINE(&session_, EXTRACT_CELLS, static_cast<int16_t>(row), cells.data()));
-    const int from = row == firstRow ? std::max<int>(0, a.x) / w : 0;
-    const int to = row == lastRow ? std::min(n, std::max<int>(0, b.x) / w) : n;
-    for (int c = from; c < to; ++c) text += static_cast<char>(cells[3 * c + 2]);
-    if (row != lastRow) text += "\r\n";
-  }
+  const std::string text = selectedText(session_.selAnchor, session_.selPoint, session_.charWidth, session_.charHeight,
+                                        session_.visibleRows, [this](int row, std::uint8_t* cells) {
+                                          return EXTRACTLINE(&session_, EXTRACT_CELLS, static_cast<int16_t>(row), cells);
+                                        });
   if (plat::clipboard::open(frame_)) {
     plat::clipboard::empty();
     plat::clipboard::setText(text);

@@ -30,6 +30,8 @@ class Terminal {
   void poll();                                              // receive from the line
   bool lineFinished() const { return !line_ || line_->finished(); }
   void copySelection();
+  void selectionChanged();        // the library posted a change between no selection and one
+  void copyFinishedSelection();   // copies a selection whose drag has ended, once
   void printHistory();
   plat::Window frame() const { return frame_; }
   plat::Window textWindow() const { return plat::Window{session_.textWindow}; }
@@ -51,6 +53,7 @@ class Terminal {
   plat::Window statusBar_, infoBar_, buttonBar_, lightsBar_;
   std::unique_ptr<Line> line_;
   bool received_ = false, sent_ = false;
+  bool selectionCopied_ = true;
   Settings settings_;
 };
 
