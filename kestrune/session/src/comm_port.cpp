@@ -41,6 +41,25 @@ bool CommPort::setState(const LineSettings& settings) {
 
 void CommPort::close() {
   if (id_ < 0) return;
+  // Let the far end take the last bytes before the line goes. On a network line
+  // a close with unread input resets the connection, and the far end can lose
+  // what it had not read yet (the hang-up command): so what it still answers is
+  // read and dropped until the line has been quiet for a moment.
+  drainTransmit();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  auto quietSince = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() < deadline &&
+         std::chrono::steady_clock::now() - quietSince < std::chrono::milliseconds(50)) {
+    plat::comm::Status status;
+    const int waiting = plat::comm::takeError(id_, &status);
+    if (status.lineLost) break;
+    if (waiting > 0) {
+      plat::comm::flush(id_, plat::comm::Queue::Receive);
+      quietSince = std::chrono::steady_clock::now();
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
   plat::comm::close(id_);
   id_ = -1;
 }

@@ -303,14 +303,39 @@ TEST_F(PeerCall, LoginIncorrectEndsTheCall) {
   EXPECT_EQ(statsFile(), "c1 e1 n0 d0\r\n");   // the call was connected, and paid for
 }
 
-TEST_F(PeerCall, ABusyLineEndsTheCallWhileDialling) {
+struct DialFailure {
+  const char* option;
+  const char* text;
+};
+class DialFailures : public PeerCall, public ::testing::WithParamInterface<DialFailure> {};
+
+// Every failure the modem reports while dialling ends the call at once, "NO
+// DIALTONE" included: no login, no statistics, no merge.
+TEST_P(DialFailures, EndTheCallWhileDialling) {
   setBatch({enquiry("ANYTOWN", "SMITH")});
-  call(Transport::Tcp, {"--fail", "busy"});
+  call(Transport::Tcp, {"--fail", GetParam().option});
   EXPECT_EQ(transcript.received, "ATS26=10\rATDT0123456789\r" + kHangUp);
-  EXPECT_EQ(host.status, (std::vector<std::string>{"* Dialling ", "BUSY", "* Session Aborted"}));
+  EXPECT_EQ(host.status,
+            (std::vector<std::string>{"* Dialling ", GetParam().text, "* Session Aborted"}));
   EXPECT_TRUE(merger->merged.empty());
   EXPECT_EQ(statsFile(), "<none>");
+  EXPECT_FALSE(port.isOpen());
 }
+
+INSTANTIATE_TEST_SUITE_P(Modem, DialFailures,
+                         ::testing::Values(DialFailure{"busy", "BUSY"},
+                                           DialFailure{"no-answer", "NO ANSWER"},
+                                           DialFailure{"no-carrier", "NO CARRIER"},
+                                           DialFailure{"error", "ERROR"},
+                                           DialFailure{"blacklisted", "BLACKLISTED"},
+                                           DialFailure{"no-dialtone", "NO DIALTONE"}),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char* c = info.param.option; *c; ++c) {
+                             if (*c != '-') name.push_back(*c);
+                           }
+                           return name;
+                         });
 
 TEST_F(PeerCall, CarrierLostDuringTheDetailsKeepsWhatArrived) {
   setBatch({enquiry("OTHERTON", "JONES")});
@@ -328,7 +353,7 @@ TEST_F(PeerCall, VoiceDialHandsTheCallToTheHandset) {
   ModemLine line(port, settings, host);
   auto peer = ChildProcess::start({KESTRUNE_PEER_PATH, "--tcp", "0", "--data", KESTRUNE_E2E_DIRECTORY,
                                    "--transcript", dir.file("voice.jsonl"), "--guard-ms", "0",
-                                   "--once"});
+                                   "--dial-delay", "0", "--once"});
   ASSERT_TRUE(peer);
   const auto ready = peer->readLine(kStartTimeout);
   ASSERT_TRUE(ready && ready->starts_with("LISTENING tcp:"));
