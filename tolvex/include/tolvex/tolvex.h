@@ -279,41 +279,41 @@ enum {
 #define TOLVEX_BMP_BUTTON_DOWN 1003
 #define TOLVEX_ICON_BOMB "BOMB"
 
-/* ---- 9.1 Screen model and display processing --------------------------------- */
+/* ---- Screen model and display processing --------------------------------- */
 int16_t PROCESSDISPLAY(TolvexSession* session, const uint8_t* data, int16_t length);
 int16_t PROCESSDATA(TolvexSession* session, const uint8_t* data, int16_t length);
 int16_t PROCESSCOLORFUNC(TolvexSession* session, int16_t code);
 int16_t CLEARSCR(TolvexSession* session);
 int16_t BLKSCRMGR(int16_t op, TolvexSession* session, int16_t count, void* data);
 
-/* ---- 9.2 Scroll-back history ------------------------------------------------ */
+/* ---- Scroll-back history ------------------------------------------------ */
 int16_t BUFMGR(int16_t op, TolvexSession* session, int16_t a, void* data);
 int16_t SETDBFREQ(int16_t type, TolvexSession* session, int16_t x, int16_t y);
 int16_t SAVEDATA(TolvexSession* session, const uint8_t* text, int16_t length);
 int16_t EXTRACTLINE(TolvexSession* session, int16_t type, int16_t row, void* buffer);
 
-/* ---- 9.3 Text window -------------------------------------------------------- */
+/* ---- Text window -------------------------------------------------------- */
 TXHWND CREATETXTWINDOW(TXHWND parent);
 TXLRESULT TXTWINDOWWNDPROC(TXHWND window, uint16_t message, TXWPARAM wParam, TXLPARAM lParam);
 int16_t SETSESSIONGEOMETRY(TolvexSession* session, int32_t size);
 int16_t CARETSUPPORT(int16_t op, TolvexSession* session, int16_t a, int16_t b, int16_t c);
 int16_t VKKEY(TolvexSession* session, int16_t virtualKey);
 
-/* ---- 9.4 Mouse selection ---------------------------------------------------- */
+/* ---- Mouse selection ---------------------------------------------------- */
 int16_t CLEANUPRECTQ(TolvexSession* session);
 
-/* ---- 9.5 Repaint and back-scroll view ----------------------------------------- */
+/* ---- Repaint and back-scroll view ----------------------------------------- */
 int16_t CALCBSOFF(TolvexSession* session, int16_t type, int16_t offset);
 int16_t SCREENPAINT(TolvexSession* session, int16_t first, int16_t row, int16_t maxRows);
 int16_t SCROLLSUPPORT(int16_t type, TolvexSession* session, int16_t a, int16_t b);
 
-/* ---- 10.1 Status bar and info bar ------------------------------------------------ */
+/* ---- Status bar and info bar ------------------------------------------------ */
 TXHWND CREATESTATUSBAR(TXHWND parent);
 TXHWND CREATEINFOBAR(TXHWND parent);
 TXLRESULT STATUSBARWNDPROC(TXHWND window, uint16_t message, TXWPARAM wParam, TXLPARAM lParam);
 TXLRESULT INFOBARWNDPROC(TXHWND window, uint16_t message, TXWPARAM wParam, TXLPARAM lParam);
 
-/* ---- 10.2 Button bar and lights bar ----------------------------------------------- */
+/* ---- Button bar and lights bar ----------------------------------------------- */
 TXHWND CREATEBUTTONBAR(TXHWND parent);
 TXHWND CREATELIGHTSBAR(TXHWND parent);
 TXLRESULT BUTTONBARWNDPROC(TXHWND window, uint16_t message, TXWPARAM wParam, TXLPARAM lParam);
@@ -322,7 +322,7 @@ TXLRESULT LIGHTSBARWNDPROC(TXHWND window, uint16_t message, TXWPARAM wParam, TXL
 int16_t REPAINTBUTTONS(TXHWND buttonBar);
 int16_t SETLIGHTS(TXHWND lightsBar, int16_t light, int16_t state);
 
-/* ---- 11.1 Validators, strings, memory, directories, errors -------------------- */
+/* ---- Validators, strings, memory, directories, errors -------------------- */
 int16_t _WSSCANF(const char* input, const char* format, ...);
 int16_t LATOI(const char* text);
 int16_t LATOI2(const char* text);
@@ -349,7 +349,7 @@ int16_t GENERATESOUND(TolvexSession* session, int16_t kind);
 int16_t ERRORBOX(TXHWND owner, TXHINSTANCE instance, uint16_t stringId);
 int16_t ERRORDLG(TXHWND dialog, uint16_t message, TXWPARAM wParam, TXLPARAM lParam);
 
-/* ---- 11.2 Time, date, international settings, printing, start-up -------------- */
+/* ---- Time, date, international settings, printing, start-up -------------- */
 int16_t SETINTL(TolvexSession* session);
 int16_t GETTIME(TimeOfDay* time);
 int16_t GETDATE(CalendarDate* date);
