@@ -105,6 +105,32 @@ TEST(Modem, DialOutcomes) {
   EXPECT_EQ(rig.send("ATDT0123456789\r"), "ATDT0123456789\r\r\nNO DIALTONE\r\n");
 }
 
+// With V0 every result is its digit and CR; with X0 CONNECT has no speed.
+TEST(Modem, NumericResultsAndPlainConnect) {
+  struct Case {
+    DialOutcome outcome;
+    const char* result;
+  };
+  const Case cases[] = {
+      {DialOutcome::Connect, "1\r"},   {DialOutcome::Busy, "7\r"},       {DialOutcome::NoAnswer, "8\r"},
+      {DialOutcome::NoCarrier, "3\r"}, {DialOutcome::Error, "4\r"},      {DialOutcome::Blacklisted, "4\r"},
+      {DialOutcome::NoDialtone, "6\r"},
+  };
+  for (const auto& c : cases) {
+    auto options = ModemRig::quick();
+    options.serviceOutcome = c.outcome;
+    ModemRig rig(options);
+    // The line that turns echo off is still echoed itself.
+    EXPECT_EQ(rig.send("ATE0V0\r"), "ATE0V0\r0\r");
+    const std::string immediate = rig.send("ATDT0123456789\r");
+    EXPECT_EQ((immediate + rig.wait(100)).substr(0, 2), c.result) << c.result;
+  }
+  ModemRig rig;
+  rig.send("ATX0\r");
+  rig.send("ATDT0123456789\r");
+  EXPECT_EQ(rig.wait(100).substr(0, 11), "\r\nCONNECT\r\n");
+}
+
 TEST(Modem, AByteWhileDiallingAbandonsTheCall) {
   ModemRig rig;
   rig.send("ATDT0123456789\r");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace peer {
 namespace {
 
@@ -293,6 +295,85 @@ TEST(DirectoryData, SoundKeysMatchSimilarNames) {
   EXPECT_EQ(SoundKey("SMITHE"), SoundKey("Smith"));
   EXPECT_EQ(SoundKey("Robert"), "R163");
   EXPECT_NE(SoundKey("Jones"), SoundKey("Smith"));
+}
+
+}  // namespace
+}  // namespace peer
+
+namespace peer {
+namespace {
+
+bool EndsWith(const std::string& text, std::string_view tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Each answer is echoed and ended with CR LF before anything else, and every
+// prompt of a search is left open for the dialler to recognise.
+TEST(Service, SearchPromptsComeInOrderAfterTheEchoOfEachAnswer) {
+  struct Step {
+    const char* typed;
+    const char* prompt;
+  };
+  const Step residential[] = {
+      {"N", "Enter LOCALITY []: "},
+      {"ANYTOWN", "Search RESIDENTIAL (r) or BUSINESS (b) [r]: "},
+      {"z", "Search RESIDENTIAL (r) or BUSINESS (b) [r]: "},   // not r or b: asked again
+      {"r", "Enter NAME (SURNAME, FIRSTNAME MIDDLENAME) []: "},
+      {"SMITH", "Enter STREET/BUILDING NAME []: "},
+      {".", "Enter BUILDING NUMBER []: "},
+      {".", "Enter POSTAL CODE []: "},
+      {".", "Enter SECONDARY SEARCH COMMAND []: "},
+      {"M", "Type selection and press Return: "},
+      {"N", "Enter LOCALITY [ANYTOWN]: "},   // the previous locality is offered
+      {"ANYTOWN", "Search RESIDENTIAL (r) or BUSINESS (b) [r]: "},
+      {"b", "Enter BUSINESS NAME []: "},
+      {"ACME", "Enter STREET/BUILDING NAME []: "},
+  };
+  ServiceRig rig;
+  rig.loggedIn();
+  for (const auto& step : residential) {
+    const std::string out = rig.type(std::string(step.typed) + "\r");
+    EXPECT_EQ(out.substr(0, std::strlen(step.typed) + 2), std::string(step.typed) + "\r\n") << step.typed;
+    EXPECT_TRUE(EndsWith(out, step.prompt)) << step.typed << " -> " << out;
+  }
+}
+
+TEST(Service, AnUnknownMenuChoiceShowsTheMenuAgain) {
+  ServiceRig rig;
+  rig.loggedIn();
+  EXPECT_TRUE(EndsWith(rig.type("Q\r"), "E   END SESSION\r\n\r\nType selection and press Return: "));
+}
+
+// Results pages: the heading counts the entries shown so far, "CONTINUED"
+// stands above it while more follow, letters restart on each page, and "+"
+// past the last page shows that page again.
+TEST(Service, ResultsPagesCountCumulativelyAndRepeatTheLastPage) {
+  const std::string csv =
+      "L,ANYTOWN,WESTSHIRE,\n"
+      "R,ANYTOWN,Smith,Ann,1,High Street,AB1 2CD,01234 600001\n"
+      "R,ANYTOWN,Smith,Bob,2,High Street,AB1 2CD,01234 600002\n"
+      "R,ANYTOWN,Smith,Cat,3,High Street,AB1 2CD,01234 600003\n";
+  ServiceOptions options;
+  options.entriesPerPage = 2;
+  ServiceRig rig(csv, options);
+  rig.loggedIn();
+  const auto first = Lines(rig.search("ANYTOWN", "r", "SMITH"));
+  ASSERT_EQ(first.size(), 8u);
+  EXPECT_EQ(first[1], "");
+  EXPECT_EQ(first[2].substr(0, 14), "a Smith Ann, 1");
+  EXPECT_EQ(first[3].substr(0, 14), "b Smith Bob, 2");
+  EXPECT_EQ(first[4], "CONTINUED");
+  EXPECT_EQ(first[5], "2 OF 3 ENTRIES FOR SMITH IN ANYTOWN");
+  EXPECT_EQ(first[7], "Enter SECONDARY SEARCH COMMAND []: ");
+  const auto second = Lines(rig.type("+\r"));
+  ASSERT_EQ(second.size(), 7u);
+  EXPECT_EQ(second[0], "+");
+  EXPECT_EQ(second[1], "");
+  EXPECT_EQ(second[2].substr(0, 14), "a Smith Cat, 3");
+  EXPECT_EQ(second[3], "");
+  EXPECT_EQ(second[4], "3 OF 3 ENTRIES FOR SMITH IN ANYTOWN");
+  EXPECT_EQ(second[6], "Enter SECONDARY SEARCH COMMAND []: ");
+  EXPECT_EQ(Lines(rig.type("+\r")), second);
 }
 
 }  // namespace
