@@ -137,6 +137,44 @@ TEST(Seams, ScreenshotsOfControlStatesAndMessageBoxIcons) {
   for (const std::string& path : shots) EXPECT_GT(std::filesystem::file_size(path), 100u);
 }
 
+// An open popup with a checked item, a grayed one and a nested popup, shot from a timer
+// that fires inside the popup's loop.
+TEST(Seams, ScreenshotOfAnOpenPopup) {
+  Session session(BackendKind::Default);
+  ASSERT_TRUE(session.ok());
+  static std::string path;
+  static bool shot = false;
+  path = tempPath("winfin_open_popup.png");
+  shot = false;
+  registerClass(WindowClass{"PopupShot", 0,
+                            [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
+                              if (m != msg::Timer) return defWindowProc(w, m, wp, lp);
+                              killTimer(w, 1);
+                              shot = screenshot(w, path);
+                              pressKey(vk::Escape);
+                              pressKey(vk::Escape);
+                              return 0;
+                            },
+                            0, {}, Cursor::Arrow, gdi::stockBrush(Rgb{255, 255, 255}), {}, {}});
+  const Window main = createWindow(CreateParams{"PopupShot", "Kestrune", ws::OverlappedWindow | ws::Visible, 0, 0, 420, 220, {}, 0, {}, {}, 0});
+  MenuTemplate bar;
+  bar.items = {{"&Configuration", 0, mf::Popup, {{"&Modem Settings", 26, 0, {}}}},
+               {"&Mode", 0, mf::Popup,
+                {{"&Call Mode (^C)", 33, mf::Checked, {}},
+                 {"&Database Mode (^D)", 32, mf::Grayed, {}},
+                 {"", 0, mf::Separator, {}},
+                 {"&Sort by", 0, mf::Popup, {{"&Name", 40, mf::Checked, {}}, {"N&umber", 41, 0, {}}}}}}};
+  setMenu(main, menuFromTemplate(bar));
+  setFocus(main);
+  pump();
+  setTimer(main, 1, 10);
+  session.clock().advance(20);
+  pressKey('M', {false, false, true});
+  pressKey('S');
+  pump();
+  EXPECT_TRUE(shot);
+}
+
 TEST(Seams, DrawingLogRecordsTextInClientCoordinates) {
   auto drawing = std::make_shared<DrawingLog>();
   Session session(BackendKind::Memory, drawing);

@@ -95,7 +95,7 @@ void paintButton(Window w, Dc dc) {
   gdi::fillRect(dc, r, bg);
   if (k == bs::GroupBox) {
     const int y = tm.height / 2;
-    gdi::frameRect(dc, Rect{r.left, r.top + y, r.right, r.bottom}, gdi::stockBrush(colour::Shadow));
+    gdi::frameRect(dc, Rect{r.left, r.top + y, r.right, r.bottom}, gdi::stockBrush(colour::Black));   // the window-frame colour
     const int tw = gdi::textWidth(dc, withoutPrefix(d->text));
     if (tw > 0) {
       gdi::fillRect(dc, Rect{r.left + 6, r.top, r.left + 10 + tw, r.top + tm.height}, bg);

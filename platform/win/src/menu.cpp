@@ -163,7 +163,9 @@ void drawMenuBar(Window w) {
   const gdi::FontDesc font{"System", 0, 700, false, false, gdi::Charset::Ansi};
   const backend::FontMetrics fm = state().backend->metrics(font);
   int x = 8;
+  int index = 0;
   for (const MenuItem& it : menuData(d->menu)->items) {
+    const bool open = index++ == d->openBarItem;
     std::string shown;
     int underline = -1;   // index in `shown` of the mnemonic letter
     for (std::size_t i = 0; i < it.text.size(); ++i) {
@@ -175,7 +177,9 @@ void drawMenuBar(Window w) {
       shown.push_back(it.text[i]);
     }
     const int w = state().backend->textWidth(font, shown);
-    const Rgb colour = blocked(it.flags) ? Rgb{128, 128, 128} : Rgb{0, 0, 0};
+    // The title of the open popup is inverted, white on black.
+    if (open) p.fillRect(t, clip, Rect{x - 8, 0, x + w + 8, bar.bottom - 1}, Rgb{0, 0, 0});
+    const Rgb colour = open ? Rgb{255, 255, 255} : blocked(it.flags) ? Rgb{128, 128, 128} : Rgb{0, 0, 0};
     const int y = (f.menuBarHeight - fm.height) / 2;
     p.text(t, clip, Point{x, y}, shown, font, colour, std::nullopt);
     if (underline >= 0) {
@@ -368,7 +372,13 @@ void openBarItem(Window top, int index) {
   if (it.flags & (mf::Grayed | mf::Disabled)) return;
   if (it.flags & mf::Popup) {
     const auto spans = barItemSpans(top);
+    d->openBarItem = index;
+    drawMenuBar(top);
     trackPopup(top, it.popup, index, Point{spans[static_cast<std::size_t>(index)].first, 0});
+    if (WindowData* after = win(top)) {
+      after->openBarItem = -1;
+      drawMenuBar(top);
+    }
   } else {
     chooseMenuItem(top, it.id);
   }

@@ -67,7 +67,12 @@ Result popupProc(Window w, MessageId m, WParam wp, LParam lp) {
           const bool off = (it.flags & (mf::Grayed | mf::Disabled)) != 0;
           gdi::setTextColor(ps.dc, off ? Rgb{128, 128, 128} : hot ? Rgb{255, 255, 255} : Rgb{0, 0, 0});
           auto [left, right] = splitLabel(it.text);
-          if (it.flags & mf::Checked) gdi::textOut(ps.dc, 4, y + 2, "\x95");
+          if (it.flags & mf::Checked) {   // a check mark: a short stroke down, a long one up
+            const Gdi tick = gdi::stockBrush(off ? Rgb{128, 128, 128} : hot ? Rgb{255, 255, 255} : Rgb{0, 0, 0});
+            const int bx = 4, by = y + ItemHeight / 2;
+            for (int k = 0; k < 3; ++k) gdi::fillRect(ps.dc, Rect{bx + k, by - 1 + k, bx + k + 1, by + 2 + k}, tick);
+            for (int k = 0; k < 5; ++k) gdi::fillRect(ps.dc, Rect{bx + 3 + k, by + 1 - k, bx + 4 + k, by + 4 - k}, tick);
+          }
           gdi::drawText(ps.dc, left, Rect{16, y + 2, r.right - 4, y + ItemHeight}, gdi::DtSingleLine);
           if (!right.empty()) gdi::drawText(ps.dc, right, Rect{16, y + 2, r.right - 8, y + ItemHeight}, gdi::DtSingleLine | gdi::DtRight | gdi::DtNoPrefix);
           if (it.flags & mf::Popup) {   // a small solid arrow at the right edge

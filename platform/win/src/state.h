@@ -42,6 +42,7 @@ struct WindowData {
   std::vector<std::pair<PropKey, LParam>> props;
   std::vector<Window> children;
   Menu menu, sysMenu;
+  int openBarItem = -1;          // the bar item whose popup is open (shown inverted)
   bool minimized = false, maximized = false;
   std::optional<Rect> invalid;   // client coordinates
   bool erase = false;

@@ -136,6 +136,29 @@ TEST_P(MenuTest, AltLetterOpensThePopupAndKeysChooseInIt) {
   EXPECT_EQ(focus(), edit);
 }
 
+TEST_P(MenuTest, TheOpenPopupsTitleIsInvertedOnTheBar) {
+  if (session.usesQt()) GTEST_SKIP() << "bar positions computed for the fixed-metrics backend";
+  // "Change Area" spans x 0..104 on the bar; "&Edit" starts there, its text at 112.
+  static std::vector<std::optional<Rgb>> seen;
+  seen.clear();
+  static WindowProc previous = nullptr;
+  previous = subclassWindow(main, [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
+    if (m == msg::Timer) {   // runs inside the popup's loop
+      killTimer(w, 5);
+      seen.push_back(testing::pixelAt(w, {106, -gdi::systemMetric(gdi::Metric::MenuBarHeight) / 2}));
+      testing::pressKey(vk::Escape);
+      return 0;
+    }
+    return callWindowProc(previous, w, m, wp, lp);
+  });
+  setTimer(main, 5, 10);
+  session.clock().advance(20);
+  testing::pressKey('E', {false, false, true});
+  runLoop();
+  seen.push_back(testing::pixelAt(main, {106, -gdi::systemMetric(gdi::Metric::MenuBarHeight) / 2}));
+  EXPECT_EQ(seen, (std::vector<std::optional<Rgb>>{Rgb{0, 0, 0}, Rgb{255, 255, 255}}));
+}
+
 TEST_P(MenuTest, NestedPopupsOpenToTheRightAndEscClosesOnlyTheInnerOne) {
   MenuTemplate bar;
   bar.items.push_back(MenuTemplateItem{"&View", 0, mf::Popup,
