@@ -85,6 +85,23 @@ TEST_P(DialogTest, DrivenEndToEndThroughItsTemplate) {
   EXPECT_TRUE(script.unhandled().empty());
 }
 
+TEST_P(DialogTest, TheFirstEditGetsItsTextSelectedAndTheCaretDrawnAtItsEnd) {
+  Point at;
+  std::optional<Rgb> under;
+  std::pair<int, int> selection;
+  script.on(ResId{std::string("Sample")}, [&](testing::DialogDriver& d) {
+    const Window e = d.item(NameEdit);
+    selection = testing::editSelection(e);
+    at = caret().pos;
+    under = testing::pixelAt(e, {at.x, at.y + caret().height / 2});
+    d.end(0);
+  });
+  EXPECT_EQ(dialogBox(module, ResId{std::string("Sample")}, owner, proc), 0);
+  EXPECT_EQ(selection, (std::pair<int, int>{0, 3}));
+  EXPECT_GT(at.x, 4);                                    // after "old", not before it
+  EXPECT_EQ(under, (std::optional<Rgb>{Rgb{0, 0, 0}}));  // and shown there
+}
+
 TEST_P(DialogTest, EscapeSendsIdTwoEvenWithoutSuchAControl) {
   script.on(ResId{std::string("Sample")}, [](testing::DialogDriver& d) {
     if (d.round() == 0) d.key(vk::Escape);

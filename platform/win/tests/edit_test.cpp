@@ -31,6 +31,25 @@ class EditTest : public LayerTest {
   Window host;
 };
 
+TEST_P(EditTest, SelectingAllPutsTheCaretAtTheEndAndItIsDrawnThere) {
+  const Window e = make(es::AutoHScroll, {10, 10, 330, 40});
+  setWindowText(e, "Fred Bloggs");
+  setFocus(e);
+  sendMessage(e, edit::SetSel, 0, packWords(11, 11));
+  testing::pump();
+  const Point end = caret().pos;
+  sendMessage(e, edit::SetSel, 0, packWords(0, 0));
+  testing::pump();
+  const Point start = caret().pos;
+  ASSERT_LT(start.x, end.x);
+  sendMessage(e, edit::SetSel, 0, packWords(0, 0xFFFF));
+  testing::pump();
+  EXPECT_EQ(caret().pos, end);
+  EXPECT_TRUE(caret().shown);
+  // Its pixels are where it is: inverted over the white after the text.
+  EXPECT_EQ(testing::pixelAt(e, {end.x, end.y + caret().height / 2}), (std::optional<Rgb>{Rgb{0, 0, 0}}));
+}
+
 TEST_P(EditTest, LengthAndOffsetsCountCarriageReturnLineFeedAsTwo) {
   const Window e = make(es::MultiLine);
   setWindowText(e, "ab\r\ncd");
