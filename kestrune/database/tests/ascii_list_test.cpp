@@ -137,5 +137,25 @@ TEST_F(ListFilesTest, MergingAnOverflowListIntoAFullLetterNeverAppendsToItself) 
   EXPECT_EQ(db.letterCount(10), 250);
 }
 
+TEST_F(ListFilesTest, WhenEveryNumberedOverflowNameIsTakenRecordsAreAddedToExcessLst) {
+  Database db = open();
+  db.beginRun();
+  for (int i = 0; i < 250; ++i) db.insert("K" + std::to_string(1000 + i));
+  ASSERT_TRUE(db.commitRun());
+  for (int n = 0; n < 100; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "EXCESS%02d.LST", n);
+    scratch.write(name, "");
+  }
+  scratch.write("EXCESS.LST", Record({"Old"}));
+  scratch.write("more.lst", "Kelly\nAnytown\n\nKemp\n");
+  const MergeResult r = MergeFile(db, scratch.file("more.lst"));
+  EXPECT_TRUE(r.complete());
+  EXPECT_EQ(r.overflowed, 2);
+  EXPECT_EQ(db.overflow().fileName, "EXCESS.LST");
+  EXPECT_EQ(scratch.read("EXCESS.LST"), "Old\r\n\r\nKelly\r\nAnytown\r\n\r\nKemp\r\n\r\n");
+  EXPECT_EQ(scratch.read("EXCESS00.LST"), "");
+}
+
 }  // namespace
 }  // namespace kestrune::database
