@@ -31,7 +31,7 @@ Started& started() {
 
 void BM_BackendTextLine(benchmark::State& state) {
   auto& s = started();
-  plat::gdi::FontSpec font;
+  plat::gdi::FontDesc font;
   font.face = state.range(0) ? "Terminal" : "System";
   font.charset = state.range(0) ? plat::gdi::Charset::Oem : plat::gdi::Charset::Ansi;
   const plat::Rect clip[] = {plat::Rect{0, 0, 800, 600}};

@@ -122,7 +122,7 @@ void drawPanel(Dc dc, Rect area, bool oemText) {
   // One line in each kind of font.
   int fontTop = selTop + 28;
   const struct {
-    gdi::FontSpec request;
+    gdi::FontDesc request;
     const char* sample;
   } fonts[] = {
       {{"System", 0, 400, false, false, gdi::Charset::Ansi}, "System: The quick brown fox jumps over the lazy dog"},

@@ -27,7 +27,7 @@ MainState* stateOf(Window w) { return reinterpret_cast<MainState*>(windowSlot(w,
 
 Window child(Window parent, std::string_view cls, std::string_view text, std::uint32_t style, Rect r,
              std::uint16_t id) {
-  CreateSpec params;
+  CreateParams params;
   params.cls = cls;
   params.title = text;
   params.style = std::uint32_t{ws::Child} | ws::Visible | style;
@@ -244,7 +244,7 @@ Result mainProc(Window w, MessageId message, WParam wp, LParam lp) {
 }  // namespace
 
 bool registerMainClass(Module module) {
-  ClassSpec params;
+  WindowClass params;
   params.name = std::string(kMainClass);
   params.style = cs::HRedraw | cs::VRedraw | cs::DoubleClicks;
   params.proc = mainProc;
@@ -257,7 +257,7 @@ bool registerMainClass(Module module) {
 
 Window createMainWindow(Module module, MainState& state) {
   state.module = module;
-  CreateSpec params;
+  CreateParams params;
   params.cls = kMainClass;
   params.title = kTitle;
   params.style = ws::OverlappedWindow;

@@ -50,14 +50,14 @@ void ScreenshotTour::press(std::uint16_t key, bool alt, bool ctrl) {
 
 bool ScreenshotTour::start(Module module) {
   if (!classExists(kTourClass)) {
-    ClassSpec params;
+    WindowClass params;
     params.name = std::string(kTourClass);
     params.proc = tourProc;
     params.extraSlots = 1;
     params.module = module;
     if (!registerClass(params)) return false;
   }
-  CreateSpec params;
+  CreateParams params;
   params.cls = kTourClass;
   params.title = "tour";
   params.style = ws::Child;   // invisible child of the main window

@@ -54,7 +54,7 @@ int pixelsForCellHeight(FontChoice choice, int height) {
 
 }  // namespace
 
-FontChoice chooseFont(const gdi::FontSpec& request) {
+FontChoice chooseFont(const gdi::FontDesc& request) {
   const std::string face = lower(request.face);
   FontChoice choice;
   choice.charset = request.charset;
@@ -96,7 +96,7 @@ int ResolvedFont::textWidth(std::string_view bytes) const {
   return width;
 }
 
-const ResolvedFont& FontTable::get(const gdi::FontSpec& request) {
+const ResolvedFont& FontTable::get(const gdi::FontDesc& request) {
   Key key{lower(request.face), request.height, request.weight, request.italic, request.fixedPitch, static_cast<int>(request.charset)};
   auto found = fonts_.find(key);
   if (found != fonts_.end()) return *found->second;

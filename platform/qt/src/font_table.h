@@ -36,11 +36,11 @@ struct FontChoice {
   bool italic = false;
   gdi::Charset charset = gdi::Charset::Ansi;
 };
-FontChoice chooseFont(const gdi::FontSpec& request);
+FontChoice chooseFont(const gdi::FontDesc& request);
 
 class FontTable {
  public:
-  const ResolvedFont& get(const gdi::FontSpec& request);
+  const ResolvedFont& get(const gdi::FontDesc& request);
   void clear() { fonts_.clear(); }
 
  private:

@@ -79,7 +79,7 @@ void ImagePainter::fillRect(const backend::Target& target, std::span<const Rect>
 }
 
 void ImagePainter::text(const backend::Target& target, std::span<const Rect> clip, Point topLeft,
-                        std::string_view bytes, const gdi::FontSpec& request, Rgb fore, std::optional<Rgb> back) {
+                        std::string_view bytes, const gdi::FontDesc& request, Rgb fore, std::optional<Rgb> back) {
   QImage* image = lookup_(target);
   if (!image || bytes.empty()) return;
   const ResolvedFont& font = fonts_.get(request);

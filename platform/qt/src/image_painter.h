@@ -21,7 +21,7 @@ class ImagePainter final : public backend::Painter {
 
   void fillRect(const backend::Target&, std::span<const Rect> clip, Rect, Rgb) override;
   void text(const backend::Target&, std::span<const Rect> clip, Point topLeft, std::string_view bytes,
-            const gdi::FontSpec&, Rgb fore, std::optional<Rgb> back) override;
+            const gdi::FontDesc&, Rgb fore, std::optional<Rgb> back) override;
   void line(const backend::Target&, std::span<const Rect> clip, Point from, Point to, int width, Rgb) override;
   void invertRect(const backend::Target&, std::span<const Rect> clip, Rect) override;
   void blit(const backend::Target& dst, std::span<const Rect> clip, Rect dstArea, const backend::Target& src,

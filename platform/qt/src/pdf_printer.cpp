@@ -22,8 +22,8 @@ constexpr int kPageWidthDots = 2480;    // 210 mm
 constexpr int kPageHeightDots = 3508;   // 297 mm
 
 // The printer font: a 50-dot cell, 6 lines per inch.
-gdi::FontSpec printerFontRequest() {
-  gdi::FontSpec request;
+gdi::FontDesc printerFontRequest() {
+  gdi::FontDesc request;
   request.face = "Courier";
   request.height = 50;
   request.fixedPitch = true;
@@ -79,7 +79,7 @@ print::PrinterMetrics PdfPrinter::metrics() const {
   return m;
 }
 
-const ResolvedFont& PdfPrinter::fontFor(const gdi::FontSpec& request) const {
+const ResolvedFont& PdfPrinter::fontFor(const gdi::FontDesc& request) const {
   // A font made for the screen (or none) prints in the printer font.
   if (request.face.empty() || request.height == 0) return fonts_.get(printerFontRequest());
   return fonts_.get(request);
@@ -125,7 +125,7 @@ bool PdfPrinter::preparePage() {
   return true;
 }
 
-void PdfPrinter::text(int x, int y, std::string_view bytes, const gdi::FontSpec& request) {
+void PdfPrinter::text(int x, int y, std::string_view bytes, const gdi::FontDesc& request) {
   if (bytes.empty() || !preparePage()) return;
   painter_->setPen(Qt::black);
   drawBytes(*painter_, fontFor(request), x, y, bytes);
@@ -181,7 +181,7 @@ void PdfPrinter::discard() {
   tempPath_.clear();
 }
 
-int PdfPrinter::textWidth(std::string_view bytes, const gdi::FontSpec& request) const {
+int PdfPrinter::textWidth(std::string_view bytes, const gdi::FontDesc& request) const {
   return fontFor(request).textWidth(bytes);
 }
 

@@ -20,18 +20,18 @@ class PdfPrinter final : public print::Printer {
 
   print::PrinterMetrics metrics() const override;
   int startDocument(std::string_view name) override;
-  void text(int x, int y, std::string_view bytes, const gdi::FontSpec& font) override;
+  void text(int x, int y, std::string_view bytes, const gdi::FontDesc& font) override;
   void fill(Rect, Rgb) override;
   int endPage() override;
   int endDocument() override;
   void abortDocument() override;
-  int textWidth(std::string_view bytes, const gdi::FontSpec& font) const override;
+  int textWidth(std::string_view bytes, const gdi::FontDesc& font) const override;
 
   // The file the last finished document went to (empty when none).
   const std::string& lastFile() const { return lastFile_; }
 
  private:
-  const ResolvedFont& fontFor(const gdi::FontSpec& request) const;
+  const ResolvedFont& fontFor(const gdi::FontDesc& request) const;
   bool preparePage();
   void discard();
 

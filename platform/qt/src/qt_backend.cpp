@@ -31,8 +31,8 @@ bool sensibleSize(int width, int height) {
   return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide;
 }
 
-gdi::FontSpec systemFont() {
-  gdi::FontSpec request;
+gdi::FontDesc systemFont() {
+  gdi::FontDesc request;
   request.face = "System";
   request.weight = 700;
   return request;
@@ -185,17 +185,17 @@ backend::ImageId QtBackend::createImageFromPixels(int width, int height, std::sp
 
 void QtBackend::destroyImage(backend::ImageId id) { images_.erase(id); }
 
-backend::FontMetrics QtBackend::metrics(const gdi::FontSpec& request) {
+backend::FontMetrics QtBackend::metrics(const gdi::FontDesc& request) {
   if (!started_) return {};
   return fonts_.get(request).metrics;
 }
 
-int QtBackend::charWidth(const gdi::FontSpec& request, std::uint8_t byte) {
+int QtBackend::charWidth(const gdi::FontDesc& request, std::uint8_t byte) {
   if (!started_) return 0;
   return fonts_.get(request).widths[byte];
 }
 
-int QtBackend::textWidth(const gdi::FontSpec& request, std::string_view bytes) {
+int QtBackend::textWidth(const gdi::FontDesc& request, std::string_view bytes) {
   if (!started_) return 0;
   return fonts_.get(request).textWidth(bytes);
 }

@@ -36,9 +36,9 @@ class QtBackend final : public backend::Backend {
   void destroyImage(backend::ImageId) override;
 
   backend::Painter& painter() override { return *painter_; }
-  backend::FontMetrics metrics(const gdi::FontSpec&) override;
-  int charWidth(const gdi::FontSpec&, std::uint8_t byte) override;
-  int textWidth(const gdi::FontSpec&, std::string_view bytes) override;
+  backend::FontMetrics metrics(const gdi::FontDesc&) override;
+  int charWidth(const gdi::FontDesc&, std::uint8_t byte) override;
+  int textWidth(const gdi::FontDesc&, std::string_view bytes) override;
 
   void processEvents(std::uint32_t timeoutMs) override;
   void wake() override;

@@ -89,7 +89,7 @@ QImage framedImage(const QImage& inside, const QString& title, bool mainWindow) 
 
   // The title, centred in the space left, in a bold system face.
   FontTable fonts;
-  gdi::FontSpec request;
+  gdi::FontDesc request;
   request.face = "helv";
   request.weight = 700;
   const ResolvedFont& font = fonts.get(request);

@@ -12,8 +12,8 @@
 namespace plat::qt::testing {
 namespace {
 
-gdi::FontSpec face(std::string name, gdi::Charset charset = gdi::Charset::Ansi, int height = 0) {
-  gdi::FontSpec request;
+gdi::FontDesc face(std::string name, gdi::Charset charset = gdi::Charset::Ansi, int height = 0) {
+  gdi::FontDesc request;
   request.face = std::move(name);
   request.charset = charset;
   request.height = height;

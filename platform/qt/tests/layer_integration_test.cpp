@@ -40,12 +40,12 @@ class LayerOverQt : public ::testing::Test {
     host::Config config;
     config.backend = std::move(backend);
     ASSERT_TRUE(host::start(std::move(config)));
-    ClassSpec params;
+    WindowClass params;
     params.name = "QtIntegration";
     params.proc = recordingProc;
     params.background = gdi::stockBrush(Rgb{255, 255, 255});
     ASSERT_TRUE(registerClass(params));
-    CreateSpec create;
+    CreateParams create;
     create.cls = "QtIntegration";
     create.title = "Integration";
     create.style = ws::OverlappedWindow;

@@ -103,7 +103,7 @@ TEST_F(PainterTest, ScrollMovesPixelsOnlyInsideAreaAndClip) {
 
 TEST_F(PainterTest, OpaqueTextFillsItsCellsAndTransparentTextDoesNot) {
   auto clip = all();
-  gdi::FontSpec font;
+  gdi::FontDesc font;
   font.face = "System Fixed";
   backend.painter().fillRect(target, clip, Rect{0, 0, 40, 30}, kGrey);
   const auto m = backend.metrics(font);

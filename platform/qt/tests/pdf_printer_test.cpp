@@ -25,7 +25,7 @@ class PdfTest : public BackendTest {
  protected:
   QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
   QTemporaryDir dir;
-  gdi::FontSpec printerFont;
+  gdi::FontDesc printerFont;
 };
 
 TEST_F(PdfTest, ThreePagesEjectedGiveThreePages) {
