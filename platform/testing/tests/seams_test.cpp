@@ -34,8 +34,8 @@ DialogTemplate everyControl() {
 
 Result fill(Window dlg, MessageId m, WParam, LParam) {
   if (m == msg::InitDialog) {
-    for (const char* row : {"Alpha", "Beta", "Gamma"}) sendDialogItemMessage(dlg, 103, list::AddString, 0, reinterpret_cast<LParam>(row));
-    sendDialogItemMessage(dlg, 103, list::SetCurSel, 1);
+    for (const char* row : {"Alpha", "Beta", "Gamma", "C_ECHO"}) sendDialogItemMessage(dlg, 103, list::AddString, 0, reinterpret_cast<LParam>(row));
+    sendDialogItemMessage(dlg, 103, list::SetCurSel, 3);
     checkDialogButton(dlg, 101, 1);
     setScrollRange(dialogItem(dlg, 104), sb::Bar::Control, 0, 255, false);
     setScrollPos(dialogItem(dlg, 104), sb::Bar::Control, 64, true);
@@ -240,7 +240,7 @@ TEST(Seams, DriverReadsTheModelOfTheDialog) {
                                   },
                                   0, ResId{std::string("every")}),
             12);
-  EXPECT_EQ(rows, (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"Alpha", "Beta", "Gamma", "C_ECHO"}));
   EXPECT_EQ(mark, 1);
   EXPECT_EQ(name, "Fred Bloggs");
 }
