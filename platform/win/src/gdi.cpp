@@ -442,7 +442,13 @@ bool penLine(Dc dc, Point a, Point b) {
   if (pen && pen->nullPen) return true;
   const Rgb c = pen ? pen->color : Rgb{};
   const int w = pen ? pen->width : 1;
-  if (d->kind == DcData::Kind::Printer) return true;
+  if (d->kind == DcData::Kind::Printer) {
+    if (d->printer && d->printer->inDocument) {
+      d->printer->printer().line(a, b, w, c);
+      d->printer->pageHasContent = true;
+    }
+    return true;
+  }
   auto s = surfaceOf(*d);
   if (!s) return true;
   state().backend->painter().line(s->target, s->clip, {a.x + s->origin.x, a.y + s->origin.y},

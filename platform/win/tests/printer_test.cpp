@@ -47,6 +47,33 @@ TEST_P(PrinterTest, PageCountAndTextPositions) {
   EXPECT_EQ(log->devices, (std::vector<std::string>{"PCL / HP LaserJet"}));
 }
 
+TEST_P(PrinterTest, PenLinesReachThePageWithTheirPen) {
+  auto log = testing::installRecordingPrinter();
+  const Dc dc = print::createPrinterDc("HPPCL", "PCL / HP LaserJet", "LPT1:");
+  ASSERT_TRUE(dc);
+  gdi::lineTo(dc, {5, 5});   // before the document: nothing to draw on
+  ASSERT_GT(print::startDoc(dc, "Printing Enquiry Results"), 0);
+  const Gdi pen = gdi::createPen(3, Rgb{128, 128, 128});
+  const Gdi before = gdi::selectObject(dc, pen);
+  gdi::moveTo(dc, {0, 100});
+  gdi::lineTo(dc, {2400, 100});   // a rule across the page
+  gdi::selectObject(dc, before);
+  gdi::selectObject(dc, gdi::hollowBrush());
+  gdi::rectangle(dc, Rect{10, 20, 110, 70});   // outlined with the default black pen
+  EXPECT_GT(print::endDoc(dc), 0);   // lines alone make a page
+  gdi::deleteDc(dc);
+  gdi::deleteObject(pen);
+  ASSERT_EQ(log->documents.size(), 1u);
+  ASSERT_EQ(log->documents[0].pages.size(), 1u);
+  const Rgb grey{128, 128, 128}, black{0, 0, 0};
+  EXPECT_EQ(log->documents[0].pages[0].lines,
+            (std::vector<testing::PrintedLine>{{{0, 100}, {2400, 100}, 3, grey},
+                                               {{10, 20}, {109, 20}, 1, black},
+                                               {{109, 20}, {109, 69}, 1, black},
+                                               {{109, 69}, {10, 69}, 1, black},
+                                               {{10, 69}, {10, 20}, 1, black}}));
+}
+
 TEST_P(PrinterTest, AbortProcedureRunsBeforeEveryEjectAndCanCancel) {
   auto log = testing::installRecordingPrinter();
   const Dc dc = print::createPrinterDc("d", "dev", "p");

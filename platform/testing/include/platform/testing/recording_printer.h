@@ -1,5 +1,5 @@
 #pragma once
-// A printer for tests: records documents, pages and the text placed on them, with
+// A printer for tests: records documents, pages and the text and lines placed on them, with
 // configurable metrics and failure injection.
 #include <memory>
 #include <string>
@@ -13,8 +13,15 @@ struct PrintedText {
   int x = 0, y = 0;
   std::string bytes;
 };
+struct PrintedLine {
+  Point from, to;
+  int width = 1;
+  Rgb colour;
+  friend bool operator==(const PrintedLine&, const PrintedLine&) = default;
+};
 struct PrintedPage {
   std::vector<PrintedText> texts;
+  std::vector<PrintedLine> lines;
 };
 struct PrintedDocument {
   std::string name;

@@ -18,7 +18,8 @@ namespace plat::print {
 // Spooler error results (negative).
 enum : int { Error = -1, Abort = -2, OutOfDisk = -4, OutOfMemory = -5, UserAbort = -3 };
 
-// What a page receives: text runs at device coordinates with the font used.
+// What a page receives: text runs at device coordinates with the font used, fills and
+// pen lines.
 struct PrinterMetrics {
   int horizontalRes = 2400;   // pixels across the printable page
   int verticalRes = 3150;
@@ -35,6 +36,8 @@ class Printer {
   virtual int startDocument(std::string_view name) = 0;     // > 0 on success
   virtual void text(int x, int y, std::string_view bytes, const gdi::FontDesc& font) = 0;
   virtual void fill(Rect, Rgb) {}
+  // A pen line from one device point to another (both ends drawn), `width` dots wide.
+  virtual void line(Point, Point, int /*width*/, Rgb) {}
   virtual int endPage() = 0;                                // > 0 on success
   virtual int endDocument() = 0;
   virtual void abortDocument() = 0;
