@@ -45,11 +45,28 @@ std::optional<speed_t> termiosSpeed(std::uint32_t baud) {
   }
 }
 
+// Closing a socket that still holds unread input makes the kernel send a reset,
+// and the far end may then lose the last bytes we sent it (a hang-up command).
+// So: stop sending, then read and drop input until the peer closes or stays
+// quiet, for at most half a second.
+void closeSocketGracefully(int fd) {
+  ::shutdown(fd, SHUT_WR);
+  char scrap[512];
+  for (int round = 0; round < 10; ++round) {
+    pollfd waiting{fd, POLLIN, 0};
+    if (::poll(&waiting, 1, 50) <= 0) return;
+    ssize_t got = ::recv(fd, scrap, sizeof scrap, MSG_DONTWAIT);
+    if (got <= 0 && !(got < 0 && (errno == EAGAIN || errno == EINTR))) return;
+  }
+}
+
 class FdDevice final : public Device {
  public:
   FdDevice(int fd, bool socket) : fd_(fd), socket_(socket) {}
   ~FdDevice() override {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ < 0) return;
+    if (socket_) closeSocketGracefully(fd_);
+    ::close(fd_);
   }
   FdDevice(const FdDevice&) = delete;
   FdDevice& operator=(const FdDevice&) = delete;

@@ -43,7 +43,7 @@ class TcpLine : public ::testing::Test {
     ASSERT_GE(modem, 0);
   }
   void TearDown() override {
-    close(port);
+    if (port >= 0) close(port);
     if (modem >= 0) ::close(modem);
     ::close(listener);
     ::unsetenv("DOS_COM2");
@@ -71,6 +71,23 @@ TEST_F(TcpLine, BytesBothWaysInOrder) {
   std::string got(15, '\0');
   ASSERT_EQ(::recv(modem, got.data(), got.size(), MSG_WAITALL), 15);
   EXPECT_EQ(got, "ATDT0800123456\r");
+}
+
+// A close with unread input must not reset the connection: the modem has to
+// receive the last command (the hang-up) and then an orderly end of stream.
+TEST_F(TcpLine, CloseWithUnreadInputStillDeliversTheLastCommand) {
+  const std::string chatter = pattern(500);
+  ASSERT_EQ(::send(modem, chatter.data(), chatter.size(), 0), 500);
+  ASSERT_TRUE(waitFor([&] { return takeError(port) == 500; }));
+  EXPECT_EQ(write(port, std::string_view("ATH0\r")), 5);
+  EXPECT_EQ(close(port), 0);
+  port = -1;
+
+  std::string got(5, '\0');
+  ASSERT_EQ(::recv(modem, got.data(), got.size(), MSG_WAITALL), 5);
+  EXPECT_EQ(got, "ATH0\r");
+  char after = 0;
+  EXPECT_EQ(::recv(modem, &after, 1, 0), 0) << "expected an orderly end of stream, errno " << errno;
 }
 
 TEST_F(TcpLine, FlushDropsWhatIsWaiting) {
