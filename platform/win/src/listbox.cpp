@@ -30,6 +30,7 @@ struct ListData : ControlData {
   int anchor = 0;
   int top = 0;
   std::vector<int> tabStops;   // dialog units
+  bool fittingHeight = false;  // inside its own resize to whole rows
   int horizontalExtent = 0;
 };
 
@@ -159,6 +160,21 @@ void paintList(Window w, Dc dc, ListData& l) {
   }
 }
 
+// A list box shows whole rows only: unless it asks otherwise it shrinks so that its client
+// height is a whole number of rows (never below one row).
+void fitWholeRows(Window w, ListData& l) {
+  const int h = rowHeight(w);
+  const int client = clientRect(w).height();
+  const int extra = client % h;
+  if (client <= h || extra == 0) return;
+  const Rect outer = windowRect(w);
+  const Window parent = parentOf(w);
+  const Point at = parent ? screenToClient(parent, Point{outer.left, outer.top}) : Point{outer.left, outer.top};
+  l.fittingHeight = true;
+  moveWindow(w, at.x, at.y, outer.width(), outer.height() - extra, true);
+  l.fittingHeight = false;
+}
+
 Result listProc(Window w, MessageId m, WParam wp, LParam lp) {
   WindowData* d = win(w);
   if (!d) return 0;
@@ -184,6 +200,7 @@ Result listProc(Window w, MessageId m, WParam wp, LParam lp) {
       if (d->redraw) redraw(w, *l);
       return 0;
     case msg::Size:
+      if (!(styleOf(w) & lbs::NoIntegralHeight) && !l->fittingHeight) fitWholeRows(w, *l);
       updateScroll(w, *l);
       return 0;
     case msg::SetFocus:

@@ -137,6 +137,22 @@ TEST_P(ListBoxTest, ItemRectsFollowTheTopIndexAndMatchWhereAClickLands) {
   EXPECT_EQ(sendMessage(l, list::GetItemRect, 0, 0), list::Err);
 }
 
+TEST_P(ListBoxTest, ShowsWholeRowsUnlessItAsksNotTo) {
+  const int h = rowY(make(0), 1) - rowY(make(0), 0);
+  for (const int height : {5 * h + h / 2 + 12, 3 * h + 12}) {
+    const Window free = makeChild(host, "LISTBOX", 9, ws::Border | lbs::NoIntegralHeight, {10, 10, 210, 10 + height});
+    const int room = clientRect(free).height();   // what the border leaves
+    const Window fitted = makeChild(host, "LISTBOX", 8, ws::Border, {10, 10, 210, 10 + height});
+    EXPECT_EQ(clientRect(fitted).height(), room / h * h) << height;
+    EXPECT_EQ(windowRect(fitted).height(), height - room % h) << height;
+    // A resize fits again.
+    moveWindow(fitted, 10, 10, 200, height + h / 2, true);
+    EXPECT_EQ(clientRect(fitted).height() % h, 0) << height;
+    destroyWindow(fitted);
+    destroyWindow(free);
+  }
+}
+
 TEST_P(ListBoxTest, AFullListRefusesMoreRows) {
   const Window l = make(0);
   sendMessage(l, msg::SetRedraw, 0);
