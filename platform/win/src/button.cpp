@@ -74,6 +74,9 @@ void paintButton(Window w, Dc dc) {
     gdi::fillRect(dc, r, gdi::stockBrush(colour::Face));
     const int border = k == bs::DefPushButton ? 2 : 1;
     for (int i = 0; i < border; ++i) gdi::frameRect(dc, Rect{r.left + i, r.top + i, r.right - i, r.bottom - i}, gdi::stockBrush(colour::Black));
+    // The outline's corners are cut, which rounds the button a little.
+    for (const Point corner : {Point{r.left, r.top}, Point{r.right - 1, r.top}, Point{r.left, r.bottom - 1}, Point{r.right - 1, r.bottom - 1}})
+      gdi::fillRect(dc, Rect{corner.x, corner.y, corner.x + 1, corner.y + 1}, bg);
     const Rect inner{r.left + border, r.top + border, r.right - border, r.bottom - border};
     if (b->pushed) {
       gdi::frameRect(dc, inner, gdi::stockBrush(colour::Shadow));
