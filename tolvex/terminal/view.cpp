@@ -96,9 +96,10 @@ void paintRow(TolvexSession& s, const std::uint8_t* cells, int n, std::uint8_t t
 
 void updateScrollRange(TolvexSession& s) {
   if (s.displayMode > DISPLAY_PLAIN) return;
-  const int maximum = std::max(1, s.lineCount - s.rowOffset);
+  // With the history switched off the bar has nothing to scroll to.
+  const int maximum = s.historyEnabled ? std::max(1, s.lineCount - s.rowOffset) : 1;
   if (maximum == s.vScrollMax) return;
-  s.vScrollMax = static_cast<int16_t>(s.historyEnabled ? maximum : 1);
+  s.vScrollMax = static_cast<int16_t>(maximum);
   Host& h = host();
   if (h.isWindow(s.textWindow)) h.setScrollRange(s.textWindow, ScrollBar::Vertical, 0, s.vScrollMax, false);
 }

@@ -43,6 +43,20 @@ TEST_F(ViewTest, ScrollBarStandsAtItsMaximumWhileLive) {
   EXPECT_EQ(host.vScrollPos, s.lineCount - 2);
 }
 
+TEST_F(ViewTest, ScrollRangeFollowsTheHistorySwitchEvenWithAFullRing) {
+  open({5, 10, 5, 5, true});  // 5 slots: the ring is full at 4 lines
+  lines(1, 12);
+  ASSERT_EQ(s.lineCount, 4);
+  ASSERT_EQ(host.vScrollMax, 4);
+  s.historyEnabled = 0;
+  lines(13, 13);  // lineCount stays 4, but the bar must drop to 1
+  EXPECT_EQ(s.vScrollMax, 1);
+  EXPECT_EQ(host.vScrollMax, 1);
+  s.historyEnabled = 1;
+  lines(14, 14);
+  EXPECT_EQ(host.vScrollMax, 4);
+}
+
 TEST_F(ViewTest, PaintFromAHistoryPositionShowsHistoryThenBuffer) {
   lines(1, 7);  // history 1..3, buffer 4..7 and an empty row
   host.draws.clear();
