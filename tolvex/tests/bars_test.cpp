@@ -159,6 +159,15 @@ TEST(LibraryLoad, RefusedWhenAClassCannotBeRegistered) {
   plat::host::stop();
 }
 
+TEST_F(BarsTest, ASecondLoadKeepsTheLoadedLibrary) {
+  ASSERT_EQ(LIBMAIN(0), 1);
+  const plat::Window bar{CREATESTATUSBAR(frame.v)};
+  ASSERT_TRUE(bar);
+  EXPECT_GT(plat::sendMessage(bar, BAR_LAYOUT, 0, TOLVEX_MAKELONG(600, 400)), 8);
+  const plat::Window text{CREATETXTWINDOW(frame.v)};
+  EXPECT_TRUE(text);
+}
+
 TEST_F(BarsTest, StatusBarLaysOutAlongTheBottom) {
   const plat::Window bar{CREATESTATUSBAR(frame.v)};
   ASSERT_TRUE(bar);

@@ -22,6 +22,9 @@ const std::array<tolvex::ClassEntry, 5> kBarClasses{{
 }  // namespace
 
 extern "C" int16_t LIBMAIN(TXHINSTANCE) {
+  // A second call would register the module again and, when its classes
+  // clash with the ones already there, tear down the library in use.
+  if (tolvex::libraryState().loaded) return 1;
   const TXHINSTANCE module = tolvex::installPlatformHost();
   if (module == 0 || !tolvex::startLibrary(module, kBarClasses)) {
     tolvex::removePlatformHost();

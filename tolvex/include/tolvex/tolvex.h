@@ -360,7 +360,8 @@ int16_t FORMATCONNECTEDTIME(TolvexSession* session, char* output);
 int16_t PRINTSUPPORT(int16_t op, PrintJob* job, int16_t count, const char* text);
 int16_t ABORTPROC(TXHDC printerDC, int16_t code);
 /* Load entry: the client calls it once the platform has started. Returns 1,
-   or 0 when a window class cannot be registered (the library must not be used). */
+   or 0 when a window class cannot be registered (the library must not be used).
+   Called again while loaded, it returns 1 and changes nothing. */
 int16_t LIBMAIN(TXHINSTANCE instance);
 int16_t WEP(int16_t exitCode);
 
