@@ -68,6 +68,7 @@ void RunMerge(benchmark::State& state, bool spread, int count) {
   const std::string listPath = source + "input.lst";
   std::ofstream(listPath, std::ios::binary) << list;
   std::size_t bytesWritten = 0;
+  std::vector<std::string> used;
   for (auto _ : state) {
     state.PauseTiming();
     const std::string dir = ScratchDir();
@@ -80,10 +81,14 @@ void RunMerge(benchmark::State& state, bool spread, int count) {
     if (!r.complete()) state.SkipWithError("merge incomplete");
     bytesWritten = 0;
     for (const auto& e : fs::directory_iterator(dir)) bytesWritten += fs::file_size(e.path());
-    fs::remove_all(dir);
+    // Removed only after the last iteration: deleting files between timed
+    // merges would make the next merge's file creation pay for them (on ext4
+    // without a journal new inodes skip those freed moments ago).
+    used.push_back(dir);
     state.ResumeTiming();
   }
   state.counters["bytes_on_disk"] = static_cast<double>(bytesWritten);
+  for (const auto& dir : used) fs::remove_all(dir);
   fs::remove_all(source);
 }
 
