@@ -265,8 +265,10 @@ extern "C" TXLRESULT BUTTONWNDPROC(TXHWND window, uint16_t message, TXWPARAM wp,
       return b && static_cast<std::uint16_t>(wp) == b->command ? 1 : 0;
     case BB_SET:
       if (b && lp) {
-        if (b->picture) plat::gdi::deleteObject(plat::Gdi{b->picture});
         const auto* desc = reinterpret_cast<const ButtonDesc*>(lp);
+        // A description that names the picture already held (to change the
+        // command or the enabled flag) must not delete it from under itself.
+        if (b->picture && b->picture != desc->picture) plat::gdi::deleteObject(plat::Gdi{b->picture});
         *b = ButtonData{desc->owner, desc->command, desc->param, desc->picture,
                         static_cast<std::uint16_t>(desc->enabled), 0, 0};
       }

@@ -245,6 +245,23 @@ TEST_F(BarsTest, FindInsertAndDelete) {
   EXPECT_EQ(plat::sendMessage(bar, BAR_LAYOUT, 0, TOLVEX_MAKELONG(300, 0)), (46 * 5 + 2) - 1);
 }
 
+TEST_F(BarsTest, ButtonOwnsItsPictureAcrossNewDescriptions) {
+  const plat::Window bar{CREATEBUTTONBAR(frame.v)};
+  const plat::Gdi first = plat::gdi::createBitmap(54, 34);
+  const plat::Gdi second = plat::gdi::createBitmap(54, 34);
+  ButtonDesc desc{frame.v, 70, 0, first.v, 1};
+  plat::sendMessage(bar, BAR_ADD, 0, reinterpret_cast<plat::LParam>(&desc));
+  desc.enabled = 0;  // the same picture, now disabled: the picture must survive
+  plat::sendMessage(bar, BB_SET, 0, reinterpret_cast<plat::LParam>(&desc));
+  EXPECT_TRUE(plat::gdi::isObject(first));
+  desc.picture = second.v;  // a new picture replaces and deletes the old one
+  plat::sendMessage(bar, BB_SET, 0, reinterpret_cast<plat::LParam>(&desc));
+  EXPECT_FALSE(plat::gdi::isObject(first));
+  EXPECT_TRUE(plat::gdi::isObject(second));
+  plat::destroyWindow(bar);  // the button deletes the picture it holds
+  EXPECT_FALSE(plat::gdi::isObject(second));
+}
+
 TEST_F(BarsTest, LightsBarKeepsTheStates) {
   const plat::Window bar{CREATELIGHTSBAR(frame.v)};
   const plat::Result height = plat::sendMessage(bar, BAR_LAYOUT, 0, TOLVEX_MAKELONG(600, 300));
