@@ -6,6 +6,7 @@
 #include <array>
 
 #include "terminal/internal.h"
+#include "terminal/screen_buffer.h"
 #include "util/host.h"
 
 namespace tolvex {
@@ -34,13 +35,28 @@ thread_local BatchTracker* currentBatch = nullptr;
 
 bool isLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// Low nibble of each character as a decimal digit; saturates instead of wrapping.
-int parseParam(const std::uint8_t* text, int length) {
-  if (length == 0) return 1;
-  long value = 0;
-  for (int i = 0; i < length; ++i) value = std::min<long>(value * 10 + (text[i] & 0x0F), 32767);
-  return static_cast<int>(value);
-}
+constexpr int kKeptEscape = static_cast<int>(sizeof(TolvexSession::escBuffer));
+constexpr int kMaxParams = 16;
+
+// What an escape byte does to the parameter scan. Any other byte adds its low
+// nibble as a decimal digit.
+enum EscapeByte : std::uint8_t { kDigit, kSeparator, kFinal, kStop };
+struct EscapeByteTable {
+  std::array<EscapeByte, 256> kind{};
+  constexpr EscapeByteTable() {
+    for (int c = 'A'; c <= 'Z'; ++c) kind[c] = kind[c + 'a' - 'A'] = kFinal;
+    kind[';'] = kSeparator;
+    for (std::uint8_t c : {kBS, kLF, kFF, kCR, kESC}) kind[c] = kStop;
+  }
+};
+constexpr EscapeByteTable kEscapeBytes;
+
+// Parameters of "ESC [ p1 ; p2 ... final": the first 16, each saturating at
+// 32767, an empty one counting as 1. There is always at least one.
+struct EscapeParams {
+  std::array<int, kMaxParams> values;
+  int count = 0;
+};
 
 // Rule W: the window row that shows buffer row r.
 void windowRowFromBuffer(TolvexSession& s, int r) {
@@ -52,72 +68,58 @@ void windowRowFromBuffer(TolvexSession& s, int r) {
 void clearAndHome(TolvexSession& s) {
   s.bufRow = s.rowsShown;
   CLEARSCR(&s);
-  BLKSCRMGR(SCR_MOVE_ROW, &s, s.bufRows, nullptr);
+  screen::moveRow(s, s.bufRows);
   BLKSCRMGR(SCR_RESET, &s, 0, nullptr);
 }
 
-void applyEscape(TolvexSession& s, int finalIndex) {
-  const std::uint8_t* seq = s.escBuffer;
-  if (finalIndex < 2 || seq[1] != '[') return;
-  std::array<int, 16> params;  // the scan below always fills params[0] (finalIndex >= 2)
-  int paramCount = 0;
-  int start = 2;
-  for (int i = 2; i <= finalIndex; ++i) {
-    if (i == finalIndex || seq[i] == ';') {
-      if (paramCount < static_cast<int>(params.size()))
-        params[paramCount++] = parseParam(seq + start, i - start);
-      start = i + 1;
-    }
-  }
-  const int n = params[0];
-  switch (seq[finalIndex]) {
+void eraseLine(TolvexSession& s) {
+  static const std::array<std::uint8_t, TOLVEX_MAX_COLUMNS> spaces = [] {
+    std::array<std::uint8_t, TOLVEX_MAX_COLUMNS> a{};
+    a.fill(' ');
+    return a;
+  }();
+  const int count = s.bufCols - s.winCol + 1;
+  if (count > 0) drawAtCursor(s, spaces.data(), std::min(count, TOLVEX_MAX_COLUMNS));
+  screen::eraseToEnd(s);
+}
+
+void applyEscape(TolvexSession& s, std::uint8_t final, const EscapeParams& p) {
+  const int n = p.values[0];
+  switch (final) {
     case 'A':
-      BLKSCRMGR(SCR_MOVE_ROW, &s, static_cast<int16_t>(-n), nullptr);
+      screen::moveRow(s, -n);
       windowRowFromBuffer(s, s.bufRow);
       break;
-    case 'B': {
-      const int target = std::min(s.bufRow + n, static_cast<int>(s.bufRows));
-      BLKSCRMGR(SCR_SET_ROW, &s, static_cast<int16_t>(target), nullptr);
+    case 'B':
+      screen::setRow(s, std::min(s.bufRow + n, static_cast<int>(s.bufRows)));
       windowRowFromBuffer(s, s.bufRow);
       break;
-    }
     case 'C': {
       const int m = std::max(0, std::min(n, s.bufCols - s.winCol));
       s.winCol = static_cast<int16_t>(s.winCol + m);
-      BLKSCRMGR(SCR_MOVE_COL, &s, static_cast<int16_t>(m), nullptr);
+      screen::moveColumn(s, m);
       break;
     }
     case 'D':
       s.winCol = static_cast<int16_t>(std::max(1, s.winCol - n));
-      BLKSCRMGR(SCR_MOVE_COL, &s, static_cast<int16_t>(-n), nullptr);
+      screen::moveColumn(s, -n);
       break;
     case 'H':
-    case 'f': {
-      const int row = paramCount >= 1 ? params[0] : 1;
-      const int col = paramCount >= 2 ? params[1] : 1;
-      BLKSCRMGR(SCR_SET_ROW, &s, static_cast<int16_t>(row), nullptr);
-      BLKSCRMGR(SCR_SET_COL, &s, static_cast<int16_t>(col), nullptr);
+    case 'f':
+      screen::setRow(s, n);
+      screen::setColumn(s, p.count >= 2 ? p.values[1] : 1);
       windowRowFromBuffer(s, s.bufRow);
       s.winCol = s.bufCol;
       break;
-    }
     case 'J':
       clearAndHome(s);
       break;
-    case 'K': {
-      static const std::array<std::uint8_t, TOLVEX_MAX_COLUMNS> spaces = [] {
-        std::array<std::uint8_t, TOLVEX_MAX_COLUMNS> a{};
-        a.fill(' ');
-        return a;
-      }();
-      const int count = s.bufCols - s.winCol + 1;
-      if (count > 0) drawAtCursor(s, spaces.data(), std::min(count, TOLVEX_MAX_COLUMNS));
-      BLKSCRMGR(SCR_ERASE_EOL, &s, 0, nullptr);
+    case 'K':
+      eraseLine(s);
       break;
-    }
     case 'm':
       if (s.ansiColors)
-        for (int i = 0; i < paramCount; ++i) PROCESSCOLORFUNC(&s, static_cast<int16_t>(params[i]));
+        for (int i = 0; i < p.count; ++i) PROCESSCOLORFUNC(&s, static_cast<int16_t>(p.values[i]));
       break;
     case 's':
       s.savedWinRow = s.winRow;
@@ -126,8 +128,8 @@ void applyEscape(TolvexSession& s, int finalIndex) {
       break;
     case 'u':
       s.winCol = s.savedCol;
-      BLKSCRMGR(SCR_SET_ROW, &s, s.savedBufRow, nullptr);
-      BLKSCRMGR(SCR_SET_COL, &s, s.savedCol, nullptr);
+      screen::setRow(s, s.savedBufRow);
+      screen::setColumn(s, s.savedCol);
       windowRowFromBuffer(s, s.bufRow);
       break;
     default:
@@ -135,10 +137,38 @@ void applyEscape(TolvexSession& s, int finalIndex) {
   }
 }
 
+// Scans the parameter bytes text[0..length) (everything between "ESC [" and
+// the final byte) in one pass.
+void parseParams(const std::uint8_t* text, int length, EscapeParams& p) {
+  int value = 0;
+  bool empty = true;
+  for (int i = 0; i < length; ++i) {
+    const std::uint8_t c = text[i];
+    if (c == ';') {
+      if (p.count < kMaxParams) p.values[p.count++] = empty ? 1 : value;
+      value = 0;
+      empty = true;
+    } else {
+      value = std::min(value * 10 + (c & 0x0F), 32767);
+      empty = false;
+    }
+  }
+  if (p.count < kMaxParams) p.values[p.count++] = empty ? 1 : value;
+}
+
+// A sequence gathered in escBuffer, its final byte at finalIndex.
+void applyCollectedEscape(TolvexSession& s, int finalIndex) {
+  const std::uint8_t* seq = s.escBuffer;
+  if (finalIndex < 2 || seq[1] != '[') return;
+  EscapeParams p;
+  parseParams(seq + 2, finalIndex - 2, p);
+  applyEscape(s, seq[finalIndex], p);
+}
+
 // Consumes escape bytes from `data`; returns how many. Ends at the first letter.
 // Only the first 24 bytes are kept; a longer sequence is dropped whole.
 int collectEscape(TolvexSession& s, const std::uint8_t* data, int n, const std::array<bool, 256>* stopAt = nullptr) {
-  constexpr int kKept = static_cast<int>(sizeof s.escBuffer);
+  constexpr int kKept = kKeptEscape;
   int length = s.escLength;  // kept in a local: the loop runs once per escape byte
   for (int i = 0; i < n; ++i) {
     const std::uint8_t c = data[i];
@@ -151,7 +181,7 @@ int collectEscape(TolvexSession& s, const std::uint8_t* data, int n, const std::
     if (isLetter(c)) {
       s.inEscape = 0;
       s.escLength = 0;
-      if (length <= kKept) applyEscape(s, length - 1);
+      if (length <= kKept) applyCollectedEscape(s, length - 1);
       return i + 1;
     }
   }
@@ -159,8 +189,7 @@ int collectEscape(TolvexSession& s, const std::uint8_t* data, int n, const std::
   return n;
 }
 
-void followCursor(TolvexSession& s) {
-  if (s.displayMode > DISPLAY_PLAIN) return;
+void followCursorSlow(TolvexSession& s) {
   if (s.winCol > s.bufCols) {
     s.winCol = 1;
     ++s.winRow;
@@ -190,6 +219,15 @@ void followCursor(TolvexSession& s) {
   s.rowsShown = s.rowsUsed;
 }
 
+// Keeps the window cursor on the window: wraps past the last column and
+// scrolls when the buffer gained rows below the window. Most calls find
+// nothing to do; they return at once.
+inline void followCursor(TolvexSession& s) {
+  if (s.displayMode > DISPLAY_PLAIN) return;
+  if (s.winCol <= s.bufCols && s.rowsUsed == s.rowsShown) return;
+  followCursorSlow(s);
+}
+
 // Ordinary bytes: as many as stay on the current row of both the window and
 // the buffer (they may differ after a bare LF at the bottom).
 int outputOrdinary(TolvexSession& s, const std::uint8_t* data, int n) {
@@ -199,7 +237,7 @@ int outputOrdinary(TolvexSession& s, const std::uint8_t* data, int n) {
                        : std::max(1, std::min(s.bufCols - s.bufCol + 1, s.bufCols - s.winCol + 1));
   const int d = std::min(n, room);
   drawAtCursor(s, data, d);
-  BLKSCRMGR(SCR_WRITE, &s, static_cast<int16_t>(d), const_cast<std::uint8_t*>(data));
+  screen::write(s, data, d);
   s.winCol = static_cast<int16_t>(s.winCol + d);
   followCursor(s);
   return d;
@@ -212,27 +250,27 @@ void processControl(TolvexSession& s, std::uint8_t c) {
     case kCR:
       s.winCol = 1;
       if (s.inEscape) collectEscape(s, &c, 1);
-      else BLKSCRMGR(SCR_SET_COL, &s, 1, nullptr);
+      else screen::setColumn(s, 1);
       followCursor(s);
       return;
     case kLF:
       ++s.winRow;
       if (s.inEscape) collectEscape(s, &c, 1);
-      else BLKSCRMGR(SCR_MOVE_ROW, &s, 1, nullptr);
+      else screen::moveRow(s, 1);
       followCursor(s);
       return;
     case kBS:
       if (s.winCol <= 1) return;
       --s.winCol;
-      BLKSCRMGR(SCR_MOVE_COL, &s, -1, nullptr);
+      screen::moveColumn(s, -1);
       if (s.inEscape) {
         collectEscape(s, &space, 1);
       } else {
         drawAtCursor(s, &space, 1);
-        BLKSCRMGR(SCR_WRITE, &s, 1, const_cast<std::uint8_t*>(&space));
+        screen::write(s, &space, 1);
         ++s.winCol;
       }
-      BLKSCRMGR(SCR_MOVE_COL, &s, -1, nullptr);
+      screen::moveColumn(s, -1);
       --s.winCol;
       return;
     case kFF:
@@ -240,7 +278,7 @@ void processControl(TolvexSession& s, std::uint8_t c) {
       if (s.inEscape) {
         collectEscape(s, &c, 1);
       } else {
-        BLKSCRMGR(SCR_MOVE_ROW, &s, s.bufRows, nullptr);
+        screen::moveRow(s, s.bufRows);
         BLKSCRMGR(SCR_RESET, &s, 0, nullptr);
       }
       followCursor(s);
@@ -256,12 +294,64 @@ void processControl(TolvexSession& s, std::uint8_t c) {
   }
 }
 
+// An escape sequence that lies whole in `data` (data[0] is ESC), with no
+// control byte before its final letter and short enough to be kept, is
+// copied, parsed and applied in one pass; the result is that of collecting it
+// byte by byte. Returns the bytes used, or 0 to leave it to the collector.
+int wholeEscape(TolvexSession& s, const std::uint8_t* data, int n) {
+  const int limit = std::min(n, kKeptEscape);
+  if (limit < 2) return 0;
+  const std::uint8_t second = data[1];
+  const EscapeByte secondKind = kEscapeBytes.kind[second];
+  if (secondKind == kStop) return 0;
+  s.escBuffer[0] = kESC;
+  s.escBuffer[1] = second;
+  int end = 1;
+  EscapeParams p;
+  if (secondKind != kFinal) {
+    int value = 0;
+    bool empty = true;
+    for (end = 2;; ++end) {
+      if (end == limit) return 0;
+      const std::uint8_t c = data[end];
+      s.escBuffer[end] = c;
+      const EscapeByte kind = kEscapeBytes.kind[c];
+      if (kind == kDigit) {
+        value = std::min(value * 10 + (c & 0x0F), 32767);
+        empty = false;
+      } else if (kind == kSeparator) {
+        if (p.count < kMaxParams) p.values[p.count++] = empty ? 1 : value;
+        value = 0;
+        empty = true;
+      } else if (kind == kFinal) {
+        if (p.count < kMaxParams) p.values[p.count++] = empty ? 1 : value;
+        break;
+      } else {
+        return 0;
+      }
+    }
+  }
+  // The collector follows the cursor after the ESC and after the sequence.
+  followCursor(s);
+  s.inEscape = 0;
+  s.escLength = 0;
+  if (end >= 2 && second == '[') applyEscape(s, data[end], p);
+  followCursor(s);
+  return end + 1;
+}
+
 void processBytes(TolvexSession& s, const std::uint8_t* data, int length) {
   const auto& controls = s.displayMode == DISPLAY_ANSI ? kControls.ansi : kControls.plain;
   int i = 0;
   while (i < length) {
     const std::uint8_t c = data[i];
     if (controls[c]) {
+      if (c == kESC && !s.inEscape) {
+        if (const int used = wholeEscape(s, data + i, length - i)) {
+          i += used;
+          continue;
+        }
+      }
       processControl(s, c);
       ++i;
       continue;

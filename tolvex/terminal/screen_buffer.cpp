@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "terminal/internal.h"
+#include "terminal/screen_buffer.h"
 #include "util/memory.h"
 
 namespace tolvex {
@@ -164,6 +165,15 @@ int writeCells(TolvexSession& s, const std::uint8_t* data, int count) {
   return 0;
 }
 
+void eraseToEnd(TolvexSession& s) {
+  std::uint8_t* row = rowAt(s, s.bufRow);
+  if (!row) {
+    MSGNOTIFY(&s, TXERR_ROW_ERASE);
+    return;
+  }
+  blankRow(s, row, s.bufCol);
+}
+
 bool sizeIsSound(int rows, int cols) {
   return cols >= 1 && cols <= TOLVEX_MAX_COLUMNS && rows >= 1 &&
          static_cast<long>(rows) * (cols * 3 + kRowHeader) <= 0xFFFF;
@@ -280,6 +290,28 @@ void updateRowOffset(TolvexSession& s, bool reset) {
   CALCBSOFF(&s, BSOFF_SET, 0);
 }
 
+namespace screen {
+
+void moveRow(TolvexSession& s, int count) {
+  if (hasScreen(s)) tolvex::moveRow(s, count, false);
+}
+void setRow(TolvexSession& s, int row) {
+  if (hasScreen(s)) tolvex::moveRow(s, row, true);
+}
+void moveColumn(TolvexSession& s, int count) {
+  if (hasScreen(s)) tolvex::moveColumn(s, count);
+}
+void setColumn(TolvexSession& s, int column) {
+  if (hasScreen(s)) tolvex::setColumn(s, column);
+}
+void write(TolvexSession& s, const std::uint8_t* data, int count) {
+  if (hasScreen(s) && count > 0 && data) writeCells(s, data, count);
+}
+void eraseToEnd(TolvexSession& s) {
+  if (hasScreen(s)) tolvex::eraseToEnd(s);
+}
+
+}  // namespace screen
 }  // namespace tolvex
 
 using namespace tolvex;
@@ -310,15 +342,9 @@ extern "C" int16_t BLKSCRMGR(int16_t op, TolvexSession* session, int16_t count, 
     case SCR_WRITE:
       if (count <= 0 || !data) return 0;
       return static_cast<int16_t>(writeCells(s, static_cast<const std::uint8_t*>(data), count));
-    case SCR_ERASE_EOL: {
-      std::uint8_t* row = rowAt(s, s.bufRow);
-      if (!row) {
-        MSGNOTIFY(&s, TXERR_ROW_ERASE);
-        return 0;
-      }
-      blankRow(s, row, s.bufCol);
+    case SCR_ERASE_EOL:
+      eraseToEnd(s);
       return 0;
-    }
     case SCR_MOVE_COL: moveColumn(s, count); return 0;
     case SCR_MOVE_ROW: moveRow(s, count, false); return 0;
     case SCR_SET_ROW: moveRow(s, count, true); return 0;
