@@ -360,7 +360,10 @@ extern "C" int16_t EXTRACTLINE(TolvexSession* session, int16_t type, int16_t row
   auto fromHistory = [&](int index) -> int16_t {
     return static_cast<int16_t>(BUFMGR(HIST_GET, &s, static_cast<int16_t>(index), buffer) / 3);
   };
-  if (p <= 0 || !hasHistory(s)) return fromBuffer(row - p + 1);
+  if (p <= 0) return fromBuffer(row - p + 1);
+  // Without a history there is nothing above the buffer: the view, like the
+  // paint, starts at buffer row 1.
+  if (!hasHistory(s)) return fromBuffer(row + 1);
   const int e = s.nextLine - s.viewLine;
   if (e >= 0) return row < e ? fromHistory(s.viewLine + row) : fromBuffer(row - e + 1);
   int f = s.viewLine + row;

@@ -212,5 +212,29 @@ TEST_F(HistoryTest, SaveDataReportsMissingBufferAndEmptyInput) {
   EXPECT_EQ(host.boxes[1], "Error 4000 Detected\nTerminate?");
 }
 
+// A window taller than a full buffer, with no history to fill the rows above:
+// the view shows buffer row 1 on top, and EXTRACTLINE must read the same rows.
+TEST(ExtractLineWithoutHistory, ReadsTheRowsThePaintShows) {
+  RecordingHost host;
+  TolvexSession s{};
+  s.charWidth = 8;
+  s.charHeight = 16;
+  ASSERT_EQ(BLKSCRMGR(SCR_CREATE, &s, 0, TOLVEX_SIZE(3, 10)), 0);
+  SETSESSIONGEOMETRY(&s, TOLVEX_MAKELONG(84, 5 * 16));
+  const std::string first = "abc", third = "xy";
+  BLKSCRMGR(SCR_WRITE, &s, static_cast<int16_t>(first.size()), const_cast<char*>(first.data()));
+  BLKSCRMGR(SCR_SET_ROW, &s, 3, nullptr);
+  BLKSCRMGR(SCR_SET_COL, &s, 1, nullptr);
+  BLKSCRMGR(SCR_WRITE, &s, static_cast<int16_t>(third.size()), const_cast<char*>(third.data()));
+  ASSERT_GT(s.rowOffset, 0);
+  s.rowsShown = 3;  // as display processing counts the rows it has reached
+  std::array<uint8_t, TOLVEX_MAX_LINE_BYTES> cells{};
+  ASSERT_EQ(EXTRACTLINE(&s, EXTRACT_CELLS, 0, cells.data()), 3);
+  EXPECT_EQ(cells[2], 'a');
+  ASSERT_EQ(EXTRACTLINE(&s, EXTRACT_CELLS, 2, cells.data()), 2);
+  EXPECT_EQ(cells[2], 'x');
+  BLKSCRMGR(SCR_FREE, &s, 0, nullptr);
+}
+
 }  // namespace
 }  // namespace tolvex::testing
