@@ -159,7 +159,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewCase{"RelativeBackStopsAtOldest", 12, 24, -5, 4, 3},
                       ViewCase{"RelativeForwardStopsAtNewest", 3, 24, 5, 1, 2},
                       ViewCase{"RelativePastTheEndToNewest", 12, 24, 5, 8, 1},
-                      ViewCase{"RelativeZeroKeeps", 12, 24, 0, 5, 5}),
+                      ViewCase{"RelativeZeroKeeps", 12, 24, 0, 5, 5},
+                      // 12 lines in 10 slots: oldest 3, write position 2, newest 1.
+                      ViewCase{"RelativeBackAcrossTheWrap", 12, 24, -3, 1, 8},
+                      ViewCase{"RelativeBackWithinTheWrappedPart", 12, 24, -1, 1, 0},
+                      ViewCase{"RelativeForwardAcrossTheWrap", 12, 24, 1, 9, 0},
+                      ViewCase{"RelativeForwardStopsAtNewestAfterTheWrap", 12, 24, 4, 0, 1}),
     [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HistoryTest, RingDistances) {
