@@ -17,6 +17,13 @@ constexpr int kRectBytes = 8;
 
 int listCapacity(const TolvexSession& s) { return std::max<int>({s.historyLines, s.visibleRows + 1, 1}); }
 
+// Rectangles the list made at button down has room for: the window may grow
+// (or the history be resized) while a selection is on, and the list may not.
+int roomOf(TXHANDLE list) {
+  const std::size_t bytes = memory::sizeOf(list);
+  return bytes < 2 + kRectBytes ? 0 : static_cast<int>((bytes - 2) / kRectBytes);
+}
+
 std::uint16_t countOf(const std::uint8_t* list) {
   std::uint16_t c;
   std::memcpy(&c, list, 2);
@@ -31,9 +38,9 @@ void putRect(std::uint8_t* list, int i, const TolvexRect& r) { std::memcpy(list 
 
 struct Point { int x, y; };
 
-void computeSelection(TolvexSession& s, TolvexPoint pa, TolvexPoint pb, std::uint8_t* list) {
+void computeSelection(TolvexSession& s, TolvexPoint pa, TolvexPoint pb, std::uint8_t* list, int capacity) {
   const int w = s.charWidth, h = s.charHeight;
-  const int capacity = listCapacity(s);
+  if (capacity < 1) return;
   std::memset(list, 0, 2 + static_cast<std::size_t>(capacity) * kRectBytes);
   s.selectedChars = 0;
   if (w <= 0 || h <= 0) return;
@@ -85,12 +92,12 @@ void computeSelection(TolvexSession& s, TolvexPoint pa, TolvexPoint pb, std::uin
   }
 }
 
-void invertRects(TolvexSession& s, const std::uint8_t* list, const std::uint8_t* other) {
-  if (!list) return;
+void invertRects(TolvexSession& s, const std::uint8_t* list, TXHANDLE listHandle, const std::uint8_t* other) {
+  if (!list || roomOf(listHandle) < 1) return;
   Host& h = host();
   const TXHDC dc = h.getDC(s.textWindow);
-  int k = other ? countOf(other) + 1 : 0;
-  const int count = std::min<int>(countOf(list), listCapacity(s) - 1);
+  const int count = std::min<int>(countOf(list), roomOf(listHandle) - 1);
+  int k = other ? std::min<int>(countOf(other), count) + 1 : 0;
   for (int i = 0; i <= count; ++i) {
     if (k > 0) {
       --k;
@@ -127,8 +134,8 @@ void selectionButtonDown(TolvexSession& s, TolvexPoint p) {
   }
   s.selTracking = s.selActive = 1;
   s.selAnchor = s.selPoint = p;
-  computeSelection(s, s.selAnchor, s.selAnchor, s.selRects);
-  invertRects(s, s.selRects, nullptr);
+  computeSelection(s, s.selAnchor, s.selAnchor, s.selRects, roomOf(s.selRectsHandle));
+  invertRects(s, s.selRects, s.selRectsHandle, nullptr);
   swapLists(s);
   host().setCapture(s.textWindow);
 }
@@ -136,9 +143,9 @@ void selectionButtonDown(TolvexSession& s, TolvexPoint p) {
 void selectionTrack(TolvexSession& s, TolvexPoint p) {
   if (!s.selRects || !s.selPrevRects) return;
   s.selPoint = p;
-  computeSelection(s, s.selAnchor, s.selPoint, s.selRects);
-  invertRects(s, s.selPrevRects, s.selRects);
-  invertRects(s, s.selRects, s.selPrevRects);
+  computeSelection(s, s.selAnchor, s.selPoint, s.selRects, roomOf(s.selRectsHandle));
+  invertRects(s, s.selPrevRects, s.selPrevRectsHandle, s.selRects);
+  invertRects(s, s.selRects, s.selRectsHandle, s.selPrevRects);
   swapLists(s);
 }
 
@@ -158,7 +165,7 @@ extern "C" int16_t CLEANUPRECTQ(TolvexSession* session) {
   TolvexSession& s = *session;
   if (s.selRectsHandle == 0) return 0;
   s.selActive = s.selTracking = 0;
-  invertRects(s, s.selPrevRects, nullptr);
+  invertRects(s, s.selPrevRects, s.selPrevRectsHandle, nullptr);
   if (s.selectionShown) {
     s.selectionShown = 0;
     host().postMessage(s.frameWindow, TXM_SELCHANGED, 0, 0);

@@ -123,5 +123,17 @@ TEST_F(SelectionTest, DraggingFarBelowTheWindowStaysInTheLists) {
   EXPECT_EQ(drawn().size(), 1u);
 }
 
+TEST_F(SelectionTest, AWindowThatGrowsDuringADragKeepsTheListsInBounds) {
+  open({25, 80, 2, 10, true});  // lists made for 10 + 1 rows
+  push("x");
+  mouse(wm::LButtonDown, 10, 5);
+  SETSESSIONGEOMETRY(&s, TOLVEX_MAKELONG(80 * 8 + 4, 25 * 16));
+  mouse(wm::MouseMove, 10, 32767);
+  EXPECT_EQ(drawn().size(), 11u);  // as many rows as the lists hold
+  mouse(wm::LButtonUp, 10, 32767);
+  CLEANUPRECTQ(&s);
+  EXPECT_EQ(s.selRectsHandle, 0);
+}
+
 }  // namespace
 }  // namespace tolvex::testing
