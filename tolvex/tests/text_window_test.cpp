@@ -1,6 +1,9 @@
 // The text window: geometry, caret, keys and the window procedure.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "screen_fixture.h"
 #include "util/window_messages.h"
 
@@ -137,6 +140,52 @@ TEST_F(ScreenTest, ThumbTrackMovesTheViewWithinTheHistory) {
   TXTWINDOWWNDPROC(RecordingHost::kTextWindow, wm::VScroll, 4, -50);
   EXPECT_EQ(s.backScroll, s.lineCount);
 }
+
+// Keys from the live view of a 5-row window on a 5-row buffer whose history
+// holds "1", "2", "3" (ring slots 0-2, write position 3, rowOffset 0).
+struct KeyCase {
+  const char* name;
+  std::vector<int> keys;
+  int displayMode;
+  int backScroll, viewLine, beeps;
+};
+
+class KeyTableTest : public ScreenTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(KeyTableTest, MovesTheView) {
+  const KeyCase& c = GetParam();
+  open({5, 10, 20, 5, true});
+  for (int i = 1; i <= 7; ++i) push(std::to_string(i) + "\r\n");
+  ASSERT_EQ(s.lineCount, 3);
+  ASSERT_EQ(s.rowOffset, 0);
+  ASSERT_EQ(s.backScroll, 0);
+  host.beeps = 0;
+  s.displayMode = static_cast<int16_t>(c.displayMode);
+  for (int key : c.keys) EXPECT_EQ(VKKEY(&s, static_cast<int16_t>(key)), 0);
+  EXPECT_EQ(s.backScroll, c.backScroll);
+  EXPECT_EQ(s.viewLine, c.viewLine);
+  EXPECT_EQ(host.beeps, c.beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyTableTest,
+    ::testing::Values(
+        // A page back asks for 5 lines; the history has 3, so the oldest is on top.
+        KeyCase{"PageUpStopsAtTheOldest", {33}, 0, 3, 0, 0},
+        KeyCase{"PageUpAgainBeeps", {33, 33}, 0, 3, 0, 1},
+        KeyCase{"PageDownReturnsToLive", {33, 34}, 0, 0, 2, 0},
+        KeyCase{"PageDownWhenLiveBeeps", {34}, 0, 0, 2, 1},
+        KeyCase{"UpOneLine", {38}, 0, 1, 2, 0},
+        KeyCase{"UpTwoLines", {38, 38}, 0, 2, 1, 0},
+        KeyCase{"UpTwiceDownOnce", {38, 38, 40}, 0, 1, 2, 0},
+        KeyCase{"HomeShowsTheWholeHistory", {36}, 0, 3, 0, 0},
+        KeyCase{"HomeThenEnd", {36, 35}, 0, 0, 2, 0},
+        KeyCase{"EndWhenLiveBeeps", {35}, 0, 0, 2, 1},
+        KeyCase{"EscapeDoesNothing", {27}, 0, 0, 2, 0},
+        KeyCase{"PlainModeScrollsToo", {38}, 1, 1, 2, 0},
+        KeyCase{"TerminalKeysIdleWhenOff", {33, 36, 38, 40, 34, 35}, 2, 0, 2, 0},
+        KeyCase{"LeftAtZeroBeepsEvenWhenOff", {37}, 2, 0, 2, 1}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tolvex::testing
