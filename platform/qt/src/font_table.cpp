@@ -1,9 +1,14 @@
 #include "font_table.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
 #include <QString>
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <utility>
 
 #include "charset.h"
 
@@ -50,6 +55,56 @@ int pixelsForCellHeight(FontChoice choice, int height) {
     else break;
   }
   return best;
+}
+
+// Fonts up to this cell height are measured glyph by glyph for the lift.
+constexpr int kLiftedCellLimit = 64;
+
+// The first and last image rows with ink when the glyph is drawn with its baseline at
+// `baseline`; nullopt for a glyph without ink.
+std::optional<std::pair<int, int>> inkRows(const QRawFont& raw, quint32 glyph, int width, int baseline,
+                                           int imageHeight) {
+  QImage image(std::max(1, width * 2 + 8), imageHeight, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes({glyph});
+    run.setPositions({QPointF(0, 0)});
+    painter.drawGlyphRun(QPointF(width / 2 + 4, baseline), run);
+  }
+  int first = -1, last = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (row[x] != qRgb(255, 255, 255)) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+    }
+  }
+  if (first < 0) return std::nullopt;
+  return std::pair{first, last};
+}
+
+// Lifts every glyph of a small font by one pixel, except those that reach both the top
+// and the bottom row of the cell. Larger fonts have room enough below their descenders.
+void computeLifts(ResolvedFont& font) {
+  const auto& m = font.metrics;
+  if (!font.raw.isValid() || m.height > kLiftedCellLimit || m.descent < 2) return;
+  // The cell sits one cell below the image's top, so ink outside it is seen too.
+  const int cellTop = m.height;
+  for (std::size_t byte = 0; byte < 256; ++byte) {
+    const quint32 glyph = font.glyphs[byte];
+    if (glyph == 0) continue;
+    const auto rows = inkRows(font.raw, glyph, font.widths[byte], cellTop + m.ascent, 3 * m.height);
+    if (!rows) continue;
+    const bool fillsCell = rows->first <= cellTop && rows->second >= cellTop + m.height - 1;
+    font.lift[byte] = fillsCell ? 0 : 1;
+  }
 }
 
 }  // namespace
@@ -135,6 +190,7 @@ const ResolvedFont& FontTable::get(const gdi::FontDesc& request) {
     widest = std::max(widest, width);
   }
   m.maxWidth = widest;
+  computeLifts(*resolved);
 
   auto& stored = fonts_[key];
   stored = std::move(resolved);

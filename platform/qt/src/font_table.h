@@ -24,6 +24,11 @@ struct ResolvedFont {
   backend::FontMetrics metrics;
   std::array<int, 256> widths{};
   std::array<quint32, 256> glyphs{};   // 0 = nothing drawn (controls, missing glyphs)
+  // Pixels a glyph is drawn above the font's baseline. Small screen fonts lift their
+  // letters by one so that underscores and descenders end above the cell's last row
+  // and stay visible against a highlight; glyphs that fill the cell from top to bottom
+  // (box drawing, blocks, shades) keep their place so they join the rows next to them.
+  std::array<std::uint8_t, 256> lift{};
 
   int textWidth(std::string_view bytes) const;
 };

@@ -51,7 +51,7 @@ int drawBytes(QPainter& painter, const ResolvedFont& font, int x, int y, std::st
   for (unsigned char byte : bytes) {
     if (const quint32 glyph = font.glyphs[byte]) {
       glyphs.push_back(glyph);
-      positions.push_back(QPointF(advance, 0));
+      positions.push_back(QPointF(advance, -font.lift[byte]));
     }
     advance += font.widths[byte];
   }
@@ -60,7 +60,12 @@ int drawBytes(QPainter& painter, const ResolvedFont& font, int x, int y, std::st
     run.setRawFont(font.raw);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
+    // Ink never leaves the cells: a glyph taller than the cell would otherwise paint
+    // over the row below, where the next line or a highlight edge is.
+    painter.save();
+    painter.setClipRect(QRect(x, y, advance, font.metrics.height), Qt::IntersectClip);
     painter.drawGlyphRun(QPointF(x, y + font.metrics.ascent), run);
+    painter.restore();
   }
   return advance;
 }

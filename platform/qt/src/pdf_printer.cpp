@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPen>
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -135,6 +137,25 @@ void PdfPrinter::text(int x, int y, std::string_view bytes, const gdi::FontDesc&
 void PdfPrinter::fill(Rect rect, Rgb colour) {
   if (rect.empty() || !preparePage()) return;
   painter_->fillRect(QRect(rect.left, rect.top, rect.width(), rect.height()), QColor(colour.r, colour.g, colour.b));
+  drawnOnPage_ = true;
+}
+
+void PdfPrinter::line(Point from, Point to, int width, Rgb colour) {
+  if (!preparePage()) return;
+  // Pen widths beyond a page's size are nonsense from the caller; keep them drawable.
+  const int dots = std::clamp(width, 1, kPageWidthDots);
+  const QColor c(colour.r, colour.g, colour.b);
+  if (from == to) {
+    painter_->fillRect(QRectF(from.x - (dots - 1) / 2.0, from.y - (dots - 1) / 2.0, dots, dots), c);
+  } else {
+    // Square caps: both end dots belong to the line.
+    QPen pen(c);
+    pen.setWidth(dots);
+    pen.setCapStyle(Qt::SquareCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter_->setPen(pen);
+    painter_->drawLine(QPointF(from.x + 0.5, from.y + 0.5), QPointF(to.x + 0.5, to.y + 0.5));
+  }
   drawnOnPage_ = true;
 }
 

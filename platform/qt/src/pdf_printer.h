@@ -22,6 +22,7 @@ class PdfPrinter final : public print::Printer {
   int startDocument(std::string_view name) override;
   void text(int x, int y, std::string_view bytes, const gdi::FontDesc& font) override;
   void fill(Rect, Rgb) override;
+  void line(Point from, Point to, int width, Rgb) override;
   int endPage() override;
   int endDocument() override;
   void abortDocument() override;

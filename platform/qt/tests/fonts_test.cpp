@@ -116,6 +116,77 @@ TEST_F(FontsTest, StockFontsHaveFixedCellsAndFixedPitchWhereExpected) {
   EXPECT_NE(backend.charWidth(face("System"), 'i'), backend.charWidth(face("System"), 'W'));
 }
 
+// The rows of an image that hold any ink, top to bottom.
+std::vector<int> inkedRows(const QImage& image) {
+  std::vector<int> rows;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+        rows.push_back(y);
+        break;
+      }
+  return rows;
+}
+
+const struct StockFont {
+  const char* face;
+  gdi::Charset charset;
+  bool fixedPitch;
+} kStockFonts[] = {{"System", gdi::Charset::Ansi, false},
+                   {"System", gdi::Charset::Ansi, true},
+                   {"System Fixed", gdi::Charset::Ansi, false},
+                   {"OEM Fixed", gdi::Charset::Oem, false}};
+
+TEST_F(FontsTest, DescendersEndAboveTheCellsLastRowSoTheyShowOnAHighlight) {
+  const auto surface = makeSurface(80, 48);
+  const backend::Target target{surface, 0};
+  constexpr int kTop = 16;
+  for (const auto& f : kStockFonts) {
+    gdi::FontDesc font = face(f.face, f.charset);
+    font.fixedPitch = f.fixedPitch;
+    const auto m = backend.metrics(font);
+    ASSERT_EQ(m.height, 16);
+    backend.painter().fillRect(target, std::vector{whole(imageOf(surface))}, whole(imageOf(surface)), Rgb{255, 255, 255});
+    const Rect cell{4, kTop, 4 + backend.textWidth(font, "_gyj"), kTop + m.height};
+    const Rect clip[] = {cell};
+    backend.painter().text(target, clip, Point{cell.left, cell.top}, "_gyj", font, Rgb{0, 0, 0}, std::nullopt);
+    const std::vector<int> rows = inkedRows(imageOf(surface));
+    ASSERT_FALSE(rows.empty()) << f.face;
+    // Descenders and the underscore reach the row above the last; the last stays clear.
+    EXPECT_EQ(rows.back(), kTop + m.height - 2) << f.face;
+    EXPECT_GE(rows.front(), kTop) << f.face;
+    // The underscore alone: one solid run on that row, nothing anywhere else.
+    backend.painter().fillRect(target, std::vector{whole(imageOf(surface))}, whole(imageOf(surface)), Rgb{255, 255, 255});
+    backend.painter().text(target, clip, Point{cell.left, cell.top}, "_", font, Rgb{0, 0, 0}, std::nullopt);
+    EXPECT_EQ(inkedRows(imageOf(surface)), std::vector<int>{kTop + m.height - 2}) << f.face;
+  }
+}
+
+TEST_F(FontsTest, NoGlyphOfTheStockFontsInksOutsideItsCellAndBoxLinesJoinRows) {
+  FontTable table;
+  for (const auto& f : kStockFonts) {
+    gdi::FontDesc request = face(f.face, f.charset);
+    request.fixedPitch = f.fixedPitch;
+    const ResolvedFont& font = table.get(request);
+    for (int byte = 0x21; byte < 256; ++byte) {
+      const char c = static_cast<char>(byte);
+      const std::vector<int> rows = inkedRows(drawn(font, std::string_view(&c, 1)));   // cell at rows 2..17
+      if (rows.empty()) continue;
+      EXPECT_GE(rows.front(), 2) << f.face << " byte " << byte;
+      EXPECT_LE(rows.back(), 2 + font.metrics.height - 1) << f.face << " byte " << byte;
+    }
+  }
+  // CP437 vertical box line and full block: first and last row of the cell, so stacked
+  // rows draw one unbroken line.
+  const ResolvedFont& oem = table.get(face("OEM Fixed", gdi::Charset::Oem));
+  for (const char c : {'\xB3', '\xBA', '\xDB', '\xB1'}) {
+    const std::vector<int> rows = inkedRows(drawn(oem, std::string_view(&c, 1)));
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), 2) << static_cast<int>(static_cast<unsigned char>(c));
+    EXPECT_EQ(rows.back(), 2 + oem.metrics.height - 1) << static_cast<int>(static_cast<unsigned char>(c));
+  }
+}
+
 TEST_F(FontsTest, CellHeightRequestsAreNeverExceeded) {
   for (int height : {8, 12, 16, 20, 33, 50}) {
     const auto m = backend.metrics(face("helv", gdi::Charset::Ansi, height));

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "backend_fixture.h"
 #include "pdf_printer.h"
 
@@ -19,6 +21,39 @@ int pageCount(const QString& path) {
   // Page objects, not the page tree ("/Type /Pages").
   static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
   return static_cast<int>(QString::fromLatin1(data).count(page));
+}
+
+// The page content streams of a PDF file, inflated where they are compressed.
+QList<QByteArray> contentStreams(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray data = file.readAll();
+  QList<QByteArray> streams;
+  static const QRegularExpression start(QStringLiteral("stream\\r?\\n"));
+  qsizetype from = 0;
+  for (;;) {
+    const auto match = start.match(QString::fromLatin1(data), from);
+    if (!match.hasMatch()) break;
+    const qsizetype begin = match.capturedEnd();
+    const qsizetype end = data.indexOf("endstream", begin);
+    if (end < 0) break;
+    const QByteArray raw = data.mid(begin, end - begin);
+    // Deflated streams start with a zlib header; qUncompress wants the inflated size
+    // up front, big-endian, and an upper bound will do.
+    const bool deflated = raw.size() > 2 && static_cast<unsigned char>(raw[0]) == 0x78;
+    streams.push_back(deflated ? qUncompress(QByteArray("\x00\x10\x00\x00", 4) + raw) : raw);
+    from = end + 9;
+  }
+  return streams;
+}
+
+// Path painting in a content stream: "x y m x y l" followed by a stroke.
+bool strokesALine(const QList<QByteArray>& streams) {
+  static const QRegularExpression line(
+      QStringLiteral("[-\\d.]+\\s+[-\\d.]+\\s+m\\s+[-\\d.]+\\s+[-\\d.]+\\s+l\\s+(?:[^\\n]*\\n)?\\s*S\\b"));
+  for (const QByteArray& s : streams)
+    if (QString::fromLatin1(s).contains(line)) return true;
+  return false;
 }
 
 class PdfTest : public BackendTest {
@@ -89,6 +124,24 @@ TEST_F(PdfTest, UnwritableDirectoryFailsCleanly) {
   if (::geteuid() != 0) {
     EXPECT_LT(started, 0);   // root may write anywhere
   }
+}
+
+TEST_F(PdfTest, PenLinesAreStrokedOnThePage) {
+  PdfPrinter printer(dir.path().toStdString());
+  ASSERT_GT(printer.startDocument("plain"), 0);
+  printer.text(0, 0, "Heading", printerFont);
+  ASSERT_GT(printer.endDocument(), 0);
+  const auto plain = contentStreams(dir.filePath("plain.pdf"));
+  ASSERT_FALSE(plain.isEmpty());
+  EXPECT_FALSE(strokesALine(plain));
+
+  ASSERT_GT(printer.startDocument("ruled"), 0);
+  printer.text(0, 0, "Heading", printerFont);
+  printer.line(Point{0, 60}, Point{2179, 60}, 3, Rgb{0, 0, 0});
+  ASSERT_GT(printer.endDocument(), 0);
+  const auto ruled = contentStreams(dir.filePath("ruled.pdf"));
+  EXPECT_TRUE(strokesALine(ruled));
+  EXPECT_TRUE(std::any_of(ruled.begin(), ruled.end(), [](const QByteArray& s) { return s.contains("3 w"); }));
 }
 
 TEST_F(PdfTest, PageMetricsAreA4At300DpiWithTheSixLinesPerInchPrinterFont) {
