@@ -26,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const bool finalEmptyLine = i + 2 == text.size() && before == '\n';
       if (before <= 32 && !finalEmptyLine) std::abort();   // trailing blank or empty line
     }
+    // A stored text is already normal: normalising it again changes nothing.
+    if (NormaliseRecordText(text) != text) std::abort();
     if (RecordLetter(text) < 0 || RecordLetter(text) >= kLetterCount) std::abort();
     if (!image.full()) {
       const auto at = image.insert(text);
