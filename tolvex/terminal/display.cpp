@@ -314,8 +314,9 @@ int wholeEscape(TolvexSession& s, const std::uint8_t* data, int n) {
     for (end = 2;; ++end) {
       if (end == limit) return 0;
       const std::uint8_t c = data[end];
-      s.escBuffer[end] = c;
       const EscapeByte kind = kEscapeBytes.kind[c];
+      if (kind == kStop) return 0;  // stored (or not) by the collector, as it decides
+      s.escBuffer[end] = c;
       if (kind == kDigit) {
         value = std::min(value * 10 + (c & 0x0F), 32767);
         empty = false;
@@ -326,8 +327,6 @@ int wholeEscape(TolvexSession& s, const std::uint8_t* data, int n) {
       } else if (kind == kFinal) {
         if (p.count < kMaxParams) p.values[p.count++] = empty ? 1 : value;
         break;
-      } else {
-        return 0;
       }
     }
   }
