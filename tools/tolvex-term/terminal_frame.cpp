@@ -1,5 +1,6 @@
 #include "terminal_frame.h"
 
+#include "history_text.h"
 #include "selection_text.h"
 
 #include <algorithm>
@@ -321,18 +322,21 @@ void Terminal::printHistory() {
   std::strcpy(job.output, "FILE:");
   std::strcpy(job.document, "Terminal history");
   if (PRINTSUPPORT(PRINT_OPEN, &job, 0, nullptr) != 0) {
+    // An open that failed after the printer was reached still holds it.
+    if (job.printerDC != 0) PRINTSUPPORT(PRINT_CLOSE, &job, 1, nullptr);
     GENERATESOUND(&session_, SOUND_WARNING);
     return;
   }
+  auto printLine = [&](const std::string& line) {
+    PRINTSUPPORT(PRINT_LINE, &job, static_cast<int16_t>(line.size()), line.c_str());
+  };
+  forEachHistoryLine(session_, printLine);
   std::array<std::uint8_t, TOLVEX_MAX_LINE_BYTES> bytes{};
   auto printCells = [&](int n) {
     std::string line;
     for (int i = 0; i < n; ++i) line += static_cast<char>(bytes[3 * i + 2]);
-    PRINTSUPPORT(PRINT_LINE, &job, static_cast<int16_t>(line.size()), line.c_str());
+    printLine(line);
   };
-  if (session_.oldestLine != session_.nextLine)
-    for (int n = BUFMGR(HIST_FIRST, &session_, 0, bytes.data()); n >= 0; n = BUFMGR(HIST_NEXT, &session_, 0, bytes.data()))
-      printCells(n / 3);
   for (int row = 1; row <= session_.rowsUsed; ++row) printCells(BLKSCRMGR(SCR_COPY_ROW, &session_, static_cast<int16_t>(row), bytes.data()));
   PRINTSUPPORT(PRINT_CLOSE, &job, 0, nullptr);
 }
