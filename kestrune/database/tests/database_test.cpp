@@ -1,7 +1,10 @@
 #include "kestrune/database/database.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <map>
@@ -279,17 +282,52 @@ TEST_F(DatabaseTest, AMissingFileOfAnEmptyLetterIsRecreated) {
   EXPECT_EQ(scratch.read("t05.dat"), Entry(96, 0) + Zeros(90));
 }
 
+// Writes beyond a small file size limit fail (EFBIG) for every user, root too.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previousHandler_)(int) = nullptr;
+};
+
 TEST_F(DatabaseTest, AFailedWriteKeepsTheOldDatabase) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   Database db = fresh();
   db.insertRecord("Baker\n");
-  const std::string before = scratch.read("t02.dat");
-  std::filesystem::permissions(scratch.dir(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  EXPECT_EQ(db.insertRecord("Brown\n"), InsertOutcome::Failed);
-  std::filesystem::permissions(scratch.dir(), std::filesystem::perms::owner_all);
-  EXPECT_EQ(scratch.read("t02.dat"), before);
+  const std::string dataBefore = scratch.read("t02.dat");   // 96 + 9 bytes
+  const std::string indexBefore = scratch.read("t00.dcf");
+  {
+    // The new letter file (96 + 18 bytes) cannot be written in full.
+    FileSizeLimit limit(110);
+    EXPECT_EQ(db.insertRecord("Brown\n"), InsertOutcome::Failed);
+  }
+  EXPECT_EQ(scratch.read("t02.dat"), dataBefore);
+  EXPECT_EQ(scratch.read("t00.dcf"), indexBefore);
   EXPECT_EQ(db.letterCount(1), 1);
   EXPECT_EQ(db.total(), 1);
+  // No temporary file is left behind.
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(scratch.dir())) {
+    EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
+    ++files;
+  }
+  EXPECT_EQ(files, 28);
+  Database reopened(scratch.dir(), "t");
+  EXPECT_EQ(reopened.open(), OpenResult::Opened);
+  EXPECT_EQ(reopened.letterCount(1), 1);
 }
 
 TEST_F(DatabaseTest, AFailedIndexWriteIsReportedAndTheDataFileIsRecoveredOnTheNextOpen) {
