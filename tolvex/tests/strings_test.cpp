@@ -49,9 +49,12 @@ TEST(Wsscanf, EmptyFieldsAndSkippedFormatCharacters) {
   int16_t untouched = 42;
   _WSSCANF("1", "%d,%d", &d, &untouched);
   EXPECT_EQ(untouched, 42);
-  int16_t e = 0;
-  _WSSCANF("7", "%x%d", &e);  // an unknown letter takes no target
-  EXPECT_EQ(e, 0);
+  // An unknown letter takes no target: the next conversion gets the first one.
+  // The format's "x" and the input's first "7" are passed over together.
+  int16_t e = 0, f = 42;
+  _WSSCANF("78", "%x%d", &e, &f);
+  EXPECT_EQ(e, 8);
+  EXPECT_EQ(f, 42);
 }
 
 TEST(Converters, DigitsOnlyAndLatoi2TakesEverything) {
