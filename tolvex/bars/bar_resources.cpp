@@ -24,7 +24,7 @@ bool createResources(plat::Module module) {
   std::tie(r.buttonWidth, r.buttonHeight) = plat::gdi::bitmapSize(r.frameUp);
   std::tie(r.lightWidth, r.lightHeight) = plat::gdi::bitmapSize(r.lightOff);
 
-  plat::gdi::FontSpec helv;
+  plat::gdi::FontDesc helv;
   helv.face = "helv";
   helv.weight = 400;
   r.barFont = plat::gdi::createFont(helv);
@@ -41,7 +41,7 @@ void ensureMetrics(plat::Window w) {
   const plat::gdi::TextMetrics system = plat::gdi::textMetrics(dc);
   r.sysFontHeight = system.height;
   r.sysCharWidth = system.averageWidth;
-  plat::gdi::FontSpec helv;
+  plat::gdi::FontDesc helv;
   helv.face = "helv";
   helv.height = system.height;
   helv.weight = 400;

@@ -120,7 +120,7 @@ struct PaperPrinter : plat::print::Printer {
     return m;
   }
   int startDocument(std::string_view name) override { log->push_back("start " + std::string(name)); return 1; }
-  void text(int, int y, std::string_view bytes, const plat::gdi::FontSpec&) override {
+  void text(int, int y, std::string_view bytes, const plat::gdi::FontDesc&) override {
     log->push_back(std::to_string(y) + ":" + std::string(bytes));
   }
   int endPage() override { log->push_back("page"); return 1; }

@@ -31,9 +31,9 @@ class SurfaceRecorder final : public plat::backend::Backend {
   }
   void destroyImage(plat::backend::ImageId id) override { inner_->destroyImage(id); }
   plat::backend::Painter& painter() override { return inner_->painter(); }
-  plat::backend::FontMetrics metrics(const plat::gdi::FontSpec& f) override { return inner_->metrics(f); }
-  int charWidth(const plat::gdi::FontSpec& f, std::uint8_t b) override { return inner_->charWidth(f, b); }
-  int textWidth(const plat::gdi::FontSpec& f, std::string_view b) override { return inner_->textWidth(f, b); }
+  plat::backend::FontMetrics metrics(const plat::gdi::FontDesc& f) override { return inner_->metrics(f); }
+  int charWidth(const plat::gdi::FontDesc& f, std::uint8_t b) override { return inner_->charWidth(f, b); }
+  int textWidth(const plat::gdi::FontDesc& f, std::string_view b) override { return inner_->textWidth(f, b); }
   void processEvents(std::uint32_t ms) override { inner_->processEvents(ms); }
   void wake() override { inner_->wake(); }
   plat::Rect screen() override { return inner_->screen(); }
