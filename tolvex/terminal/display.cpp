@@ -314,6 +314,13 @@ int wholeEscape(TolvexSession& s, const std::uint8_t* data, int n) {
     for (end = 2;; ++end) {
       if (end == limit) return 0;
       const std::uint8_t c = data[end];
+      const unsigned digit = c - 0x30u;  // the usual case first
+      if (digit < 10) {
+        s.escBuffer[end] = c;
+        value = std::min(value * 10 + static_cast<int>(digit), 32767);
+        empty = false;
+        continue;
+      }
       const EscapeByte kind = kEscapeBytes.kind[c];
       if (kind == kStop) return 0;  // stored (or not) by the collector, as it decides
       s.escBuffer[end] = c;
