@@ -269,6 +269,9 @@ extern "C" TXLRESULT BUTTONWNDPROC(TXHWND window, uint16_t message, TXWPARAM wp,
         // A description that names the picture already held (to change the
         // command or the enabled flag) must not delete it from under itself.
         if (b->picture && b->picture != desc->picture) plat::gdi::deleteObject(plat::Gdi{b->picture});
+        // Tracking ends here, so the capture a press took must end with it:
+        // the button up that would have released it is no longer tracked.
+        if (b->tracking && plat::capture() == w) plat::releaseCapture();
         *b = ButtonData{desc->owner, desc->command, desc->param, desc->picture,
                         static_cast<std::uint16_t>(desc->enabled), 0, 0};
       }

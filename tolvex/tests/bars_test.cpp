@@ -262,6 +262,20 @@ TEST_F(BarsTest, ButtonOwnsItsPictureAcrossNewDescriptions) {
   EXPECT_FALSE(plat::gdi::isObject(second));
 }
 
+TEST_F(BarsTest, NewDescriptionDuringAPressLetsTheMouseGo) {
+  const plat::Window bar{CREATEBUTTONBAR(frame.v)};
+  const plat::Window button = addButton(bar, 0, 80);
+  plat::sendMessage(bar, BAR_LAYOUT, 0, TOLVEX_MAKELONG(600, 0));
+  plat::sendMessage(button, plat::msg::LButtonDown, plat::mk::LButton, plat::packPoint(5, 5));
+  ASSERT_EQ(plat::capture(), button);
+  const ButtonDesc disabled{frame.v, 80, 77, 0, 0};
+  plat::sendMessage(bar, BB_SET, 0, reinterpret_cast<plat::LParam>(&disabled));
+  EXPECT_FALSE(plat::capture());  // tracking ended, so nothing would release it later
+  plat::sendMessage(button, plat::msg::LButtonUp, 0, plat::packPoint(5, 5));
+  plat::pumpPending();
+  EXPECT_EQ(posted(), (std::vector<std::string>{"initmenu", "menuselect 80 77"}));  // no command
+}
+
 TEST_F(BarsTest, LightsBarKeepsTheStates) {
   const plat::Window bar{CREATELIGHTSBAR(frame.v)};
   const plat::Result height = plat::sendMessage(bar, BAR_LAYOUT, 0, TOLVEX_MAKELONG(600, 300));
