@@ -123,6 +123,7 @@ class PlatformHost final : public Host {
   }
   void setCapture(TXHWND w) override { plat::setCapture(win(w)); }
   void releaseCapture() override { plat::releaseCapture(); }
+  TXHWND capture() override { return plat::capture().v; }
   void postMessage(TXHWND w, std::uint16_t m, TXWPARAM wp, TXLPARAM lp) override {
     if (w) plat::postMessage(win(w), m, static_cast<plat::WParam>(wp), lp);
   }

@@ -153,7 +153,7 @@ void selectionButtonUp(TolvexSession& s, TolvexPoint p) {
   if (!s.selTracking) return;
   if (s.selActive) selectionTrack(s, p);
   s.selTracking = 0;
-  host().releaseCapture();
+  if (host().capture() == s.textWindow) host().releaseCapture();
 }
 
 }  // namespace tolvex
@@ -174,6 +174,7 @@ extern "C" int16_t CLEANUPRECTQ(TolvexSession* session) {
   memory::release(s.selPrevRectsHandle);
   s.selRectsHandle = s.selPrevRectsHandle = 0;
   s.selRects = s.selPrevRects = nullptr;
-  host().releaseCapture();
+  // Only the drag's own capture: another window (a button being pressed) keeps its.
+  if (host().capture() == s.textWindow) host().releaseCapture();
   return 0;
 }

@@ -30,6 +30,7 @@ class RecordingHost : public Host {
   RecordingHost() { setHost(this); }
   ~RecordingHost() override { setHost(nullptr); }
 
+  TXHWND captured = 0;            // the window with the mouse capture
   bool windowExists = false;      // isWindow(kTextWindow) and getDC work only when set
   TolvexSession* frameSession = nullptr;
   std::vector<TextDraw> draws;
@@ -73,6 +74,9 @@ class RecordingHost : public Host {
   void hideCaret(TXHWND) override { caretLog.push_back("hide"); }
   void setCaretPos(int x, int y) override;
   int verticalBorderWidth() override { return 2; }
+  void setCapture(TXHWND w) override { captured = w; }
+  void releaseCapture() override { captured = 0; }
+  TXHWND capture() override { return captured; }
   void setScrollRange(TXHWND, ScrollBar bar, int, int max, bool) override {
     (bar == ScrollBar::Vertical ? vScrollMax : hScrollMax) = max;
   }

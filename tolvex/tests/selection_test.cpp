@@ -135,5 +135,23 @@ TEST_F(SelectionTest, AWindowThatGrowsDuringADragKeepsTheListsInBounds) {
   EXPECT_EQ(s.selRectsHandle, 0);
 }
 
+TEST_F(SelectionTest, RemovingTheSelectionReleasesOnlyItsOwnCapture) {
+  mouse(wm::LButtonDown, 10, 5);
+  EXPECT_EQ(host.captured, RecordingHost::kTextWindow);
+  mouse(wm::MouseMove, 60, 20);
+  mouse(wm::LButtonUp, 60, 20);
+  EXPECT_EQ(host.captured, 0);
+  constexpr TXHWND kPressedButton = 31;
+  host.captured = kPressedButton;  // the user holds a bar button while the highlight is on
+  CLEANUPRECTQ(&s);
+  EXPECT_EQ(s.selRectsHandle, 0);
+  EXPECT_EQ(host.captured, kPressedButton);
+  host.captured = 0;
+  mouse(wm::LButtonDown, 10, 5);
+  mouse(wm::MouseMove, 60, 20);
+  CLEANUPRECTQ(&s);  // during the drag: the drag's capture goes
+  EXPECT_EQ(host.captured, 0);
+}
+
 }  // namespace
 }  // namespace tolvex::testing

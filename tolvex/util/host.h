@@ -69,6 +69,7 @@ class Host {
   virtual void invalidateRect(TXHWND, const TolvexRect*, bool /*erase*/) {}
   virtual void setCapture(TXHWND) {}
   virtual void releaseCapture() {}
+  virtual TXHWND capture() { return 0; }  // the window that has the mouse captured, or 0
   virtual void postMessage(TXHWND, std::uint16_t, TXWPARAM, TXLPARAM) {}
   virtual TXLRESULT sendDlgItemMessage(TXHWND, int /*id*/, std::uint16_t, TXWPARAM, TXLPARAM) {
     return 0;
