@@ -26,12 +26,12 @@ struct DrawnTerminal {
   plat::Window frame;
 
   DrawnTerminal() {
-    plat::ClassSpec request;
+    plat::WindowClass request;
     request.name = "BenchFrame";
     request.proc = plat::defWindowProc;
     request.extraSlots = 1;
     plat::registerClass(request);
-    plat::CreateSpec create;
+    plat::CreateParams create;
     create.cls = "BenchFrame";
     create.style = plat::ws::OverlappedWindow | plat::ws::Visible;
     create.x = create.y = 0;

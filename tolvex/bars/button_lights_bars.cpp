@@ -86,7 +86,7 @@ plat::Result insertButton(plat::Window bar, int position, const ButtonDesc* desc
   const BarView v{block};
   const int count = v.count();
   if (count >= kMaxButtons || position < 0 || position > count) return 0;  // no room, or no such place
-  plat::CreateSpec request;
+  plat::CreateParams request;
   request.cls = TOLVEX_CLASS_BUTTON;
   request.style = plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::ClipChildren;
   request.x = request.y = request.width = request.height = 0;
@@ -164,7 +164,7 @@ void drawLight(plat::Window w, plat::Dc dc, int index) {
 using namespace tolvex::bars;
 
 extern "C" TXHWND CREATEBUTTONBAR(TXHWND parent) {
-  plat::CreateSpec request;
+  plat::CreateParams request;
   request.cls = TOLVEX_CLASS_BUTTONBAR;
   request.style = plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::ClipChildren | plat::ws::Border;
   request.x = request.y = request.width = request.height = 0;
@@ -174,7 +174,7 @@ extern "C" TXHWND CREATEBUTTONBAR(TXHWND parent) {
 }
 
 extern "C" TXHWND CREATELIGHTSBAR(TXHWND parent) {
-  plat::CreateSpec request;
+  plat::CreateParams request;
   request.cls = TOLVEX_CLASS_LIGHTS;
   request.style = plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::Border;
   request.x = request.y = request.width = request.height = 0;

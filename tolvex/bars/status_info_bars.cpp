@@ -160,7 +160,7 @@ plat::Result blankField(plat::Window w, int index) {
 using namespace tolvex::bars;
 
 extern "C" TXHWND CREATESTATUSBAR(TXHWND parent) {
-  plat::CreateSpec request;
+  plat::CreateParams request;
   request.cls = TOLVEX_CLASS_STATUS;
   request.style = plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::ClipChildren | plat::ws::Border;
   request.x = request.y = request.width = request.height = 0;
@@ -170,7 +170,7 @@ extern "C" TXHWND CREATESTATUSBAR(TXHWND parent) {
 }
 
 extern "C" TXHWND CREATEINFOBAR(TXHWND parent) {
-  plat::CreateSpec request;
+  plat::CreateParams request;
   request.cls = TOLVEX_CLASS_INFO;
   request.style = plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings;
   request.x = request.y = request.width = request.height = 0;

@@ -64,7 +64,7 @@ class PlatformHost final : public Host {
     return w ? reinterpret_cast<TolvexSession*>(plat::windowSlot(win(w), 0)) : nullptr;
   }
   TXHWND createWindow(std::string_view cls, std::uint32_t style, int x, int y, int w, int h, TXHWND parent) override {
-    plat::CreateSpec request;
+    plat::CreateParams request;
     request.cls = cls;
     request.style = style;
     request.x = x;
@@ -145,7 +145,7 @@ class PlatformHost final : public Host {
     while (slot < kProcSlots && procedures[slot] && procedures[slot] != proc) ++slot;
     if (slot == kProcSlots) return false;
     procedures[slot] = proc;
-    plat::ClassSpec request;
+    plat::WindowClass request;
     request.name = std::string(name);
     request.style = plat::cs::HRedraw | plat::cs::VRedraw;
     request.proc = kTrampolines[slot];

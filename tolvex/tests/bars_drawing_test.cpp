@@ -56,12 +56,12 @@ class BarsDrawing : public ::testing::Test {
     ASSERT_EQ(LIBMAIN(0), 1);
     module = plat::registerModule("bars-drawing-test",
                                   plat::ResourceSet{{{1, "Online"}, {2, "12:00 PM"}}, {}, {}, {}, {}, {}});
-    plat::ClassSpec request;
+    plat::WindowClass request;
     request.name = "BarsDrawingFrame";
     request.proc = frameProc;
     request.module = module;
     plat::registerClass(request);
-    plat::CreateSpec create;
+    plat::CreateParams create;
     create.cls = "BarsDrawingFrame";
     create.style = plat::ws::OverlappedWindow | plat::ws::Visible;
     create.width = 640;

@@ -59,12 +59,12 @@ class BarsTest : public ::testing::Test {
     ASSERT_TRUE(plat::host::start());
     ASSERT_EQ(LIBMAIN(0), 1);
     module = plat::registerModule("bars-test", plat::ResourceSet{{{1, "Online"}, {2, "12:00 PM"}}, {}, {}, {}, {}, {}});
-    plat::ClassSpec request;
+    plat::WindowClass request;
     request.name = "BarsTestFrame";
     request.proc = frameProc;
     request.module = module;
     plat::registerClass(request);
-    plat::CreateSpec create;
+    plat::CreateParams create;
     create.cls = "BarsTestFrame";
     create.style = plat::ws::OverlappedWindow | plat::ws::Visible;
     create.x = create.y = 0;
@@ -149,7 +149,7 @@ TEST_F(BarsTest, PrintSupportDrivesThePlatformPrinter) {
 
 TEST(LibraryLoad, RefusedWhenAClassCannotBeRegistered) {
   ASSERT_TRUE(plat::host::start());
-  plat::ClassSpec taken;
+  plat::WindowClass taken;
   taken.name = "ButtonBar";
   taken.proc = plat::defWindowProc;
   ASSERT_TRUE(plat::registerClass(taken));

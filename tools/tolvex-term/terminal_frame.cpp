@@ -91,7 +91,7 @@ Terminal::~Terminal() {
 
 bool Terminal::create(plat::Module module, const std::string& title) {
   if (!plat::classExists(kFrameClass)) {
-    plat::ClassSpec request;
+    plat::WindowClass request;
     request.name = std::string(kFrameClass);
     request.style = plat::cs::HRedraw | plat::cs::VRedraw;
     request.proc = frameProc;
@@ -112,7 +112,7 @@ bool Terminal::create(plat::Module module, const std::string& title) {
   session_.defaultBackColor = TOLVEX_RGB(0, 0, 0);
   SETINTL(&session_);
 
-  plat::CreateSpec request;
+  plat::CreateParams request;
   request.cls = kFrameClass;
   request.title = title;
   request.style = plat::ws::OverlappedWindow | plat::ws::ClipChildren;

@@ -65,7 +65,7 @@ bool SameNoCase(std::string_view a, std::string_view b) {
 
 // The directory each area of the description has in the table. AREAS.BBS
 // names directories without a final separator, so the reader appends a backslash.
-std::string TablePath(const fidogen::SystemDescription& s, const fidogen::AreaSpec& area) {
+std::string TablePath(const fidogen::SystemDescription& s, const fidogen::AreaPlan& area) {
   if (area.kind == 'S') return fidogen::DosPath(s, "BINK", true);
   if (area.kind == 'M' || area.applicationLine) return fidogen::DosPath(s, area.directory, true);
   return fidogen::DosPath(s, area.directory, false) + "\\";
@@ -75,7 +75,7 @@ std::string ExpectedIndex(const fidogen::SystemDescription& s, std::string_view 
   const std::size_t n = s.areas.size();
   std::string table, records;
   std::size_t offset = 7 + 8 * (n + 1);
-  for (const fidogen::AreaSpec& area : s.areas) {
+  for (const fidogen::AreaPlan& area : s.areas) {
     const std::int32_t key = Key(TablePath(s, area));
     PutLong(table, static_cast<std::int32_t>(offset));
     PutLong(table, key);
@@ -233,17 +233,17 @@ TEST_F(VelindexProcess, EchoAreaWithOnlyItsHighWaterMessage) {
   s.dosRoot = Host();
   s.sysop = "Sysop";
   s.originText = "Board";
-  fidogen::AreaSpec netmail;
+  fidogen::AreaPlan netmail;
   netmail.kind = 'M';
   netmail.directory = "NETMAIL";
-  fidogen::AreaSpec storage;
+  fidogen::AreaPlan storage;
   storage.kind = 'S';
-  fidogen::AreaSpec empty;
+  fidogen::AreaPlan empty;
   empty.tag = "EMPTY";
   empty.directory = "ECHO/EMPTY";
   empty.links = {"2:250/1"};
   empty.highWater = 0;
-  fidogen::AreaSpec next = empty;
+  fidogen::AreaPlan next = empty;
   next.tag = "NEXT";
   next.directory = "ECHO/NEXT";
   fidogen::StoredMessage m;

@@ -27,8 +27,8 @@ std::string EchoTail(std::string_view origin, std::string_view address, std::str
   return tail;
 }
 
-AreaSpec Netmail() {
-  AreaSpec a;
+AreaPlan Netmail() {
+  AreaPlan a;
   a.kind = 'M';
   a.directory = "NETMAIL";
   a.lastRead = 3;
@@ -83,8 +83,8 @@ AreaSpec Netmail() {
   return a;
 }
 
-AreaSpec EchoArea(std::string tag, std::string directory, std::uint16_t lastRead) {
-  AreaSpec a;
+AreaPlan EchoArea(std::string tag, std::string directory, std::uint16_t lastRead) {
+  AreaPlan a;
   a.kind = 'E';
   a.tag = std::move(tag);
   a.directory = std::move(directory);
@@ -93,8 +93,8 @@ AreaSpec EchoArea(std::string tag, std::string directory, std::uint16_t lastRead
   return a;
 }
 
-AreaSpec DialupTech() {
-  AreaSpec a = EchoArea("DIALUP_TECH", "ECHO/DIALUP", 2);
+AreaPlan DialupTech() {
+  AreaPlan a = EchoArea("DIALUP_TECH", "ECHO/DIALUP", 2);
   const std::string tail = EchoTail("Harbour Light BBS, Dover", "2:250/10", "250/0 10 20", "250/20 0");
   StoredMessage m2 = Message("Gwen Hart", "All", "V.42bis and the old service", {1991, 4, 2, 18, 30, 0},
       ControlLine("MSGID: 2:250/20 1f2e3d4c") + Line("Has anyone got V.42bis working with the directory service?") +
@@ -117,8 +117,8 @@ AreaSpec DialupTech() {
   return a;
 }
 
-AreaSpec Modems() {
-  AreaSpec a = EchoArea("MODEMS", "ECHO/MODEMS", 0);
+AreaPlan Modems() {
+  AreaPlan a = EchoArea("MODEMS", "ECHO/MODEMS", 0);
   const std::string tail = EchoTail("The Relay, Ashford", "2:250/20", "250/0 10 20", "250/20");
   for (std::uint16_t n = 2; n <= 6; ++n) {
     StoredMessage m = Message(n % 2 ? "Ian Kerr" : "Hugh Ince", "All",
@@ -132,8 +132,8 @@ AreaSpec Modems() {
   return a;
 }
 
-AreaSpec Chatter() {
-  AreaSpec a = EchoArea("CHATTER", "ECHO/CHATTER", 1);
+AreaPlan Chatter() {
+  AreaPlan a = EchoArea("CHATTER", "ECHO/CHATTER", 1);
   const std::string tail = EchoTail("Harbour Light BBS, Dover", "2:250/10", "250/0 10 20", "250/10");
   StoredMessage m2 = Message("Sysop", "All", "Welcome to CHATTER", {1991, 2, 1, 0, 5, 0},
                              Line("Anything goes here, within reason.") + tail);
@@ -146,8 +146,8 @@ AreaSpec Chatter() {
   return a;
 }
 
-AreaSpec LocalNotes() {
-  AreaSpec a;
+AreaPlan LocalNotes() {
+  AreaPlan a;
   a.kind = 'L';
   a.tag = "SYSOP_NOTES";
   a.directory = "LOCAL/NOTES";
@@ -161,8 +161,8 @@ AreaSpec LocalNotes() {
   return a;
 }
 
-AreaSpec Storage() {
-  AreaSpec a;
+AreaPlan Storage() {
+  AreaPlan a;
   a.kind = 'S';
   StoredMessage m1 = Message("Bob Carter", "Alan Marsh", "Phonebase access numbers", {1991, 3, 4, 21, 15, 2},
                              Line("Stored copy of the request for the access numbers."));

@@ -15,7 +15,7 @@ std::string LineEnd(std::string_view style) {
   return "\r";
 }
 
-StoredMessage GeneratedMessage(const AreaSpec& area, int n, std::string_view style) {
+StoredMessage GeneratedMessage(const AreaPlan& area, int n, std::string_view style) {
   StoredMessage m;
   m.fromName = n % 2 ? "Alan Marsh" : "Bob Carter";
   m.toName = n % 3 ? "All" : "Alan Marsh";
@@ -71,7 +71,7 @@ std::optional<SystemDescription> ParseDescription(std::string_view text, std::st
     } else if (keyword == "area") {
       std::istringstream fields(rest);
       std::string kind;
-      AreaSpec area;
+      AreaPlan area;
       fields >> kind;
       if (kind == "netmail") { area.kind = 'M'; fields >> area.directory; }
       else if (kind == "storage") area.kind = 'S';

@@ -47,11 +47,11 @@ SystemDescription StressSystem(const StressOptions& o, std::string dosRoot) {
                    ",10,Stress_Test,Dover,Alan_Marsh,-Unpublished-,2400\r\n";
   Lcg random(o.seed);
 
-  AreaSpec netmail;
+  AreaPlan netmail;
   netmail.kind = 'M';
   netmail.directory = "NETMAIL";
   s.areas.push_back(netmail);
-  AreaSpec storage;
+  AreaPlan storage;
   storage.kind = 'S';
   s.areas.push_back(storage);
 
@@ -60,7 +60,7 @@ SystemDescription StressSystem(const StressOptions& o, std::string dosRoot) {
     char tag[32], dir[32];
     std::snprintf(tag, sizeof tag, "STRESS_%03d", i);
     std::snprintf(dir, sizeof dir, "ECHO/S%03d", i);
-    AreaSpec area;
+    AreaPlan area;
     area.kind = 'E';
     area.tag = tag;
     area.directory = dir;

@@ -65,12 +65,12 @@ std::string BinkleyConfig(const SystemDescription& s) {
   cfg += "Sysop " + s.sysop + "\r\n";
   cfg += "Address " + s.address + "\r\n";
   cfg += "Baud 2400\r\nPort 1\r\n";
-  for (const AreaSpec& a : s.areas)
+  for (const AreaPlan& a : s.areas)
     if (a.kind == 'M') cfg += "NetMail " + DosPath(s, a.directory, true) + "\r\n";
   cfg += "NetFile " + DosPath(s, "INBOUND", true) + "\r\n";
   if (!s.nodelistText.empty()) cfg += "NodeList " + DosPath(s, "NODELIST", true) + "\r\n";
   cfg += "Hold " + DosPath(s, "OUTBOUND", true) + "\r\n";
-  for (const AreaSpec& a : s.areas)
+  for (const AreaPlan& a : s.areas)
     if (a.applicationLine)
       cfg += std::string("Application Velmora Area ") + a.kind + "," + a.tag + "," +
              DosPath(s, a.directory, true) + "\r\n";
@@ -81,7 +81,7 @@ std::string AreaList(const SystemDescription& s) {
   std::string list = s.originText + " ! " + s.sysop + "\r\n";
   list += "; area list of the echo processor\r\n";
   list += "-NOKILL\r\n";
-  for (const AreaSpec& a : s.areas) {
+  for (const AreaPlan& a : s.areas) {
     if (a.kind == 'M' || a.kind == 'S' || a.applicationLine) continue;
     if (a.kind == 'P') list += "#";
     list += DosPath(s, a.directory, false) + " " + a.tag;
@@ -93,7 +93,7 @@ std::string AreaList(const SystemDescription& s) {
 
 std::string SettingsFile(const SystemDescription& s) {
   std::string ini = "[Velmora]\r\n";
-  for (const AreaSpec& a : s.areas)
+  for (const AreaPlan& a : s.areas)
     if (a.kind == 'M') ini += "NetMailPath=" + DosPath(s, a.directory, true) + "\r\n";
   ini += "SystemOperator=" + s.sysop + "\r\n";
   ini += "SystemName=" + s.systemName + "\r\n";
@@ -128,7 +128,7 @@ std::optional<WriteSummary> WriteSystem(const SystemDescription& s, const fs::pa
   w.File("BINK/AREAS.BBS", AreaList(s));
   w.Directory("INBOUND");
   w.Directory("OUTBOUND");
-  for (const AreaSpec& a : s.areas) {
+  for (const AreaPlan& a : s.areas) {
     const std::string dir = a.kind == 'S' ? std::string("BINK") : a.directory;
     w.Directory(dir);
     for (const auto& [number, message] : a.messages) {

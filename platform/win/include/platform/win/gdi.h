@@ -51,7 +51,6 @@ struct FontDesc {
   bool fixedPitch = false;
   Charset charset = Charset::Ansi;
 };
-using FontSpec = FontDesc;   // earlier name, kept until every folder uses the new one
 struct TextMetrics {
   int height = 0, ascent = 0, descent = 0, internalLeading = 0, externalLeading = 0;
   int averageWidth = 0, maxWidth = 0;
@@ -72,7 +71,6 @@ bool deleteObject(Gdi);            // stock objects are kept
 bool isObject(Gdi);
 std::pair<int, int> bitmapSize(Gdi);
 std::optional<FontDesc> fontDesc(Gdi);
-inline std::optional<FontDesc> fontSpec(Gdi font) { return fontDesc(font); }   // earlier name
 
 Gdi selectObject(Dc, Gdi);          // returns the previous object of that kind
 Gdi currentFont(Dc);

@@ -56,10 +56,6 @@ struct CreateRecord {
   std::string_view cls;
 };
 
-// Earlier names of the two records, kept until every folder uses the new ones.
-using ClassSpec = WindowClass;
-using CreateSpec = CreateParams;
-
 Window createWindow(const CreateParams&);   // {} on failure (unknown class, no handles, Create returned -1)
 bool destroyWindow(Window);
 bool isWindow(Window);

@@ -18,7 +18,7 @@
 
 namespace fidogen {
 
-struct AreaSpec {
+struct AreaPlan {
   char kind = 'E';                 // 'M' netmail, 'S' storage, 'E', 'L', 'P'
   std::string tag;                 // the AREAS.BBS tag
   std::string directory;           // below the root, with '/' between parts ("ECHO/TECH")
@@ -35,7 +35,7 @@ struct SystemDescription {
   std::string address = "2:250/10";
   std::string dosRoot;             // ends in "\" or "/"
   std::string originText;          // the AREAS.BBS header's origin part
-  std::vector<AreaSpec> areas;     // the netmail area ('M') and storage ('S') included
+  std::vector<AreaPlan> areas;     // the netmail area ('M') and storage ('S') included
   std::string nodelistText;        // plain-text nodelist; empty writes none
   int nodelistZone = 2;
   bool writeWindowsDirectory = true;
