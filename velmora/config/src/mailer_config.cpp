@@ -140,7 +140,6 @@ class MailerConfigParser {
     if (StartsWithNoCase(line, "netmail")) {
       AreaDeclaration& netmail = areas_[kNetmailRecord];
       netmail.path = plat::dos::withTrailingSeparator(RestAfter(line, "netmail"));
-      sawNetmail_ = true;
     } else if (StartsWithNoCase(line, "nodelist")) {
       config_.NodeListPath = plat::dos::withTrailingSeparator(RestAfter(line, "nodelist"));
       config_.UserListPath = config_.NodeListPath + std::string(kUserListFileName);
@@ -188,8 +187,7 @@ class MailerConfigParser {
   SystemConfig& config_;
   AreaDeclarations& areas_;
   MailerConfigResult result_;
-  bool sawAddress_ = false, sawSystem_ = false, sawNetmail_ = false;
-  bool sawNodelist_ = false, sawNetfile_ = false;
+  bool sawAddress_ = false, sawSystem_ = false, sawNodelist_ = false, sawNetfile_ = false;
 };
 
 }  // namespace

@@ -51,10 +51,6 @@ std::string RecordPath(const AreaDeclarations& areas, std::size_t index) {
   return index < areas.size() ? areas[index].path : std::string();
 }
 
-std::string FormatSettingsAddress(const FidoAddress& a) {
-  return velmora::msgbase::FormatAddress(a);
-}
-
 bool IsKeptTrailingByte(unsigned char c) { return c > 0x20 && c < 0x7F; }
 
 }  // namespace
@@ -126,9 +122,9 @@ bool WriteSettings(const SystemConfig& config, const AreaDeclarations& areas, Se
   writeIf(kNetFilesPathKey, "NetFilesPath", config.NetFilesPath);
   writeIf(kSystemOperatorKey, "SystemOperator", config.SystemOperator);
   writeIf(kSystemNameKey, "SystemName", config.SystemName);
-  write("SystemAddress", FormatSettingsAddress(config.SystemAddress));
+  write("SystemAddress", velmora::msgbase::FormatAddress(config.SystemAddress));
   if (config.SystemAddress.point != 0)
-    write("BossAddress", FormatSettingsAddress(config.BossAddress));
+    write("BossAddress", velmora::msgbase::FormatAddress(config.BossAddress));
   else
     write("BossAddress", std::nullopt);
   writeIf(kScannerPathKey, "ScannerPath", config.ScannerPath);
