@@ -98,23 +98,22 @@ std::optional<std::uint16_t> CopyMessageFile(MessageBaseContext& ctx, std::size_
   std::uint32_t n = static_cast<std::uint32_t>(target.highest) + 1;
   if (target.kind == AreaKind::Echo && n < 2) n = 2;
   for (;; ++n) {
-    std::string targetPath = MessageFilePath(target.path, n);
-    if (n > 0xFFFF) {
+    const std::string targetPath = MessageFilePath(target.path, n);
+    auto cannotCreate = [&] {
       WarningBox(ctx.ui, kAppCaption, FormatBoxText("Can't create %s!", targetPath.c_str()));
       return std::nullopt;
-    }
+    };
+    if (n > 0xFFFF) return cannotCreate();
     auto file = fs::File::createNew(targetPath);
     if (!file) {
       if (fs::lastError() == fs::DosError::FileExists) continue;   // taken meanwhile: next number
-      WarningBox(ctx.ui, kAppCaption, FormatBoxText("Can't create %s!", targetPath.c_str()));
-      return std::nullopt;
+      return cannotCreate();
     }
     bool ok = file->writeAll(*bytes);
     ok = file->close() && ok;
     if (!ok) {
       fs::removeFile(targetPath);
-      WarningBox(ctx.ui, kAppCaption, FormatBoxText("Can't create %s!", targetPath.c_str()));
-      return std::nullopt;
+      return cannotCreate();
     }
     break;
   }
