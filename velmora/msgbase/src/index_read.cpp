@@ -5,6 +5,7 @@
 #include "velmora/msgbase/message_box.h"
 #include "velmora/msgbase/message_file.h"
 #include "velmora/msgbase/message_index.h"
+#include "read_start.h"
 
 namespace velmora::msgbase {
 
@@ -19,15 +20,7 @@ std::uint32_t GetOffset(const std::uint8_t* in) {
 
 enum class RunStatus { Ok, Missing, BadVersion, NoRun };
 
-bool ReadExactly(fs::File& file, std::span<std::uint8_t> bytes) {
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    long n = file.read(bytes.subspan(got));
-    if (n <= 0) return false;
-    got += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+using detail::ReadExactly;
 
 RunStatus ReadRun(std::string_view indexPath, const AreaTable& table, std::size_t areaIndex,
                   IndexRun& run) {

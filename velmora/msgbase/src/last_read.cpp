@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <array>
 
 #include "platform/dos/file.h"
 #include "velmora/msgbase/area_scan.h"
+#include "read_start.h"
 
 namespace velmora::msgbase {
 
@@ -17,15 +19,10 @@ LastReadValue ReadLastReadFile(std::string_view directory) {
   auto file = fs::File::open(path, fs::Access::Read);
   // Something of that name that cannot be read is not "missing": it is never replaced.
   if (!file) return {fs::fileInfo(path) ? LastReadStatus::Unreadable : LastReadStatus::Missing, 0};
-  std::uint8_t word[2] = {0, 0};
-  std::size_t got = 0;
-  while (got < 2) {
-    long n = file->read(std::span<std::uint8_t>(word + got, 2 - got));
-    if (n < 0) return {LastReadStatus::Unreadable, 0};
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  if (got < 2) return {LastReadStatus::Read, 0};
+  std::array<std::uint8_t, 2> word{};
+  const auto got = detail::ReadUpTo(*file, word);
+  if (!got) return {LastReadStatus::Unreadable, 0};
+  if (*got < word.size()) return {LastReadStatus::Read, 0};
   return {LastReadStatus::Read, static_cast<std::uint16_t>(word[0] | (word[1] << 8))};
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/dos/file.h"
+#include "read_start.h"
 
 namespace velmora::msgbase {
 
@@ -65,14 +66,9 @@ std::optional<MessageHeader> ReadMessageHeader(std::string_view path) {
   auto file = fs::File::open(path, fs::Access::Read);
   if (!file) return std::nullopt;
   std::array<std::uint8_t, kHeaderSize> raw{};
-  std::size_t got = 0;
-  while (got < raw.size()) {
-    long n = file->read(std::span(raw).subspan(got));
-    if (n < 0) return std::nullopt;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return ParseHeader(std::span(raw).first(got));
+  const auto got = detail::ReadUpTo(*file, raw);
+  if (!got) return std::nullopt;
+  return ParseHeader(std::span(raw).first(*got));
 }
 
 bool WriteNewMessageFile(std::string_view path, const MessageHeader& header, std::string_view text) {
