@@ -6,6 +6,7 @@
 #include <array>
 
 #include "terminal/internal.h"
+#include "terminal/paint_dc.h"
 #include "terminal/screen_buffer.h"
 #include "util/host.h"
 
@@ -469,14 +470,7 @@ extern "C" int16_t PROCESSDATA(TolvexSession* session, const uint8_t* data, int1
   }
   if (!hasScreen(s)) return 0;
   Host& h = host();
-  const bool tookDC = s.paintDC == 0;
-  if (tookDC) s.paintDC = h.getDC(s.textWindow);
-  int oldMode = 0;
-  TXHFONT oldFont = 0;
-  if (s.paintDC) {
-    oldMode = h.setBkModeOpaque(s.paintDC, true);
-    oldFont = h.selectFont(s.paintDC, s.font);
-  }
+  const PaintDcScope dc(s);
   CARETSUPPORT(CARET_HIDE, &s, 0, 0, 0);
   // A highlight would be scrolled and drawn over; remove it first.
   if (s.selActive) CLEANUPRECTQ(&s);
@@ -493,14 +487,6 @@ extern "C" int16_t PROCESSDATA(TolvexSession* session, const uint8_t* data, int1
     processBytes(s, data, length);
   }
   CARETSUPPORT(CARET_SHOW, &s, 0, 0, 0);
-  if (s.paintDC) {
-    h.selectFont(s.paintDC, oldFont);
-    h.restoreBkMode(s.paintDC, oldMode);
-  }
-  if (tookDC && s.paintDC) {
-    h.releaseDC(s.textWindow, s.paintDC);
-    s.paintDC = 0;
-  }
   return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "terminal/internal.h"
+#include "terminal/paint_dc.h"
 #include "util/host.h"
 
 namespace tolvex {
@@ -53,14 +54,7 @@ void drawCells(TolvexSession& s, const std::uint8_t* cells, int n) {
 // lines, never the colour of the previous row's last cell.
 void paintRow(TolvexSession& s, const std::uint8_t* cells, int n, std::uint8_t tailBackground) {
   Host& h = host();
-  const bool tookDC = s.paintDC == 0;
-  if (tookDC) s.paintDC = h.getDC(s.textWindow);
-  int oldMode = 0;
-  TXHFONT oldFont = 0;
-  if (s.paintDC) {
-    oldMode = h.setBkModeOpaque(s.paintDC, true);
-    oldFont = h.selectFont(s.paintDC, s.font);
-  }
+  const PaintDcScope dc(s);
   if (s.displayMode <= DISPLAY_PLAIN) {
     if (n > 0) drawCells(s, cells, n);
     const int tail = s.bufCols + 1 - s.winCol;
@@ -81,14 +75,6 @@ void paintRow(TolvexSession& s, const std::uint8_t* cells, int n, std::uint8_t t
         drawAtCursor(s, spaces().data(), count);
       }
     }
-  }
-  if (s.paintDC) {
-    h.selectFont(s.paintDC, oldFont);
-    h.restoreBkMode(s.paintDC, oldMode);
-  }
-  if (tookDC && s.paintDC) {
-    h.releaseDC(s.textWindow, s.paintDC);
-    s.paintDC = 0;
   }
 }
 
