@@ -97,6 +97,16 @@ void put16(std::uint8_t* p, unsigned v) {
   std::memcpy(p, &w, 2);
 }
 
+plat::Window createBarWindow(plat::Window parent, std::string_view cls, std::uint32_t style) {
+  plat::CreateParams request;
+  request.cls = cls;
+  request.style = style;
+  request.x = request.y = request.width = request.height = 0;
+  request.parent = parent;
+  request.module = resources().module;
+  return plat::createWindow(request);
+}
+
 void upperLeft(plat::Dc dc, int x1, int y1, int x2, int y2) {
   const std::array<plat::Point, 3> points{{{x1, y2}, {x1, y1}, {x2, y1}}};
   plat::gdi::polyline(dc, points);

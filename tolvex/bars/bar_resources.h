@@ -2,6 +2,7 @@
 // Drawing resources the bars share, made at library start-up and freed at
 // its end, and the per-window data blocks (window property atom 100).
 #include <cstdint>
+#include <string_view>
 
 #include "platform/win/winapi.h"
 
@@ -33,6 +34,10 @@ void freeBlock(plat::Window w);
 
 std::uint16_t get16(const std::uint8_t* p);
 void put16(std::uint8_t* p, unsigned v);
+
+// A bar window of class `cls` as a child of `parent`; its place and size
+// come later from the layout.
+plat::Window createBarWindow(plat::Window parent, std::string_view cls, std::uint32_t style);
 
 // The upper-left and lower-right polylines of a rectangle's edge.
 void upperLeft(plat::Dc dc, int x1, int y1, int x2, int y2);

@@ -164,23 +164,13 @@ void drawLight(plat::Window w, plat::Dc dc, int index) {
 using namespace tolvex::bars;
 
 extern "C" TXHWND CREATEBUTTONBAR(TXHWND parent) {
-  plat::CreateParams request;
-  request.cls = TOLVEX_CLASS_BUTTONBAR;
-  request.style = plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::ClipChildren | plat::ws::Border;
-  request.x = request.y = request.width = request.height = 0;
-  request.parent = plat::Window{parent};
-  request.module = resources().module;
-  return plat::createWindow(request).v;
+  return createBarWindow(plat::Window{parent}, TOLVEX_CLASS_BUTTONBAR,
+                         plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::ClipChildren | plat::ws::Border).v;
 }
 
 extern "C" TXHWND CREATELIGHTSBAR(TXHWND parent) {
-  plat::CreateParams request;
-  request.cls = TOLVEX_CLASS_LIGHTS;
-  request.style = plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::Border;
-  request.x = request.y = request.width = request.height = 0;
-  request.parent = plat::Window{parent};
-  request.module = resources().module;
-  return plat::createWindow(request).v;
+  return createBarWindow(plat::Window{parent}, TOLVEX_CLASS_LIGHTS,
+                         plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::Border).v;
 }
 
 extern "C" TXLRESULT BUTTONBARWNDPROC(TXHWND window, uint16_t message, TXWPARAM wp, TXLPARAM lp) {

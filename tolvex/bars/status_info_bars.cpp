@@ -160,23 +160,13 @@ plat::Result blankField(plat::Window w, int index) {
 using namespace tolvex::bars;
 
 extern "C" TXHWND CREATESTATUSBAR(TXHWND parent) {
-  plat::CreateParams request;
-  request.cls = TOLVEX_CLASS_STATUS;
-  request.style = plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::ClipChildren | plat::ws::Border;
-  request.x = request.y = request.width = request.height = 0;
-  request.parent = plat::Window{parent};
-  request.module = resources().module;
-  return plat::createWindow(request).v;
+  return createBarWindow(plat::Window{parent}, TOLVEX_CLASS_STATUS,
+                         plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::ClipChildren | plat::ws::Border).v;
 }
 
 extern "C" TXHWND CREATEINFOBAR(TXHWND parent) {
-  plat::CreateParams request;
-  request.cls = TOLVEX_CLASS_INFO;
-  request.style = plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings;
-  request.x = request.y = request.width = request.height = 0;
-  request.parent = plat::Window{parent};
-  request.module = resources().module;
-  return plat::createWindow(request).v;
+  return createBarWindow(plat::Window{parent}, TOLVEX_CLASS_INFO,
+                         plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings).v;
 }
 
 extern "C" TXLRESULT STATUSBARWNDPROC(TXHWND window, uint16_t message, TXWPARAM wp, TXLPARAM lp) {
