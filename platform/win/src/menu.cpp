@@ -7,6 +7,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
+#include "control_common.h"
 #include "state.h"
 
 namespace plat {
@@ -405,17 +406,9 @@ bool menuKey(Window top, std::uint16_t key) {
     return true;
   }
   for (std::size_t i = 0; i < m->items.size(); ++i) {
-    const std::string& t = m->items[i].text;
-    for (std::size_t k = 0; k + 1 < t.size(); ++k) {
-      if (t[k] != '&') continue;
-      char c = t[k + 1];
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-      if (c == static_cast<char>(key)) {
-        openBarItem(top, static_cast<int>(i));
-        return true;
-      }
-      break;
-    }
+    if (mnemonicOf(m->items[i].text) != static_cast<char>(key)) continue;
+    openBarItem(top, static_cast<int>(i));
+    return true;
   }
   return false;
 }

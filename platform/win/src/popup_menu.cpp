@@ -9,6 +9,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
+#include "control_common.h"
 #include "state.h"
 
 namespace plat::detail {
@@ -119,19 +120,6 @@ Result popupProc(Window w, MessageId m, WParam wp, LParam lp) {
     default:
       return defWindowProc(w, m, wp, lp);
   }
-}
-// The mnemonic of an item: the byte after a single "&", upper-cased.
-char mnemonicOf(std::string_view text) {
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] != '&') continue;
-    if (text[i + 1] == '&') {
-      ++i;
-      continue;
-    }
-    const char c = text[i + 1];
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  return 0;
 }
 
 // Esc closes, Up and Down move the mark over enabled items, Return chooses, a letter or

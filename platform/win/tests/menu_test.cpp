@@ -197,6 +197,15 @@ TEST_P(MenuTest, NestedPopupsOpenToTheRightAndEscClosesOnlyTheInnerOne) {
   EXPECT_EQ(focus(), edit);
 }
 
+TEST_P(MenuTest, BarMnemonicIsTheLetterAfterASingleAmpersand) {
+  // "&&" shows one "&" and is no mnemonic; Alt+Q still finds "&Quit" behind it.
+  ASSERT_TRUE(appendItem(menuOf(main), 0, 808, "Save && &Quit"));
+  testing::pressKey('Q', {false, false, true});
+  runLoop();
+  ASSERT_FALSE(commands().empty());
+  EXPECT_EQ(commands().back(), "command:808:0");
+}
+
 TEST_P(MenuTest, AcceleratorsWinOverMenuMnemonics) {
   // Alt+A is the mnemonic of "Change &Area" and, here, an accelerator too.
   std::vector<Accel> keys{{'A', false, false, true, 555}};
