@@ -17,9 +17,8 @@ void MarkFromFile(MessageArea& area, std::size_t position, std::string_view syso
     entry.flags |= flag::ToSysop;
 }
 
-std::optional<std::size_t> PositionOf(const MessageArea& area, const MessageEntry* entry) {
-  if (!entry) return std::nullopt;
-  return static_cast<std::size_t>(entry - area.messages.data());
+std::size_t PositionOf(const MessageArea& area, const MessageEntry& entry) {
+  return static_cast<std::size_t>(&entry - area.messages.data());
 }
 
 }  // namespace
@@ -43,7 +42,7 @@ SysopMarkResult MarkSysopMessages(MessageArea& area, const std::optional<IndexRu
       MessageEntry* entry = FindEntry(area.messages, record.number);
       if (!entry) continue;
       entry->flags |= (record.sysopFlags & kIndexFromSysop) ? flag::FromSysop : flag::ToSysop;
-      noteCursor(*PositionOf(area, entry));
+      noteCursor(PositionOf(area, *entry));
     }
   }
 
