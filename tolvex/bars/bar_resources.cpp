@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "tolvex/tolvex.h"
+#include "util/bytes.h"
 
 namespace tolvex::bars {
 
@@ -85,16 +86,6 @@ bool growBlock(plat::Window w, std::size_t bytes) {
 void freeBlock(plat::Window w) {
   const plat::Block block{static_cast<std::uint16_t>(plat::removeProp(w, plat::PropKey{kBlockAtom}))};
   if (block) plat::blocks::free(block);
-}
-
-std::uint16_t get16(const std::uint8_t* p) {
-  std::uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
-void put16(std::uint8_t* p, unsigned v) {
-  const auto w = static_cast<std::uint16_t>(v);
-  std::memcpy(p, &w, 2);
 }
 
 plat::Window createBarWindow(plat::Window parent, std::string_view cls, std::uint32_t style) {

@@ -5,8 +5,12 @@
 #include <string_view>
 
 #include "platform/win/winapi.h"
+#include "util/bytes.h"
 
 namespace tolvex::bars {
+
+using tolvex::get16;
+using tolvex::put16;
 
 struct BarResources {
   plat::Module module;
@@ -31,9 +35,6 @@ std::uint8_t* blockOf(plat::Window w);
 bool attachBlock(plat::Window w, std::size_t bytes);
 bool growBlock(plat::Window w, std::size_t bytes);
 void freeBlock(plat::Window w);
-
-std::uint16_t get16(const std::uint8_t* p);
-void put16(std::uint8_t* p, unsigned v);
 
 // A bar window of class `cls` as a child of `parent`; its place and size
 // come later from the layout.

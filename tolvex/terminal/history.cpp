@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "terminal/internal.h"
+#include "util/bytes.h"
 #include "util/host.h"
 #include "util/memory.h"
 
@@ -18,16 +19,6 @@ namespace {
 constexpr int kBlockHeader = 12;
 constexpr int kBlockBudget = TOLVEX_MAX_LINE_BYTES;
 constexpr int kSlotSize = 10;
-
-std::uint16_t get16(const std::uint8_t* p) {
-  std::uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
-void put16(std::uint8_t* p, unsigned v) {
-  const auto w = static_cast<std::uint16_t>(v);
-  std::memcpy(p, &w, 2);
-}
 
 struct Slot {
   TXHANDLE block;

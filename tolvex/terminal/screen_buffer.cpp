@@ -5,6 +5,7 @@
 
 #include "terminal/internal.h"
 #include "terminal/screen_buffer.h"
+#include "util/bytes.h"
 #include "util/memory.h"
 
 namespace tolvex {
@@ -22,16 +23,9 @@ void forgetRow(const TolvexSession& s) {
   if (RowCacheScope* c = rowCacheFor(s)) c->row = 0;
 }
 
-std::uint32_t linkOf(const std::uint8_t* row) {
-  std::uint32_t link;
-  std::memcpy(&link, row, 4);
-  return link;
-}
-void setLink(std::uint8_t* row, std::uint32_t link) { std::memcpy(row, &link, 4); }
-void setLength(std::uint8_t* row, int length) {
-  const auto v = static_cast<std::uint16_t>(length);
-  std::memcpy(row + 4, &v, 2);
-}
+std::uint32_t linkOf(const std::uint8_t* row) { return get32(row); }
+void setLink(std::uint8_t* row, std::uint32_t link) { put32(row, link); }
+void setLength(std::uint8_t* row, int length) { put16(row + 4, static_cast<unsigned>(length)); }
 std::uint32_t indexOf(const TolvexSession& s, const std::uint8_t* row) {
   return static_cast<std::uint32_t>((row - s.bufferBase) / s.lineSize) + 1;
 }
@@ -208,11 +202,7 @@ bool hasScreen(const TolvexSession& s) {
   return s.screenHandle != 0 && s.bufferBase != nullptr && s.topLine != nullptr;
 }
 
-int rowLength(const std::uint8_t* row) {
-  std::uint16_t v;
-  std::memcpy(&v, row + 4, 2);
-  return v;
-}
+int rowLength(const std::uint8_t* row) { return get16(row + 4); }
 
 RowCacheScope::RowCacheScope(const TolvexSession& s) : session(&s), outer(activeRowCache) {
   activeRowCache = this;

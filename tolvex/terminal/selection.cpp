@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "terminal/internal.h"
+#include "util/bytes.h"
 #include "util/host.h"
 #include "util/memory.h"
 
@@ -24,11 +25,7 @@ int roomOf(TXHANDLE list) {
   return bytes < 2 + kRectBytes ? 0 : static_cast<int>((bytes - 2) / kRectBytes);
 }
 
-std::uint16_t countOf(const std::uint8_t* list) {
-  std::uint16_t c;
-  std::memcpy(&c, list, 2);
-  return c;
-}
+std::uint16_t countOf(const std::uint8_t* list) { return get16(list); }
 TolvexRect rectOf(const std::uint8_t* list, int i) {
   TolvexRect r;
   std::memcpy(&r, list + 2 + i * kRectBytes, kRectBytes);
@@ -78,8 +75,7 @@ void computeSelection(TolvexSession& s, TolvexPoint pa, TolvexPoint pb, std::uin
     top = y;
     y += h;
   }
-  const auto c = static_cast<std::uint16_t>(count);
-  std::memcpy(list, &c, 2);
+  put16(list, static_cast<unsigned>(count));
   s.selectedChars = static_cast<int16_t>(std::min<long>(chars, 32767));
 
   Host& host_ = host();
