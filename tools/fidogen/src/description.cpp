@@ -1,5 +1,6 @@
 #include "tools/fidogen/description.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -31,6 +32,19 @@ StoredMessage GeneratedMessage(const AreaPlan& area, int n, std::string_view sty
     m.text += "First line of the text." + end + "Second line." + end;
   if (area.kind == 'E') m.text += Line("--- fidogen") + Line("SEEN-BY: 250/0 10");
   return m;
+}
+
+// Area directories are written below the output root, so a directory that
+// is absolute or climbs out with ".." is refused.
+bool StaysBelowRoot(std::string_view directory) {
+  if (directory.empty() || directory.front() == '/' || directory.front() == '\\') return false;
+  std::size_t start = 0;
+  while (start <= directory.size()) {
+    const std::size_t end = std::min(directory.find_first_of("/\\", start), directory.size());
+    if (directory.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
 }
 
 }  // namespace
@@ -84,6 +98,8 @@ std::optional<SystemDescription> ParseDescription(std::string_view text, std::st
         return fail("unknown area kind '" + kind + "'");
       }
       if (area.kind != 'S' && area.directory.empty()) return fail("area without a directory");
+      if (area.kind != 'S' && !StaysBelowRoot(area.directory))
+        return fail("area directory '" + area.directory + "' leaves the output root");
       int count = 0;
       std::string style = "cr", option;
       while (fields >> option) {

@@ -84,6 +84,13 @@ TEST(Description, ParsesAndReportsErrors) {
   EXPECT_FALSE(ParseDescription("root /x/\narea bogus X Y\n", ".", &error));
   EXPECT_EQ(error.line, 2);
   EXPECT_FALSE(ParseDescription("system X\n", ".", &error));
+  // Directories are written below the output root and may not leave it.
+  for (const char* directory : {"/etc", "\\WIN", "..", "ECHO/../../X", "ECHO\\..\\..\\X"}) {
+    EXPECT_FALSE(ParseDescription("root /x/\narea netmail "s + directory + "\n", ".", &error))
+        << directory;
+    EXPECT_EQ(error.line, 2) << directory;
+  }
+  EXPECT_TRUE(ParseDescription("root /x/\narea netmail MAIL..OLD/NET\n", ".", &error));
 }
 
 TEST(WriteSystem, DemoSystemFiles) {
