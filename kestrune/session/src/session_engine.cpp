@@ -54,6 +54,9 @@ std::vector<std::string> splitFields(std::string_view line) {
   return fields;
 }
 
+// An empty field is answered with a dot.
+std::string fieldOrDot(const std::string& text) { return text.empty() ? std::string(".") : text; }
+
 // A 1-3 byte name or locality is sent as an exact match.
 void markShortText(std::string& text) {
   if (!text.empty() && text.size() <= 3 && text.back() != ';') text.push_back(';');
@@ -232,8 +235,20 @@ void SessionEngine::sendAnswer(std::string_view text) {
   state_.awaitingEchoEnd = true;
 }
 
-std::string SessionEngine::fieldOrDot(const std::string& text) const {
-  return text.empty() ? std::string(".") : text;
+// Shows an error line for the current enquiry, with a blank line after it, in
+// the results.
+void SessionEngine::reportEnquiryError(std::string_view text) {
+  host_.showResultsView();
+  host_.addResultLine("Error : " + std::string(text));
+  host_.addResultLine("");
+}
+
+// Leaves a results page without taking an entry: on to the next enquiry, or out
+// of the search when the batch is done.
+void SessionEngine::leaveResultsForNextEnquiry() {
+  NextEnquiry();
+  sendAnswer(state_.pendingAction == PendingAction::Finished ? std::string(1, kDel) : "M\r");
+  state_.pendingAction = PendingAction::None;
 }
 
 void SessionEngine::answerPrompt(Prompt prompt) {
@@ -322,9 +337,7 @@ void SessionEngine::AnswerLocalityPage() {
   const LocalityPage page = ParseLocalityPage(screen_);
   state_.firstItemNumber = page.firstItemNumber;
   if (page.items.empty()) {
-    host_.showResultsView();
-    host_.addResultLine("Error : " + fields_.locality + " - no locality list");
-    host_.addResultLine("");
+    reportEnquiryError(fields_.locality + " - no locality list");
     NextEnquiry();
     sendAnswer(std::string(1, kDel));
     if (state_.pendingAction != PendingAction::Finished) state_.pendingAction = PendingAction::None;
@@ -401,12 +414,8 @@ void SessionEngine::AnswerResultsPage() {
   const std::int64_t expected = ReadNumber(heading);
   state_.morePages = ReadSecondNumber(heading) != expected;
   if (expected == -1) {
-    host_.showResultsView();
-    host_.addResultLine("Error : " + fields_.name + "- entry not found");
-    host_.addResultLine("");
-    NextEnquiry();
-    sendAnswer(state_.pendingAction == PendingAction::Finished ? std::string(1, kDel) : "M\r");
-    state_.pendingAction = PendingAction::None;
+    reportEnquiryError(fields_.name + "- entry not found");
+    leaveResultsForNextEnquiry();
     return;
   }
   ResultsPage page = ParseResultsPage(screen_, expected);
@@ -445,9 +454,7 @@ void SessionEngine::AnswerResultsPage() {
       ++state_.pageCounter;
       host_.addStatusLine("* Searching ...");
     } else {
-      NextEnquiry();
-      sendAnswer(state_.pendingAction == PendingAction::Finished ? std::string(1, kDel) : "M\r");
-      state_.pendingAction = PendingAction::None;
+      leaveResultsForNextEnquiry();
     }
     return;
   }
@@ -487,9 +494,7 @@ bool SessionEngine::editEnquiry() {
 }
 
 void SessionEngine::locationNotFound() {
-  host_.showResultsView();
-  host_.addResultLine("Error : " + fields_.locality + " - location not found");
-  host_.addResultLine("");
+  reportEnquiryError(fields_.locality + " - location not found");
   if (settings_.handsOff) {
     NextEnquiry();
     return;
@@ -499,9 +504,7 @@ void SessionEngine::locationNotFound() {
 }
 
 void SessionEngine::nameNotFound() {
-  host_.showResultsView();
-  host_.addResultLine("Error : " + fields_.name + ", " + fields_.locality + " - name not found");
-  host_.addResultLine("");
+  reportEnquiryError(fields_.name + ", " + fields_.locality + " - name not found");
   if (settings_.handsOff) {
     NextEnquiry();
     return;

@@ -117,7 +117,8 @@ class SessionEngine {
   void AlarmBeep();
   void send(std::string_view text);
   void sendAnswer(std::string_view text);
-  std::string fieldOrDot(const std::string& text) const;
+  void reportEnquiryError(std::string_view text);
+  void leaveResultsForNextEnquiry();
   void appendCapture(std::string_view bytes);
   void writeHeader(std::size_t entryIndex);
 
