@@ -375,21 +375,27 @@ InsertOutcome Database::insertRecord(std::string_view rawText) {
   return outcome;
 }
 
-bool Database::deleteCurrentRecord() {
-  if (!open_ || damaged_ || letterCount(currentLetter_) == 0) return false;
-  beginRun();
+bool Database::removeCurrentInRun() {
   const int letter = currentLetter_;
   LetterImage* image = letterForChange(letter);
-  if (!image || !image->remove(static_cast<std::size_t>(currentRecord_))) {
-    abandonRun();
-    return false;
-  }
+  if (!image || !image->remove(static_cast<std::size_t>(currentRecord_))) return false;
   dirty_[static_cast<std::size_t>(letter)] = true;
   auto& counts = index_.letters[static_cast<std::size_t>(letter)];
   counts.count = image->count();
   ++counts.deleted;
   --index_.total;
-  if (currentRecord_ >= counts.count) currentRecord_ = std::max(0, counts.count - 1);
+  return true;
+}
+
+bool Database::deleteCurrentRecord() {
+  if (!open_ || damaged_ || letterCount(currentLetter_) == 0) return false;
+  beginRun();
+  if (!removeCurrentInRun()) {
+    abandonRun();
+    return false;
+  }
+  const int count = letterCount(currentLetter_);
+  if (currentRecord_ >= count) currentRecord_ = std::max(0, count - 1);
   return commitRun();
 }
 
@@ -397,17 +403,10 @@ InsertOutcome Database::replaceCurrentRecord(std::string_view rawText) {
   if (!open_ || damaged_ || letterCount(currentLetter_) == 0) return InsertOutcome::Failed;
   if (NormaliseRecordText(rawText).empty()) return InsertOutcome::Empty;
   beginRun();
-  const int letter = currentLetter_;
-  LetterImage* image = letterForChange(letter);
-  if (!image || !image->remove(static_cast<std::size_t>(currentRecord_))) {
+  if (!removeCurrentInRun()) {
     abandonRun();
     return InsertOutcome::Failed;
   }
-  dirty_[static_cast<std::size_t>(letter)] = true;
-  auto& counts = index_.letters[static_cast<std::size_t>(letter)];
-  counts.count = image->count();
-  ++counts.deleted;
-  --index_.total;
   // Both changes are written in one commit, the new text's letter first.
   const InsertOutcome outcome = insert(rawText);
   if (outcome != InsertOutcome::Stored && outcome != InsertOutcome::Overflowed) {

@@ -112,6 +112,8 @@ class Database {
 
  private:
   LetterImage* letterForChange(int letter);
+  // Takes the current record out of its letter within the open run.
+  bool removeCurrentInRun();
   std::optional<LetterImage> readLetter(int letter) const;
   bool writeIndex();
   bool createFiles();
