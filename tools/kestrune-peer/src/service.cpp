@@ -506,32 +506,31 @@ void Service::secondaryPrompt() {
   prompt(State::Secondary, "Enter SECONDARY SEARCH COMMAND []: ");
 }
 
-void Service::handleSecondary(const std::string& text) {
-  const std::string t = text;
-  if (t.size() == 2 && (t[0] == 'q' || t[0] == 'Q') && !pages_.empty()) {
+void Service::handleSecondary(const std::string& command) {
+  if (command.size() == 2 && (command[0] == 'q' || command[0] == 'Q') && !pages_.empty()) {
     const auto& page = pages_[static_cast<std::size_t>(resultsPage_)];
-    if (t[1] == '*') {
+    if (command[1] == '*') {
       std::vector<int> all(page.size());
       for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
       showDetails(all);
       return;
     }
-    const int pos = std::tolower(static_cast<unsigned char>(t[1])) - 'a';
+    const int pos = std::tolower(static_cast<unsigned char>(command[1])) - 'a';
     if (pos >= 0 && pos < static_cast<int>(page.size())) {
       showDetails({pos});
       return;
     }
-  } else if (t == "+" && !pages_.empty()) {
+  } else if (command == "+" && !pages_.empty()) {
     if (resultsPage_ + 1 < static_cast<int>(pages_.size())) ++resultsPage_;
     showResultsPage();
     return;
-  } else if ((t == "P" || t == "p" || t == "X" || t == "x") && enq_.locality >= 0) {
-    if (t == "P" || t == "p") enq_.phonetic = true;
+  } else if ((command == "P" || command == "p" || command == "X" || command == "x") && enq_.locality >= 0) {
+    if (command == "P" || command == "p") enq_.phonetic = true;
     else enq_.expand = true;
     event(std::string("search ") + (enq_.phonetic ? "phonetic" : "") + (enq_.expand ? " expanded" : ""));
     runSearch();
     return;
-  } else if (t == "M" || t == "m") {
+  } else if (command == "M" || command == "m") {
     showMenu();
     return;
   }

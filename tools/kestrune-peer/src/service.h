@@ -68,7 +68,7 @@ class Service {
   void finishDetailsInput();
   void runSearch();
   void showResultsPage();
-  void handleSecondary(const std::string& text);
+  void handleSecondary(const std::string& command);
   void showDetails(const std::vector<int>& pagePositions);
   void secondaryPrompt();
   void endSession();
