@@ -5,7 +5,6 @@
 
 #include "platform/dos/environment.h"
 #include "platform/dos/file.h"
-#include "platform/dos/find.h"
 #include "platform/dos/path.h"
 #include "velmora/config/area_list.h"
 #include "velmora/config/mailer_config.h"
@@ -41,7 +40,7 @@ std::optional<std::string> FindWindowsDirectory(std::string_view pathValue) {
     while (end < pathValue.size() && !IsPathSeparator(pathValue[end])) ++end;
     if (end > pos) {
       const std::string directory = plat::dos::withTrailingSeparator(pathValue.substr(pos, end - pos));
-      if (!plat::dos::findFiles(directory + "WIN.INI").empty()) return directory;
+      if (plat::dos::fileExists(directory + "WIN.INI")) return directory;
     }
     pos = end;
   }
