@@ -45,14 +45,20 @@ void drawFocusRect(Dc dc, Rect r) {
   }
 }
 
-std::string withoutPrefix(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '&' && i + 1 < text.size()) ++i;
-    out.push_back(text[i]);
+ShownLabel shownLabel(std::string_view label, bool stopAtTab) {
+  ShownLabel out;
+  for (std::size_t i = 0; i < label.size(); ++i) {
+    if (label[i] == '&' && i + 1 < label.size()) {
+      ++i;
+      if (label[i] != '&' && out.underline < 0) out.underline = static_cast<int>(out.text.size());
+    }
+    if (stopAtTab && label[i] == '\t') break;
+    out.text.push_back(label[i]);
   }
   return out;
 }
+
+std::string withoutPrefix(std::string_view text) { return shownLabel(text).text; }
 
 char mnemonicOf(std::string_view text) {
   for (std::size_t i = 0; i + 1 < text.size(); ++i) {

@@ -26,6 +26,13 @@ void notifyParent(Window control, std::uint16_t code);
 Gdi backgroundBrush(Window control, Dc dc, int kind);
 void drawBevel(Dc dc, Rect r, bool raised);
 void drawFocusRect(Dc dc, Rect r);
+// A label as shown: "&x" shows x and underlines it (the first one only), "&&" shows one "&".
+// Menu bar titles stop at a tab, where the accelerator text begins.
+struct ShownLabel {
+  std::string text;
+  int underline = -1;   // index in `text` of the mnemonic letter, -1 if none
+};
+ShownLabel shownLabel(std::string_view label, bool stopAtTab = false);
 // Text without "&" prefixes (for widths) and the mnemonic letter of a label (0 if none).
 std::string withoutPrefix(std::string_view text);
 char mnemonicOf(std::string_view text);

@@ -7,6 +7,7 @@
 #include "platform/win/gdi.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
+#include "control_common.h"
 #include "printer_session.h"
 #include "state.h"
 
@@ -326,19 +327,9 @@ int drawText(Dc dc, std::string_view bytes, Rect r, unsigned flags) {
   if (!d) return 0;
   const TextMetrics tm = textMetrics(dc);
   // Prefix processing: "&x" underlines x, "&&" shows one "&".
-  std::string shown;
-  int underlineAt = -1;
-  if (flags & DtNoPrefix) {
-    shown.assign(bytes);
-  } else {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      if (bytes[i] == '&' && i + 1 < bytes.size()) {
-        ++i;
-        if (bytes[i] != '&' && underlineAt < 0) underlineAt = static_cast<int>(shown.size());
-      }
-      shown.push_back(bytes[i]);
-    }
-  }
+  ShownLabel label = (flags & DtNoPrefix) ? ShownLabel{std::string(bytes), -1} : shownLabel(bytes);
+  std::string& shown = label.text;
+  const int underlineAt = label.underline;
   std::vector<controls::WrappedLine> lines;
   if ((flags & DtSingleLine) || !(flags & DtWordBreak)) {
     std::size_t start = 0;

@@ -167,16 +167,7 @@ void drawMenuBar(Window w) {
   int index = 0;
   for (const MenuItem& it : menuData(d->menu)->items) {
     const bool open = index++ == d->openBarItem;
-    std::string shown;
-    int underline = -1;   // index in `shown` of the mnemonic letter
-    for (std::size_t i = 0; i < it.text.size(); ++i) {
-      if (it.text[i] == '&' && i + 1 < it.text.size()) {
-        ++i;
-        if (it.text[i] != '&' && underline < 0) underline = static_cast<int>(shown.size());
-      }
-      if (it.text[i] == '\t') break;
-      shown.push_back(it.text[i]);
-    }
+    const auto [shown, underline] = shownLabel(it.text, true);
     const int w = state().backend->textWidth(font, shown);
     // The title of the open popup is inverted, white on black.
     if (open) p.fillRect(t, clip, Rect{x - 8, 0, x + w + 8, bar.bottom - 1}, Rgb{0, 0, 0});
@@ -336,18 +327,6 @@ bool translateAccelerator(Window target, Accels table, const Message& m) {
 
 namespace plat::detail {
 
-namespace {
-std::string barLabel(const std::string& text) {
-  std::string shown;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '&' && i + 1 < text.size()) ++i;
-    if (text[i] == '\t') break;
-    shown.push_back(text[i]);
-  }
-  return shown;
-}
-}  // namespace
-
 // Where each bar item starts and ends in the image (the painted bar's layout).
 std::vector<std::pair<int, int>> barItemSpans(Window top) {
   std::vector<std::pair<int, int>> spans;
@@ -357,7 +336,7 @@ std::vector<std::pair<int, int>> barItemSpans(Window top) {
   const gdi::FontDesc font{"System", 0, 700, false, false, gdi::Charset::Ansi};
   int at = 8;
   for (const MenuItem& it : m->items) {
-    const int w = state().backend->textWidth(font, barLabel(it.text));
+    const int w = state().backend->textWidth(font, shownLabel(it.text, true).text);
     spans.emplace_back(at - 8, at + w + 8);
     at += w + 16;
   }

@@ -384,5 +384,28 @@ TEST_P(DirectoryListTest, FillsFilesDirectoriesAndDrivesAndChangesDirectory) {
 
 DIALDESK_ON_EVERY_BACKEND(DirectoryListTest);
 
+// "&&" draws one "&"; the first single "&" underlines the letter after it, one cell wide.
+TEST(DrawText, PrefixUnderlinesTheMnemonicAndDoublesShowOneAmpersand) {
+  auto drawing = std::make_shared<testing::DrawingLog>();
+  testing::Session session(testing::BackendKind::Memory, drawing);
+  const Window top = createWindow(CreateParams{"STATIC", "", ws::OverlappedWindow | ws::Visible, 0, 0, 300, 200, {}, 0, {}, {}, 0});
+  testing::pump();
+  drawing->clear();
+  const Dc dc = getDc(top);
+  gdi::drawText(dc, "&&a &b&c", Rect{0, 0, 200, 16}, gdi::DtSingleLine);
+  releaseDc(top, dc);
+  std::vector<testing::DrawnOp> texts, lines;
+  for (const auto& op : drawing->ops()) {
+    if (op.kind == testing::DrawnOp::Kind::Text) texts.push_back(op);
+    if (op.kind == testing::DrawnOp::Kind::Line) lines.push_back(op);
+  }
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].bytes, "&a bc");
+  ASSERT_EQ(lines.size(), 1u);
+  // The memory backend's cells are 8 wide: "b" is the fourth cell of the shown text.
+  EXPECT_EQ(lines[0].at.x - texts[0].at.x, 3 * 8);
+  EXPECT_EQ(lines[0].to.x - lines[0].at.x, 8);
+}
+
 }  // namespace
 }  // namespace plat::test
