@@ -156,9 +156,9 @@ void keepIf(T& value, bool valid, T fallback) {
 void validate(Settings& s) {
   const Settings defaults;
   keepIf(s.port, s.port == 0 || s.port == 1, defaults.port);
-  keepIf(s.baud, s.baud == 300 || s.baud == 1200 || s.baud == 2400 || s.baud == 9600, 1200);
-  keepIf(s.parity, s.parity >= 0 && s.parity <= 2, 0);
-  keepIf(s.dataBits, s.dataBits == 7 || s.dataBits == 8, 8);
+  keepIf(s.baud, s.baud == 300 || s.baud == 1200 || s.baud == 2400 || s.baud == 9600, defaults.baud);
+  keepIf(s.parity, s.parity >= 0 && s.parity <= 2, defaults.parity);
+  keepIf(s.dataBits, s.dataBits == 7 || s.dataBits == 8, defaults.dataBits);
   keepIf(s.cheapSecondsPerUnit, IsValidSecondsPerUnit(s.cheapSecondsPerUnit),
          defaults.cheapSecondsPerUnit);
   keepIf(s.standardSecondsPerUnit, IsValidSecondsPerUnit(s.standardSecondsPerUnit),

@@ -33,19 +33,25 @@ std::int64_t accumulateFrom(std::string_view text, std::size_t pos, std::size_t*
   return value;
 }
 
+// Where a number starts after leading blanks and control bytes, or npos when
+// the text starts with anything else.
+std::size_t leadingNumberStart(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && isSkippable(text[i])) ++i;
+  return i < text.size() && isDigit(text[i]) ? i : std::string_view::npos;
+}
+
 }  // namespace
 
 std::int64_t ReadNumber(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && isSkippable(text[i])) ++i;
-  if (i >= text.size() || !isDigit(text[i])) return -1;
-  return accumulateFrom(text, i, nullptr);
+  const std::size_t start = leadingNumberStart(text);
+  if (start == std::string_view::npos) return -1;
+  return accumulateFrom(text, start, nullptr);
 }
 
 std::int64_t ReadSecondNumber(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && isSkippable(text[i])) ++i;
-  if (i >= text.size() || !isDigit(text[i])) return -1;
+  std::size_t i = leadingNumberStart(text);
+  if (i == std::string_view::npos) return -1;
   std::size_t end = i;
   if (accumulateFrom(text, i, &end) < 0) return -1;
   i = end;
