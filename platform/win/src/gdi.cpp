@@ -329,7 +329,7 @@ int drawText(Dc dc, std::string_view bytes, Rect r, unsigned flags) {
   // Prefix processing: "&x" underlines x, "&&" shows one "&".
   ShownLabel label = (flags & DtNoPrefix) ? ShownLabel{std::string(bytes), -1} : shownLabel(bytes);
   std::string& shown = label.text;
-  const int underlineAt = label.underline;
+  int underlineAt = label.underline;
   std::vector<controls::WrappedLine> lines;
   if ((flags & DtSingleLine) || !(flags & DtWordBreak)) {
     std::size_t start = 0;
@@ -347,8 +347,12 @@ int drawText(Dc dc, std::string_view bytes, Rect r, unsigned flags) {
   } else {
     std::string crlf;
     for (std::size_t i = 0; i < shown.size(); ++i) {
-      if (shown[i] == '\n' && (i == 0 || shown[i - 1] != '\r')) crlf += "\r\n";
-      else crlf.push_back(shown[i]);
+      if (shown[i] == '\n' && (i == 0 || shown[i - 1] != '\r')) {
+        crlf += "\r\n";
+        if (static_cast<int>(i) < underlineAt) ++underlineAt;   // the letter moved one on
+      } else {
+        crlf.push_back(shown[i]);
+      }
     }
     shown = crlf;
     lines = controls::wrapLines(shown, r.width(), [&](unsigned char c) { return charWidth(dc, c); });

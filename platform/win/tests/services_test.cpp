@@ -385,26 +385,45 @@ TEST_P(DirectoryListTest, FillsFilesDirectoriesAndDrivesAndChangesDirectory) {
 DIALDESK_ON_EVERY_BACKEND(DirectoryListTest);
 
 // "&&" draws one "&"; the first single "&" underlines the letter after it, one cell wide.
+// The memory backend's cells are 8 wide and 16 high, with the underline below the ascent of 13.
 TEST(DrawText, PrefixUnderlinesTheMnemonicAndDoublesShowOneAmpersand) {
-  auto drawing = std::make_shared<testing::DrawingLog>();
-  testing::Session session(testing::BackendKind::Memory, drawing);
-  const Window top = createWindow(CreateParams{"STATIC", "", ws::OverlappedWindow | ws::Visible, 0, 0, 300, 200, {}, 0, {}, {}, 0});
-  testing::pump();
-  drawing->clear();
-  const Dc dc = getDc(top);
-  gdi::drawText(dc, "&&a &b&c", Rect{0, 0, 200, 16}, gdi::DtSingleLine);
-  releaseDc(top, dc);
-  std::vector<testing::DrawnOp> texts, lines;
-  for (const auto& op : drawing->ops()) {
-    if (op.kind == testing::DrawnOp::Kind::Text) texts.push_back(op);
-    if (op.kind == testing::DrawnOp::Kind::Line) lines.push_back(op);
+  struct Case {
+    std::string_view label;
+    unsigned flags;
+    std::vector<std::string> runs;
+    std::size_t underlinedRun;
+    int cellInRun;
+  };
+  const std::vector<Case> cases{
+      {"&&a &b&c", gdi::DtSingleLine, {"&a bc"}, 0, 3},
+      // A bare LF becomes CR LF before wrapping; the underlined letter moves with it.
+      {"one\n&two", gdi::DtWordBreak, {"one", "two"}, 1, 0},
+      {"a\nb\nc&d", gdi::DtWordBreak, {"a", "b", "cd"}, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.label));
+    auto drawing = std::make_shared<testing::DrawingLog>();
+    testing::Session session(testing::BackendKind::Memory, drawing);
+    const Window top = createWindow(CreateParams{"STATIC", "", ws::OverlappedWindow | ws::Visible, 0, 0, 300, 200, {}, 0, {}, {}, 0});
+    testing::pump();
+    drawing->clear();
+    const Dc dc = getDc(top);
+    gdi::drawText(dc, c.label, Rect{0, 0, 200, 100}, c.flags);
+    releaseDc(top, dc);
+    std::vector<testing::DrawnOp> texts, lines;
+    for (const auto& op : drawing->ops()) {
+      if (op.kind == testing::DrawnOp::Kind::Text) texts.push_back(op);
+      if (op.kind == testing::DrawnOp::Kind::Line) lines.push_back(op);
+    }
+    std::vector<std::string> runs;
+    for (const auto& t : texts) runs.push_back(t.bytes);
+    ASSERT_EQ(runs, c.runs);
+    ASSERT_EQ(lines.size(), 1u);
+    const testing::DrawnOp& run = texts[c.underlinedRun];
+    EXPECT_EQ(lines[0].at.x - run.at.x, c.cellInRun * 8);
+    EXPECT_EQ(lines[0].to.x - lines[0].at.x, 8);
+    EXPECT_EQ(lines[0].at.y - run.at.y, 14);
   }
-  ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0].bytes, "&a bc");
-  ASSERT_EQ(lines.size(), 1u);
-  // The memory backend's cells are 8 wide: "b" is the fourth cell of the shown text.
-  EXPECT_EQ(lines[0].at.x - texts[0].at.x, 3 * 8);
-  EXPECT_EQ(lines[0].to.x - lines[0].at.x, 8);
 }
 
 }  // namespace
