@@ -56,6 +56,18 @@ class ListFilesTest : public ::testing::Test {
     db.open();
     return db;
   }
+  // Letter K holds all 250 records it can, and EXCESS00.LST to EXCESS99.LST
+  // all exist, so an overflow can only go to EXCESS.LST.
+  void fillLetterKAndTakeEveryNumberedOverflowName(Database& db) {
+    db.beginRun();
+    for (int i = 0; i < 250; ++i) db.insert("K" + std::to_string(1000 + i));
+    ASSERT_TRUE(db.commitRun());
+    for (int n = 0; n < 100; ++n) {
+      char name[16];
+      std::snprintf(name, sizeof name, "EXCESS%02d.LST", n);
+      scratch.write(name, "");
+    }
+  }
   ScratchDirectory scratch;
 };
 
@@ -120,15 +132,8 @@ TEST_F(ListFilesTest, TheDatabaseFilesAreNeverListSourcesOrTargets) {
 
 TEST_F(ListFilesTest, MergingAnOverflowListIntoAFullLetterNeverAppendsToItself) {
   Database db = open();
-  db.beginRun();
-  for (int i = 0; i < 250; ++i) db.insert("K" + std::to_string(1000 + i));
-  ASSERT_TRUE(db.commitRun());
-  // Every numbered overflow name is taken; the list being merged is EXCESS.LST.
-  for (int n = 0; n < 100; ++n) {
-    char name[16];
-    std::snprintf(name, sizeof name, "EXCESS%02d.LST", n);
-    scratch.write(name, "");
-  }
+  ASSERT_NO_FATAL_FAILURE(fillLetterKAndTakeEveryNumberedOverflowName(db));
+  // The list being merged is EXCESS.LST.
   scratch.write("EXCESS.LST", Record({"Kelly"}) + Record({"Kemp"}));
   const MergeResult r = MergeFile(db, scratch.file("EXCESS.LST"));
   EXPECT_FALSE(r.complete());
@@ -139,14 +144,7 @@ TEST_F(ListFilesTest, MergingAnOverflowListIntoAFullLetterNeverAppendsToItself) 
 
 TEST_F(ListFilesTest, WhenEveryNumberedOverflowNameIsTakenRecordsAreAddedToExcessLst) {
   Database db = open();
-  db.beginRun();
-  for (int i = 0; i < 250; ++i) db.insert("K" + std::to_string(1000 + i));
-  ASSERT_TRUE(db.commitRun());
-  for (int n = 0; n < 100; ++n) {
-    char name[16];
-    std::snprintf(name, sizeof name, "EXCESS%02d.LST", n);
-    scratch.write(name, "");
-  }
+  ASSERT_NO_FATAL_FAILURE(fillLetterKAndTakeEveryNumberedOverflowName(db));
   scratch.write("EXCESS.LST", Record({"Old"}));
   scratch.write("more.lst", "Kelly\nAnytown\n\nKemp\n");
   const MergeResult r = MergeFile(db, scratch.file("more.lst"));
