@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <netdb.h>
+#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 
 #include "platform/comm/comm.h"
@@ -33,21 +35,40 @@ std::vector<std::uint8_t> readAvailable(int fd, bool& closed) {
   return out;
 }
 
-void writeAll(int fd, const std::string& bytes) {
+// How long a send waits for a full line to take more bytes before the rest
+// of that send is dropped.
+constexpr int kSendWaitMs = 2000;
+
+// Writes every byte of `bytes`, waiting while the line is full rather than
+// spinning on it. A socket is written with MSG_NOSIGNAL so a peer that has
+// gone away is an error here, not a SIGPIPE that ends the program. False
+// when the line is gone.
+bool writeAll(int fd, bool socket, const std::string& bytes) {
   std::size_t at = 0;
   while (at < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
-    if (n <= 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      return;
+    const ssize_t n = socket ? ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL)
+                             : ::write(fd, bytes.data() + at, bytes.size() - at);
+    if (n > 0) {
+      at += static_cast<std::size_t>(n);
+      continue;
     }
-    at += static_cast<std::size_t>(n);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd wanted{fd, POLLOUT, 0};
+      const int ready = ::poll(&wanted, 1, kSendWaitMs);
+      if (ready > 0 && (wanted.revents & POLLOUT)) continue;
+      if (ready == 0) return true;  // still full: the rest is dropped, the line stays
+      if (ready < 0 && errno == EINTR) continue;
+    }
+    return false;
   }
+  return true;
 }
 
 class FdLine : public Line {
  public:
-  FdLine(int fd, std::string what, pid_t child = -1) : fd_(fd), what_(std::move(what)), child_(child) {
+  FdLine(int fd, bool socket, std::string what, pid_t child = -1)
+      : fd_(fd), socket_(socket), what_(std::move(what)), child_(child) {
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
   }
   ~FdLine() override {
@@ -58,12 +79,15 @@ class FdLine : public Line {
     }
   }
   std::vector<std::uint8_t> receive() override { return closed_ ? std::vector<std::uint8_t>{} : readAvailable(fd_, closed_); }
-  void send(const std::string& bytes) override { writeAll(fd_, bytes); }
+  void send(const std::string& bytes) override {
+    if (!closed_ && !writeAll(fd_, socket_, bytes)) closed_ = true;
+  }
   bool finished() const override { return closed_; }
   std::string describe() const override { return what_; }
 
  private:
   int fd_;
+  bool socket_;
   std::string what_;
   pid_t child_;
   bool closed_ = false;
@@ -143,7 +167,7 @@ std::unique_ptr<Line> openShell(int rows, int cols) {
     ::execl(shell, shell, static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  return std::make_unique<FdLine>(master, "Shell", child);
+  return std::make_unique<FdLine>(master, false, "Shell", child);
 }
 
 std::unique_ptr<Line> openTcp(const std::string& hostAndPort) {
@@ -164,7 +188,7 @@ std::unique_ptr<Line> openTcp(const std::string& hostAndPort) {
   }
   ::freeaddrinfo(found);
   if (fd < 0) return nullptr;
-  return std::make_unique<FdLine>(fd, "tcp:" + hostAndPort);
+  return std::make_unique<FdLine>(fd, true, "tcp:" + hostAndPort);
 }
 
 std::unique_ptr<Line> openReplay(const std::string& path, unsigned bytesPerSecond) {
