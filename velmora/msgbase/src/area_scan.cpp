@@ -5,6 +5,7 @@
 #include <bitset>
 
 #include "platform/dos/path.h"
+#include "velmora/msgbase/message_box.h"
 #include "velmora/msgbase/message_file.h"
 #include "directory_names.h"
 
@@ -61,6 +62,16 @@ void RescanAllAreas(AreaTable& table) {
     ScanArea(area);
     ApplyLastRead(area, ReadLastReadFile(area.path));
   }
+}
+
+bool EnterArea(std::size_t areaIndex, AreaTable& table, UserInterface& ui, ReaderView& view) {
+  if (areaIndex >= table.size()) return false;
+  MessageArea& area = table[areaIndex];
+  if (area.count != 0 && view.ShowMessage(areaIndex, area.lastRead)) return true;
+  std::string text = FormatBoxText("No Messages in %s.\n    Enter Area?", area.name.c_str());
+  if (ConfirmYesNo(ui, kAppCaption, text) != BoxAnswer::Yes) return false;
+  view.ShowMessage(areaIndex, 0);
+  return true;
 }
 
 }  // namespace velmora::msgbase
