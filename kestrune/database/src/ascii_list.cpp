@@ -20,6 +20,15 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 
 std::string_view BaseName(std::string_view path) { return plat::dos::fileNamePart(path); }
 
+// Opens the database if it is not open yet; false when it cannot be used.
+bool OpenForUse(Database& database) {
+  if (!database.isOpen()) {
+    const OpenResult opened = database.open();
+    if (opened == OpenResult::Damaged || opened == OpenResult::Failed) return false;
+  }
+  return !database.isDamaged();
+}
+
 }  // namespace
 
 void ForEachListRecord(std::string_view list, const std::function<void(std::string_view)>& each) {
@@ -77,11 +86,7 @@ MergeResult MergeFile(Database& database, std::string_view path) {
     result.refused = true;
     return result;
   }
-  if (!database.isOpen()) {
-    const OpenResult opened = database.open();
-    if (opened == OpenResult::Damaged || opened == OpenResult::Failed) return result;
-  }
-  if (database.isDamaged()) return result;
+  if (!OpenForUse(database)) return result;
   auto list = plat::dos::readFile(path);
   if (!list) return result;
   result.sourceRead = true;
@@ -111,11 +116,7 @@ MergeResult MergeFile(Database& database, std::string_view path) {
 
 bool SaveDatabase(Database& database, std::string_view path) {
   if (IsReservedListPath(database, path)) return false;
-  if (!database.isOpen()) {
-    const OpenResult opened = database.open();
-    if (opened == OpenResult::Damaged || opened == OpenResult::Failed) return false;
-  }
-  if (database.isDamaged()) return false;
+  if (!OpenForUse(database)) return false;
   std::string list;
   for (int k = 0; k < kLetterCount; ++k) {
     auto texts = database.letterTexts(k);
