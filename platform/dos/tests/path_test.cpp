@@ -4,6 +4,7 @@
 
 #include <array>
 #include <set>
+#include <span>
 
 #include "platform/dos/error.h"
 #include "platform/dos/file.h"
@@ -13,8 +14,25 @@
 namespace plat::dos {
 namespace {
 
+struct Resolution {
+  const char* dosPath;
+  const char* expected;  // relative to the sandbox; nullptr = refused
+};
+
 class PathTest : public testing::DosSandbox {
  protected:
+  void expectResolutions(std::span<const Resolution> cases) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.dosPath);
+      auto resolved = toHostPath(c.dosPath);
+      if (c.expected == nullptr) {
+        EXPECT_FALSE(resolved.has_value());
+      } else {
+        ASSERT_TRUE(resolved.has_value());
+        EXPECT_EQ(resolved->string(), host(c.expected));
+      }
+    }
+  }
   void SetUp() override {
     DosSandbox::SetUp();
     writeHost("fido/Velmora.Idx", "idx");
@@ -24,11 +42,6 @@ class PathTest : public testing::DosSandbox {
     setDriveMapping('d', root / "d");
     ASSERT_TRUE(setCurrentDirectory("C:\\NETMAIL"));
   }
-};
-
-struct Resolution {
-  const char* dosPath;
-  const char* expected;  // relative to the sandbox; nullptr = refused
 };
 
 TEST_F(PathTest, ResolvesDosAndHostForms) {
@@ -54,16 +67,7 @@ TEST_F(PathTest, ResolvesDosAndHostForms) {
       {"\\\\server\\share\\x", nullptr},                // no network paths
       {"E:\\X", nullptr},                               // unmapped drive
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.dosPath);
-    auto resolved = toHostPath(c.dosPath);
-    if (c.expected == nullptr) {
-      EXPECT_FALSE(resolved.has_value());
-    } else {
-      ASSERT_TRUE(resolved.has_value());
-      EXPECT_EQ(resolved->string(), host(c.expected));
-    }
-  }
+  expectResolutions(cases);
 }
 
 // Opening by any spelling reaches the one file on disk, whichever components
@@ -114,16 +118,7 @@ TEST_F(PathTest, OddFormsResolveInsideTheDriveOrAreRefused) {
       {"\\\\", nullptr},
       {"1:\\X", "fido/NetMail/1:/X"},                     // not a drive letter: a name
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.dosPath);
-    auto resolved = toHostPath(c.dosPath);
-    if (c.expected == nullptr) {
-      EXPECT_FALSE(resolved.has_value());
-    } else {
-      ASSERT_TRUE(resolved.has_value());
-      EXPECT_EQ(resolved->string(), host(c.expected));
-    }
-  }
+  expectResolutions(cases);
 
   const std::string tooLongName = "C:\\" + std::string(300, 'A') + ".MSG";
   const std::string tooLongPath = "C:" + std::string(5000, '\\');
