@@ -5,6 +5,7 @@
 #include "platform/dos/file.h"
 #include "platform/dos/path.h"
 #include "velmora/config/quote_template.h"
+#include "area_record.h"
 
 namespace velmora::config {
 namespace {
@@ -22,25 +23,19 @@ constexpr PathsField kFields[] = {
     {920, "Quote Info Line", kQuoteLineKey},
 };
 
-AreaDeclaration& Record(AreaDeclarations& areas, std::size_t index) {
-  if (areas.size() <= index) areas.resize(index + 1);
-  return areas[index];
-}
-
 }  // namespace
 
 std::span<const PathsField> PathsFields() { return kFields; }
 
 PathsDialogModel::PathsDialogModel(const SystemConfig& config, const AreaDeclarations& areas) {
-  auto path = [&areas](std::size_t i) { return i < areas.size() ? areas[i].path : std::string(); };
   text_[913] = config.EchoOutPath;
   text_[923] = config.ScannerPath;
   text_[926] = config.UserListPath;
   text_[914] = config.BinkleyPath;
   text_[910] = config.AreasBBSPath;
   text_[911] = config.NodeListPath;
-  text_[915] = path(kStorageRecord);
-  text_[909] = path(kNetmailRecord);
+  text_[915] = detail::RecordPath(areas, kStorageRecord);
+  text_[909] = detail::RecordPath(areas, kNetmailRecord);
   text_[916] = config.NetFilesPath;
   text_[920] = config.QuoteLine;
 }
@@ -74,11 +69,11 @@ DialogOutcome PathsDialogModel::Ok(SystemConfig& config, AreaDeclarations& areas
   auto replaceFile = [this](int id, std::string& target) {
     if (!Text(id).empty()) target = Text(id);
   };
-  replaceDirectory(909, Record(areas, kNetmailRecord).path);
+  replaceDirectory(909, detail::RecordAt(areas, kNetmailRecord).path);
   replaceFile(923, config.ScannerPath);
   replaceFile(926, config.UserListPath);
   replaceDirectory(911, config.NodeListPath);
-  replaceDirectory(915, Record(areas, kStorageRecord).path);
+  replaceDirectory(915, detail::RecordAt(areas, kStorageRecord).path);
   replaceDirectory(910, config.AreasBBSPath);
   replaceDirectory(916, config.NetFilesPath);
   replaceDirectory(914, config.BinkleyPath);

@@ -6,6 +6,7 @@
 #include "platform/dos/path.h"
 #include "platform/dos/profile.h"
 #include "platform/dos/textfile.h"
+#include "area_record.h"
 #include "text_lines.h"
 #include "velmora/config/area_list.h"
 
@@ -42,15 +43,6 @@ void ReadDirectoryInto(std::string_view key, std::string& target) {
   if (auto value = ReadText(key)) target = plat::dos::withTrailingSeparator(*value);
 }
 
-AreaDeclaration& Record(AreaDeclarations& areas, std::size_t index) {
-  if (areas.size() <= index) areas.resize(index + 1);
-  return areas[index];
-}
-
-std::string RecordPath(const AreaDeclarations& areas, std::size_t index) {
-  return index < areas.size() ? areas[index].path : std::string();
-}
-
 bool IsKeptTrailingByte(unsigned char c) { return c > 0x20 && c < 0x7F; }
 
 }  // namespace
@@ -78,7 +70,7 @@ void ReadSettings(SystemConfig& config, AreaDeclarations& areas) {
         plat::dos::getProfileInt(kSettingsFile, kSettingsSection, key.name, config.*key.field));
 
   ReadTextInto("QuoteLine", config.QuoteLine);
-  ReadDirectoryInto("NetMailPath", Record(areas, kNetmailRecord).path);
+  ReadDirectoryInto("NetMailPath", detail::RecordAt(areas, kNetmailRecord).path);
   ReadTextInto("NetFilesPath", config.NetFilesPath);
   ReadTextInto("SystemOperator", config.SystemOperator);
   ReadTextInto("SystemName", config.SystemName);
@@ -94,7 +86,7 @@ void ReadSettings(SystemConfig& config, AreaDeclarations& areas) {
   ReadTextInto("ScannerPath", config.ScannerPath);
   ReadTextInto("UserListPath", config.UserListPath);
   ReadDirectoryInto("NodeListPath", config.NodeListPath);
-  ReadDirectoryInto("FileStoragePath", Record(areas, kStorageRecord).path);
+  ReadDirectoryInto("FileStoragePath", detail::RecordAt(areas, kStorageRecord).path);
   ReadTextInto("EchoOutPath", config.EchoOutPath);
   ReadTextInto("AreasBBSPath", config.AreasBBSPath);
   ReadTextInto("BinkleyPath", config.BinkleyPath);
@@ -118,7 +110,7 @@ bool WriteSettings(const SystemConfig& config, const AreaDeclarations& areas, Se
   for (const IntegerKey& key : kIntegerKeys)
     writeIf(key.bit, key.name, std::to_string(config.*key.field));
   writeIf(kQuoteLineKey, "QuoteLine", config.QuoteLine);
-  writeIf(kNetMailPathKey, "NetMailPath", RecordPath(areas, kNetmailRecord));
+  writeIf(kNetMailPathKey, "NetMailPath", detail::RecordPath(areas, kNetmailRecord));
   writeIf(kNetFilesPathKey, "NetFilesPath", config.NetFilesPath);
   writeIf(kSystemOperatorKey, "SystemOperator", config.SystemOperator);
   writeIf(kSystemNameKey, "SystemName", config.SystemName);
@@ -130,7 +122,7 @@ bool WriteSettings(const SystemConfig& config, const AreaDeclarations& areas, Se
   writeIf(kScannerPathKey, "ScannerPath", config.ScannerPath);
   writeIf(kUserListPathKey, "UserListPath", config.UserListPath);
   writeIf(kNodeListPathKey, "NodeListPath", config.NodeListPath);
-  writeIf(kFileStoragePathKey, "FileStoragePath", RecordPath(areas, kStorageRecord));
+  writeIf(kFileStoragePathKey, "FileStoragePath", detail::RecordPath(areas, kStorageRecord));
   writeIf(kEchoOutPathKey, "EchoOutPath", config.EchoOutPath);
   writeIf(kAreasBBSPathKey, "AreasBBSPath", config.AreasBBSPath);
   writeIf(kBinkleyPathKey, "BinkleyPath", config.BinkleyPath);
