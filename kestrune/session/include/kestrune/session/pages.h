@@ -39,7 +39,7 @@ int LocalityAnswerNumber(std::size_t position, std::int64_t firstItemNumber);
 
 struct ResultsPage {
   std::vector<std::string> entries;                        // the rows of the names list
-  std::array<std::string, kPageEntryLimit> headers{};      // heading and sub-headings per entry
+  std::array<std::string, kResultsEntryLimit> headers{};   // heading and sub-headings per entry
   std::string caption;
 };
 // Heading lines (no lower-case letter, no "."), sub-headings (indented, under a

@@ -132,7 +132,7 @@ class SessionEngine {
   PromptBuffer prompt_;
   SessionState state_;
   EnquiryFields fields_;
-  std::array<std::string, kPageEntryLimit> entryHeaders_{};
+  std::array<std::string, kResultsEntryLimit> entryHeaders_{};
   std::deque<std::size_t> selectionQueue_;
   std::size_t lastTaken_ = 0;
   int connectedSeconds_ = 0;
