@@ -59,6 +59,23 @@ struct EscapeParams {
   int count = 0;
 };
 
+// Builds EscapeParams one byte at a time; both parsers share it.
+struct ParamScanner {
+  EscapeParams params;
+  int value = 0;
+  bool empty = true;
+
+  void digit(unsigned d) {
+    value = std::min(value * 10 + static_cast<int>(d), 32767);
+    empty = false;
+  }
+  void endParam() {
+    if (params.count < kMaxParams) params.values[params.count++] = empty ? 1 : value;
+    value = 0;
+    empty = true;
+  }
+};
+
 // Rule W: the window row that shows buffer row r.
 void windowRowFromBuffer(TolvexSession& s, int r) {
   long row = static_cast<long>(s.rowOffset) + r;
@@ -140,36 +157,26 @@ void applyEscape(TolvexSession& s, std::uint8_t final, const EscapeParams& p) {
 
 // Scans the parameter bytes text[0..length) (everything between "ESC [" and
 // the final byte) in one pass.
-void parseParams(const std::uint8_t* text, int length, EscapeParams& p) {
-  int value = 0;
-  bool empty = true;
+EscapeParams parseParams(const std::uint8_t* text, int length) {
+  ParamScanner scan;
   for (int i = 0; i < length; ++i) {
-    const std::uint8_t c = text[i];
-    if (c == ';') {
-      if (p.count < kMaxParams) p.values[p.count++] = empty ? 1 : value;
-      value = 0;
-      empty = true;
-    } else {
-      value = std::min(value * 10 + (c & 0x0F), 32767);
-      empty = false;
-    }
+    if (text[i] == ';') scan.endParam();
+    else scan.digit(text[i] & 0x0Fu);
   }
-  if (p.count < kMaxParams) p.values[p.count++] = empty ? 1 : value;
+  scan.endParam();
+  return scan.params;
 }
 
 // A sequence gathered in escBuffer, its final byte at finalIndex.
 void applyCollectedEscape(TolvexSession& s, int finalIndex) {
   const std::uint8_t* seq = s.escBuffer;
   if (finalIndex < 2 || seq[1] != '[') return;
-  EscapeParams p;
-  parseParams(seq + 2, finalIndex - 2, p);
-  applyEscape(s, seq[finalIndex], p);
+  applyEscape(s, seq[finalIndex], parseParams(seq + 2, finalIndex - 2));
 }
 
 // Consumes escape bytes from `data`; returns how many. Ends at the first letter.
 // Only the first 24 bytes are kept; a longer sequence is dropped whole.
 int collectEscape(TolvexSession& s, const std::uint8_t* data, int n, const std::array<bool, 256>* stopAt = nullptr) {
-  constexpr int kKept = kKeptEscape;
   int length = s.escLength;  // kept in a local: the loop runs once per escape byte
   for (int i = 0; i < n; ++i) {
     const std::uint8_t c = data[i];
@@ -177,12 +184,12 @@ int collectEscape(TolvexSession& s, const std::uint8_t* data, int n, const std::
       s.escLength = static_cast<int16_t>(length);
       return i;
     }
-    if (length < kKept) s.escBuffer[length] = c;
+    if (length < kKeptEscape) s.escBuffer[length] = c;
     if (length < 32767) ++length;
     if (isLetter(c)) {
       s.inEscape = 0;
       s.escLength = 0;
-      if (length <= kKept) applyCollectedEscape(s, length - 1);
+      if (length <= kKeptEscape) applyCollectedEscape(s, length - 1);
       return i + 1;
     }
   }
@@ -308,32 +315,26 @@ int wholeEscape(TolvexSession& s, const std::uint8_t* data, int n) {
   s.escBuffer[0] = kESC;
   s.escBuffer[1] = second;
   int end = 1;
-  EscapeParams p;
+  ParamScanner scan;
   if (secondKind != kFinal) {
-    int value = 0;
-    bool empty = true;
     for (end = 2;; ++end) {
       if (end == limit) return 0;
       const std::uint8_t c = data[end];
       const unsigned digit = c - 0x30u;  // the usual case first
       if (digit < 10) {
         s.escBuffer[end] = c;
-        value = std::min(value * 10 + static_cast<int>(digit), 32767);
-        empty = false;
+        scan.digit(digit);
         continue;
       }
       const EscapeByte kind = kEscapeBytes.kind[c];
       if (kind == kStop) return 0;  // stored (or not) by the collector, as it decides
       s.escBuffer[end] = c;
       if (kind == kDigit) {
-        value = std::min(value * 10 + (c & 0x0F), 32767);
-        empty = false;
+        scan.digit(c & 0x0Fu);
       } else if (kind == kSeparator) {
-        if (p.count < kMaxParams) p.values[p.count++] = empty ? 1 : value;
-        value = 0;
-        empty = true;
+        scan.endParam();
       } else if (kind == kFinal) {
-        if (p.count < kMaxParams) p.values[p.count++] = empty ? 1 : value;
+        scan.endParam();
         break;
       }
     }
@@ -342,7 +343,7 @@ int wholeEscape(TolvexSession& s, const std::uint8_t* data, int n) {
   followCursor(s);
   s.inEscape = 0;
   s.escLength = 0;
-  if (end >= 2 && second == '[') applyEscape(s, data[end], p);
+  if (end >= 2 && second == '[') applyEscape(s, data[end], scan.params);
   followCursor(s);
   return end + 1;
 }
@@ -469,7 +470,6 @@ extern "C" int16_t PROCESSDATA(TolvexSession* session, const uint8_t* data, int1
     return 0;
   }
   if (!hasScreen(s)) return 0;
-  Host& h = host();
   const PaintDcScope dc(s);
   CARETSUPPORT(CARET_HIDE, &s, 0, 0, 0);
   // A highlight would be scrolled and drawn over; remove it first.
