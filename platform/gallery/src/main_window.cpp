@@ -14,6 +14,7 @@
 #include "platform/win/printer.h"
 #include "platform/win/window.h"
 #include "sample_dialog.h"
+#include "scroll_step.h"
 
 namespace gallery {
 namespace {
@@ -96,19 +97,8 @@ void editCommand(MessageId message) {
 }
 
 void moveLevel(Window w, WParam code, int thumb) {
-  const Window bar = childById(w, ctl::Scroll);
-  int pos = scrollPos(bar, sb::Bar::Control);
-  switch (code) {
-    case sb::LineLeft: pos -= 1; break;
-    case sb::LineRight: pos += 1; break;
-    case sb::PageLeft: pos -= 10; break;
-    case sb::PageRight: pos += 10; break;
-    case sb::ThumbPosition: case sb::ThumbTrack: pos = thumb; break;
-    default: return;
-  }
-  pos = std::clamp(pos, 0, 100);
-  setScrollPos(bar, sb::Bar::Control, pos, true);
-  setWindowText(childById(w, ctl::ScrollValue), std::to_string(pos));
+  if (auto pos = stepScrollBar(childById(w, ctl::Scroll), code, thumb))
+    setWindowText(childById(w, ctl::ScrollValue), std::to_string(*pos));
 }
 
 // Prints a short document through the printer device context (a PDF file).

@@ -1,12 +1,12 @@
 #include "sample_dialog.h"
 
-#include <algorithm>
 #include <string>
 
 #include "gallery_ids.h"
 #include "platform/win/dialog.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
+#include "scroll_step.h"
 
 namespace gallery {
 namespace {
@@ -25,19 +25,7 @@ void fillAreas(Window dialog) {
   sendDialogItemMessage(dialog, dlg::Areas, list::SetCurSel, 1);
 }
 
-void moveSpeed(Window dialog, WParam code, int thumb) {
-  const Window bar = dialogItem(dialog, dlg::Speed);
-  int pos = scrollPos(bar, sb::Bar::Control);
-  switch (code) {
-    case sb::LineLeft: pos -= 1; break;
-    case sb::LineRight: pos += 1; break;
-    case sb::PageLeft: pos -= 10; break;
-    case sb::PageRight: pos += 10; break;
-    case sb::ThumbPosition: case sb::ThumbTrack: pos = thumb; break;
-    default: return;
-  }
-  setScrollPos(bar, sb::Bar::Control, std::clamp(pos, 0, 100), true);
-}
+void moveSpeed(Window dialog, WParam code, int thumb) { stepScrollBar(dialogItem(dialog, dlg::Speed), code, thumb); }
 
 Result sampleProc(Window dialog, MessageId message, WParam w, LParam l) {
   switch (message) {
