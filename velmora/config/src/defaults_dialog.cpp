@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "option_words.h"
+
 namespace velmora::config {
 namespace {
 
@@ -57,29 +59,12 @@ const DefaultsControl* FindControl(int id) {
   return it == std::end(kControls) ? nullptr : &*it;
 }
 
-std::uint16_t SystemConfig::*FieldOf(SettingsKey key) {
-  switch (key) {
-    case kNetMsgDefaultsKey: return &SystemConfig::NetMsgDefaults;
-    case kEchoMsgDefaultsKey: return &SystemConfig::EchoMsgDefaults;
-    case kLocalMsgDefaultsKey: return &SystemConfig::LocalMsgDefaults;
-    case kNetAreaDefaultsKey: return &SystemConfig::NetAreaDefaults;
-    case kEchoAreaDefaultsKey: return &SystemConfig::EchoAreaDefaults;
-    case kLocalAreaDefaultsKey: return &SystemConfig::LocalAreaDefaults;
-    default: return &SystemConfig::SystemDefaults;
-  }
-}
-
-constexpr SettingsKey kOptionWords[] = {kNetMsgDefaultsKey,  kEchoMsgDefaultsKey,
-                                        kLocalMsgDefaultsKey, kNetAreaDefaultsKey,
-                                        kEchoAreaDefaultsKey, kLocalAreaDefaultsKey,
-                                        kSystemDefaultsKey};
-
 }  // namespace
 
 std::span<const DefaultsControl> DefaultsControls() { return kControls; }
 
 DefaultsDialogModel::DefaultsDialogModel(const SystemConfig& config) {
-  for (SettingsKey key : kOptionWords) working_[key] = config.*FieldOf(key);
+  for (const detail::OptionWord& word : detail::kOptionWords) working_[word.key] = config.*word.field;
   for (const DefaultsControl& c : kControls) checked_[c.id] = (working_[c.key] & c.bit) != 0;
   if (checked_[kEchoTear]) checked_[kEchoOrigin] = true;
 }
@@ -123,7 +108,7 @@ void DefaultsDialogModel::Click(int controlId) {
 
 int DefaultsDialogModel::Ok(SystemConfig& config, const AreaDeclarations& areas,
                             Reporter* reporter) {
-  for (SettingsKey key : kOptionWords) config.*FieldOf(key) = working_[key];
+  for (const detail::OptionWord& word : detail::kOptionWords) config.*word.field = working_[word.key];
   WriteSettings(config, areas, mask_, reporter);
   return 1;
 }

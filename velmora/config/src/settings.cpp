@@ -7,27 +7,15 @@
 #include "platform/dos/profile.h"
 #include "platform/dos/textfile.h"
 #include "area_record.h"
+#include "option_words.h"
 #include "text_lines.h"
 #include "velmora/config/area_list.h"
 
 namespace velmora::config {
 namespace {
 
-struct IntegerKey {
-  std::string_view name;
-  SettingsKey bit;
-  std::uint16_t SystemConfig::*field;
-};
-
-constexpr IntegerKey kIntegerKeys[] = {
-    {"NetMsgDefaults", kNetMsgDefaultsKey, &SystemConfig::NetMsgDefaults},
-    {"EchoMsgDefaults", kEchoMsgDefaultsKey, &SystemConfig::EchoMsgDefaults},
-    {"LocalMsgDefaults", kLocalMsgDefaultsKey, &SystemConfig::LocalMsgDefaults},
-    {"NetAreaDefaults", kNetAreaDefaultsKey, &SystemConfig::NetAreaDefaults},
-    {"EchoAreaDefaults", kEchoAreaDefaultsKey, &SystemConfig::EchoAreaDefaults},
-    {"LocalAreaDefaults", kLocalAreaDefaultsKey, &SystemConfig::LocalAreaDefaults},
-    {"SystemDefaults", kSystemDefaultsKey, &SystemConfig::SystemDefaults},
-};
+using detail::kOptionWords;
+using detail::OptionWord;
 
 std::optional<std::string> ReadText(std::string_view key) {
   std::string value = plat::dos::getProfileString(kSettingsFile, kSettingsSection, key, "", 256);
@@ -65,9 +53,9 @@ std::optional<std::uint32_t> ParseColor(std::string_view text) {
 }
 
 void ReadSettings(SystemConfig& config, AreaDeclarations& areas) {
-  for (const IntegerKey& key : kIntegerKeys)
-    config.*key.field = static_cast<std::uint16_t>(
-        plat::dos::getProfileInt(kSettingsFile, kSettingsSection, key.name, config.*key.field));
+  for (const OptionWord& word : kOptionWords)
+    config.*word.field = static_cast<std::uint16_t>(
+        plat::dos::getProfileInt(kSettingsFile, kSettingsSection, word.name, config.*word.field));
 
   ReadTextInto("QuoteLine", config.QuoteLine);
   ReadDirectoryInto("NetMailPath", detail::RecordAt(areas, kNetmailRecord).path);
@@ -107,8 +95,8 @@ bool WriteSettings(const SystemConfig& config, const AreaDeclarations& areas, Se
     if (mask & bit) write(key, value);
   };
 
-  for (const IntegerKey& key : kIntegerKeys)
-    writeIf(key.bit, key.name, std::to_string(config.*key.field));
+  for (const OptionWord& word : kOptionWords)
+    writeIf(word.key, word.name, std::to_string(config.*word.field));
   writeIf(kQuoteLineKey, "QuoteLine", config.QuoteLine);
   writeIf(kNetMailPathKey, "NetMailPath", detail::RecordPath(areas, kNetmailRecord));
   writeIf(kNetFilesPathKey, "NetFilesPath", config.NetFilesPath);
