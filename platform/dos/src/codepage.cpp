@@ -127,26 +127,27 @@ std::string cp1252ToUtf8(std::string_view bytes) { return decodeToUtf8(bytes, cp
 std::string utf8ToCp437(std::string_view utf8) { return encodeFromUtf8(utf8, unicodeToCp437); }
 std::string utf8ToCp1252(std::string_view utf8) { return encodeFromUtf8(utf8, unicodeToCp1252); }
 
-std::string ansiToOem(std::string_view bytes) {
+namespace {
+// Converts each byte above 0x7F through `convert`; one the other set lacks becomes "?".
+template <class Convert>
+std::string convertHighBytes(std::string_view bytes, Convert convert) {
   std::string out;
   out.reserve(bytes.size());
   for (char b : bytes) {
     auto byte = static_cast<std::uint8_t>(b);
-    auto oem = byte < 0x80 ? std::optional<std::uint8_t>(byte) : unicodeToCp437(cp1252ToUnicode(byte));
-    out += oem ? static_cast<char>(*oem) : '?';
+    auto converted = byte < 0x80 ? std::optional<std::uint8_t>(byte) : convert(byte);
+    out += converted ? static_cast<char>(*converted) : '?';
   }
   return out;
 }
+}  // namespace
+
+std::string ansiToOem(std::string_view bytes) {
+  return convertHighBytes(bytes, [](std::uint8_t b) { return unicodeToCp437(cp1252ToUnicode(b)); });
+}
 
 std::string oemToAnsi(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (char b : bytes) {
-    auto byte = static_cast<std::uint8_t>(b);
-    auto ansi = byte < 0x80 ? std::optional<std::uint8_t>(byte) : unicodeToCp1252(cp437ToUnicode(byte));
-    out += ansi ? static_cast<char>(*ansi) : '?';
-  }
-  return out;
+  return convertHighBytes(bytes, [](std::uint8_t b) { return unicodeToCp1252(cp437ToUnicode(b)); });
 }
 
 std::uint8_t cp437Upper(std::uint8_t byte) { return Cp437UpperTable[byte]; }
