@@ -19,6 +19,7 @@ namespace {
 constexpr int kBlockHeader = 12;
 constexpr int kBlockBudget = TOLVEX_MAX_LINE_BYTES;
 constexpr int kSlotSize = 10;
+static_assert(kBlockHeader + kBlockBudget <= TOLVEX_BLOCK_SIZE, "a longest line fits an empty block");
 
 struct Slot {
   TXHANDLE block;

@@ -30,6 +30,7 @@ void setColours(TolvexSession& s, std::uint8_t fg, std::uint8_t bg) {
 // Runs split where the colours change; the colours are left as the last cell's.
 void drawCells(TolvexSession& s, const std::uint8_t* cells, int n) {
   std::array<std::uint8_t, TOLVEX_MAX_LINE_BYTES / 3 + 1> run;
+  n = std::min(n, static_cast<int>(run.size()));  // a history slot is bounded by its block, not by this
   int runLength = 0;
   for (int i = 0; i < n; ++i) {
     const std::uint8_t fg = cells[3 * i] & 0x0F, bg = cells[3 * i + 1] & 0x0F;
