@@ -119,15 +119,14 @@ bool BatchWriter::commit() {
   std::set<std::filesystem::path> directories;
   for (std::size_t i = 0; i < written.size(); ++i) {
     auto& w = written[i];
-    bool ok;
-    if (w.mustBeNew) {
-      ok = ::link(w.temp.c_str(), w.target.c_str()) == 0;
-      ::unlink(w.temp.c_str());
-    } else {
-      ok = ::rename(w.temp.c_str(), w.target.c_str()) == 0;
-    }
+    // errno is taken before the temporary file is unlinked, which may change it.
+    const bool ok = w.mustBeNew ? ::link(w.temp.c_str(), w.target.c_str()) == 0
+                                : ::rename(w.temp.c_str(), w.target.c_str()) == 0;
+    const int placeError = ok ? 0 : errno;
+    if (w.mustBeNew) ::unlink(w.temp.c_str());
     if (!ok) {
-      plat::dos::setLastError(errno == EEXIST ? plat::dos::DosError::FileExists : plat::dos::DosError::AccessDenied);
+      plat::dos::setLastError(placeError == EEXIST ? plat::dos::DosError::FileExists
+                                                   : plat::dos::DosError::AccessDenied);
       if (!w.mustBeNew) ::unlink(w.temp.c_str());
       discard(i + 1);
       for (const auto& d : directories) SyncDirectory(d);
