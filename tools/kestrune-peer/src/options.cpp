@@ -1,6 +1,7 @@
 #include "options.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace peer {
 namespace {
@@ -38,6 +39,11 @@ std::optional<PeerOptions> ParseOptions(const std::vector<std::string>& args, st
       }
       return args[++i];
     };
+    auto textValue = [&](std::string& out) {
+      auto v = value();
+      if (v) out = std::move(*v);
+      return v.has_value();
+    };
     auto intValue = [&](int& out, int low, int high) {
       auto v = value();
       if (!v) return false;
@@ -53,25 +59,15 @@ std::optional<PeerOptions> ParseOptions(const std::vector<std::string>& args, st
       if (!intValue(o.tcpPort, 0, 65535)) return std::nullopt;
       o.pty = false;
     } else if (a == "--data") {
-      auto v = value();
-      if (!v) return std::nullopt;
-      o.dataPath = *v;
+      if (!textValue(o.dataPath)) return std::nullopt;
     } else if (a == "--transcript") {
-      auto v = value();
-      if (!v) return std::nullopt;
-      o.transcriptPath = *v;
+      if (!textValue(o.transcriptPath)) return std::nullopt;
     } else if (a == "--user") {
-      auto v = value();
-      if (!v) return std::nullopt;
-      o.modem.service.user = *v;
+      if (!textValue(o.modem.service.user)) return std::nullopt;
     } else if (a == "--password") {
-      auto v = value();
-      if (!v) return std::nullopt;
-      o.modem.service.password = *v;
+      if (!textValue(o.modem.service.password)) return std::nullopt;
     } else if (a == "--number") {
-      auto v = value();
-      if (!v) return std::nullopt;
-      o.modem.serviceNumber = *v;
+      if (!textValue(o.modem.serviceNumber)) return std::nullopt;
     } else if (a == "--fail") {
       auto v = value();
       if (!v) return std::nullopt;
