@@ -23,6 +23,16 @@ TEST_P(MessageBoxTest, ScriptedAnswersByTextAndARecordOfEveryBox) {
   EXPECT_EQ(boxes.pending(), 0u);
 }
 
+TEST_P(MessageBoxTest, UnexpectedBoxesGetTheChosenFallbackAndScriptedOnesKeepTheirs) {
+  testing::MessageBoxScript boxes;
+  boxes.setFallback(id::No);
+  boxes.answer("Save Changes?", id::Yes);
+  EXPECT_EQ(messageBox({}, "Abort Editing?", std::nullopt, mb::YesNo), id::No);
+  EXPECT_EQ(messageBox({}, "Save Changes?", std::nullopt, mb::YesNo), id::Yes);
+  ASSERT_EQ(boxes.unexpected().size(), 1u);
+  EXPECT_EQ(boxes.unexpected()[0].answer, id::No);
+}
+
 TEST_P(MessageBoxTest, TheLayersOwnBoxHasTheButtonsAndDefaultOfTheStyle) {
   testing::DialogScript dialogs;
   std::string caption, text;
