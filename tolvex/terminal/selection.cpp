@@ -35,6 +35,20 @@ void putRect(std::uint8_t* list, int i, const TolvexRect& r) { std::memcpy(list 
 
 struct Point { int x, y; };
 
+// The frame hears when the selection starts or stops having text.
+void setSelectionShown(TolvexSession& s, bool shown) {
+  if ((s.selectionShown != 0) == shown) return;
+  s.selectionShown = shown ? 1 : 0;
+  host().postMessage(s.frameWindow, TXM_SELCHANGED, 0, 0);
+}
+
+void releaseLists(TolvexSession& s) {
+  memory::release(s.selRectsHandle);
+  memory::release(s.selPrevRectsHandle);
+  s.selRectsHandle = s.selPrevRectsHandle = 0;
+  s.selRects = s.selPrevRects = nullptr;
+}
+
 void computeSelection(TolvexSession& s, TolvexPoint pa, TolvexPoint pb, std::uint8_t* list, int capacity) {
   const int w = s.charWidth, h = s.charHeight;
   if (capacity < 1) return;
@@ -78,14 +92,7 @@ void computeSelection(TolvexSession& s, TolvexPoint pa, TolvexPoint pb, std::uin
   put16(list, static_cast<unsigned>(count));
   s.selectedChars = static_cast<int16_t>(std::min<long>(chars, 32767));
 
-  Host& host_ = host();
-  if (s.selectedChars > 0 && !s.selectionShown) {
-    s.selectionShown = 1;
-    host_.postMessage(s.frameWindow, TXM_SELCHANGED, 0, 0);
-  } else if (s.selectedChars == 0 && s.selectionShown) {
-    s.selectionShown = 0;
-    host_.postMessage(s.frameWindow, TXM_SELCHANGED, 0, 0);
-  }
+  setSelectionShown(s, s.selectedChars > 0);
 }
 
 void invertRects(TolvexSession& s, const std::uint8_t* list, TXHANDLE listHandle, const std::uint8_t* other) {
@@ -122,10 +129,7 @@ void selectionButtonDown(TolvexSession& s, TolvexPoint p) {
   s.selRects = memory::lock(s.selRectsHandle);
   s.selPrevRects = memory::lock(s.selPrevRectsHandle);
   if (!s.selRects || !s.selPrevRects) {
-    memory::release(s.selRectsHandle);
-    memory::release(s.selPrevRectsHandle);
-    s.selRectsHandle = s.selPrevRectsHandle = 0;
-    s.selRects = s.selPrevRects = nullptr;
+    releaseLists(s);
     return;
   }
   s.selTracking = s.selActive = 1;
@@ -162,14 +166,8 @@ extern "C" int16_t CLEANUPRECTQ(TolvexSession* session) {
   if (s.selRectsHandle == 0) return 0;
   s.selActive = s.selTracking = 0;
   invertRects(s, s.selPrevRects, s.selPrevRectsHandle, nullptr);
-  if (s.selectionShown) {
-    s.selectionShown = 0;
-    host().postMessage(s.frameWindow, TXM_SELCHANGED, 0, 0);
-  }
-  memory::release(s.selRectsHandle);
-  memory::release(s.selPrevRectsHandle);
-  s.selRectsHandle = s.selPrevRectsHandle = 0;
-  s.selRects = s.selPrevRects = nullptr;
+  setSelectionShown(s, false);
+  releaseLists(s);
   // Only the drag's own capture: another window (a button being pressed) keeps its.
   if (host().capture() == s.textWindow) host().releaseCapture();
   return 0;
