@@ -2,20 +2,9 @@
 
 #include <cstdio>
 
+#include "little_endian.h"
+
 namespace kestrune::database {
-namespace {
-
-std::uint16_t GetU16(std::string_view b, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
-                                    static_cast<unsigned char>(b[at + 1]) << 8);
-}
-
-void PutU16(std::string& b, std::size_t at, std::uint16_t v) {
-  b[at] = static_cast<char>(v & 0xFF);
-  b[at + 1] = static_cast<char>(v >> 8);
-}
-
-}  // namespace
 
 std::optional<IndexFile> DecodeIndexFile(std::string_view bytes) {
   if (bytes.size() != kIndexFileSize) return std::nullopt;
