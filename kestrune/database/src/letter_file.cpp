@@ -2,19 +2,10 @@
 
 #include <algorithm>
 
+#include "little_endian.h"
+
 namespace kestrune::database {
 namespace {
-
-std::uint32_t GetU32(std::string_view b, std::size_t at) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + static_cast<std::size_t>(i)]);
-  return v;
-}
-
-std::uint16_t GetU16(std::string_view b, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
-                                    static_cast<unsigned char>(b[at + 1]) << 8);
-}
 
 // Reads `capacity` entries and checks them against the file: records 0..count-1
 // lie inside the file after the table, entry `count` is an end marker. With
@@ -67,10 +58,8 @@ std::optional<LetterImage::Loaded> LetterImage::load(std::string bytes, LetterCo
   // file's own table. The index's capacity is tried first, then every capacity
   // the growth rule produces, largest first.
   std::vector<std::uint16_t> candidates{expected.capacity};
-  for (std::uint16_t c = kMaxCapacity;;) {
-    candidates.push_back(c);
-    if (c == kInitialCapacity) break;
-    c = c == kMaxCapacity ? 241 : static_cast<std::uint16_t>(c - 15);
+  for (std::uint16_t c = kMaxCapacity; c >= kInitialCapacity; --c) {
+    if (IsReachableCapacity(c)) candidates.push_back(c);
   }
   for (std::uint16_t capacity : candidates) {
     if (!IsReachableCapacity(capacity) || bytes.size() < std::size_t{capacity} * kTableEntrySize) continue;
