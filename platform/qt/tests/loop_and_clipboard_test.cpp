@@ -19,10 +19,12 @@ TEST_F(LoopTest, WakeFromAnotherThreadEndsALongWait) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     backend.wake();
   });
+  QElapsedTimer clock;
+  clock.start();
   waiting = true;
-  backend.processEvents(600000);   // ten minutes: the test would time out if wake() failed
+  backend.processEvents(60000);   // a minute, unless wake() ends it
   waker.join();
-  SUCCEED();
+  EXPECT_LT(clock.elapsed(), 30000);
 }
 
 // A wake that comes before the wait (here: before the call, as when the waker thread
