@@ -111,11 +111,11 @@ void scrollViewLines(TolvexSession& s, bool up, int n) {
 
 void verticalScrollCommand(TolvexSession& s, int code, int position) {
   switch (code) {
-    case 0: VKKEY(&s, 38); break;
-    case 1: VKKEY(&s, 40); break;
-    case 2: VKKEY(&s, 33); break;
-    case 3: VKKEY(&s, 34); break;
-    case 4:
+    case wm::ScrollLineBack: VKKEY(&s, vk::Up); break;
+    case wm::ScrollLineForward: VKKEY(&s, vk::Down); break;
+    case wm::ScrollPageBack: VKKEY(&s, vk::PageUp); break;
+    case wm::ScrollPageForward: VKKEY(&s, vk::PageDown); break;
+    case wm::ScrollThumbPosition:
       if (!terminalMode(s)) break;
       s.backScroll = static_cast<int16_t>(std::clamp<int>(s.lineCount - position, std::min(s.rowOffset, s.lineCount),
                                                           std::max(s.rowOffset, s.lineCount)));
@@ -131,9 +131,9 @@ void verticalScrollCommand(TolvexSession& s, int code, int position) {
 
 void horizontalScrollCommand(TolvexSession& s, int code, int position) {
   switch (code) {
-    case 0: case 2: VKKEY(&s, 37); break;
-    case 1: case 3: VKKEY(&s, 39); break;
-    case 4: horizontalTo(s, std::clamp(position, 0, std::max<int>(0, s.hScrollMax))); break;
+    case wm::ScrollLineBack: case wm::ScrollPageBack: VKKEY(&s, vk::Left); break;
+    case wm::ScrollLineForward: case wm::ScrollPageForward: VKKEY(&s, vk::Right); break;
+    case wm::ScrollThumbPosition: horizontalTo(s, std::clamp(position, 0, std::max<int>(0, s.hScrollMax))); break;
     default: break;
   }
 }
@@ -224,36 +224,36 @@ extern "C" int16_t CARETSUPPORT(int16_t op, TolvexSession* session, int16_t, int
 extern "C" int16_t VKKEY(TolvexSession* session, int16_t key) {
   if (!session) return 0;
   TolvexSession& s = *session;
-  if (key >= 112 && key <= 127) return key;
+  if (key >= vk::FirstFunction && key <= vk::LastFunction) return key;
   const bool terminal = terminalMode(s);
   switch (key) {
-    case 12: keyClear(s); break;
-    case 33: if (terminal) keyPageUp(s); break;
-    case 34:
+    case vk::Clear: keyClear(s); break;
+    case vk::PageUp: if (terminal) keyPageUp(s); break;
+    case vk::PageDown:
       if (!terminal) break;
       if (live(s)) beep(s);
       else repaintFrom(s, CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(s.backScroll - s.visibleRows - s.rowOffset)));
       break;
-    case 35:
+    case vk::End:
       if (!terminal) break;
       if (live(s)) beep(s);
       else repaintFrom(s, CALCBSOFF(&s, BSOFF_SET, 0));
       break;
-    case 36: if (terminal) keyHome(s); break;
-    case 37:
+    case vk::Home: if (terminal) keyHome(s); break;
+    case vk::Left:
       if (s.hScrollPos > 0) horizontalTo(s, s.hScrollPos - 1);
       else beep(s);
       break;
-    case 38:
+    case vk::Up:
       if (!terminal) break;
       if (historyEmpty(s) ? s.backScroll == 0 : s.viewLine == s.oldestLine) beep(s);
       else scrollViewLines(s, true, 1);
       break;
-    case 39:
+    case vk::Right:
       if (s.hScrollPos < s.hScrollMax) horizontalTo(s, s.hScrollPos + 1);
       else beep(s);
       break;
-    case 40:
+    case vk::Down:
       if (!terminal) break;
       if (live(s)) beep(s);
       else scrollViewLines(s, false, 1);

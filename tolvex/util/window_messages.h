@@ -16,7 +16,19 @@ constexpr std::uint32_t Child = 0x40000000, Visible = 0x10000000, ClipSiblings =
 
 constexpr int SizeRestored = 0, SizeMaximized = 2;
 
+// Scroll-bar request codes (line and page on either bar; thumb released).
+constexpr int ScrollLineBack = 0, ScrollLineForward = 1, ScrollPageBack = 2, ScrollPageForward = 3,
+              ScrollThumbPosition = 4;
+
 inline std::int16_t lowSigned(std::intptr_t l) { return static_cast<std::int16_t>(l & 0xFFFF); }
 inline std::int16_t highSigned(std::intptr_t l) { return static_cast<std::int16_t>((l >> 16) & 0xFFFF); }
 
 }  // namespace tolvex::wm
+
+namespace tolvex::vk {
+
+// Virtual-key codes the text window acts on; F1..F16 are handed back.
+constexpr int Clear = 12, PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39,
+              Down = 40, FirstFunction = 112, LastFunction = 127;
+
+}  // namespace tolvex::vk
