@@ -36,10 +36,19 @@ std::string NodelistRecordName(std::span<const std::uint8_t> record) {
 }
 
 std::string FormatNodeDescription(const FidoAddress& a, std::string_view name) {
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "." + string.
   std::string text = "(";
-  if (a.zone != 0) text += std::to_string(a.zone) + ":";
-  text += std::to_string(a.net) + "/" + std::to_string(a.node);
-  if (a.point != 0) text += "." + std::to_string(a.point);
+  if (a.zone != 0) {
+    text += std::to_string(a.zone);
+    text += ':';
+  }
+  text += std::to_string(a.net);
+  text += '/';
+  text += std::to_string(a.node);
+  if (a.point != 0) {
+    text += '.';
+    text += std::to_string(a.point);
+  }
   text += ") ";
   text += name;
   return text;
