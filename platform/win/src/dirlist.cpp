@@ -15,11 +15,6 @@ namespace plat::detail {
 
 namespace {
 bool hasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
-std::string upperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
 }  // namespace
 
 Result fillFromDirectory(Window list, std::string_view pattern, std::uint16_t kinds) {
@@ -33,18 +28,18 @@ Result fillFromDirectory(Window list, std::string_view pattern, std::uint16_t ki
   };
   if (!(kinds & list::Exclusive) || !(kinds & (list::Directories | list::Drives))) {
     std::vector<plat::dos::DirEntry> files = plat::dos::findFiles(pat, 0);
-    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return upperAscii(a.name) < upperAscii(b.name); });
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return upper(a.name) < upper(b.name); });
     for (const auto& f : files)
-      if (!(f.attributes & plat::dos::attr::Directory) && !add(upperAscii(f.name))) return list::ErrSpace;
+      if (!(f.attributes & plat::dos::attr::Directory) && !add(upper(f.name))) return list::ErrSpace;
   }
   if (kinds & list::Directories) {
     std::string dirPattern = std::string(plat::dos::directoryPart(pat)) + "*.*";
     std::vector<plat::dos::DirEntry> dirs = plat::dos::findFiles(dirPattern, plat::dos::attr::Directory);
-    std::sort(dirs.begin(), dirs.end(), [](const auto& a, const auto& b) { return upperAscii(a.name) < upperAscii(b.name); });
+    std::sort(dirs.begin(), dirs.end(), [](const auto& a, const auto& b) { return upper(a.name) < upper(b.name); });
     for (const auto& d : dirs)
       if ((d.attributes & plat::dos::attr::Directory) && d.name != ".") {
         std::string entry(1, '[');
-        entry += upperAscii(d.name);
+        entry += upper(d.name);
         entry.push_back(']');
         if (!add(entry)) return list::ErrSpace;
       }
@@ -83,7 +78,7 @@ bool dialogDirList(Window dialog, std::string& pattern, std::uint16_t listId, st
     sendMessage(list, list::ResetContent, 0, 0);
     fillFromDirectory(list, name, kinds);
   }
-  if (labelId) setDialogItemText(dialog, labelId, upperAscii(plat::dos::currentDirectory()));
+  if (labelId) setDialogItemText(dialog, labelId, upper(plat::dos::currentDirectory()));
   pattern = name;
   return true;
 }

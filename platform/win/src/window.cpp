@@ -1,7 +1,6 @@
 // Window classes and the window tree: creation, destruction, geometry, texts, extra
 // words, properties and subclassing.
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "platform/win/gdi.h"
@@ -14,15 +13,20 @@
 namespace plat {
 namespace detail {
 
+// Names (classes, resources, file names) compare in ASCII only: the host locale, which
+// the Qt backend sets from the environment, must not change which names match.
+namespace {
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace
+
 std::string upper(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : out) c = upperAscii(c);
   return out;
 }
 bool equalNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upperAscii(x) == upperAscii(y); });
 }
 
 WindowData* win(Window w) { return running() ? state().windows.get(w.v) : nullptr; }
