@@ -250,8 +250,10 @@ void Terminal::attach(std::unique_ptr<Line> line) {
 }
 
 void Terminal::feed(const std::uint8_t* bytes, std::size_t size) {
-  for (std::size_t at = 0; at < size; at += options_.blockSize) {
-    const std::size_t n = std::min(options_.blockSize, size - at);
+  // PROCESSDISPLAY takes a 16-bit length: a larger block would wrap to nothing.
+  const std::size_t block = std::clamp<std::size_t>(options_.blockSize, 1, 32767);
+  for (std::size_t at = 0; at < size; at += block) {
+    const std::size_t n = std::min(block, size - at);
     PROCESSDISPLAY(&session_, bytes + at, static_cast<int16_t>(n));
   }
 }
