@@ -47,6 +47,7 @@ bool isMouseMessage(MessageId id) { return id >= msg::MouseMove && id <= msg::RB
 // Key state follows the messages as the program takes them from the queue.
 void noteRemoved(const Message& m) {
   auto& keys = state().keys;
+  auto setDown = [&](std::uint16_t vkey, bool on) { keys[vkey] = on ? (keys[vkey] | 0x80) : (keys[vkey] & 0x7F); };
   if (isKeyMessage(m.id) && m.id != msg::Char && m.id != msg::SysChar) {
     const bool down = m.id == msg::KeyDown || m.id == msg::SysKeyDown;
     if (m.w < 256) {
@@ -57,15 +58,14 @@ void noteRemoved(const Message& m) {
         keys[m.w] &= 0x7F;
       }
     }
-    if (m.w != vk::Shift) keys[vk::Shift] = (m.l & keybits::Shift) ? (keys[vk::Shift] | 0x80) : (keys[vk::Shift] & 0x7F);
-    if (m.w != vk::Control) keys[vk::Control] = (m.l & keybits::Ctrl) ? (keys[vk::Control] | 0x80) : (keys[vk::Control] & 0x7F);
-    if (m.w != vk::Alt) keys[vk::Alt] = (m.l & keybits::Alt) ? (keys[vk::Alt] | 0x80) : (keys[vk::Alt] & 0x7F);
+    if (m.w != vk::Shift) setDown(vk::Shift, (m.l & keybits::Shift) != 0);
+    if (m.w != vk::Control) setDown(vk::Control, (m.l & keybits::Ctrl) != 0);
+    if (m.w != vk::Alt) setDown(vk::Alt, (m.l & keybits::Alt) != 0);
   } else if (isMouseMessage(m.id)) {
-    auto set = [&](std::uint16_t vkey, bool on) { keys[vkey] = on ? (keys[vkey] | 0x80) : (keys[vkey] & 0x7F); };
-    set(vk::Shift, (m.w & mk::Shift) != 0);
-    set(vk::Control, (m.w & mk::Control) != 0);
-    set(vk::LButton, (m.w & mk::LButton) != 0);
-    set(vk::RButton, (m.w & mk::RButton) != 0);
+    setDown(vk::Shift, (m.w & mk::Shift) != 0);
+    setDown(vk::Control, (m.w & mk::Control) != 0);
+    setDown(vk::LButton, (m.w & mk::LButton) != 0);
+    setDown(vk::RButton, (m.w & mk::RButton) != 0);
   }
 }
 
