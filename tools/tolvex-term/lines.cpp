@@ -191,11 +191,18 @@ std::unique_ptr<Line> openTcp(const std::string& hostAndPort) {
   return std::make_unique<FdLine>(fd, true, "tcp:" + hostAndPort);
 }
 
-std::unique_ptr<Line> openReplay(const std::string& path, unsigned bytesPerSecond) {
+std::optional<std::vector<std::uint8_t>> readReplay(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
+  if (!in) return std::nullopt;
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return std::make_unique<ReplayLine>(std::move(bytes), bytesPerSecond, "Replay");
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+std::unique_ptr<Line> openReplay(const std::string& path, unsigned bytesPerSecond) {
+  auto bytes = readReplay(path);
+  if (!bytes) return nullptr;
+  return std::make_unique<ReplayLine>(std::move(*bytes), bytesPerSecond, "Replay");
 }
 
 }  // namespace term

@@ -3,6 +3,7 @@
 // a TCP connection, or a file replayed at a given speed.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,5 +26,7 @@ std::unique_ptr<Line> openTcp(const std::string& hostAndPort);          // "HOST
 std::unique_ptr<Line> openCom(const std::string& port, const std::string& mode);
 // bytesPerSecond 0 = as fast as the terminal takes it.
 std::unique_ptr<Line> openReplay(const std::string& path, unsigned bytesPerSecond);
+// A replay file's bytes; nullopt when it cannot be read.
+std::optional<std::vector<std::uint8_t>> readReplay(const std::string& path);
 
 }  // namespace term

@@ -14,8 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -52,12 +50,6 @@ Arguments parse(int argc, char** argv) {
   }
   if (!a.png.empty() && a.replay.empty() && a.after == 0) a.bad = true;
   return a;
-}
-
-std::vector<std::uint8_t> readFile(const std::string& path, bool& ok) {
-  std::ifstream in(path, std::ios::binary);
-  ok = static_cast<bool>(in);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
@@ -104,11 +96,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tolvex-term: could not create the terminal window\n");
       code = 1;
     } else if (headless && !args.replay.empty()) {
-      bool ok = false;
-      const std::vector<std::uint8_t> bytes = readFile(args.replay, ok);
+      const auto bytes = term::readReplay(args.replay);
+      const bool ok = bytes.has_value();
       plat::showWindow(terminal.frame(), plat::sw::ShowNormal);
       plat::pumpPending();
-      terminal.feed(bytes.data(), bytes.size());
+      if (ok) terminal.feed(bytes->data(), bytes->size());
       plat::invalidateRect(terminal.textWindow(), std::nullopt, true);
       plat::updateWindow(terminal.frame());
       plat::updateWindow(terminal.textWindow());
