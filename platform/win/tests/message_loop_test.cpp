@@ -20,6 +20,32 @@ TEST_P(MessageLoopTest, SentMessagesRunAtOncePostedOnesAfterTheHandlerReturns) {
   EXPECT_EQ(log(), (std::vector<std::string>{"user:2", "user:1"}));
 }
 
+// The key state follows the messages as they are taken: the key itself, and the
+// modifiers and buttons that each key or mouse message carries.
+TEST_P(MessageLoopTest, KeyStateFollowsKeyAndMouseMessagesAsTheyAreTaken) {
+  const Window w = makeRecorder();
+  setFocus(w);
+  testing::pump();
+  testing::keyDown('A', {true, false, false});
+  EXPECT_FALSE(isKeyDown('A'));   // still in the queue
+  testing::pump();
+  EXPECT_TRUE(isKeyDown('A'));
+  EXPECT_TRUE(isKeyDown(vk::Shift));
+  testing::keyUp('A');
+  testing::pump();
+  EXPECT_FALSE(isKeyDown('A'));
+  EXPECT_FALSE(isKeyDown(vk::Shift));
+
+  testing::mouseDown(w, testing::centre(w), 0, {false, true, false});
+  testing::pump();
+  EXPECT_TRUE(isKeyDown(vk::LButton));
+  EXPECT_TRUE(isKeyDown(vk::Control));
+  testing::mouseUp(w, testing::centre(w));
+  testing::pump();
+  EXPECT_FALSE(isKeyDown(vk::LButton));
+  EXPECT_FALSE(isKeyDown(vk::Control));
+}
+
 TEST_P(MessageLoopTest, PaintAndTimerWaitUntilThePostedMessagesAreDone) {
   const Window w = makeRecorder();
   testing::pump();
