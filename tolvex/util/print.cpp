@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "util/fixed_field.h"
 #include "util/host.h"
 
 namespace {
 
+using tolvex::fieldText;
 using tolvex::PrinterEscape;
-
-std::string fieldText(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
 
 int escapeResult(int r) { return r < 0 ? PRERR_ESCAPE - r : 0; }
 

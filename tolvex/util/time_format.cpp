@@ -4,13 +4,14 @@
 #include <cstring>
 #include <string>
 
+#include "util/fixed_field.h"
 #include "util/host.h"
 
 namespace {
 
-// A fixed field of the session as text (it may lack its NUL).
-std::string fieldText(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
+using tolvex::fieldText;
 
+// Stores `value` in a fixed field, cut to leave room for its NUL.
 void storeField(char* field, std::size_t size, const std::string& value) {
   std::memset(field, 0, size);
   std::memcpy(field, value.data(), std::min(value.size(), size - 1));
