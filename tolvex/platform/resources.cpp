@@ -1,6 +1,7 @@
 #include "platform/resources.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "platform/win/messages.h"
 #include "tolvex/tolvex.h"
@@ -96,8 +97,10 @@ plat::DialogTemplate errorDialog() {
 
 plat::ResourceSet libraryResources() {
   plat::ResourceSet set;
-  const char* labels[9] = {"IM", "HS", "AA", "CD", "OH", "RD", "SD", "TR", "MR"};
-  for (std::uint16_t id = TOLVEX_IDS_LIGHT_FIRST; id <= TOLVEX_IDS_LIGHT_LAST; ++id) set.strings[id] = labels[id - 1];
+  constexpr const char* labels[] = {"IM", "HS", "AA", "CD", "OH", "RD", "SD", "TR", "MR"};
+  static_assert(std::size(labels) == TOLVEX_IDS_LIGHT_LAST - TOLVEX_IDS_LIGHT_FIRST + 1, "one label per light");
+  for (std::uint16_t id = TOLVEX_IDS_LIGHT_FIRST; id <= TOLVEX_IDS_LIGHT_LAST; ++id)
+    set.strings[id] = labels[id - TOLVEX_IDS_LIGHT_FIRST];
   const auto number = [](std::uint16_t id) { return plat::ResId{std::in_place_index<0>, id}; };
   set.bitmaps.push_back({number(TOLVEX_BMP_LIGHT_ON), light(true)});
   set.bitmaps.push_back({number(TOLVEX_BMP_LIGHT_OFF), light(false)});
