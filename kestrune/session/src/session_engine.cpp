@@ -642,9 +642,10 @@ bool SessionEngine::EndSession() {
     // Every connected call is paid for, so every one is counted, even when it
     // captured nothing.
     const int units = UnitsFor(connectedSeconds_, SecondsPerUnit(settings_, band_));
-    AppendStatistics(settings_.statsFileName,
-                     StatisticsLine(units, static_cast<int>(batch_.count()), state_.recordsCaptured,
-                                    connectedSeconds_));
+    const bool counted = AppendStatistics(
+        settings_.statsFileName,
+        StatisticsLine(units, static_cast<int>(batch_.count()), state_.recordsCaptured, connectedSeconds_));
+    if (!counted) host_.messageBox(kWriteFailure, "");
   }
   host_.addStatusLine(batch_.currentIndex() < batch_.count() ? "* Session Aborted"
                                                              : "* Session Complete");

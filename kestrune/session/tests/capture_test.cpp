@@ -162,6 +162,16 @@ TEST_F(Capture, AFailedMergeKeepsTheCaptureFile) {
             "Not every entry could be stored in the database; they are kept in dir.tmp|Kestrune");
 }
 
+TEST_F(Capture, AStatisticsLineThatCannotBeWrittenIsReported) {
+  settings.statsFileName = "missing-directory/kestrune.sta";
+  setBatch({enquiry("ANYTOWN", "SMITH")});
+  connect();
+  engine->HangUpCommand();
+  EXPECT_FALSE(engine->sessionRunning());
+  ASSERT_FALSE(host.boxes.empty());
+  EXPECT_EQ(host.boxes.back(), " Write To File Failure |");
+}
+
 TEST_F(Capture, APageWithoutANumberIsAnEntryNotFound) {
   setBatch({enquiry("ANYTOWN", "SMITH"), enquiry("ANYTOWN", "JONES")});
   connect();
