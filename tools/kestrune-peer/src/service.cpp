@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::size_t kMaxLine = 79;
 constexpr std::size_t kMaxInput = 200;
+constexpr std::string_view kSecondaryPrompt = "Enter SECONDARY SEARCH COMMAND []: ";
 
 std::string Trim(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -407,7 +408,7 @@ void Service::runSearch() {
     send("B203 NAME NOT FOUND\r\n\r\n");
     results_.clear();
     pages_.clear();
-    prompt(State::Secondary, "Enter SECONDARY SEARCH COMMAND []: ");
+    prompt(State::Secondary, kSecondaryPrompt);
     return;
   }
   results_.clear();
@@ -418,7 +419,7 @@ void Service::runSearch() {
     event("screen not-found");
     pages_.clear();
     send("\r\nNO ENTRIES MATCH THE DETAILS GIVEN\r\n\r\n");
-    prompt(State::Secondary, "Enter SECONDARY SEARCH COMMAND []: ");
+    prompt(State::Secondary, kSecondaryPrompt);
     return;
   }
   std::stable_sort(results_.begin(), results_.end(), [&](int a, int b) {
@@ -498,12 +499,12 @@ void Service::showResultsPage() {
                         dir_.localities[static_cast<std::size_t>(enq_.locality)].name;
   if (heading.size() > kMaxLine) heading.resize(kMaxLine);
   send(heading + "\r\n\r\n");
-  prompt(State::Secondary, "Enter SECONDARY SEARCH COMMAND []: ");
+  prompt(State::Secondary, kSecondaryPrompt);
 }
 
 void Service::secondaryPrompt() {
   send("\r\n\r\n");
-  prompt(State::Secondary, "Enter SECONDARY SEARCH COMMAND []: ");
+  prompt(State::Secondary, kSecondaryPrompt);
 }
 
 void Service::handleSecondary(const std::string& command) {
@@ -534,7 +535,7 @@ void Service::handleSecondary(const std::string& command) {
     showMenu();
     return;
   }
-  prompt(State::Secondary, "Enter SECONDARY SEARCH COMMAND []: ");
+  prompt(State::Secondary, kSecondaryPrompt);
 }
 
 void Service::showDetails(const std::vector<int>& positions) {
