@@ -20,7 +20,6 @@
 #include "lines.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/win/winapi.h"
-#include "surface_recorder.h"
 #include "terminal_frame.h"
 
 namespace {
@@ -54,6 +53,16 @@ Arguments parse(int argc, char** argv) {
 
 }  // namespace
 
+namespace {
+
+// The frame window's backing image as a PNG.
+bool writeScreenshot(plat::Window frame, const std::string& path) {
+  const std::uint32_t surface = plat::host::surfaceOf(frame);
+  return surface != 0 && plat::host::activeBackend().screenshot(surface, path);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const Arguments args = parse(argc, argv);
   if (args.bad) {
@@ -66,10 +75,8 @@ int main(int argc, char** argv) {
   const bool headless = !args.png.empty();
   if (headless) setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
-  auto recorder = std::make_unique<term::SurfaceRecorder>(plat::qt::makeQtBackend());
-  term::SurfaceRecorder& surfaces = *recorder;
   plat::host::Config config;
-  config.backend = std::move(recorder);
+  config.backend = plat::qt::makeQtBackend();
   if (!plat::host::start(std::move(config))) {
     std::fprintf(stderr, "tolvex-term: the window layer did not start\n");
     return 1;
@@ -105,7 +112,7 @@ int main(int argc, char** argv) {
       plat::updateWindow(terminal.frame());
       plat::updateWindow(terminal.textWindow());
       plat::pumpPending();
-      if (!ok || !surfaces.screenshot(surfaces.mainSurface(), args.png)) {
+      if (!ok || !writeScreenshot(terminal.frame(), args.png)) {
         std::fprintf(stderr, "tolvex-term: could not %s\n", ok ? "write the screenshot" : "read the replay file");
         code = 1;
       }
@@ -134,7 +141,7 @@ int main(int argc, char** argv) {
         });
         plat::updateWindow(terminal.frame());
         plat::pumpPending();
-        if (!surfaces.screenshot(surfaces.mainSurface(), args.png)) {
+        if (!writeScreenshot(terminal.frame(), args.png)) {
           std::fprintf(stderr, "tolvex-term: could not write the screenshot\n");
           code = 1;
         }
