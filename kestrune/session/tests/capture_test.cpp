@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine_fixture.h"
+#include "locality_page_sample.h"
 
 namespace kestrune::session::testing {
 namespace {
@@ -218,16 +219,7 @@ TEST_F(Capture, LocalityListAnswersTheItemNumber) {
   setBatch({enquiry("SPRING", "SMITH")});
   connect();
   host.localityAnswers.push_back(LocalityChoice{false, 6});
-  feed("\r\n"
-       " 95 SPRINGBANK, WESTSHIRE               96 SPRINGFIELD, EASTSHIRE\r\n"
-       " 97 SPRINGFIELD, NORTHSHIRE             98 SPRINGHILL, WESTSHIRE\r\n"
-       " 99 SPRINGHOLM, SOUTHSHIRE               1 SPRINGKELL, NORTHSHIRE\r\n"
-       "  2 SPRINGSIDE, EASTSHIRE                3 SPRINGWELL, WESTSHIRE\r\n"
-       "  4 SPRINGWOOD, SOUTHSHIRE\r\n"
-       "\r\n"
-       "LOCALITIES MATCHING SPRING - PAGE 4\r\n"
-       "\r\n"
-       "Enter SELECTION []: ");
+  feed(kSpringLocalityPage);
   EXPECT_EQ(sent(), "2\r");
   ASSERT_EQ(host.localityLists.size(), 1u);
   EXPECT_FALSE(host.localityLists[0].nextPageOffered);

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "locality_page_sample.h"
+
 namespace kestrune::session {
 namespace {
 
@@ -27,20 +29,10 @@ std::string localityLine(int left, std::string_view leftName, int right, std::st
   return buffer;
 }
 
-const char kSpringPage[] =
-    "\r\n"
-    " 95 SPRINGBANK, WESTSHIRE               96 SPRINGFIELD, EASTSHIRE\r\n"
-    " 97 SPRINGFIELD, NORTHSHIRE             98 SPRINGHILL, WESTSHIRE\r\n"
-    " 99 SPRINGHOLM, SOUTHSHIRE               1 SPRINGKELL, NORTHSHIRE\r\n"
-    "  2 SPRINGSIDE, EASTSHIRE                3 SPRINGWELL, WESTSHIRE\r\n"
-    "  4 SPRINGWOOD, SOUTHSHIRE\r\n"
-    "\r\n"
-    "LOCALITIES MATCHING SPRING - PAGE 4\r\n"
-    "\r\n"
-    "Enter SELECTION []: ";
+using testing::kSpringLocalityPage;
 
 TEST(LocalityPage, ItemsNumberedAcrossTheWrapTakeConsecutivePositions) {
-  const auto page = ParseLocalityPage(screenOf(kSpringPage));
+  const auto page = ParseLocalityPage(screenOf(kSpringLocalityPage));
   ASSERT_EQ(page.items.size(), 9u);
   EXPECT_EQ(page.firstItemNumber, 95);
   EXPECT_EQ(page.items[0], " 95 SPRINGBANK, WESTSHIRE" + std::string(13, ' '));
