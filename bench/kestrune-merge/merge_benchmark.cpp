@@ -5,7 +5,7 @@
 //   AtomicFiles  the same files replaced crash-safely as a commit replaces them
 // ratios.py turns a JSON run into medians and ratios.
 #ifndef _GNU_SOURCE
-#define _GNU_SOURCE   // sync_file_range
+#define _GNU_SOURCE  // sync_file_range
 #endif
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -47,7 +47,8 @@ std::string MakeList(int count, bool spread) {
     } else {
       first = "S";
     }
-    list << first << "urname" << rng() % 100000 << " " << static_cast<char>('A' + rng() % 26) << "\r\n"
+    list << first << "urname" << rng() % 100000 << " " << static_cast<char>('A' + rng() % 26)
+         << "\r\n"
          << rng() % 200 << " " << streets[rng() % 5] << "\r\n"
          << "Anytown\r\nAB" << rng() % 10 << " " << rng() % 10 << "CD\r\n"
          << "01234 " << 600000 + rng() % 100000 << "\r\n\r\n";
@@ -103,7 +104,8 @@ std::vector<std::pair<std::string, std::string>> MergedFiles(bool spread, int co
     db.open();
     if (!MergeFile(db, dir + "input.lst").complete()) return {};
     for (const auto& e : fs::directory_iterator(dir)) {
-      if (e.path().filename() != "input.lst") files.emplace_back(e.path().filename().string(), ReadAll(e.path()));
+      if (e.path().filename() != "input.lst")
+        files.emplace_back(e.path().filename().string(), ReadAll(e.path()));
     }
   }
   fs::remove_all(dir);
@@ -159,7 +161,8 @@ void RunAtomicFiles(benchmark::State& state, bool spread, int count) {
   for (auto _ : state) {
     std::vector<int> fds;
     for (const auto& [name, bytes] : files) {
-      const int fd = ::open((dir + name + ".new").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      const int fd =
+          ::open((dir + name + ".new").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
       if (!WriteWhole(fd, bytes)) state.SkipWithError("write failed");
       fds.push_back(fd);
     }

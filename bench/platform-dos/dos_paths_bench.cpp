@@ -24,7 +24,8 @@ class ScratchArea {
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     root_ = pattern;
     std::filesystem::create_directories(root_ / "netmail");
-    for (int i = 1; i <= MessageCount; ++i) std::ofstream(root_ / "netmail" / (std::to_string(i) + ".msg")) << "x";
+    for (int i = 1; i <= MessageCount; ++i)
+      std::ofstream(root_ / "netmail" / (std::to_string(i) + ".msg")) << "x";
     plat::dos::setDriveMapping('C', root_);
   }
   ~ScratchArea() {
@@ -47,7 +48,8 @@ void StatHostPath(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     struct stat info {};
-    benchmark::DoNotOptimize(::stat((dir + std::to_string(i++ % MessageCount + 1) + ".msg").c_str(), &info));
+    benchmark::DoNotOptimize(
+        ::stat((dir + std::to_string(i++ % MessageCount + 1) + ".msg").c_str(), &info));
   }
 }
 
@@ -55,7 +57,8 @@ void DosPathSameCase(benchmark::State& state) {
   area();
   int i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(plat::dos::fileExists("C:\\netmail\\" + std::to_string(i++ % MessageCount + 1) + ".msg"));
+    benchmark::DoNotOptimize(
+        plat::dos::fileExists("C:\\netmail\\" + std::to_string(i++ % MessageCount + 1) + ".msg"));
   }
 }
 
@@ -63,7 +66,8 @@ void DosPathOtherCase(benchmark::State& state) {
   area();
   int i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(plat::dos::fileExists("C:\\NETMAIL\\" + std::to_string(i++ % MessageCount + 1) + ".MSG"));
+    benchmark::DoNotOptimize(
+        plat::dos::fileExists("C:\\NETMAIL\\" + std::to_string(i++ % MessageCount + 1) + ".MSG"));
   }
 }
 
@@ -73,7 +77,8 @@ void HostPathSameCase(benchmark::State& state) {
   std::string dir = (area() / "netmail/").string();
   int i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(plat::dos::fileExists(dir + std::to_string(i++ % MessageCount + 1) + ".msg"));
+    benchmark::DoNotOptimize(
+        plat::dos::fileExists(dir + std::to_string(i++ % MessageCount + 1) + ".msg"));
   }
 }
 
@@ -82,7 +87,8 @@ void DosPathNewFile(benchmark::State& state) {
   area();
   int i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(plat::dos::toHostPath("C:\\netmail\\" + std::to_string(MessageCount + 1 + i++ % 1000) + ".msg"));
+    benchmark::DoNotOptimize(plat::dos::toHostPath(
+        "C:\\netmail\\" + std::to_string(MessageCount + 1 + i++ % 1000) + ".msg"));
   }
 }
 
@@ -92,7 +98,8 @@ void DosPathOtherCaseDirectory(benchmark::State& state) {
   area();
   int i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(plat::dos::fileExists("C:\\NETMAIL\\" + std::to_string(i++ % MessageCount + 1) + ".msg"));
+    benchmark::DoNotOptimize(
+        plat::dos::fileExists("C:\\NETMAIL\\" + std::to_string(i++ % MessageCount + 1) + ".msg"));
   }
 }
 

@@ -37,8 +37,9 @@ void BM_BackendTextLine(benchmark::State& state) {
   const plat::Rect clip[] = {plat::Rect{0, 0, 800, 600}};
   int row = 0;
   for (auto _ : state) {
-    s.backend.painter().text(plat::backend::Target{s.surface, 0}, clip, plat::Point{0, (row++ % 36) * 16}, kLine, font,
-                             plat::Rgb{0, 0, 0}, plat::Rgb{255, 255, 255});
+    s.backend.painter().text(plat::backend::Target{s.surface, 0}, clip,
+                             plat::Point{0, (row++ % 36) * 16}, kLine, font, plat::Rgb{0, 0, 0},
+                             plat::Rgb{255, 255, 255});
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kLine.size()));
 }

@@ -14,7 +14,8 @@ using namespace plat;
 
 std::string bigText() {
   std::string t;
-  while (t.size() < 32000) t += "The quick brown fox jumps over the lazy dog, line after line of quoted mail.\r\n";
+  while (t.size() < 32000)
+    t += "The quick brown fox jumps over the lazy dog, line after line of quoted mail.\r\n";
   return t;
 }
 
@@ -24,7 +25,18 @@ struct Layer {
   Layer() {
     host::start();
     registerClass(WindowClass{"BenchHost", 0, hostProc, 0, {}, Cursor::Arrow, {}, {}, {}});
-    top = createWindow(CreateParams{"BenchHost", "Bench", ws::OverlappedWindow | ws::Visible, 0, 0, 800, 600, {}, 0, {}, {}, 0});
+    top = createWindow(CreateParams{"BenchHost",
+                                    "Bench",
+                                    ws::OverlappedWindow | ws::Visible,
+                                    0,
+                                    0,
+                                    800,
+                                    600,
+                                    {},
+                                    0,
+                                    {},
+                                    {},
+                                    0});
   }
   ~Layer() { host::stop(); }
   Window top;
@@ -32,8 +44,19 @@ struct Layer {
 
 void KeystrokeInFullEdit(benchmark::State& state) {
   Layer layer;
-  const Window edit = createWindow(CreateParams{"EDIT", "", ws::Child | ws::Visible | ws::VScroll | es::MultiLine, 0, 0, 640, 480,
-                                                layer.top, 1, {}, {}, 0});
+  const Window edit =
+      createWindow(CreateParams{"EDIT",
+                                "",
+                                ws::Child | ws::Visible | ws::VScroll | es::MultiLine,
+                                0,
+                                0,
+                                640,
+                                480,
+                                layer.top,
+                                1,
+                                {},
+                                {},
+                                0});
   sendMessage(edit, edit::LimitText, 0);
   const std::string text = bigText();
   setWindowText(edit, text);
@@ -73,7 +96,8 @@ void BaselinePlainQueue(benchmark::State& state) {
   std::deque<Message> q;
   std::uint64_t sum = 0;
   for (auto _ : state) {
-    for (int i = 0; i < 1000; ++i) q.push_back(Message{Window{1}, msg::User, static_cast<WParam>(i), 0, 0, {}});
+    for (int i = 0; i < 1000; ++i)
+      q.push_back(Message{Window{1}, msg::User, static_cast<WParam>(i), 0, 0, {}});
     while (!q.empty()) {
       sum += q.front().w;
       q.pop_front();

@@ -40,7 +40,8 @@ void tolvexDisplay(benchmark::State& state) {
   for (auto _ : state) {
     for (std::size_t at = 0; at < bytes.size(); at += block) {
       const std::size_t n = std::min(block, bytes.size() - at);
-      PROCESSDISPLAY(&s, reinterpret_cast<const uint8_t*>(bytes.data() + at), static_cast<int16_t>(n));
+      PROCESSDISPLAY(&s, reinterpret_cast<const uint8_t*>(bytes.data() + at),
+                     static_cast<int16_t>(n));
     }
     benchmark::DoNotOptimize(s.bufRow);
   }
@@ -52,7 +53,8 @@ void tolvexDisplay(benchmark::State& state) {
 
 // libvterm with a scroll-back ring of the same depth, cells copied as they leave.
 struct Scrollback {
-  std::vector<std::array<VTermScreenCell, 80>> lines = std::vector<std::array<VTermScreenCell, 80>>(500);
+  std::vector<std::array<VTermScreenCell, 80>> lines =
+      std::vector<std::array<VTermScreenCell, 80>>(500);
   std::size_t next = 0;
 };
 

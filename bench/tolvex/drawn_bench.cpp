@@ -55,7 +55,8 @@ struct DrawnTerminal {
     s.textWindow = CREATETXTWINDOW(frame.v);
     BUFMGR(HIST_CREATE, &s, 0, nullptr);
     BLKSCRMGR(SCR_CREATE, &s, 0, TOLVEX_SIZE(25, 80));
-    plat::moveWindow(plat::Window{s.textWindow}, 0, 0, 81 * s.charWidth + 20, 25 * s.charHeight + 20, true);
+    plat::moveWindow(plat::Window{s.textWindow}, 0, 0, 81 * s.charWidth + 20,
+                     25 * s.charHeight + 20, true);
     plat::pumpPending();
   }
   ~DrawnTerminal() {
@@ -93,7 +94,8 @@ void tolvexDrawn(benchmark::State& state) {
   for (auto _ : state) {
     for (std::size_t at = 0; at < bytes.size(); at += block) {
       const std::size_t n = std::min(block, bytes.size() - at);
-      PROCESSDISPLAY(&t.s, reinterpret_cast<const uint8_t*>(bytes.data() + at), static_cast<int16_t>(n));
+      PROCESSDISPLAY(&t.s, reinterpret_cast<const uint8_t*>(bytes.data() + at),
+                     static_cast<int16_t>(n));
     }
     plat::validateRect(plat::Window{t.s.textWindow}, std::nullopt);
   }
@@ -103,7 +105,12 @@ void tolvexDrawn(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(tolvexDrawn)
-    ->Args({0, 64})->Args({0, 4096})->Args({1, 64})->Args({1, 4096})->Args({2, 64})->Args({2, 4096})
+    ->Args({0, 64})
+    ->Args({0, 4096})
+    ->Args({1, 64})
+    ->Args({1, 4096})
+    ->Args({2, 64})
+    ->Args({2, 4096})
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

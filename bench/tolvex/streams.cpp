@@ -50,7 +50,8 @@ std::string cursorHeavy() {
   std::mt19937 random(1993);
   std::string out;
   while (out.size() < kSize) {
-    out += "\x1b[" + std::to_string(1 + random() % 25) + ";" + std::to_string(1 + random() % 72) + "H";
+    out +=
+        "\x1b[" + std::to_string(1 + random() % 25) + ";" + std::to_string(1 + random() % 72) + "H";
     out += "\x1b[" + std::to_string(30 + random() % 8) + "m";
     for (int i = 0; i < 8; ++i) out += static_cast<char>('A' + random() % 26);
   }

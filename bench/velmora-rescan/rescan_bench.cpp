@@ -40,7 +40,8 @@ struct System {
       root = dir;
       keep = true;
     } else {
-      root = std::filesystem::temp_directory_path() / ("velmora-rescan-" + std::to_string(::getpid()));
+      root =
+          std::filesystem::temp_directory_path() / ("velmora-rescan-" + std::to_string(::getpid()));
     }
     vm::MessageHeader header;
     vm::SetFieldText(header.fromName, "Bench Writer");
@@ -52,11 +53,15 @@ struct System {
       std::filesystem::create_directories(dir);
       vm::MessageArea area;
       area.path = dir.string() + "/";
-      area.kind = a == 0 ? vm::AreaKind::Netmail : a == 1 ? vm::AreaKind::Storage : vm::AreaKind::Echo;
+      area.kind = a == 0   ? vm::AreaKind::Netmail
+                  : a == 1 ? vm::AreaKind::Storage
+                           : vm::AreaKind::Echo;
       const bool exists = std::filesystem::exists(dir / "LASTREAD");
       if (!exists) {
         for (std::size_t m = 0; m < messages; ++m) {
-          std::ofstream(vm::MessageFilePath(area.path, static_cast<unsigned>(2 + m * 3)), std::ios::binary) << bytes;
+          std::ofstream(vm::MessageFilePath(area.path, static_cast<unsigned>(2 + m * 3)),
+                        std::ios::binary)
+              << bytes;
         }
         const unsigned lastRead = static_cast<unsigned>(messages * 3 / 2);
         std::ofstream(dir / "LASTREAD", std::ios::binary)

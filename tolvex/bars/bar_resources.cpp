@@ -29,7 +29,8 @@ bool createResources(plat::Module module) {
   helv.face = "helv";
   helv.weight = 400;
   r.barFont = plat::gdi::createFont(helv);
-  return r.barBrush && r.shadowPen && r.frameUp && r.framePressed && r.lightOn && r.lightOff && r.barFont;
+  return r.barBrush && r.shadowPen && r.frameUp && r.framePressed && r.lightOn && r.lightOff &&
+         r.barFont;
 }
 
 // Font metrics need a context of a real window, so they are taken when the
@@ -38,7 +39,8 @@ void ensureMetrics(plat::Window w) {
   BarResources& r = resources();
   if (r.barHeight != 0) return;
   const plat::Dc dc = plat::getDc(w);
-  const plat::Gdi old = plat::gdi::selectObject(dc, plat::gdi::stockFont(plat::gdi::StockFont::System));
+  const plat::Gdi old =
+      plat::gdi::selectObject(dc, plat::gdi::stockFont(plat::gdi::StockFont::System));
   const plat::gdi::TextMetrics system = plat::gdi::textMetrics(dc);
   r.sysFontHeight = system.height;
   r.sysCharWidth = system.averageWidth;
@@ -59,7 +61,8 @@ void ensureMetrics(plat::Window w) {
 
 void freeResources() {
   BarResources& r = resources();
-  for (plat::Gdi g : {r.barFont, r.shadowPen, r.barBrush, r.frameUp, r.framePressed, r.lightOn, r.lightOff})
+  for (plat::Gdi g :
+       {r.barFont, r.shadowPen, r.barBrush, r.frameUp, r.framePressed, r.lightOn, r.lightOff})
     if (g) plat::gdi::deleteObject(g);
   r = BarResources{};
 }
@@ -84,7 +87,8 @@ bool growBlock(plat::Window w, std::size_t bytes) {
 }
 
 void freeBlock(plat::Window w) {
-  const plat::Block block{static_cast<std::uint16_t>(plat::removeProp(w, plat::PropKey{kBlockAtom}))};
+  const plat::Block block{
+      static_cast<std::uint16_t>(plat::removeProp(w, plat::PropKey{kBlockAtom}))};
   if (block) plat::blocks::free(block);
 }
 

@@ -1,7 +1,7 @@
 // The button bar with its picture buttons, and the lights bar.
 //   button bar block: u16 count | u16 buttons[25]
-//   button block:     u16 owner | u16 command | s32 param | u16 picture | u16 enabled | u16 pressed | u16 tracking
-//   lights block:     u16 width | u16 height | u16 state[9]
+//   button block:     u16 owner | u16 command | s32 param | u16 picture | u16 enabled | u16 pressed
+//   | u16 tracking lights block:     u16 width | u16 height | u16 state[9]
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -33,11 +33,13 @@ void drawButton(plat::Window w) {
   const plat::Dc dc = plat::getDc(w);
   const plat::Dc frame = plat::gdi::createCompatibleDc(dc);
   const plat::Dc picture = plat::gdi::createCompatibleDc(dc);
-  const plat::Gdi oldFrame = plat::gdi::selectObject(frame, b->pressed ? r.framePressed : r.frameUp);
+  const plat::Gdi oldFrame =
+      plat::gdi::selectObject(frame, b->pressed ? r.framePressed : r.frameUp);
   if (b->picture) {
     const plat::Gdi oldPicture = plat::gdi::selectObject(picture, plat::Gdi{b->picture});
     const int inset = b->pressed ? 5 : 3;
-    plat::gdi::bitBlt(frame, {inset, inset, inset + r.buttonWidth - 6, inset + r.buttonHeight - 6}, picture, {0, 0});
+    plat::gdi::bitBlt(frame, {inset, inset, inset + r.buttonWidth - 6, inset + r.buttonHeight - 6},
+                      picture, {0, 0});
     plat::gdi::selectObject(picture, oldPicture);
   }
   plat::gdi::bitBlt(dc, {0, 0, r.buttonWidth, r.buttonHeight}, frame, {0, 0});
@@ -76,7 +78,8 @@ plat::Result layoutBar(plat::Window bar, int W) {
   const ButtonLayout layout = layoutButtons(W, v.count(), r.buttonWidth, r.buttonHeight);
   plat::moveWindow(bar, -1, -1, W + 2, layout.height, true);
   for (int i = 0; i < v.count(); ++i)
-    plat::moveWindow(v.button(i), layout.buttons[i].x, layout.buttons[i].y, r.buttonWidth, r.buttonHeight, true);
+    plat::moveWindow(v.button(i), layout.buttons[i].x, layout.buttons[i].y, r.buttonWidth,
+                     r.buttonHeight, true);
   return layout.height - 1;
 }
 
@@ -85,10 +88,12 @@ plat::Result insertButton(plat::Window bar, int position, const ButtonDesc* desc
   if (!block || !desc) return 0;
   const BarView v{block};
   const int count = v.count();
-  if (count >= kMaxButtons || position < 0 || position > count) return 0;  // no room, or no such place
+  if (count >= kMaxButtons || position < 0 || position > count)
+    return 0;  // no room, or no such place
   plat::CreateParams request;
   request.cls = TOLVEX_CLASS_BUTTON;
-  request.style = plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::ClipChildren;
+  request.style =
+      plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::ClipChildren;
   request.x = request.y = request.width = request.height = 0;
   request.parent = bar;
   request.module = resources().module;
@@ -120,7 +125,8 @@ plat::Result findCommand(plat::Window bar, plat::WParam command) {
   if (!block) return plat::packWords(0, 0xFFFF);
   const BarView v{block};
   for (int i = 0; i < v.count(); ++i)
-    if (plat::sendMessage(v.button(i), BB_FIND, command, 0)) return plat::packWords(v.button(i).v, static_cast<std::uint16_t>(i));
+    if (plat::sendMessage(v.button(i), BB_FIND, command, 0))
+      return plat::packWords(v.button(i).v, static_cast<std::uint16_t>(i));
   const std::uint16_t after = v.count() < kMaxButtons ? v.button(v.count()).v : 0;
   return plat::packWords(after, 0xFFFF);
 }
@@ -154,8 +160,10 @@ void drawLight(plat::Window w, plat::Dc dc, int index) {
   plat::gdi::deleteDc(memory);
   plat::gdi::setBackColor(dc, {0, 0, 0});
   plat::gdi::setTextColor(dc, kBarGrey);
-  const std::string label = plat::loadString(r.module, static_cast<std::uint16_t>(index + 1)).value_or("");
-  plat::gdi::textOut(dc, lightLabelLeft(index, r.sysCharWidth, r.lightWidth), (height - r.sysFontHeight) / 2, label);
+  const std::string label =
+      plat::loadString(r.module, static_cast<std::uint16_t>(index + 1)).value_or("");
+  plat::gdi::textOut(dc, lightLabelLeft(index, r.sysCharWidth, r.lightWidth),
+                     (height - r.sysFontHeight) / 2, label);
 }
 
 }  // namespace
@@ -165,12 +173,16 @@ using namespace tolvex::bars;
 
 extern "C" TXHWND CREATEBUTTONBAR(TXHWND parent) {
   return createBarWindow(plat::Window{parent}, TOLVEX_CLASS_BUTTONBAR,
-                         plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::ClipChildren | plat::ws::Border).v;
+                         plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings |
+                             plat::ws::ClipChildren | plat::ws::Border)
+      .v;
 }
 
 extern "C" TXHWND CREATELIGHTSBAR(TXHWND parent) {
-  return createBarWindow(plat::Window{parent}, TOLVEX_CLASS_LIGHTS,
-                         plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::Border).v;
+  return createBarWindow(
+             plat::Window{parent}, TOLVEX_CLASS_LIGHTS,
+             plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::Border)
+      .v;
 }
 
 extern "C" TXLRESULT BUTTONBARWNDPROC(TXHWND window, uint16_t message, TXWPARAM wp, TXLPARAM lp) {
@@ -198,16 +210,23 @@ extern "C" TXLRESULT BUTTONBARWNDPROC(TXHWND window, uint16_t message, TXWPARAM 
       plat::endPaint(w, paint);
       return 0;
     }
-    case BAR_LAYOUT: return wp == 1 ? 0 : layoutBar(w, plat::loWord(lp));
-    case BAR_ADD: return insertButton(w, index, reinterpret_cast<const ButtonDesc*>(lp));
-    case BB_DELETE: return deleteButton(w, index);
-    case BB_FIND: return findCommand(w, static_cast<plat::WParam>(wp));
+    case BAR_LAYOUT:
+      return wp == 1 ? 0 : layoutBar(w, plat::loWord(lp));
+    case BAR_ADD:
+      return insertButton(w, index, reinterpret_cast<const ButtonDesc*>(lp));
+    case BB_DELETE:
+      return deleteButton(w, index);
+    case BB_FIND:
+      return findCommand(w, static_cast<plat::WParam>(wp));
     case BB_SET:
       if (std::uint8_t* block = blockOf(w); block && index < BarView{block}.count())
         plat::sendMessage(BarView{block}.button(index), BB_SET, 0, lp);
       return 0;
-    case BB_FLASH: flash(w, index); return 0;
-    default: return plat::defWindowProc(w, message, static_cast<plat::WParam>(wp), lp);
+    case BB_FLASH:
+      flash(w, index);
+      return 0;
+    default:
+      return plat::defWindowProc(w, message, static_cast<plat::WParam>(wp), lp);
   }
 }
 
@@ -237,8 +256,10 @@ extern "C" TXLRESULT BUTTONWNDPROC(TXHWND window, uint16_t message, TXWPARAM wp,
     case plat::msg::MouseMove:
       if (b && b->tracking) {
         const bool inside = plat::clientRect(w).contains({plat::loSigned(lp), plat::hiSigned(lp)});
-        if (inside && !b->pressed) press(w, *b);
-        else if (!inside && b->pressed) release(w, *b);
+        if (inside && !b->pressed)
+          press(w, *b);
+        else if (!inside && b->pressed)
+          release(w, *b);
       }
       return 0;
     case plat::msg::LButtonUp:
@@ -258,12 +279,18 @@ extern "C" TXLRESULT BUTTONWNDPROC(TXHWND window, uint16_t message, TXWPARAM wp,
         const auto* desc = reinterpret_cast<const ButtonDesc*>(lp);
         // A description that names the picture already held (to change the
         // command or the enabled flag) must not delete it from under itself.
-        if (b->picture && b->picture != desc->picture) plat::gdi::deleteObject(plat::Gdi{b->picture});
+        if (b->picture && b->picture != desc->picture)
+          plat::gdi::deleteObject(plat::Gdi{b->picture});
         // Tracking ends here, so the capture a press took must end with it:
         // the button up that would have released it is no longer tracked.
         if (b->tracking && plat::capture() == w) plat::releaseCapture();
-        *b = ButtonData{desc->owner, desc->command, desc->param, desc->picture,
-                        static_cast<std::uint16_t>(desc->enabled), 0, 0};
+        *b = ButtonData{desc->owner,
+                        desc->command,
+                        desc->param,
+                        desc->picture,
+                        static_cast<std::uint16_t>(desc->enabled),
+                        0,
+                        0};
       }
       return 0;
     default:
@@ -297,7 +324,8 @@ extern "C" TXLRESULT LIGHTSBARWNDPROC(TXHWND window, uint16_t message, TXWPARAM 
     case plat::msg::Create: {
       ensureMetrics(w);
       if (!attachBlock(w, kLightsBlock)) return -1;
-      const int height = std::max(r.lightHeight + 6, plat::gdi::systemMetric(plat::gdi::Metric::MenuBarHeight));
+      const int height =
+          std::max(r.lightHeight + 6, plat::gdi::systemMetric(plat::gdi::Metric::MenuBarHeight));
       put16(blockOf(w) + 2, static_cast<unsigned>(height));
       return 0;
     }

@@ -6,11 +6,13 @@
 
 namespace tolvex::bars {
 
-struct Placement { int x, y; };
+struct Placement {
+  int x, y;
+};
 
 struct ButtonLayout {
-  int height = 0;                      // of the bar
-  std::vector<Placement> buttons;      // top-left of each button, in order
+  int height = 0;                  // of the bar
+  std::vector<Placement> buttons;  // top-left of each button, in order
 };
 
 // Buttons of bw x bh in rows across W pixels, spaced evenly (gap / 2 at the

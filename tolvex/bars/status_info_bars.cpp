@@ -22,7 +22,8 @@ std::string boundedText(const char* text, std::size_t room) {
 }
 
 std::string resourceText(plat::LParam l, std::size_t room) {
-  return plat::loadString(plat::Module{plat::loWord(l)}, plat::hiWord(l), room).value_or(std::string());
+  return plat::loadString(plat::Module{plat::loWord(l)}, plat::hiWord(l), room)
+      .value_or(std::string());
 }
 
 // ---- status bar
@@ -45,7 +46,8 @@ void setStatusText(plat::Window w, const std::string& text) {
   const plat::Gdi old = plat::gdi::selectObject(dc, r.barFont);
   const int oldWidth = plat::gdi::textWidth(dc, std::string(stored, strnlen(stored, kStatusText)));
   plat::gdi::selectObject(dc, old);
-  plat::gdi::fillRect(dc, {r.barMargin, 4, oldWidth + r.barMargin + 10, r.barFontHeight + 4}, r.barBrush);
+  plat::gdi::fillRect(dc, {r.barMargin, 4, oldWidth + r.barMargin + 10, r.barFontHeight + 4},
+                      r.barBrush);
   std::memset(stored, 0, kStatusText);
   std::memcpy(stored, text.data(), std::min(text.size(), kStatusText - 1));
   drawStatusText(w, dc, std::string(stored));
@@ -57,7 +59,9 @@ struct InfoView {
   std::uint8_t* block;
   int count() const { return get16(block + 4); }
   int total() const { return get16(block + 2); }
-  std::uint8_t* field(int i) const { return block + kInfoHeader + static_cast<std::size_t>(i) * kField; }
+  std::uint8_t* field(int i) const {
+    return block + kInfoHeader + static_cast<std::size_t>(i) * kField;
+  }
   int width(int i) const { return get16(field(i)); }
   std::string text(int i) const {
     const auto* t = reinterpret_cast<const char*>(field(i) + 2);
@@ -81,8 +85,9 @@ void drawFieldText(plat::Dc dc, const InfoView& v, int i) {
   const plat::Gdi old = plat::gdi::selectObject(dc, resources().barFont);
   plat::gdi::setBackColor(dc, kBarGrey);
   plat::gdi::setTextColor(dc, {0, 0, 0});
-  plat::gdi::drawText(dc, v.text(i), fieldRect(v, i),
-                      plat::gdi::DtCenter | plat::gdi::DtSingleLine | plat::gdi::DtNoPrefix | plat::gdi::DtVCenter);
+  plat::gdi::drawText(
+      dc, v.text(i), fieldRect(v, i),
+      plat::gdi::DtCenter | plat::gdi::DtSingleLine | plat::gdi::DtNoPrefix | plat::gdi::DtVCenter);
   plat::gdi::selectObject(dc, old);
 }
 
@@ -161,12 +166,15 @@ using namespace tolvex::bars;
 
 extern "C" TXHWND CREATESTATUSBAR(TXHWND parent) {
   return createBarWindow(plat::Window{parent}, TOLVEX_CLASS_STATUS,
-                         plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings | plat::ws::ClipChildren | plat::ws::Border).v;
+                         plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings |
+                             plat::ws::ClipChildren | plat::ws::Border)
+      .v;
 }
 
 extern "C" TXHWND CREATEINFOBAR(TXHWND parent) {
   return createBarWindow(plat::Window{parent}, TOLVEX_CLASS_INFO,
-                         plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings).v;
+                         plat::ws::Child | plat::ws::Visible | plat::ws::ClipSiblings)
+      .v;
 }
 
 extern "C" TXLRESULT STATUSBARWNDPROC(TXHWND window, uint16_t message, TXWPARAM wp, TXLPARAM lp) {
@@ -185,7 +193,8 @@ extern "C" TXLRESULT STATUSBARWNDPROC(TXHWND window, uint16_t message, TXWPARAM 
         const plat::Gdi oldPen = plat::gdi::selectObject(paint.dc, plat::gdi::stockPen(kWhite));
         upperLeft(paint.dc, 0, 0, get16(block), r.barHeight);
         plat::gdi::selectObject(paint.dc, oldPen);
-        drawStatusText(w, paint.dc, boundedText(reinterpret_cast<const char*>(block + 2), kStatusText));
+        drawStatusText(w, paint.dc,
+                       boundedText(reinterpret_cast<const char*>(block + 2), kStatusText));
       }
       plat::endPaint(w, paint);
       return 0;
@@ -236,7 +245,8 @@ extern "C" TXLRESULT INFOBARWNDPROC(TXHWND window, uint16_t message, TXWPARAM wp
     case BAR_SETTEXTRES:
       return setFieldText(w, static_cast<int>(wp & 0xFFFF), resourceText(lp, kFieldText));
     case BAR_SETTEXT:
-      return setFieldText(w, static_cast<int>(wp & 0xFFFF), boundedText(reinterpret_cast<const char*>(lp), kFieldText));
+      return setFieldText(w, static_cast<int>(wp & 0xFFFF),
+                          boundedText(reinterpret_cast<const char*>(lp), kFieldText));
     case IB_BLANK:
       return blankField(w, static_cast<int>(wp & 0xFFFF));
     default:

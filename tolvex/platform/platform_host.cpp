@@ -49,8 +49,11 @@ plat::Result errorDialogProc(plat::Window w, plat::MessageId m, plat::WParam wp,
 
 int dosErrorOfErrno(int error) {
   switch (error) {
-    case ENOENT: case ENOTDIR: return 3;
-    default: return 5;
+    case ENOENT:
+    case ENOTDIR:
+      return 3;
+    default:
+      return 5;
   }
 }
 
@@ -63,7 +66,8 @@ class PlatformHost final : public Host {
   TolvexSession* sessionOfFrame(TXHWND w) override {
     return w ? reinterpret_cast<TolvexSession*>(plat::windowSlot(win(w), 0)) : nullptr;
   }
-  TXHWND createWindow(std::string_view cls, std::uint32_t style, int x, int y, int w, int h, TXHWND parent) override {
+  TXHWND createWindow(std::string_view cls, std::uint32_t style, int x, int y, int w, int h,
+                      TXHWND parent) override {
     plat::CreateParams request;
     request.cls = cls;
     request.style = style;
@@ -92,8 +96,8 @@ class PlatformHost final : public Host {
   TXHDC getDC(TXHWND w) override { return isWindow(w) ? plat::getDc(win(w)).v : 0; }
   void releaseDC(TXHWND w, TXHDC dc) override { plat::releaseDc(win(w), dcOf(dc)); }
   int setBkModeOpaque(TXHDC dc, bool opaque) override {
-    return static_cast<int>(plat::gdi::setBackMode(dcOf(dc), opaque ? plat::gdi::BkMode::Opaque
-                                                                     : plat::gdi::BkMode::Transparent));
+    return static_cast<int>(plat::gdi::setBackMode(
+        dcOf(dc), opaque ? plat::gdi::BkMode::Opaque : plat::gdi::BkMode::Transparent));
   }
   void restoreBkMode(TXHDC dc, int old) override {
     if (old) plat::gdi::setBackMode(dcOf(dc), static_cast<plat::gdi::BkMode>(old));
@@ -102,7 +106,9 @@ class PlatformHost final : public Host {
     if (font == 0) return 0;
     return plat::gdi::selectObject(dcOf(dc), plat::Gdi{font}).v;
   }
-  void setTextColor(TXHDC dc, TXCOLORREF c) override { plat::gdi::setTextColor(dcOf(dc), rgbOf(c)); }
+  void setTextColor(TXHDC dc, TXCOLORREF c) override {
+    plat::gdi::setTextColor(dcOf(dc), rgbOf(c));
+  }
   void setBkColor(TXHDC dc, TXCOLORREF c) override { plat::gdi::setBackColor(dcOf(dc), rgbOf(c)); }
   void textOut(TXHDC dc, int x, int y, std::span<const std::uint8_t> text) override {
     plat::gdi::textOut(dcOf(dc), x, y, {reinterpret_cast<const char*>(text.data()), text.size()});
@@ -110,9 +116,12 @@ class PlatformHost final : public Host {
   void fillRect(TXHDC dc, const TolvexRect& r, TXCOLORREF c) override {
     plat::gdi::fillRect(dcOf(dc), rectOf(r), brush(c));
   }
-  void invertRect(TXHDC dc, const TolvexRect& r) override { plat::gdi::invertRect(dcOf(dc), rectOf(r)); }
+  void invertRect(TXHDC dc, const TolvexRect& r) override {
+    plat::gdi::invertRect(dcOf(dc), rectOf(r));
+  }
   int charWidth(TXHDC dc, std::uint8_t c) override { return plat::gdi::charWidth(dcOf(dc), c); }
-  void scrollWindow(TXHWND w, int dx, int dy, const TolvexRect* area, const TolvexRect* clip) override {
+  void scrollWindow(TXHWND w, int dx, int dy, const TolvexRect* area,
+                    const TolvexRect* clip) override {
     plat::scrollWindow(win(w), dx, dy, optionalRect(area), optionalRect(clip));
   }
   void validateRect(TXHWND w, const TolvexRect* r) override {
@@ -127,8 +136,10 @@ class PlatformHost final : public Host {
   void postMessage(TXHWND w, std::uint16_t m, TXWPARAM wp, TXLPARAM lp) override {
     if (w) plat::postMessage(win(w), m, static_cast<plat::WParam>(wp), lp);
   }
-  TXLRESULT sendDlgItemMessage(TXHWND dlg, int id, std::uint16_t m, TXWPARAM wp, TXLPARAM lp) override {
-    return plat::sendDialogItemMessage(win(dlg), static_cast<std::uint16_t>(id), m, static_cast<plat::WParam>(wp), lp);
+  TXLRESULT sendDlgItemMessage(TXHWND dlg, int id, std::uint16_t m, TXWPARAM wp,
+                               TXLPARAM lp) override {
+    return plat::sendDialogItemMessage(win(dlg), static_cast<std::uint16_t>(id), m,
+                                       static_cast<plat::WParam>(wp), lp);
   }
   void setDlgItemText(TXHWND dlg, int id, std::string_view text) override {
     plat::setDialogItemText(win(dlg), static_cast<std::uint16_t>(id), text);
@@ -137,10 +148,12 @@ class PlatformHost final : public Host {
     const plat::Rect r = plat::windowRect(win(dlg));
     const int sw = plat::gdi::systemMetric(plat::gdi::Metric::ScreenWidth);
     const int sh = plat::gdi::systemMetric(plat::gdi::Metric::ScreenHeight);
-    plat::moveWindow(win(dlg), (sw - r.width()) / 2, (sh - r.height()) / 2, r.width(), r.height(), false);
+    plat::moveWindow(win(dlg), (sw - r.width()) / 2, (sh - r.height()) / 2, r.width(), r.height(),
+                     false);
   }
   void endDialog(TXHWND dlg, int result) override { plat::endDialog(win(dlg), result); }
-  bool registerClass(std::string_view name, WindowProc proc, bool hasBackground, TXCOLORREF background) override {
+  bool registerClass(std::string_view name, WindowProc proc, bool hasBackground,
+                     TXCOLORREF background) override {
     int slot = 0;
     while (slot < kProcSlots && procedures[slot] && procedures[slot] != proc) ++slot;
     if (slot == kProcSlots) return false;
@@ -156,12 +169,16 @@ class PlatformHost final : public Host {
   }
   void unregisterClass(std::string_view name) override { plat::unregisterClass(name, module); }
 
-  void createCaret(TXHWND w, int width, int height) override { plat::createCaret(win(w), width, height); }
+  void createCaret(TXHWND w, int width, int height) override {
+    plat::createCaret(win(w), width, height);
+  }
   void destroyCaret() override { plat::destroyCaret(); }
   void showCaret(TXHWND w) override { plat::showCaret(win(w)); }
   void hideCaret(TXHWND w) override { plat::hideCaret(win(w)); }
   void setCaretPos(int x, int y) override { plat::setCaretPos({x, y}); }
-  int verticalBorderWidth() override { return plat::gdi::systemMetric(plat::gdi::Metric::BorderWidth); }
+  int verticalBorderWidth() override {
+    return plat::gdi::systemMetric(plat::gdi::Metric::BorderWidth);
+  }
   void setScrollRange(TXHWND w, ScrollBar bar, int min, int max, bool redraw) override {
     plat::setScrollRange(win(w), barOf(bar), min, max, redraw);
   }
@@ -176,16 +193,17 @@ class PlatformHost final : public Host {
   }
   [[noreturn]] void fatalExit(int code) override { plat::fatalExit(code); }
   int runErrorDialog(TXHWND owner, TXLPARAM param) override {
-    return static_cast<int>(plat::dialogBox(module, plat::ResId{std::uint16_t{TOLVEX_DLG_ERROR}}, win(owner),
-                                            &errorDialogProc, param));
+    return static_cast<int>(plat::dialogBox(module, plat::ResId{std::uint16_t{TOLVEX_DLG_ERROR}},
+                                            win(owner), &errorDialogProc, param));
   }
   std::string loadString(TXHINSTANCE instance, unsigned id) override {
-    return plat::loadString(plat::Module{instance}, static_cast<std::uint16_t>(id)).value_or(std::string{});
+    return plat::loadString(plat::Module{instance}, static_cast<std::uint16_t>(id))
+        .value_or(std::string{});
   }
   void pumpMessages() override { plat::pumpPending(); }
 
-  std::string profileString(std::string_view section, std::string_view key, std::string_view fallback,
-                            std::size_t maxBytes) override {
+  std::string profileString(std::string_view section, std::string_view key,
+                            std::string_view fallback, std::size_t maxBytes) override {
     return plat::dos::getProfileString("WIN.INI", section, key, fallback, maxBytes);
   }
   int profileInt(std::string_view section, std::string_view key, int fallback) override {
@@ -219,7 +237,8 @@ class PlatformHost final : public Host {
     return ::rmdir(path->c_str()) == 0 ? 0 : dosErrorOfErrno(errno);
   }
 
-  TXHDC createPrinterDC(std::string_view driver, std::string_view device, std::string_view output) override {
+  TXHDC createPrinterDC(std::string_view driver, std::string_view device,
+                        std::string_view output) override {
     return plat::print::createPrinterDc(driver, device, output).v;
   }
   FontMetrics fontMetrics(TXHDC dc) override {
@@ -227,16 +246,23 @@ class PlatformHost final : public Host {
     return {m.height, m.externalLeading, m.averageWidth};
   }
   PrinterCaps printerCaps(TXHDC dc) override {
-    return {plat::gdi::deviceCaps(dcOf(dc), plat::gdi::Cap::HorzRes), plat::gdi::deviceCaps(dcOf(dc), plat::gdi::Cap::VertRes)};
+    return {plat::gdi::deviceCaps(dcOf(dc), plat::gdi::Cap::HorzRes),
+            plat::gdi::deviceCaps(dcOf(dc), plat::gdi::Cap::VertRes)};
   }
   int printerEscape(TXHDC dc, PrinterEscape e, std::string_view data) override {
     switch (e) {
       case PrinterEscape::SetAbortProc:
-        return plat::print::setAbortProc(dcOf(dc), [](plat::Dc d, int code) { return ABORTPROC(d.v, static_cast<int16_t>(code)) != 0; });
-      case PrinterEscape::StartDoc: return plat::print::startDoc(dcOf(dc), data);
-      case PrinterEscape::NewFrame: return plat::print::newFrame(dcOf(dc));
-      case PrinterEscape::EndDoc: return plat::print::endDoc(dcOf(dc));
-      case PrinterEscape::AbortDoc: return plat::print::abortDoc(dcOf(dc));
+        return plat::print::setAbortProc(dcOf(dc), [](plat::Dc d, int code) {
+          return ABORTPROC(d.v, static_cast<int16_t>(code)) != 0;
+        });
+      case PrinterEscape::StartDoc:
+        return plat::print::startDoc(dcOf(dc), data);
+      case PrinterEscape::NewFrame:
+        return plat::print::newFrame(dcOf(dc));
+      case PrinterEscape::EndDoc:
+        return plat::print::endDoc(dcOf(dc));
+      case PrinterEscape::AbortDoc:
+        return plat::print::abortDoc(dcOf(dc));
     }
     return 1;
   }

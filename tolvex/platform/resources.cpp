@@ -18,7 +18,8 @@ plat::BitmapResource filled(int w, int h, Rgb colour) {
 }
 
 void put(plat::BitmapResource& b, int x, int y, Rgb c) {
-  if (x >= 0 && y >= 0 && x < b.width && y < b.height) b.pixels[static_cast<std::size_t>(y) * b.width + x] = c;
+  if (x >= 0 && y >= 0 && x < b.width && y < b.height)
+    b.pixels[static_cast<std::size_t>(y) * b.width + x] = c;
 }
 
 // A round lamp on black: a lit one glows red with a highlight, a dark one is dull.
@@ -70,7 +71,8 @@ plat::BitmapResource bomb() {
       if (std::hypot(x - 10.0, y - 15.0) < 2.5) put(b, x, y, kShadow);
     }
   for (int i = 0; i < 6; ++i) put(b, 20 + i, 9 - i, Rgb{128, 64, 0});
-  for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {2, -2}, {-2, -2}, {2, 2}})
+  for (const auto& [dx, dy] :
+       {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {2, -2}, {-2, -2}, {2, 2}})
     put(b, 27 + dx, 3 + dy, Rgb{255, 255, 0});
   return b;
 }
@@ -78,7 +80,8 @@ plat::BitmapResource bomb() {
 plat::DialogTemplate errorDialog() {
   plat::DialogTemplate d;
   d.caption = "Torvane Error";
-  d.style = plat::ws::Popup | plat::ws::Caption | plat::ws::SysMenu | plat::ds::ModalFrame | plat::ds::SetFont;
+  d.style = plat::ws::Popup | plat::ws::Caption | plat::ws::SysMenu | plat::ds::ModalFrame |
+            plat::ds::SetFont;
   d.x = 22;
   d.y = 64;
   d.cx = 134;
@@ -88,7 +91,8 @@ plat::DialogTemplate errorDialog() {
   d.items = {
       {"STATIC", TOLVEX_ICON_BOMB, 0xFFFF, plat::ss::Icon, 5, 10, 20, 30},
       {"STATIC", "", TOLVEX_IDC_ERRORTEXT, plat::ss::Left, 26, 8, 104, 56},
-      {"BUTTON", "Ok", 1, std::uint32_t{plat::bs::DefPushButton} | plat::ws::TabStop, 46, 66, 36, 14},
+      {"BUTTON", "Ok", 1, std::uint32_t{plat::bs::DefPushButton} | plat::ws::TabStop, 46, 66, 36,
+       14},
   };
   return d;
 }
@@ -98,7 +102,8 @@ plat::DialogTemplate errorDialog() {
 plat::ResourceSet libraryResources() {
   plat::ResourceSet set;
   constexpr const char* labels[] = {"IM", "HS", "AA", "CD", "OH", "RD", "SD", "TR", "MR"};
-  static_assert(std::size(labels) == TOLVEX_IDS_LIGHT_LAST - TOLVEX_IDS_LIGHT_FIRST + 1, "one label per light");
+  static_assert(std::size(labels) == TOLVEX_IDS_LIGHT_LAST - TOLVEX_IDS_LIGHT_FIRST + 1,
+                "one label per light");
   for (std::uint16_t id = TOLVEX_IDS_LIGHT_FIRST; id <= TOLVEX_IDS_LIGHT_LAST; ++id)
     set.strings[id] = labels[id - TOLVEX_IDS_LIGHT_FIRST];
   const auto number = [](std::uint16_t id) { return plat::ResId{std::in_place_index<0>, id}; };

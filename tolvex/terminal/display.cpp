@@ -160,8 +160,10 @@ void applyEscape(TolvexSession& s, std::uint8_t final, const EscapeParams& p) {
 EscapeParams parseParams(const std::uint8_t* text, int length) {
   ParamScanner scan;
   for (int i = 0; i < length; ++i) {
-    if (text[i] == ';') scan.endParam();
-    else scan.digit(text[i] & 0x0Fu);
+    if (text[i] == ';')
+      scan.endParam();
+    else
+      scan.digit(text[i] & 0x0Fu);
   }
   scan.endParam();
   return scan.params;
@@ -176,7 +178,8 @@ void applyCollectedEscape(TolvexSession& s, int finalIndex) {
 
 // Consumes escape bytes from `data`; returns how many. Ends at the first letter.
 // Only the first 24 bytes are kept; a longer sequence is dropped whole.
-int collectEscape(TolvexSession& s, const std::uint8_t* data, int n, const std::array<bool, 256>* stopAt = nullptr) {
+int collectEscape(TolvexSession& s, const std::uint8_t* data, int n,
+                  const std::array<bool, 256>* stopAt = nullptr) {
   int length = s.escLength;  // kept in a local: the loop runs once per escape byte
   for (int i = 0; i < n; ++i) {
     const std::uint8_t c = data[i];
@@ -257,14 +260,18 @@ void processControl(TolvexSession& s, std::uint8_t c) {
   switch (c) {
     case kCR:
       s.winCol = 1;
-      if (s.inEscape) collectEscape(s, &c, 1);
-      else screen::setColumn(s, 1);
+      if (s.inEscape)
+        collectEscape(s, &c, 1);
+      else
+        screen::setColumn(s, 1);
       followCursor(s);
       return;
     case kLF:
       ++s.winRow;
-      if (s.inEscape) collectEscape(s, &c, 1);
-      else screen::moveRow(s, 1);
+      if (s.inEscape)
+        collectEscape(s, &c, 1);
+      else
+        screen::moveRow(s, 1);
       followCursor(s);
       return;
     case kBS:
@@ -405,7 +412,8 @@ void drawAtCursor(TolvexSession& s, const std::uint8_t* text, int count) {
   Host& h = host();
   h.setTextColor(s.paintDC, foregroundColour(s));
   h.setBkColor(s.paintDC, backgroundColour(s));
-  h.textOut(s.paintDC, k * s.charWidth - s.charWidth / 2, (s.winRow - 1) * s.charHeight + s.textRect.top,
+  h.textOut(s.paintDC, k * s.charWidth - s.charWidth / 2,
+            (s.winRow - 1) * s.charHeight + s.textRect.top,
             {text, static_cast<std::size_t>(count)});
 }
 
@@ -415,9 +423,10 @@ void clearWindowRows(TolvexSession& s, int firstRow, int count) {
   const TXHDC dc = own ? h.getDC(s.textWindow) : s.paintDC;
   if (dc == 0) return;
   const int top = (firstRow - 1) * s.charHeight + s.textRect.top;
-  const TolvexRect r{0, static_cast<int16_t>(clampInt16(top)),
-                     static_cast<int16_t>(clampInt16(static_cast<long>(s.terminalColumns + 1) * s.charWidth)),
-                     static_cast<int16_t>(clampInt16(top + static_cast<long>(count) * s.charHeight))};
+  const TolvexRect r{
+      0, static_cast<int16_t>(clampInt16(top)),
+      static_cast<int16_t>(clampInt16(static_cast<long>(s.terminalColumns + 1) * s.charWidth)),
+      static_cast<int16_t>(clampInt16(top + static_cast<long>(count) * s.charHeight))};
   h.fillRect(dc, r, backgroundColour(s));
   if (own) h.releaseDC(s.textWindow, dc);
 }
@@ -437,13 +446,23 @@ extern "C" int16_t PROCESSCOLORFUNC(TolvexSession* session, int16_t code) {
     s.bgIndex = static_cast<std::uint8_t>(i & 0x0F);
     s.backColor = TOLVEX_PALETTE[s.bgIndex];
   };
-  if (code == 0) { setFg(7); setBg(0); }
-  else if (code == 1) s.intensity = 0;
-  else if (code == 2) s.intensity = 8;
-  else if (code == 7) { setFg(0); setBg(7); }
-  else if (code == 8) { setFg(0); setBg(0); }
-  else if (code >= 30 && code <= 37) setFg(code - 30 + (s.intensity == 8 ? 8 : 0));
-  else if (code >= 40 && code <= 47) setBg(code - 40);
+  if (code == 0) {
+    setFg(7);
+    setBg(0);
+  } else if (code == 1)
+    s.intensity = 0;
+  else if (code == 2)
+    s.intensity = 8;
+  else if (code == 7) {
+    setFg(0);
+    setBg(7);
+  } else if (code == 8) {
+    setFg(0);
+    setBg(0);
+  } else if (code >= 30 && code <= 37)
+    setFg(code - 30 + (s.intensity == 8 ? 8 : 0));
+  else if (code >= 40 && code <= 47)
+    setBg(code - 40);
   return 0;
 }
 
@@ -506,10 +525,12 @@ extern "C" int16_t PROCESSDISPLAY(TolvexSession* session, const uint8_t* data, i
     const int p = s.pendingScrolls;
     const bool bandCoversDrawing = tracker.lowestKey >= s.visibleRows;
     if (p <= s.visibleRows - 1 && s.rowsUsed >= s.bufRows && bandCoversDrawing) {
-      const TolvexRect from{s.textRect.left, static_cast<int16_t>(clampInt16(static_cast<long>(p) * s.charHeight)),
+      const TolvexRect from{s.textRect.left,
+                            static_cast<int16_t>(clampInt16(static_cast<long>(p) * s.charHeight)),
                             s.textRect.right, s.textRect.bottom};
       h.scrollWindow(s.textWindow, 0, -p * s.charHeight, &from, &s.textRect);
-      SCREENPAINT(&s, static_cast<int16_t>(p - s.bufRows + 1), static_cast<int16_t>(s.visibleRows - p), 0);
+      SCREENPAINT(&s, static_cast<int16_t>(p - s.bufRows + 1),
+                  static_cast<int16_t>(s.visibleRows - p), 0);
     } else {
       SCREENPAINT(&s, CALCBSOFF(&s, BSOFF_SET, 0), 1, 0);
     }

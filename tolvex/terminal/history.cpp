@@ -19,7 +19,8 @@ namespace {
 constexpr int kBlockHeader = 12;
 constexpr int kBlockBudget = TOLVEX_MAX_LINE_BYTES;
 constexpr int kSlotSize = 10;
-static_assert(kBlockHeader + kBlockBudget <= TOLVEX_BLOCK_SIZE, "a longest line fits an empty block");
+static_assert(kBlockHeader + kBlockBudget <= TOLVEX_BLOCK_SIZE,
+              "a longest line fits an empty block");
 
 struct Slot {
   TXHANDLE block;
@@ -34,7 +35,9 @@ std::uint8_t* slotAt(const TolvexSession& s, int index) {
   return table + static_cast<std::size_t>(index) * kSlotSize;
 }
 
-Slot readSlot(const std::uint8_t* slot) { return {get16(slot + 2), get16(slot + 4), get16(slot + 6)}; }
+Slot readSlot(const std::uint8_t* slot) {
+  return {get16(slot + 2), get16(slot + 4), get16(slot + 6)};
+}
 
 TXHANDLE makeBlock() {
   const TXHANDLE handle = memory::allocate(TOLVEX_BLOCK_SIZE);
@@ -148,7 +151,8 @@ void addLine(TolvexSession& s, const std::uint8_t* data, int length) {
   if (s.lineCount < s.historyLines - 1) ++s.lineCount;
   updateScrollRange(s);
   if (s.nextLine >= s.historyLines) s.nextLine = 0;
-  if (s.nextLine == s.oldestLine) s.oldestLine = static_cast<int16_t>(wrapIndex(s, s.oldestLine + 1));
+  if (s.nextLine == s.oldestLine)
+    s.oldestLine = static_cast<int16_t>(wrapIndex(s, s.oldestLine + 1));
 }
 
 int copyLine(TolvexSession& s, int index, void* data) {
@@ -167,33 +171,42 @@ void setView(TolvexSession& s, int kind, int y) {
   const int newest = next == 0 ? H - 1 : next - 1;
   switch (kind) {
     case DBF_KIND_NEWEST:
-      if (oldest == next) s.viewLine = 0;
-      else if (y >= 0) s.viewLine = static_cast<int16_t>(newest);
-      else if (oldest == 0 && next < -y) s.viewLine = 0;
+      if (oldest == next)
+        s.viewLine = 0;
+      else if (y >= 0)
+        s.viewLine = static_cast<int16_t>(newest);
+      else if (oldest == 0 && next < -y)
+        s.viewLine = 0;
       else {
-        const int held = std::clamp(y, -static_cast<int>(s.lineCount), static_cast<int>(s.lineCount));
+        const int held =
+            std::clamp(y, -static_cast<int>(s.lineCount), static_cast<int>(s.lineCount));
         s.viewLine = static_cast<int16_t>(wrapIndex(s, next + held));
       }
       break;
     case DBF_KIND_OLDEST:
       s.viewLine = static_cast<int16_t>(oldest);
       if (y > 0) {
-        if (oldest == 0 && next <= y) s.viewLine = static_cast<int16_t>(next);
-        else s.viewLine = static_cast<int16_t>(wrapIndex(s, oldest + std::min(y, H - 1)));
+        if (oldest == 0 && next <= y)
+          s.viewLine = static_cast<int16_t>(next);
+        else
+          s.viewLine = static_cast<int16_t>(wrapIndex(s, oldest + std::min(y, H - 1)));
       }
       break;
     case DBF_KIND_RELATIVE: {
       const long e = static_cast<long>(view) + y;
       if (e >= H) {
-        if (view < next) s.viewLine = static_cast<int16_t>(next - 1);
+        if (view < next)
+          s.viewLine = static_cast<int16_t>(next - 1);
         else if (view > next) {
           long v = e - H;
           if (v >= next) v = newest;
           s.viewLine = static_cast<int16_t>(std::clamp<long>(v, 0, H - 1));
         }
       } else if (e < 0) {
-        if (view >= oldest) s.viewLine = static_cast<int16_t>(oldest);
-        else s.viewLine = static_cast<int16_t>(std::max<long>(e + H, oldest));
+        if (view >= oldest)
+          s.viewLine = static_cast<int16_t>(oldest);
+        else
+          s.viewLine = static_cast<int16_t>(std::max<long>(e + H, oldest));
       } else {
         long v = e;
         if (y > 0 && view <= next && v > next - 1) v = next - 1;
@@ -223,7 +236,8 @@ std::span<const std::uint8_t> historyLine(const TolvexSession& s, int index) {
   if (!slot) return {};
   const Slot line = readSlot(slot);
   const std::uint8_t* block = memory::lock(line.block);
-  if (!block || line.length == 0 || kBlockHeader + line.offset + line.length > TOLVEX_BLOCK_SIZE) return {};
+  if (!block || line.length == 0 || kBlockHeader + line.offset + line.length > TOLVEX_BLOCK_SIZE)
+    return {};
   return {block + kBlockHeader + line.offset, static_cast<std::size_t>(line.length)};
 }
 
@@ -235,10 +249,17 @@ extern "C" int16_t BUFMGR(int16_t op, TolvexSession* session, int16_t a, void* d
   if (!session) return 0;
   TolvexSession& s = *session;
   switch (op) {
-    case HIST_FREE: freeHistory(s); return 0;
-    case HIST_CREATE: return static_cast<int16_t>(createHistory(s));
-    case HIST_RESET: freeHistory(s); return static_cast<int16_t>(createHistory(s));
-    case HIST_ADD: if (data || a == 0) addLine(s, static_cast<const std::uint8_t*>(data), a); return 0;
+    case HIST_FREE:
+      freeHistory(s);
+      return 0;
+    case HIST_CREATE:
+      return static_cast<int16_t>(createHistory(s));
+    case HIST_RESET:
+      freeHistory(s);
+      return static_cast<int16_t>(createHistory(s));
+    case HIST_ADD:
+      if (data || a == 0) addLine(s, static_cast<const std::uint8_t*>(data), a);
+      return 0;
     case HIST_FIRST:
       if (!hasHistory(s)) return 0;
       s.viewLine = s.oldestLine;
@@ -250,9 +271,12 @@ extern "C" int16_t BUFMGR(int16_t op, TolvexSession* session, int16_t a, void* d
       s.viewLine = static_cast<int16_t>(next);
       return static_cast<int16_t>(copyLine(s, next, data));
     }
-    case HIST_GET: return hasHistory(s) ? static_cast<int16_t>(copyLine(s, a, data)) : 0;
-    case HIST_GET_WRITE: return hasHistory(s) ? static_cast<int16_t>(copyLine(s, s.nextLine, data)) : 0;
-    default: return 0;
+    case HIST_GET:
+      return hasHistory(s) ? static_cast<int16_t>(copyLine(s, a, data)) : 0;
+    case HIST_GET_WRITE:
+      return hasHistory(s) ? static_cast<int16_t>(copyLine(s, s.nextLine, data)) : 0;
+    default:
+      return 0;
   }
 }
 
@@ -262,21 +286,32 @@ extern "C" int16_t SETDBFREQ(int16_t type, TolvexSession* session, int16_t x, in
   const int H = s.historyLines;
   if (H <= 0) return 0;
   switch (type) {
-    case DBF_TO_NEXT: { const int d = s.nextLine - x; return static_cast<int16_t>(d < 0 ? d + H : d); }
-    case DBF_FROM_OLDEST: { const int d = x - s.oldestLine; return static_cast<int16_t>(d < 0 ? d + H : d); }
+    case DBF_TO_NEXT: {
+      const int d = s.nextLine - x;
+      return static_cast<int16_t>(d < 0 ? d + H : d);
+    }
+    case DBF_FROM_OLDEST: {
+      const int d = x - s.oldestLine;
+      return static_cast<int16_t>(d < 0 ? d + H : d);
+    }
     case DBF_SET_VIEW:
       if (hasHistory(s)) setView(s, x, y);
       return 0;
     case DBF_DISTANCE: {
       int ref;
-      if (y == DBF_KIND_NEWEST) ref = s.nextLine;
-      else if (y == DBF_KIND_OLDEST) ref = s.oldestLine;
-      else if (y == DBF_KIND_RELATIVE) ref = s.viewLine;
-      else return 0;
+      if (y == DBF_KIND_NEWEST)
+        ref = s.nextLine;
+      else if (y == DBF_KIND_OLDEST)
+        ref = s.oldestLine;
+      else if (y == DBF_KIND_RELATIVE)
+        ref = s.viewLine;
+      else
+        return 0;
       if (x == ref) return 0;
       return static_cast<int16_t>(ref > x ? ref - x : H + ref - x);
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -294,9 +329,11 @@ extern "C" int16_t SAVEDATA(TolvexSession* session, const uint8_t* text, int16_t
     return 0;
   }
   // The line buffer holds 1024 bytes; longer lines are stored in pieces.
-  const int capacity = static_cast<int>(std::min<std::size_t>(memory::sizeOf(s.lineBufHandle), TOLVEX_LINE_BUFFER));
+  const int capacity =
+      static_cast<int>(std::min<std::size_t>(memory::sizeOf(s.lineBufHandle), TOLVEX_LINE_BUFFER));
   int wrapAt = capacity;
-  if (s.displayMode != DISPLAY_PLAIN && s.terminalColumns > 0) wrapAt = std::min<int>(s.terminalColumns, capacity);
+  if (s.displayMode != DISPLAY_PLAIN && s.terminalColumns > 0)
+    wrapAt = std::min<int>(s.terminalColumns, capacity);
   s.saveCol = static_cast<int16_t>(std::clamp<int>(s.saveCol, 0, capacity - 1));
   s.saveLen = static_cast<int16_t>(std::clamp<int>(s.saveLen, 0, capacity));
   for (int i = 0; i < length; ++i) {

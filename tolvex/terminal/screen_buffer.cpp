@@ -68,7 +68,8 @@ void scrollOut(TolvexSession& s, int count) {
   for (int i = 0; i < count; ++i) {
     std::uint8_t* top = s.topLine;
     if (!top) return;
-    if (hasHistory(s)) BUFMGR(HIST_ADD, &s, static_cast<int16_t>(rowLength(top) * 3), rowCells(top));
+    if (hasHistory(s))
+      BUFMGR(HIST_ADD, &s, static_cast<int16_t>(rowLength(top) * 3), rowCells(top));
     std::uint8_t* last = top;
     const RowCacheScope* cache = rowCacheFor(s);
     if (cache && cache->rotation) {
@@ -218,7 +219,8 @@ RowCacheScope::RowCacheScope(const TolvexSession& s) : session(&s), outer(active
   const auto at = [&](std::uint32_t index) { return s.bufferBase + (index - 1) * size; };
   std::uint32_t mismatch = linkOf(at(last));  // must be 0
   for (std::uint32_t index = 1; index < last; ++index) mismatch |= linkOf(at(index)) ^ (index + 1);
-  for (std::uint32_t index = last + 1; index < rows; ++index) mismatch |= linkOf(at(index)) ^ (index + 1);
+  for (std::uint32_t index = last + 1; index < rows; ++index)
+    mismatch |= linkOf(at(index)) ^ (index + 1);
   if (last != rows) mismatch |= linkOf(at(rows)) ^ 1;
   if (mismatch != 0) return;
   rotation = true;
@@ -236,7 +238,8 @@ std::uint8_t* rowAt(const TolvexSession& s, int row) {
       cache->rotationFirst = indexOf(s, s.topLine);
     }
     std::uint32_t index = cache->rotationFirst + static_cast<std::uint32_t>(row - 1);
-    if (index > static_cast<std::uint32_t>(s.bufRows)) index -= static_cast<std::uint32_t>(s.bufRows);
+    if (index > static_cast<std::uint32_t>(s.bufRows))
+      index -= static_cast<std::uint32_t>(s.bufRows);
     return recordAt(s, index);
   }
   std::uint8_t* record = s.topLine;
@@ -273,8 +276,8 @@ void updateRowOffset(TolvexSession& s, bool reset) {
   if (s.rowOffset <= 0 && hasHistory(s)) {
     s.backScroll = s.rowOffset;
     s.viewLine = static_cast<int16_t>(s.oldestLine == s.nextLine ? 0
-                                      : s.nextLine == 0           ? s.historyLines - 1
-                                                                  : s.nextLine - 1);
+                                      : s.nextLine == 0          ? s.historyLines - 1
+                                                                 : s.nextLine - 1);
     return;
   }
   CALCBSOFF(&s, BSOFF_SET, 0);
@@ -312,9 +315,19 @@ extern "C" int16_t BLKSCRMGR(int16_t op, TolvexSession* session, int16_t count, 
   switch (op) {
     case SCR_CREATE:
       return static_cast<int16_t>(hasScreen(s) || s.screenHandle ? -1 : createBuffer(s, data));
-    case SCR_FREE: case SCR_RESET: case SCR_WRITE: case SCR_ERASE_EOL: case SCR_MOVE_COL:
-    case SCR_MOVE_ROW: case SCR_SET_ROW: case SCR_SET_COL: case SCR_SCROLL_OUT: case SCR_COPY_ROW:
-    case SCR_GET_COL: case SCR_GET_ROW: case SCR_BLANK_ROW:
+    case SCR_FREE:
+    case SCR_RESET:
+    case SCR_WRITE:
+    case SCR_ERASE_EOL:
+    case SCR_MOVE_COL:
+    case SCR_MOVE_ROW:
+    case SCR_SET_ROW:
+    case SCR_SET_COL:
+    case SCR_SCROLL_OUT:
+    case SCR_COPY_ROW:
+    case SCR_GET_COL:
+    case SCR_GET_ROW:
+    case SCR_BLANK_ROW:
       if (!hasScreen(s)) return -1;
       break;
     default:
@@ -335,11 +348,21 @@ extern "C" int16_t BLKSCRMGR(int16_t op, TolvexSession* session, int16_t count, 
     case SCR_ERASE_EOL:
       eraseToEnd(s);
       return 0;
-    case SCR_MOVE_COL: moveColumn(s, count); return 0;
-    case SCR_MOVE_ROW: moveRow(s, count, false); return 0;
-    case SCR_SET_ROW: moveRow(s, count, true); return 0;
-    case SCR_SET_COL: setColumn(s, count); return 0;
-    case SCR_SCROLL_OUT: if (count > 0) scrollOut(s, count); return 0;
+    case SCR_MOVE_COL:
+      moveColumn(s, count);
+      return 0;
+    case SCR_MOVE_ROW:
+      moveRow(s, count, false);
+      return 0;
+    case SCR_SET_ROW:
+      moveRow(s, count, true);
+      return 0;
+    case SCR_SET_COL:
+      setColumn(s, count);
+      return 0;
+    case SCR_SCROLL_OUT:
+      if (count > 0) scrollOut(s, count);
+      return 0;
     case SCR_COPY_ROW: {
       std::uint8_t* row = rowAt(s, count);
       if (!row || !data) return -1;
@@ -347,8 +370,10 @@ extern "C" int16_t BLKSCRMGR(int16_t op, TolvexSession* session, int16_t count, 
       std::memcpy(data, rowCells(row), static_cast<std::size_t>(length) * 3);
       return static_cast<int16_t>(length);
     }
-    case SCR_GET_COL: return s.bufCol;
-    case SCR_GET_ROW: return s.bufRow;
+    case SCR_GET_COL:
+      return s.bufCol;
+    case SCR_GET_ROW:
+      return s.bufRow;
     case SCR_BLANK_ROW: {
       // Only row records of this buffer may be blanked.
       auto* row = static_cast<std::uint8_t*>(data);

@@ -16,7 +16,9 @@ namespace {
 
 constexpr int kRectBytes = 8;
 
-int listCapacity(const TolvexSession& s) { return std::max<int>({s.historyLines, s.visibleRows + 1, 1}); }
+int listCapacity(const TolvexSession& s) {
+  return std::max<int>({s.historyLines, s.visibleRows + 1, 1});
+}
 
 // Rectangles the list made at button down has room for: the window may grow
 // (or the history be resized) while a selection is on, and the list may not.
@@ -31,9 +33,13 @@ TolvexRect rectOf(const std::uint8_t* list, int i) {
   std::memcpy(&r, list + 2 + i * kRectBytes, kRectBytes);
   return r;
 }
-void putRect(std::uint8_t* list, int i, const TolvexRect& r) { std::memcpy(list + 2 + i * kRectBytes, &r, kRectBytes); }
+void putRect(std::uint8_t* list, int i, const TolvexRect& r) {
+  std::memcpy(list + 2 + i * kRectBytes, &r, kRectBytes);
+}
 
-struct Point { int x, y; };
+struct Point {
+  int x, y;
+};
 
 // The frame hears when the selection starts or stops having text.
 void setSelectionShown(TolvexSession& s, bool shown) {
@@ -49,7 +55,8 @@ void releaseLists(TolvexSession& s) {
   s.selRects = s.selPrevRects = nullptr;
 }
 
-void computeSelection(TolvexSession& s, TolvexPoint pa, TolvexPoint pb, std::uint8_t* list, int capacity) {
+void computeSelection(TolvexSession& s, TolvexPoint pa, TolvexPoint pb, std::uint8_t* list,
+                      int capacity) {
   const int w = s.charWidth, h = s.charHeight;
   if (capacity < 1) return;
   std::memset(list, 0, 2 + static_cast<std::size_t>(capacity) * kRectBytes);
@@ -82,8 +89,9 @@ void computeSelection(TolvexSession& s, TolvexPoint pa, TolvexPoint pb, std::uin
     int right = w / 2 + n * w;
     if (i == count) right = std::min(right, x2);
     right = std::max(left, right);
-    putRect(list, i, {static_cast<int16_t>(clampInt16(left)), static_cast<int16_t>(clampInt16(top)),
-                      static_cast<int16_t>(clampInt16(right)), static_cast<int16_t>(clampInt16(y))});
+    putRect(list, i,
+            {static_cast<int16_t>(clampInt16(left)), static_cast<int16_t>(clampInt16(top)),
+             static_cast<int16_t>(clampInt16(right)), static_cast<int16_t>(clampInt16(y))});
     chars += (right - left) / w;
     left = w / 2;
     top = y;
@@ -95,7 +103,8 @@ void computeSelection(TolvexSession& s, TolvexPoint pa, TolvexPoint pb, std::uin
   setSelectionShown(s, s.selectedChars > 0);
 }
 
-void invertRects(TolvexSession& s, const std::uint8_t* list, TXHANDLE listHandle, const std::uint8_t* other) {
+void invertRects(TolvexSession& s, const std::uint8_t* list, TXHANDLE listHandle,
+                 const std::uint8_t* other) {
   if (!list || roomOf(listHandle) < 1) return;
   Host& h = host();
   const TXHDC dc = h.getDC(s.textWindow);

@@ -57,18 +57,23 @@ void keyClear(TolvexSession& s) {
 
 void keyPageUp(TolvexSession& s) {
   if (historyEmpty(s)) {
-    if (s.backScroll != 0) repaintFrom(s, CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(s.backScroll - s.rowOffset + 1)));
-    else beep(s);
+    if (s.backScroll != 0)
+      repaintFrom(s,
+                  CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(s.backScroll - s.rowOffset + 1)));
+    else
+      beep(s);
   } else if (s.viewLine == s.oldestLine) {
     beep(s);
   } else {
-    repaintFrom(s, CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(s.visibleRows - s.rowOffset + s.backScroll)));
+    repaintFrom(s, CALCBSOFF(&s, BSOFF_SET,
+                             static_cast<int16_t>(s.visibleRows - s.rowOffset + s.backScroll)));
   }
 }
 
 void keyHome(TolvexSession& s) {
   if (historyEmpty(s)) {
-    if (s.backScroll != 0) repaintFrom(s, CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(-s.rowOffset)));
+    if (s.backScroll != 0)
+      repaintFrom(s, CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(-s.rowOffset)));
   } else if (s.viewLine == s.oldestLine) {
     beep(s);
   } else {
@@ -92,32 +97,44 @@ void scrollViewLines(TolvexSession& s, bool up, int n) {
     clearWindowRows(s, 1, n);
     if (!s.repaintPending) h.validateRect(s.textWindow, nullptr);
     const int col = s.winCol;
-    const int first = CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(s.backScroll - s.rowOffset + 1));
+    const int first =
+        CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(s.backScroll - s.rowOffset + 1));
     SCREENPAINT(&s, static_cast<int16_t>(first), 1, static_cast<int16_t>(n));
     s.winCol = static_cast<int16_t>(col);
   } else {
-    const TolvexRect area{s.textRect.left, s.textRect.top, s.textRect.right,
-                          static_cast<int16_t>(clampInt16(s.textRect.top + static_cast<long>(s.visibleRows) * ch))};
+    const TolvexRect area{
+        s.textRect.left, s.textRect.top, s.textRect.right,
+        static_cast<int16_t>(clampInt16(s.textRect.top + static_cast<long>(s.visibleRows) * ch))};
     h.scrollWindow(s.textWindow, 0, -n * ch, &area, nullptr);
     const int r = s.visibleRows - n + 1;
     clearWindowRows(s, r, n);
     if (!s.repaintPending) h.validateRect(s.textWindow, nullptr);
     CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(s.backScroll - s.rowOffset - 1));
     const int p = historyPosition(s, s.backScroll - r + 1);
-    if (p >= s.rowOffset || s.lineCount >= p) SCREENPAINT(&s, static_cast<int16_t>(p), static_cast<int16_t>(r), 0);
+    if (p >= s.rowOffset || s.lineCount >= p)
+      SCREENPAINT(&s, static_cast<int16_t>(p), static_cast<int16_t>(r), 0);
   }
   SCROLLSUPPORT(SCROLL_UPDATE, &s, 0, 0);
 }
 
 void verticalScrollCommand(TolvexSession& s, int code, int position) {
   switch (code) {
-    case wm::ScrollLineBack: VKKEY(&s, vk::Up); break;
-    case wm::ScrollLineForward: VKKEY(&s, vk::Down); break;
-    case wm::ScrollPageBack: VKKEY(&s, vk::PageUp); break;
-    case wm::ScrollPageForward: VKKEY(&s, vk::PageDown); break;
+    case wm::ScrollLineBack:
+      VKKEY(&s, vk::Up);
+      break;
+    case wm::ScrollLineForward:
+      VKKEY(&s, vk::Down);
+      break;
+    case wm::ScrollPageBack:
+      VKKEY(&s, vk::PageUp);
+      break;
+    case wm::ScrollPageForward:
+      VKKEY(&s, vk::PageDown);
+      break;
     case wm::ScrollThumbPosition:
       if (!terminalMode(s)) break;
-      s.backScroll = static_cast<int16_t>(std::clamp<int>(s.lineCount - position, std::min(s.rowOffset, s.lineCount),
+      s.backScroll = static_cast<int16_t>(std::clamp<int>(s.lineCount - position,
+                                                          std::min(s.rowOffset, s.lineCount),
                                                           std::max(s.rowOffset, s.lineCount)));
       {
         const int p = historyPosition(s, s.backScroll);
@@ -125,16 +142,26 @@ void verticalScrollCommand(TolvexSession& s, int code, int position) {
       }
       SCROLLSUPPORT(SCROLL_UPDATE, &s, 0, 0);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 void horizontalScrollCommand(TolvexSession& s, int code, int position) {
   switch (code) {
-    case wm::ScrollLineBack: case wm::ScrollPageBack: VKKEY(&s, vk::Left); break;
-    case wm::ScrollLineForward: case wm::ScrollPageForward: VKKEY(&s, vk::Right); break;
-    case wm::ScrollThumbPosition: horizontalTo(s, std::clamp(position, 0, std::max<int>(0, s.hScrollMax))); break;
-    default: break;
+    case wm::ScrollLineBack:
+    case wm::ScrollPageBack:
+      VKKEY(&s, vk::Left);
+      break;
+    case wm::ScrollLineForward:
+    case wm::ScrollPageForward:
+      VKKEY(&s, vk::Right);
+      break;
+    case wm::ScrollThumbPosition:
+      horizontalTo(s, std::clamp(position, 0, std::max<int>(0, s.hScrollMax)));
+      break;
+    default:
+      break;
   }
 }
 
@@ -143,7 +170,8 @@ void horizontalScrollCommand(TolvexSession& s, int code, int position) {
 using namespace tolvex;
 
 extern "C" TXHWND CREATETXTWINDOW(TXHWND parent) {
-  return host().createWindow(TOLVEX_CLASS_TEXT, wm::Child | wm::Visible | wm::Border | wm::VScrollBar | wm::HScrollBar,
+  return host().createWindow(TOLVEX_CLASS_TEXT,
+                             wm::Child | wm::Visible | wm::Border | wm::VScrollBar | wm::HScrollBar,
                              0, 0, 0, 0, parent);
 }
 
@@ -167,7 +195,8 @@ extern "C" int16_t SETSESSIONGEOMETRY(TolvexSession* session, int32_t size) {
   s.visibleCols = static_cast<int16_t>(std::max(0, (w - s.charWidth / 2) / s.charWidth));
   s.hScrollMax = static_cast<int16_t>(std::max(1, s.terminalColumns - s.visibleCols));
   Host& host_ = host();
-  if (host_.isWindow(s.textWindow)) host_.setScrollRange(s.textWindow, ScrollBar::Horizontal, 0, s.hScrollMax, false);
+  if (host_.isWindow(s.textWindow))
+    host_.setScrollRange(s.textWindow, ScrollBar::Horizontal, 0, s.hScrollMax, false);
   return 0;
 }
 
@@ -185,8 +214,10 @@ extern "C" int16_t CARETSUPPORT(int16_t op, TolvexSession* session, int16_t, int
       if (s.caretCreated) return -1;
       const int border = h.verticalBorderWidth();
       int w = s.charWidth, ht = s.charHeight;
-      if (s.caretShape == CARET_UNDERLINE) ht = border;
-      else if (s.caretShape == CARET_BAR) w = border;
+      if (s.caretShape == CARET_UNDERLINE)
+        ht = border;
+      else if (s.caretShape == CARET_BAR)
+        w = border;
       h.createCaret(s.textWindow, w, ht);
       s.caretCreated = 1;
       return 0;
@@ -227,43 +258,64 @@ extern "C" int16_t VKKEY(TolvexSession* session, int16_t key) {
   if (key >= vk::FirstFunction && key <= vk::LastFunction) return key;
   const bool terminal = terminalMode(s);
   switch (key) {
-    case vk::Clear: keyClear(s); break;
-    case vk::PageUp: if (terminal) keyPageUp(s); break;
+    case vk::Clear:
+      keyClear(s);
+      break;
+    case vk::PageUp:
+      if (terminal) keyPageUp(s);
+      break;
     case vk::PageDown:
       if (!terminal) break;
-      if (live(s)) beep(s);
-      else repaintFrom(s, CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(s.backScroll - s.visibleRows - s.rowOffset)));
+      if (live(s))
+        beep(s);
+      else
+        repaintFrom(s, CALCBSOFF(&s, BSOFF_SET,
+                                 static_cast<int16_t>(s.backScroll - s.visibleRows - s.rowOffset)));
       break;
     case vk::End:
       if (!terminal) break;
-      if (live(s)) beep(s);
-      else repaintFrom(s, CALCBSOFF(&s, BSOFF_SET, 0));
+      if (live(s))
+        beep(s);
+      else
+        repaintFrom(s, CALCBSOFF(&s, BSOFF_SET, 0));
       break;
-    case vk::Home: if (terminal) keyHome(s); break;
+    case vk::Home:
+      if (terminal) keyHome(s);
+      break;
     case vk::Left:
-      if (s.hScrollPos > 0) horizontalTo(s, s.hScrollPos - 1);
-      else beep(s);
+      if (s.hScrollPos > 0)
+        horizontalTo(s, s.hScrollPos - 1);
+      else
+        beep(s);
       break;
     case vk::Up:
       if (!terminal) break;
-      if (historyEmpty(s) ? s.backScroll == 0 : s.viewLine == s.oldestLine) beep(s);
-      else scrollViewLines(s, true, 1);
+      if (historyEmpty(s) ? s.backScroll == 0 : s.viewLine == s.oldestLine)
+        beep(s);
+      else
+        scrollViewLines(s, true, 1);
       break;
     case vk::Right:
-      if (s.hScrollPos < s.hScrollMax) horizontalTo(s, s.hScrollPos + 1);
-      else beep(s);
+      if (s.hScrollPos < s.hScrollMax)
+        horizontalTo(s, s.hScrollPos + 1);
+      else
+        beep(s);
       break;
     case vk::Down:
       if (!terminal) break;
-      if (live(s)) beep(s);
-      else scrollViewLines(s, false, 1);
+      if (live(s))
+        beep(s);
+      else
+        scrollViewLines(s, false, 1);
       break;
-    default: break;
+    default:
+      break;
   }
   return 0;
 }
 
-extern "C" TXLRESULT TXTWINDOWWNDPROC(TXHWND window, uint16_t message, TXWPARAM wParam, TXLPARAM lParam) {
+extern "C" TXLRESULT TXTWINDOWWNDPROC(TXHWND window, uint16_t message, TXWPARAM wParam,
+                                      TXLPARAM lParam) {
   Host& h = host();
   TolvexSession* session = h.sessionOfFrame(h.parentOf(window));
   if (!session) return h.defWindowProc(window, message, wParam, lParam);
@@ -272,7 +324,8 @@ extern "C" TXLRESULT TXTWINDOWWNDPROC(TXHWND window, uint16_t message, TXWPARAM 
     case wm::Size:
       if ((wParam == wm::SizeRestored || wParam == wm::SizeMaximized) && h.isWindow(s.textWindow)) {
         SETSESSIONGEOMETRY(&s, static_cast<int32_t>(lParam & 0xFFFFFFFF));
-        if (hasHistory(s)) SETDBFREQ(DBF_SET_VIEW, &s, DBF_KIND_NEWEST, static_cast<int16_t>(1 - s.visibleRows));
+        if (hasHistory(s))
+          SETDBFREQ(DBF_SET_VIEW, &s, DBF_KIND_NEWEST, static_cast<int16_t>(1 - s.visibleRows));
         s.repaintPending = 1;
       }
       return 0;
@@ -288,7 +341,8 @@ extern "C" TXLRESULT TXTWINDOWWNDPROC(TXHWND window, uint16_t message, TXWPARAM 
       return 0;
     }
     case wm::EraseBkgnd:
-      h.fillRect(static_cast<TXHDC>(wParam), s.clientRect, s.ansiColors ? s.backColor : s.defaultBackColor);
+      h.fillRect(static_cast<TXHDC>(wParam), s.clientRect,
+                 s.ansiColors ? s.backColor : s.defaultBackColor);
       return 0;
     case wm::HScroll:
       if (hasHistory(s)) {
@@ -306,7 +360,8 @@ extern "C" TXLRESULT TXTWINDOWWNDPROC(TXHWND window, uint16_t message, TXWPARAM 
       selectionButtonDown(s, {wm::lowSigned(lParam), wm::highSigned(lParam)});
       return 0;
     case wm::MouseMove:
-      if (s.selTracking && s.selActive) selectionTrack(s, {wm::lowSigned(lParam), wm::highSigned(lParam)});
+      if (s.selTracking && s.selActive)
+        selectionTrack(s, {wm::lowSigned(lParam), wm::highSigned(lParam)});
       return 0;
     case wm::LButtonUp:
       selectionButtonUp(s, {wm::lowSigned(lParam), wm::highSigned(lParam)});

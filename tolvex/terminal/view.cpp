@@ -30,7 +30,8 @@ void setColours(TolvexSession& s, std::uint8_t fg, std::uint8_t bg) {
 // Runs split where the colours change; the colours are left as the last cell's.
 void drawCells(TolvexSession& s, const std::uint8_t* cells, int n) {
   std::array<std::uint8_t, TOLVEX_MAX_LINE_BYTES / 3 + 1> run;
-  n = std::min(n, static_cast<int>(run.size()));  // a history slot is bounded by its block, not by this
+  n = std::min(
+      n, static_cast<int>(run.size()));  // a history slot is bounded by its block, not by this
   int runLength = 0;
   for (int i = 0; i < n; ++i) {
     const std::uint8_t fg = cells[3 * i] & 0x0F, bg = cells[3 * i + 1] & 0x0F;
@@ -88,7 +89,8 @@ void updateScrollRange(TolvexSession& s) {
   if (maximum == s.vScrollMax) return;
   s.vScrollMax = static_cast<int16_t>(maximum);
   Host& h = host();
-  if (h.isWindow(s.textWindow)) h.setScrollRange(s.textWindow, ScrollBar::Vertical, 0, s.vScrollMax, false);
+  if (h.isWindow(s.textWindow))
+    h.setScrollRange(s.textWindow, ScrollBar::Vertical, 0, s.vScrollMax, false);
 }
 
 void repaintView(TolvexSession& s) {
@@ -115,7 +117,8 @@ extern "C" int16_t CALCBSOFF(TolvexSession* session, int16_t type, int16_t offse
   if (!session) return 0;
   TolvexSession& s = *session;
   if (type == BSOFF_SET)
-    s.backScroll = static_cast<int16_t>(clampInt16(std::max<long>(s.rowOffset, static_cast<long>(s.rowOffset) + offset)));
+    s.backScroll = static_cast<int16_t>(
+        clampInt16(std::max<long>(s.rowOffset, static_cast<long>(s.rowOffset) + offset)));
   else if (type != BSOFF_CURRENT)
     return 0;
   const int b = s.backScroll;
@@ -137,7 +140,8 @@ extern "C" int16_t CALCBSOFF(TolvexSession* session, int16_t type, int16_t offse
   return static_cast<int16_t>(b);
 }
 
-extern "C" int16_t SCREENPAINT(TolvexSession* session, int16_t first, int16_t row, int16_t maxRows) {
+extern "C" int16_t SCREENPAINT(TolvexSession* session, int16_t first, int16_t row,
+                               int16_t maxRows) {
   if (!session) return 0;
   TolvexSession& s = *session;
   CARETSUPPORT(CARET_HIDE, &s, 0, 0, 0);
@@ -152,8 +156,10 @@ extern "C" int16_t SCREENPAINT(TolvexSession* session, int16_t first, int16_t ro
   const bool history = hasHistory(s);
   int h = history ? s.nextLine : 0;
   int d = 1;
-  if (first > 0 && history && first - 1 < s.historyLines) h = first - 1;
-  else if (first <= 0) d = 1 - first;
+  if (first > 0 && history && first - 1 < s.historyLines)
+    h = first - 1;
+  else if (first <= 0)
+    d = 1 - first;
   std::array<std::uint8_t, TOLVEX_MAX_COLUMNS * 3> rowCellsCopy;
   s.winRow = row;
   for (int i = 0; canDraw && i < n; ++i) {
@@ -163,7 +169,8 @@ extern "C" int16_t SCREENPAINT(TolvexSession* session, int16_t first, int16_t ro
       paintRow(s, line.data(), static_cast<int>(line.size() / 3), bg);
       h = h + 1 >= s.historyLines ? 0 : h + 1;
     } else {
-      const int length = BLKSCRMGR(SCR_COPY_ROW, &s, static_cast<int16_t>(clampInt16(d)), rowCellsCopy.data());
+      const int length =
+          BLKSCRMGR(SCR_COPY_ROW, &s, static_cast<int16_t>(clampInt16(d)), rowCellsCopy.data());
       std::uint8_t tail = bg;
       if (const std::uint8_t* record = rowAt(s, d); record && length >= 0 && length < s.bufCols)
         tail = record[kRowHeader + 3 * length + 1];

@@ -27,8 +27,8 @@ TEST(ButtonLayout, RowsGapsAndHeight) {
     EXPECT_EQ(two.buttons[i].x, xs[i]) << i;
     EXPECT_EQ(two.buttons[i].y, ys[i]) << i;
   }
-  EXPECT_EQ(layoutButtons(300, 0, 60, 40).height, 2);    // no buttons
-  EXPECT_EQ(layoutButtons(40, 2, 60, 40).height, 94);    // narrower than a button: one per row
+  EXPECT_EQ(layoutButtons(300, 0, 60, 40).height, 2);  // no buttons
+  EXPECT_EQ(layoutButtons(40, 2, 60, 40).height, 94);  // narrower than a button: one per row
 }
 
 TEST(LightPlaces, PitchOfFiveCharactersAndALight) {
@@ -46,10 +46,12 @@ std::vector<std::string>& posted() {
 }
 
 plat::Result frameProc(plat::Window w, plat::MessageId m, plat::WParam wp, plat::LParam lp) {
-  if (m == plat::msg::Command) posted().push_back("command " + std::to_string(wp) + " " + std::to_string(lp));
+  if (m == plat::msg::Command)
+    posted().push_back("command " + std::to_string(wp) + " " + std::to_string(lp));
   else if (m == plat::msg::MenuSelect)
     posted().push_back("menuselect " + std::to_string(wp) + " " + std::to_string(plat::loWord(lp)));
-  else if (m == plat::msg::InitMenu) posted().push_back("initmenu");
+  else if (m == plat::msg::InitMenu)
+    posted().push_back("initmenu");
   return plat::defWindowProc(w, m, wp, lp);
 }
 
@@ -58,7 +60,8 @@ class BarsTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(plat::host::start());
     ASSERT_EQ(LIBMAIN(0), 1);
-    module = plat::registerModule("bars-test", plat::ResourceSet{{{1, "Online"}, {2, "12:00 PM"}}, {}, {}, {}, {}, {}});
+    module = plat::registerModule(
+        "bars-test", plat::ResourceSet{{{1, "Online"}, {2, "12:00 PM"}}, {}, {}, {}, {}, {}});
     plat::WindowClass request;
     request.name = "BarsTestFrame";
     request.proc = frameProc;
@@ -79,17 +82,21 @@ class BarsTest : public ::testing::Test {
     WEP(0);
     plat::host::stop();
   }
-  plat::Window addButton(plat::Window bar, int position, std::uint16_t command, bool enabled = true) {
+  plat::Window addButton(plat::Window bar, int position, std::uint16_t command,
+                         bool enabled = true) {
     const ButtonDesc desc{frame.v, command, 77, 0, static_cast<int16_t>(enabled)};
-    plat::sendMessage(bar, BAR_ADD, static_cast<plat::WParam>(position), reinterpret_cast<plat::LParam>(&desc));
-    return plat::Window{static_cast<std::uint16_t>(plat::loWord(plat::sendMessage(bar, BB_FIND, command)))};
+    plat::sendMessage(bar, BAR_ADD, static_cast<plat::WParam>(position),
+                      reinterpret_cast<plat::LParam>(&desc));
+    return plat::Window{
+        static_cast<std::uint16_t>(plat::loWord(plat::sendMessage(bar, BB_FIND, command)))};
   }
   plat::Module module;
   plat::Window frame;
 };
 
 TEST_F(BarsTest, LoadRegistersTheSixClasses) {
-  for (const char* name : {"TxtWindow", "StatusBar", "InfoBar", "ButtonBar", "Buttons", "LightsBar"})
+  for (const char* name :
+       {"TxtWindow", "StatusBar", "InfoBar", "ButtonBar", "Buttons", "LightsBar"})
     EXPECT_TRUE(plat::classExists(name)) << name;
 }
 
@@ -119,12 +126,21 @@ struct PaperPrinter : plat::print::Printer {
     m.font.averageWidth = 5;
     return m;
   }
-  int startDocument(std::string_view name) override { log->push_back("start " + std::string(name)); return 1; }
+  int startDocument(std::string_view name) override {
+    log->push_back("start " + std::string(name));
+    return 1;
+  }
   void text(int, int y, std::string_view bytes, const plat::gdi::FontDesc&) override {
     log->push_back(std::to_string(y) + ":" + std::string(bytes));
   }
-  int endPage() override { log->push_back("page"); return 1; }
-  int endDocument() override { log->push_back("end"); return 1; }
+  int endPage() override {
+    log->push_back("page");
+    return 1;
+  }
+  int endDocument() override {
+    log->push_back("end");
+    return 1;
+  }
   void abortDocument() override { log->push_back("abort"); }
 };
 
@@ -141,10 +157,12 @@ TEST_F(BarsTest, PrintSupportDrivesThePlatformPrinter) {
   ASSERT_EQ(PRINTSUPPORT(PRINT_OPEN, &job, 0, nullptr), 0);
   EXPECT_EQ(job.linesPerPage, 4);
   EXPECT_EQ(job.charsPerLine, 80);
-  for (const char* line : {"one", "two", "three"}) PRINTSUPPORT(PRINT_LINE, &job, static_cast<int16_t>(std::strlen(line)), line);
+  for (const char* line : {"one", "two", "three"})
+    PRINTSUPPORT(PRINT_LINE, &job, static_cast<int16_t>(std::strlen(line)), line);
   EXPECT_EQ(PRINTSUPPORT(PRINT_CLOSE, &job, 0, nullptr), 0);
   plat::print::setPrinterFactory(nullptr);
-  EXPECT_EQ(paper, (std::vector<std::string>{"start Log", "36:one", "48:two", "page", "36:three", "page", "end"}));
+  EXPECT_EQ(paper, (std::vector<std::string>{"start Log", "36:one", "48:two", "page", "36:three",
+                                             "page", "end"}));
 }
 
 TEST(LibraryLoad, RefusedWhenAClassCannotBeRegistered) {
@@ -178,7 +196,8 @@ TEST_F(BarsTest, StatusBarLaysOutAlongTheBottom) {
   EXPECT_EQ(r.width(), 602);
   EXPECT_EQ(r.height(), height + 1);
   const std::string longText(300, 'x');
-  plat::sendMessage(bar, BAR_SETTEXT, 0, reinterpret_cast<plat::LParam>(longText.c_str()));  // cut to 127
+  plat::sendMessage(bar, BAR_SETTEXT, 0,
+                    reinterpret_cast<plat::LParam>(longText.c_str()));  // cut to 127
 }
 
 TEST_F(BarsTest, InfoBarFieldsAndTheirIndices) {
@@ -204,13 +223,15 @@ TEST_F(BarsTest, ButtonPressReleaseAndLeave) {
   plat::sendMessage(button, plat::msg::LButtonDown, plat::mk::LButton, plat::packPoint(5, 5));
   plat::sendMessage(button, plat::msg::LButtonUp, 0, plat::packPoint(5, 5));
   plat::pumpPending();
-  EXPECT_EQ(posted(), (std::vector<std::string>{"initmenu", "menuselect 501 77", "menuselect 0 65535", "command 501 77"}));
+  EXPECT_EQ(posted(), (std::vector<std::string>{"initmenu", "menuselect 501 77",
+                                                "menuselect 0 65535", "command 501 77"}));
   posted().clear();
   plat::sendMessage(button, plat::msg::LButtonDown, plat::mk::LButton, plat::packPoint(5, 5));
   plat::sendMessage(button, plat::msg::MouseMove, plat::mk::LButton, plat::packPoint(-3, 5));
   plat::sendMessage(button, plat::msg::LButtonUp, 0, plat::packPoint(-3, 5));
   plat::pumpPending();
-  EXPECT_EQ(posted(), (std::vector<std::string>{"initmenu", "menuselect 501 77", "menuselect 0 65535"}));
+  EXPECT_EQ(posted(),
+            (std::vector<std::string>{"initmenu", "menuselect 501 77", "menuselect 0 65535"}));
 }
 
 TEST_F(BarsTest, DisabledButtonIgnoresTheMouseAndFlashGivesNoCommand) {
@@ -224,7 +245,8 @@ TEST_F(BarsTest, DisabledButtonIgnoresTheMouseAndFlashGivesNoCommand) {
   EXPECT_TRUE(posted().empty());
   plat::sendMessage(bar, BB_FLASH, 1, 0);
   plat::pumpPending();
-  EXPECT_EQ(posted(), (std::vector<std::string>{"initmenu", "menuselect 601 77", "menuselect 0 65535"}));
+  EXPECT_EQ(posted(),
+            (std::vector<std::string>{"initmenu", "menuselect 601 77", "menuselect 0 65535"}));
 }
 
 TEST_F(BarsTest, FindInsertAndDelete) {
@@ -239,7 +261,8 @@ TEST_F(BarsTest, FindInsertAndDelete) {
   EXPECT_EQ(plat::hiWord(plat::sendMessage(bar, BB_FIND, 10)), 0);
   EXPECT_EQ(plat::hiWord(plat::sendMessage(bar, BB_FIND, 20)), 0xFFFF);
   plat::sendMessage(bar, BB_DELETE, 7, 0);  // no such position
-  for (int i = 0; i < 30; ++i) addButton(bar, 0, static_cast<std::uint16_t>(1000 + i));  // only 25 fit
+  for (int i = 0; i < 30; ++i)
+    addButton(bar, 0, static_cast<std::uint16_t>(1000 + i));  // only 25 fit
   EXPECT_EQ(plat::hiWord(plat::sendMessage(bar, BB_FIND, 1023)), 0);
   EXPECT_EQ(plat::hiWord(plat::sendMessage(bar, BB_FIND, 1024)), 0xFFFF);
   EXPECT_EQ(plat::sendMessage(bar, BAR_LAYOUT, 0, TOLVEX_MAKELONG(300, 0)), (46 * 5 + 2) - 1);
@@ -281,7 +304,7 @@ TEST_F(BarsTest, LightsBarKeepsTheStates) {
   const plat::Result height = plat::sendMessage(bar, BAR_LAYOUT, 0, TOLVEX_MAKELONG(600, 300));
   EXPECT_GE(height, 17 + 6);
   EXPECT_EQ(SETLIGHTS(bar.v, 4, 1), 1);
-  EXPECT_EQ(SETLIGHTS(bar.v, 0, 1), 1);   // no such light: ignored
+  EXPECT_EQ(SETLIGHTS(bar.v, 0, 1), 1);  // no such light: ignored
   EXPECT_EQ(SETLIGHTS(bar.v, 10, 1), 1);
   EXPECT_EQ(plat::sendMessage(bar, LTB_SETLIGHT, 5, 1), 0);
   plat::updateWindow(bar);

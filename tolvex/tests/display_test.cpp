@@ -12,7 +12,7 @@ namespace {
 struct StreamCase {
   const char* name;
   std::string bytes;
-  std::vector<std::string> rows;     // leading rows of the buffer, trailing blanks cut
+  std::vector<std::string> rows;  // leading rows of the buffer, trailing blanks cut
   int bufRow, bufCol;
   std::vector<std::string> history;  // oldest first
 };
@@ -28,7 +28,8 @@ TEST_P(StreamTest, StoresCellsMovesCursorAndKeepsHistory) {
     open({5, 10, 20, 5, false});
     oneBlock ? push(c.bytes) : pushEach(c.bytes);
     const std::vector<std::string> rows = screenRows();
-    for (std::size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(rows[i], c.rows[i]) << "row " << i + 1;
+    for (std::size_t i = 0; i < c.rows.size(); ++i)
+      EXPECT_EQ(rows[i], c.rows[i]) << "row " << i + 1;
     EXPECT_EQ(s.bufRow, c.bufRow);
     EXPECT_EQ(s.bufCol, c.bufCol);
     EXPECT_EQ(history(), c.history);
@@ -43,34 +44,80 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"PlainText", "hello", {"hello", ""}, 1, 6, {}},
         StreamCase{"CrLf", "ab\r\ncd", {"ab", "cd"}, 2, 3, {}},
         StreamCase{"LastColumnWrapsAtOnce", "0123456789", {"0123456789", ""}, 2, 1, {}},
-        StreamCase{"FullRowThenCrLfLeavesBlankRow", "0123456789\r\nx", {"0123456789", "", "x"}, 3, 2, {}},
+        StreamCase{
+            "FullRowThenCrLfLeavesBlankRow", "0123456789\r\nx", {"0123456789", "", "x"}, 3, 2, {}},
         StreamCase{"BareLineFeedKeepsColumn", "ab\ncd", {"ab", "  cd"}, 2, 5, {}},
         StreamCase{"BackspaceErases", "abc\bX", {"abX"}, 1, 4, {}},
         StreamCase{"BackspaceAtColumnOneDoesNothing", "\bX", {"X"}, 1, 2, {}},
         StreamCase{"CursorPosition", kEsc + "[2;3HX", {"", "  X"}, 2, 4, {}},
-        StreamCase{"CursorHomeAndDefaultRow", "ab" + kEsc + "[HX" + kEsc + "[;7HY", {"Xb    Y"}, 1, 8, {}},
+        StreamCase{
+            "CursorHomeAndDefaultRow", "ab" + kEsc + "[HX" + kEsc + "[;7HY", {"Xb    Y"}, 1, 8, {}},
         StreamCase{"UpByZeroMovesNowhere", "\r\n\r\nx" + kEsc + "[0Ay", {"", "", "xy"}, 3, 3, {}},
-        StreamCase{"DownStopsAtLastRowWithoutScrolling", kEsc + "[4;1H" + kEsc + "[9Bx", {"", "", "", "", "x"}, 5, 2, {}},
+        StreamCase{"DownStopsAtLastRowWithoutScrolling",
+                   kEsc + "[4;1H" + kEsc + "[9Bx",
+                   {"", "", "", "", "x"},
+                   5,
+                   2,
+                   {}},
         StreamCase{"DownByZeroMovesNowhere", kEsc + "[2;1H" + kEsc + "[0Bx", {"", "x"}, 2, 2, {}},
         StreamCase{"ForwardIsCutAtLastColumn", kEsc + "[99Cx", {"         x", ""}, 2, 1, {}},
         StreamCase{"Back", "abcd" + kEsc + "[2DX", {"abXd"}, 1, 4, {}},
-        StreamCase{"EraseToEndOfRowSetsLength", "abcdef" + kEsc + "[1;3H" + kEsc + "[K", {"ab"}, 1, 3, {}},
-        StreamCase{"EraseLineIgnoresItsParameter", "abcdef" + kEsc + "[1;3H" + kEsc + "[2K", {"ab"}, 1, 3, {}},
-        StreamCase{"BareLineFeedAtTheBottomResetsOnlyTheBufferColumn", "\r\n\r\n\r\n\r\nab\ncd",
-                   {"", "", "", "ab", "cd"}, 5, 3, {""}},
-        StreamCase{"ClearScreenMovesUsedRowsToHistory", "ab\r\ncd" + kEsc + "[2Jx", {"x", ""}, 1, 2, {"ab", "cd"}},
+        StreamCase{
+            "EraseToEndOfRowSetsLength", "abcdef" + kEsc + "[1;3H" + kEsc + "[K", {"ab"}, 1, 3, {}},
+        StreamCase{"EraseLineIgnoresItsParameter",
+                   "abcdef" + kEsc + "[1;3H" + kEsc + "[2K",
+                   {"ab"},
+                   1,
+                   3,
+                   {}},
+        StreamCase{"BareLineFeedAtTheBottomResetsOnlyTheBufferColumn",
+                   "\r\n\r\n\r\n\r\nab\ncd",
+                   {"", "", "", "ab", "cd"},
+                   5,
+                   3,
+                   {""}},
+        StreamCase{"ClearScreenMovesUsedRowsToHistory",
+                   "ab\r\ncd" + kEsc + "[2Jx",
+                   {"x", ""},
+                   1,
+                   2,
+                   {"ab", "cd"}},
         StreamCase{"EraseDisplayIgnoresItsParameter", "ab" + kEsc + "[1Jx", {"x"}, 1, 2, {"ab"}},
         StreamCase{"FormFeedAddsOneEmptyLine", "ab\r\ncd\fx", {"x"}, 1, 2, {"ab", "cd", ""}},
         StreamCase{"NonCsiEscapeSwallowsUpToALetter", kEsc + "7Hello", {"ello"}, 1, 5, {}},
         StreamCase{"CharsetEscapeIsConsumed", kEsc + "(Bok", {"ok"}, 1, 3, {}},
-        StreamCase{"SaveAndRestoreCursor", "ab" + kEsc + "[s\r\ncd" + kEsc + "[uX", {"abX", "cd"}, 1, 4, {}},
-        StreamCase{"ControlGlyphsTakeACell", std::string("a\tb\x07") + std::string(1, '\0') + "c",
-                   {std::string("a\tb\x07") + std::string(1, '\0') + "c"}, 1, 7, {}},
-        StreamCase{"ScrollMovesTopRowToHistory", "1\r\n2\r\n3\r\n4\r\n5\r\n6", {"2", "3", "4", "5", "6"}, 5, 2, {"1"}},
-        StreamCase{"RowBeyondBottomScrollsAtMostOneScreen", "a" + kEsc + "[999;999H",
-                   {"", "", "", "", ""}, 5, 10, {"a", "", "", "", ""}},
-        StreamCase{"HugeUpParameterSaturates", "\r\n\r\nx" + kEsc + "[40000Ay", {" y", "", "x"}, 1, 3, {}},
-        StreamCase{"OverlongSequenceIsDropped", kEsc + "[" + std::string(1000, '1') + "mok", {"ok"}, 1, 3, {}},
+        StreamCase{"SaveAndRestoreCursor",
+                   "ab" + kEsc + "[s\r\ncd" + kEsc + "[uX",
+                   {"abX", "cd"},
+                   1,
+                   4,
+                   {}},
+        StreamCase{"ControlGlyphsTakeACell",
+                   std::string("a\tb\x07") + std::string(1, '\0') + "c",
+                   {std::string("a\tb\x07") + std::string(1, '\0') + "c"},
+                   1,
+                   7,
+                   {}},
+        StreamCase{"ScrollMovesTopRowToHistory",
+                   "1\r\n2\r\n3\r\n4\r\n5\r\n6",
+                   {"2", "3", "4", "5", "6"},
+                   5,
+                   2,
+                   {"1"}},
+        StreamCase{"RowBeyondBottomScrollsAtMostOneScreen",
+                   "a" + kEsc + "[999;999H",
+                   {"", "", "", "", ""},
+                   5,
+                   10,
+                   {"a", "", "", "", ""}},
+        StreamCase{
+            "HugeUpParameterSaturates", "\r\n\r\nx" + kEsc + "[40000Ay", {" y", "", "x"}, 1, 3, {}},
+        StreamCase{"OverlongSequenceIsDropped",
+                   kEsc + "[" + std::string(1000, '1') + "mok",
+                   {"ok"},
+                   1,
+                   3,
+                   {}},
         StreamCase{"HugeParameterIsHarmless", "ab" + kEsc + "[100000Dc", {"cb"}, 1, 2, {}},
         StreamCase{"NonLetterFinalsDoNotEndTheSequence", kEsc + "[2@~5Aok", {"ok"}, 1, 3, {}}),
     [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });

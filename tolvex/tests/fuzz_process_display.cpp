@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   VKKEY(&s, 33);
   VKKEY(&s, 38);
   uint8_t line[TOLVEX_MAX_LINE_BYTES];
-  for (int r = 0; r < s.visibleRows; ++r) EXTRACTLINE(&s, EXTRACT_CELLS, static_cast<int16_t>(r), line);
+  for (int r = 0; r < s.visibleRows; ++r)
+    EXTRACTLINE(&s, EXTRACT_CELLS, static_cast<int16_t>(r), line);
   VKKEY(&s, 36);
   VKKEY(&s, 40);
   VKKEY(&s, 12);

@@ -19,9 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const char* formats[] = {"%d,%d,%u", "%s,%l", "%l:%u;%d", "B%d %s", "%d%d", "%s", "%x%d"};
   for (const char* format : formats) {
     if (std::strchr(format, 's') && std::strstr(format, "%s")) {
-      if (std::strncmp(format, "%s,", 3) == 0) _WSSCANF(input, format, field.data(), &l);
-      else if (std::strcmp(format, "%s") == 0) _WSSCANF(input, format, field.data());
-      else _WSSCANF(input, format, &d1, field.data());
+      if (std::strncmp(format, "%s,", 3) == 0)
+        _WSSCANF(input, format, field.data(), &l);
+      else if (std::strcmp(format, "%s") == 0)
+        _WSSCANF(input, format, field.data());
+      else
+        _WSSCANF(input, format, &d1, field.data());
     } else if (std::strcmp(format, "%l:%u;%d") == 0) {
       _WSSCANF(input, format, &l, &u, &d1);
     } else if (std::strcmp(format, "%d,%d,%u") == 0) {

@@ -25,7 +25,9 @@ class HistoryTest : public ::testing::Test {
   }
   void SetUp() override { make(5); }
   void TearDown() override { BUFMGR(HIST_FREE, &s, 0, nullptr); }
-  void add(const std::string& line) { BUFMGR(HIST_ADD, &s, static_cast<int16_t>(line.size()), const_cast<char*>(line.data())); }
+  void add(const std::string& line) {
+    BUFMGR(HIST_ADD, &s, static_cast<int16_t>(line.size()), const_cast<char*>(line.data()));
+  }
   std::string get(int index) {
     std::array<char, TOLVEX_MAX_LINE_BYTES> bytes{};
     const int n = BUFMGR(HIST_GET, &s, static_cast<int16_t>(index), bytes.data());
@@ -35,7 +37,8 @@ class HistoryTest : public ::testing::Test {
     std::vector<std::string> lines;
     std::array<char, TOLVEX_MAX_LINE_BYTES> bytes{};
     if (s.oldestLine == s.nextLine) return lines;
-    for (int n = BUFMGR(HIST_FIRST, &s, 0, bytes.data()); n >= 0; n = BUFMGR(HIST_NEXT, &s, 0, bytes.data())) {
+    for (int n = BUFMGR(HIST_FIRST, &s, 0, bytes.data()); n >= 0;
+         n = BUFMGR(HIST_NEXT, &s, 0, bytes.data())) {
       lines.emplace_back(bytes.data(), static_cast<std::size_t>(n));
       if (lines.size() > 100) break;  // a ring walk that never ends
     }
@@ -71,8 +74,16 @@ TEST_F(HistoryTest, BlockAndSlotBytes) {
   const uint8_t header[15] = {'B', 'H', 'D', 0, 0, 0, 1, 0, 0x00, 0x10, 3, 0, 'a', 'b', 'c'};
   EXPECT_EQ(std::memcmp(block, header, sizeof header), 0);
   const uint8_t* table = memory::lock(s.lineTable);
-  const uint8_t slot[10] = {0, 0, static_cast<uint8_t>(s.firstBlock & 0xFF), static_cast<uint8_t>(s.firstBlock >> 8),
-                            0, 0, 3, 0, 0, 0};
+  const uint8_t slot[10] = {0,
+                            0,
+                            static_cast<uint8_t>(s.firstBlock & 0xFF),
+                            static_cast<uint8_t>(s.firstBlock >> 8),
+                            0,
+                            0,
+                            3,
+                            0,
+                            0,
+                            0};
   EXPECT_EQ(std::memcmp(table, slot, sizeof slot), 0);
 }
 
@@ -81,13 +92,13 @@ TEST_F(HistoryTest, BlocksAreFreedOnlyWhenTheirLastLineGoes) {
   const std::string big(2000, 'x');
   const std::size_t base = memory::liveBlocks();  // table, line buffer, first block
   add(big);
-  add(big);                       // block 1 holds two lines (4000 of 4082)
-  add(big);                       // block 2
+  add(big);  // block 1 holds two lines (4000 of 4082)
+  add(big);  // block 2
   EXPECT_EQ(memory::liveBlocks(), base + 1);
   add(big);
-  add(big);                       // drops line 1: block 1 still holds line 2; block 3 made
+  add(big);  // drops line 1: block 1 still holds line 2; block 3 made
   EXPECT_EQ(memory::liveBlocks(), base + 2);
-  add(big);                       // drops line 2: block 1 freed
+  add(big);  // drops line 2: block 1 freed
   EXPECT_EQ(memory::liveBlocks(), base + 1);
   EXPECT_EQ(all().size(), 3u);
 }
@@ -126,7 +137,7 @@ TEST_F(HistoryTest, CreateRefusesTooFewSlotsAndReplacesAnExistingTable) {
 
 struct ViewCase {
   const char* name;
-  int lines;      // added to a 10-slot ring before the call
+  int lines;  // added to a 10-slot ring before the call
   int kind, y;
   int startView;  // viewLine before the call
   int expected;

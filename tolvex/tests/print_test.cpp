@@ -20,7 +20,9 @@ class PrintTest : public ::testing::Test {
     std::strcpy(job.document, "History");
     // Lines of 10 + 2 = 12 units; 792 / 12 - 6 = 60 lines a page; 400 / 5 = 80 characters.
   }
-  int count(const std::string& what) { return static_cast<int>(std::count(host.printed.begin(), host.printed.end(), what)); }
+  int count(const std::string& what) {
+    return static_cast<int>(std::count(host.printed.begin(), host.printed.end(), what));
+  }
   PrintJob job{};
   RecordingHost host;
 };

@@ -4,8 +4,10 @@ namespace tolvex::testing {
 
 void RecordingHost::textOut(TXHDC dc, int x, int y, std::span<const std::uint8_t> text) {
   std::string s(text.begin(), text.end());
-  if (dc == 50) printed.push_back(std::to_string(y) + ":" + s);
-  else draws.push_back({x, y, s, fg_, bg_});
+  if (dc == 50)
+    printed.push_back(std::to_string(y) + ":" + s);
+  else
+    draws.push_back({x, y, s, fg_, bg_});
 }
 
 void RecordingHost::createCaret(TXHWND, int w, int h) {
@@ -16,8 +18,8 @@ void RecordingHost::setCaretPos(int x, int y) {
   caretLog.push_back("pos " + std::to_string(x) + "," + std::to_string(y));
 }
 
-std::string RecordingHost::profileString(std::string_view, std::string_view key, std::string_view fallback,
-                                         std::size_t maxBytes) {
+std::string RecordingHost::profileString(std::string_view, std::string_view key,
+                                         std::string_view fallback, std::size_t maxBytes) {
   auto it = profile.find(std::string(key));
   std::string value = it == profile.end() ? std::string(fallback) : it->second;
   if (maxBytes > 0 && value.size() > maxBytes - 1) value.resize(maxBytes - 1);
@@ -39,10 +41,17 @@ int RecordingHost::printerEscape(TXHDC, PrinterEscape e, std::string_view data) 
     case PrinterEscape::NewFrame:
       printed.push_back("EJECT");
       return failEscapeWith ? failEscapeWith : 1;
-    case PrinterEscape::StartDoc: printed.push_back("START " + std::string(data)); return 1;
-    case PrinterEscape::EndDoc: printed.push_back("END"); return 1;
-    case PrinterEscape::SetAbortProc: printed.push_back("ABORTPROC"); return 1;
-    default: return 1;
+    case PrinterEscape::StartDoc:
+      printed.push_back("START " + std::string(data));
+      return 1;
+    case PrinterEscape::EndDoc:
+      printed.push_back("END");
+      return 1;
+    case PrinterEscape::SetAbortProc:
+      printed.push_back("ABORTPROC");
+      return 1;
+    default:
+      return 1;
   }
 }
 

@@ -30,12 +30,12 @@ class RecordingHost : public Host {
   RecordingHost() { setHost(this); }
   ~RecordingHost() override { setHost(nullptr); }
 
-  TXHWND captured = 0;            // the window with the mouse capture
-  bool windowExists = false;      // isWindow(kTextWindow) and getDC work only when set
+  TXHWND captured = 0;        // the window with the mouse capture
+  bool windowExists = false;  // isWindow(kTextWindow) and getDC work only when set
   TolvexSession* frameSession = nullptr;
   std::vector<TextDraw> draws;
   std::vector<TolvexRect> fills, inversions;
-  std::vector<int> scrolls;       // dy of each scrollWindow
+  std::vector<int> scrolls;  // dy of each scrollWindow
   std::vector<Posted> posted;
   std::vector<std::string> boxes;
   int beeps = 0;
@@ -44,9 +44,9 @@ class RecordingHost : public Host {
   std::vector<std::string> caretLog;
   std::map<std::string, std::string> profile;  // "key" -> value in [intl]
   LocalClockTime now{};
-  std::vector<std::string> printed;            // "y:text" per line, "EJECT", "END", ...
-  std::vector<std::string> calls;              // directory calls
-  int failEscapeWith = 0;                      // a negative result for NEWFRAME
+  std::vector<std::string> printed;  // "y:text" per line, "EJECT", "END", ...
+  std::vector<std::string> calls;    // directory calls
+  int failEscapeWith = 0;            // a negative result for NEWFRAME
   FontMetrics printerFont{10, 2, 5};
   PrinterCaps printerPage{400, 792};
 
@@ -61,8 +61,12 @@ class RecordingHost : public Host {
   void fillRect(TXHDC, const TolvexRect& r, TXCOLORREF) override { fills.push_back(r); }
   void invertRect(TXHDC, const TolvexRect& r) override { inversions.push_back(r); }
   int charWidth(TXHDC, std::uint8_t) override { return 8; }
-  void scrollWindow(TXHWND, int, int dy, const TolvexRect*, const TolvexRect*) override { scrolls.push_back(dy); }
-  void postMessage(TXHWND w, std::uint16_t m, TXWPARAM, TXLPARAM) override { posted.push_back({w, m}); }
+  void scrollWindow(TXHWND, int, int dy, const TolvexRect*, const TolvexRect*) override {
+    scrolls.push_back(dy);
+  }
+  void postMessage(TXHWND w, std::uint16_t m, TXWPARAM, TXLPARAM) override {
+    posted.push_back({w, m});
+  }
   void messageBeep(unsigned) override { ++beeps; }
   int messageBox(TXHWND, std::string_view text, std::string_view) override {
     boxes.emplace_back(text);
@@ -83,13 +87,21 @@ class RecordingHost : public Host {
   void setScrollPos(TXHWND, ScrollBar bar, int pos, bool) override {
     (bar == ScrollBar::Vertical ? vScrollPos : hScrollPos) = pos;
   }
-  int scrollPos(TXHWND, ScrollBar bar) override { return bar == ScrollBar::Vertical ? vScrollPos : hScrollPos; }
+  int scrollPos(TXHWND, ScrollBar bar) override {
+    return bar == ScrollBar::Vertical ? vScrollPos : hScrollPos;
+  }
   std::string profileString(std::string_view, std::string_view key, std::string_view fallback,
                             std::size_t maxBytes) override;
   int profileInt(std::string_view, std::string_view key, int fallback) override;
   LocalClockTime localTime() override { return now; }
-  int changeDirectory(std::string_view p) override { calls.push_back("cd " + std::string(p)); return Host::changeDirectory(p); }
-  int makeDirectory(std::string_view p) override { calls.push_back("md " + std::string(p)); return Host::makeDirectory(p); }
+  int changeDirectory(std::string_view p) override {
+    calls.push_back("cd " + std::string(p));
+    return Host::changeDirectory(p);
+  }
+  int makeDirectory(std::string_view p) override {
+    calls.push_back("md " + std::string(p));
+    return Host::makeDirectory(p);
+  }
   void selectDrive(int d) override { calls.push_back("drive " + std::to_string(d)); }
   TXHDC createPrinterDC(std::string_view driver, std::string_view, std::string_view) override;
   FontMetrics fontMetrics(TXHDC) override { return printerFont; }

@@ -11,9 +11,13 @@ namespace tolvex::testing {
 namespace {
 
 TEST(ScreenBufferCreate, RefusesSizesThatDoNotFitTheRowRecords) {
-  struct Size { int rows, cols; bool ok; };
-  for (const Size size : {Size{25, 80, true}, Size{1, 1, true}, Size{85, 255, true}, Size{86, 255, false},
-                          Size{100, 255, false}, Size{25, 256, false}, Size{0, 80, false}, Size{25, 0, false}}) {
+  struct Size {
+    int rows, cols;
+    bool ok;
+  };
+  for (const Size size :
+       {Size{25, 80, true}, Size{1, 1, true}, Size{85, 255, true}, Size{86, 255, false},
+        Size{100, 255, false}, Size{25, 256, false}, Size{0, 80, false}, Size{25, 0, false}}) {
     TolvexSession s{};
     EXPECT_EQ(BLKSCRMGR(SCR_CREATE, &s, 0, TOLVEX_SIZE(size.rows, size.cols)) == 0, size.ok)
         << size.rows << "x" << size.cols;
@@ -26,9 +30,8 @@ TEST(ScreenBufferCreate, LaysOutLinkedBlankRowsAndSetsColours) {
   ASSERT_EQ(BLKSCRMGR(SCR_CREATE, &s, 0, TOLVEX_SIZE(3, 2)), 0);
   EXPECT_EQ(s.lineSize, 2 * 3 + 6);
   // Three records of {u32 link, u16 length, 2 cells {fg 7, bg 0, ' '}}.
-  const uint8_t expected[36] = {2, 0, 0, 0, 0, 0, 7, 0, ' ', 7, 0, ' ',
-                                3, 0, 0, 0, 0, 0, 7, 0, ' ', 7, 0, ' ',
-                                0, 0, 0, 0, 0, 0, 7, 0, ' ', 7, 0, ' '};
+  const uint8_t expected[36] = {2, 0, 0,   0, 0, 0,   7, 0, ' ', 7, 0, ' ', 3, 0, 0,   0, 0, 0,
+                                7, 0, ' ', 7, 0, ' ', 0, 0, 0,   0, 0, 0,   7, 0, ' ', 7, 0, ' '};
   EXPECT_EQ(std::memcmp(s.bufferBase, expected, sizeof expected), 0);
   EXPECT_EQ(s.textColor, TOLVEX_RGB(255, 255, 255));
   EXPECT_EQ(s.winRow, 1);
@@ -41,7 +44,8 @@ TEST(ScreenBufferCreate, LaysOutLinkedBlankRowsAndSetsColours) {
 
 TEST(ScreenBufferOps, NeedTheBufferAndIgnoreUnknownOps) {
   TolvexSession s{};
-  for (int op : {1, 3, 4, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38}) EXPECT_EQ(BLKSCRMGR(op, &s, 1, nullptr), -1) << op;
+  for (int op : {1, 3, 4, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38})
+    EXPECT_EQ(BLKSCRMGR(op, &s, 1, nullptr), -1) << op;
   EXPECT_EQ(BLKSCRMGR(5, &s, 1, nullptr), 0);
   EXPECT_EQ(BLKSCRMGR(99, &s, 1, nullptr), 0);
 }
@@ -55,7 +59,7 @@ TEST_F(ScreenTest, ScrollOutRelinksRowsAndHandsThemToTheHistory) {
   EXPECT_EQ(row(1), "ef");
   EXPECT_NE(s.topLine, firstRecord);
   EXPECT_EQ(rowAtForTest(s, 3), firstRecord);  // the old top row is now the last
-  EXPECT_EQ(row(3), " ");  // blanked from column 1: length 1
+  EXPECT_EQ(row(3), " ");                      // blanked from column 1: length 1
   EXPECT_EQ(s.linesScrolledOut, 1);
   EXPECT_EQ(s.bufCol, 1);
 }

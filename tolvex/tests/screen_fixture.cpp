@@ -31,7 +31,8 @@ void ScreenTest::close() {
 }
 
 void ScreenTest::push(std::string_view bytes) {
-  PROCESSDISPLAY(&s, reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int16_t>(bytes.size()));
+  PROCESSDISPLAY(&s, reinterpret_cast<const uint8_t*>(bytes.data()),
+                 static_cast<int16_t>(bytes.size()));
 }
 
 void ScreenTest::pushEach(std::string_view bytes) {

@@ -16,7 +16,9 @@ class SelectionTest : public ScreenTest {
     push(std::string(20, 'a') + "\r\n" + std::string(15, 'b') + "\r\n\r\n");
   }
   static TXLPARAM at(int x, int y) { return static_cast<TXLPARAM>(TOLVEX_MAKELONG(x, y)); }
-  void mouse(std::uint16_t message, int x, int y) { TXTWINDOWWNDPROC(RecordingHost::kTextWindow, message, 0, at(x, y)); }
+  void mouse(std::uint16_t message, int x, int y) {
+    TXTWINDOWWNDPROC(RecordingHost::kTextWindow, message, 0, at(x, y));
+  }
   std::vector<TolvexRect> drawn() {
     std::vector<TolvexRect> rects;
     if (!s.selPrevRects) return rects;
@@ -52,8 +54,8 @@ TEST_F(SelectionTest, ClickWithoutDragSelectsNothing) {
 }
 
 TEST_F(SelectionTest, DragAcrossTwoRowsFollowsTheirText) {
-  mouse(wm::LButtonDown, 74, 5);   // snaps to the boundary before column 10
-  mouse(wm::MouseMove, 26, 20);    // the boundary before column 4 of the next row
+  mouse(wm::LButtonDown, 74, 5);  // snaps to the boundary before column 10
+  mouse(wm::MouseMove, 26, 20);   // the boundary before column 4 of the next row
   mouse(wm::LButtonUp, 26, 20);
   const auto rects = drawn();
   ASSERT_EQ(rects.size(), 2u);

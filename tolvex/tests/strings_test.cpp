@@ -19,8 +19,12 @@ TEST(Wsscanf, ReadsDelimitedFields) {
 }
 
 TEST(Wsscanf, SignNegatesWhatWasReadSoFar) {
-  struct Case { const char* input; int16_t value; };
-  for (const Case c : {Case{"1x2", 12}, Case{"12-", -12}, Case{"-12", 12}, Case{"", 99}, Case{"70000", 4464}}) {
+  struct Case {
+    const char* input;
+    int16_t value;
+  };
+  for (const Case c :
+       {Case{"1x2", 12}, Case{"12-", -12}, Case{"-12", 12}, Case{"", 99}, Case{"70000", 4464}}) {
     int16_t d = 99;
     _WSSCANF(c.input, "%d", &d);
     EXPECT_EQ(d, c.value) << c.input;

@@ -11,8 +11,11 @@ namespace tolvex::testing {
 namespace {
 
 TEST_F(ScreenTest, GeometryCountsWholeRowsAndColumns) {
-  struct Case { int w, h, rows, bottom, cols; };
-  for (const Case c : {Case{644, 400, 25, 400, 80}, Case{644, 410, 25, 400, 80}, Case{3, 15, 0, 0, 0}}) {
+  struct Case {
+    int w, h, rows, bottom, cols;
+  };
+  for (const Case c :
+       {Case{644, 400, 25, 400, 80}, Case{644, 410, 25, 400, 80}, Case{3, 15, 0, 0, 0}}) {
     SETSESSIONGEOMETRY(&s, TOLVEX_MAKELONG(c.w, c.h));
     EXPECT_EQ(s.visibleRows, c.rows);
     EXPECT_EQ(s.textRect.bottom, c.bottom);
@@ -174,13 +177,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"PageUpStopsAtTheOldest", {33}, 0, 3, 0, 0},
         KeyCase{"PageUpAgainBeeps", {33, 33}, 0, 3, 0, 1},
         KeyCase{"PageDownReturnsToLive", {33, 34}, 0, 0, 2, 0},
-        KeyCase{"PageDownWhenLiveBeeps", {34}, 0, 0, 2, 1},
-        KeyCase{"UpOneLine", {38}, 0, 1, 2, 0},
+        KeyCase{"PageDownWhenLiveBeeps", {34}, 0, 0, 2, 1}, KeyCase{"UpOneLine", {38}, 0, 1, 2, 0},
         KeyCase{"UpTwoLines", {38, 38}, 0, 2, 1, 0},
         KeyCase{"UpTwiceDownOnce", {38, 38, 40}, 0, 1, 2, 0},
         KeyCase{"HomeShowsTheWholeHistory", {36}, 0, 3, 0, 0},
-        KeyCase{"HomeThenEnd", {36, 35}, 0, 0, 2, 0},
-        KeyCase{"EndWhenLiveBeeps", {35}, 0, 0, 2, 1},
+        KeyCase{"HomeThenEnd", {36, 35}, 0, 0, 2, 0}, KeyCase{"EndWhenLiveBeeps", {35}, 0, 0, 2, 1},
         KeyCase{"EscapeDoesNothing", {27}, 0, 0, 2, 0},
         KeyCase{"PlainModeScrollsToo", {38}, 1, 1, 2, 0},
         KeyCase{"TerminalKeysIdleWhenOff", {33, 36, 38, 40, 34, 35}, 2, 0, 2, 0},

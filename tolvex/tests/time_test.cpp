@@ -35,7 +35,11 @@ TEST_F(TimeTest, SettingsAndTheirDefaults) {
   EXPECT_STREQ(s.pmString, "PM");
   EXPECT_STREQ(s.shortDateFormat, "M/dd/yy");
   EXPECT_EQ(SETINTL(&s), 7);
-  intl({{"iTime", "1"}, {"iDate", "2"}, {"sTime", ".:"}, {"s2359", "Uhr abends"}, {"sShortDate", "dd.MM.yyyy hh"}});
+  intl({{"iTime", "1"},
+        {"iDate", "2"},
+        {"sTime", ".:"},
+        {"s2359", "Uhr abends"},
+        {"sShortDate", "dd.MM.yyyy hh"}});
   EXPECT_EQ(s.timeFormat24, 1);
   EXPECT_EQ(s.dateOrder, 2);
   EXPECT_STREQ(s.timeSeparator, ".");

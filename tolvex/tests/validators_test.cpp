@@ -23,18 +23,24 @@ TEST(Validators, NumberTitlePhoneAndInitString) {
   EXPECT_EQ(ISVALIDPHONE("0171-555 1234,,9"), 1);
   EXPECT_EQ(ISVALIDPHONE("555x"), 0);
   EXPECT_EQ(ISVALIDPHONE("~555"), 0);
-  for (const char* good : {"S0=1", "&F&C1", "e0", "", "X4"}) EXPECT_EQ(ISVALIDINITSTRING(good), 1) << good;
-  for (const char* bad : {"E0", "ATZ", "DT", "dp", "AAT", "V1", "Q0", "Z", "at"}) EXPECT_EQ(ISVALIDINITSTRING(bad), 0) << bad;
+  for (const char* good : {"S0=1", "&F&C1", "e0", "", "X4"})
+    EXPECT_EQ(ISVALIDINITSTRING(good), 1) << good;
+  for (const char* bad : {"E0", "ATZ", "DT", "dp", "AAT", "V1", "Q0", "Z", "at"})
+    EXPECT_EQ(ISVALIDINITSTRING(bad), 0) << bad;
 }
 
 TEST(Validators, FileNames) {
   char log[16] = "LOG";
   EXPECT_EQ(ISVALIDFILENAME(log, "TXT"), 1);
   EXPECT_STREQ(log, "LOG.TXT");
-  struct Case { const char* name; int valid; };
-  for (const Case c : {Case{"LOG.TXT", 1}, Case{"ABCDEFGH.TXT", 1}, Case{"LOG.TXTX", 1}, Case{"LOG.txt", 0},
-                       Case{"LOG.DOC", 0}, Case{"ABCDEFGHI", 0}, Case{"MY LOG", 0}, Case{"", 0}, Case{"A+B", 0},
-                       Case{"A.T", 0}, Case{"C:\\X", 0}}) {
+  struct Case {
+    const char* name;
+    int valid;
+  };
+  for (const Case c :
+       {Case{"LOG.TXT", 1}, Case{"ABCDEFGH.TXT", 1}, Case{"LOG.TXTX", 1}, Case{"LOG.txt", 0},
+        Case{"LOG.DOC", 0}, Case{"ABCDEFGHI", 0}, Case{"MY LOG", 0}, Case{"", 0}, Case{"A+B", 0},
+        Case{"A.T", 0}, Case{"C:\\X", 0}}) {
     char name[32];
     std::strcpy(name, c.name);
     EXPECT_EQ(ISVALIDFILENAME(name, "TXT"), c.valid) << c.name;
@@ -85,13 +91,14 @@ TEST_F(PathTest, ExistingDirectoryBecomesCurrent) {
 TEST_F(PathTest, DirectoryServicesGiveDosErrorCodes) {
   EXPECT_EQ(CHGDIR("Q:\\NOPE\\DEEPER"), 3);
   EXPECT_EQ(MKDIR("Q:\\NOPE\\DEEPER"), 3);  // only the last level is made
-  EXPECT_EQ(CHGDIR("R:\\"), 15);           // no such drive
+  EXPECT_EQ(CHGDIR("R:\\"), 15);            // no such drive
   EXPECT_EQ(MKDIR("Q:\\GONE"), 0);
   EXPECT_EQ(MKDIR("Q:\\GONE"), 5);
   EXPECT_EQ(RMDIR("Q:\\GONE"), 0);
   EXPECT_EQ(RMDIR("Q:\\GONE"), 3);
-  const std::size_t drives = std::count_if(host.calls.begin(), host.calls.end(),
-                                           [](const std::string& c) { return c.rfind("drive", 0) == 0; });
+  const std::size_t drives =
+      std::count_if(host.calls.begin(), host.calls.end(),
+                    [](const std::string& c) { return c.rfind("drive", 0) == 0; });
   EXPECT_EQ(drives, 1u);  // only the successful MKDIR selected its drive
 }
 

@@ -12,7 +12,8 @@ using tolvex::host;
 extern "C" int16_t MSGNOTIFY(TolvexSession* session, uint16_t code) {
   char local[TOLVEX_MESSAGE_TEXT];
   char* text = session ? session->messageText : local;
-  std::snprintf(text, TOLVEX_MESSAGE_TEXT, "Error %u Detected\nTerminate?", static_cast<unsigned>(code));
+  std::snprintf(text, TOLVEX_MESSAGE_TEXT, "Error %u Detected\nTerminate?",
+                static_cast<unsigned>(code));
   const int answer = host().messageBox(session ? session->frameWindow : 0, text, "Error");
   if (answer == tolvex::kIdOk) host().fatalExit(code);
   return 0;
@@ -39,8 +40,10 @@ extern "C" int16_t ERRORDLG(TXHWND dialog, uint16_t message, TXWPARAM wParam, TX
   }
   if (message == tolvex::wm::Command) {
     const unsigned id = static_cast<unsigned>(wParam & 0xFFFF);
-    if (id == 1) h.endDialog(dialog, 1);
-    else if (id == 2) h.endDialog(dialog, 0);
+    if (id == 1)
+      h.endDialog(dialog, 1);
+    else if (id == 2)
+      h.endDialog(dialog, 0);
     return 1;
   }
   return 0;
@@ -49,7 +52,8 @@ extern "C" int16_t ERRORDLG(TXHWND dialog, uint16_t message, TXWPARAM wParam, TX
 extern "C" int16_t GETRADIOBUTTON(TXHWND dialog, int16_t first, int16_t last) {
   if (last < first) return 0;
   for (int id = first; id <= last; ++id)
-    if (host().sendDlgItemMessage(dialog, id, TOLVEX_BM_GETCHECK, 0, 0) != 0) return static_cast<int16_t>(id - first);
+    if (host().sendDlgItemMessage(dialog, id, TOLVEX_BM_GETCHECK, 0, 0) != 0)
+      return static_cast<int16_t>(id - first);
   return static_cast<int16_t>(last - first + 1);
 }
 

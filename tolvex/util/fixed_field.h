@@ -5,6 +5,8 @@
 
 namespace tolvex {
 
-inline std::string fieldText(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
+inline std::string fieldText(const char* field, std::size_t size) {
+  return std::string(field, strnlen(field, size));
+}
 
 }  // namespace tolvex

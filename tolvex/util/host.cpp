@@ -37,9 +37,17 @@ std::optional<std::string> hostPathOf(std::string_view dos) {
 
 int dosErrorOf(int error) {
   switch (error) {
-    case ENOENT: case ENOTDIR: return 3;
-    case EACCES: case EPERM: case EEXIST: case ENOTEMPTY: case EBUSY: return 5;
-    default: return 5;
+    case ENOENT:
+    case ENOTDIR:
+      return 3;
+    case EACCES:
+    case EPERM:
+    case EEXIST:
+    case ENOTEMPTY:
+    case EBUSY:
+      return 5;
+    default:
+      return 5;
   }
 }
 
@@ -67,13 +75,18 @@ LocalClockTime Host::localTime() {
   const std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
-  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_wday};
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+          tm.tm_min,         tm.tm_sec,     tm.tm_wday};
 }
 
-int Host::changeDirectory(std::string_view dosPath) { return onHostPath(dosPath, [](const char* p) { return ::chdir(p); }); }
+int Host::changeDirectory(std::string_view dosPath) {
+  return onHostPath(dosPath, [](const char* p) { return ::chdir(p); });
+}
 int Host::makeDirectory(std::string_view dosPath) {
   return onHostPath(dosPath, [](const char* p) { return ::mkdir(p, 0777); });
 }
-int Host::removeDirectory(std::string_view dosPath) { return onHostPath(dosPath, [](const char* p) { return ::rmdir(p); }); }
+int Host::removeDirectory(std::string_view dosPath) {
+  return onHostPath(dosPath, [](const char* p) { return ::rmdir(p); });
+}
 
 }  // namespace tolvex

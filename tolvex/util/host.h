@@ -31,7 +31,13 @@ struct PrinterCaps {
 };
 
 enum class ScrollBar { Horizontal = 0, Vertical = 1 };
-enum class PrinterEscape { NewFrame = 1, AbortDoc = 2, SetAbortProc = 9, StartDoc = 10, EndDoc = 11 };
+enum class PrinterEscape {
+  NewFrame = 1,
+  AbortDoc = 2,
+  SetAbortProc = 9,
+  StartDoc = 10,
+  EndDoc = 11
+};
 
 constexpr int kIdOk = 1;
 constexpr int kIdCancel = 2;
@@ -98,7 +104,8 @@ class Host {
 
   // Messages to the user.
   virtual void messageBeep(unsigned /*kind*/) {}
-  virtual int messageBox(TXHWND /*owner*/, std::string_view /*text*/, std::string_view /*caption*/) {
+  virtual int messageBox(TXHWND /*owner*/, std::string_view /*text*/,
+                         std::string_view /*caption*/) {
     return kIdCancel;
   }
   [[noreturn]] virtual void fatalExit(int code);

@@ -28,7 +28,6 @@ std::span<const ClassEntry> classes() {
 }  // namespace
 }  // namespace tolvex
 
-
 namespace tolvex {
 
 std::vector<ClassEntry>& registeredClasses() {

@@ -10,10 +10,10 @@
 
 namespace tolvex::memory {
 
-TXHANDLE allocate(std::size_t bytes);   // 0 when no handle or memory is left
-std::uint8_t* lock(TXHANDLE);           // null for a handle that is not live
+TXHANDLE allocate(std::size_t bytes);  // 0 when no handle or memory is left
+std::uint8_t* lock(TXHANDLE);          // null for a handle that is not live
 std::size_t sizeOf(TXHANDLE);
-void release(TXHANDLE);                 // ignores 0 and dead handles
+void release(TXHANDLE);  // ignores 0 and dead handles
 std::size_t liveBlocks();
 
 }  // namespace tolvex::memory

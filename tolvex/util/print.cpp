@@ -37,7 +37,8 @@ int openJob(PrintJob& job) {
   job.linesPrinted = 0;
   job.page = 1;
   job.abortProc = static_cast<uint32_t>(reinterpret_cast<std::uintptr_t>(&ABORTPROC));
-  if (const int r = h.printerEscape(dc, PrinterEscape::SetAbortProc, {}); r < 0) return escapeResult(r);
+  if (const int r = h.printerEscape(dc, PrinterEscape::SetAbortProc, {}); r < 0)
+    return escapeResult(r);
   const std::string document = fieldText(job.document, sizeof job.document);
   return escapeResult(h.printerEscape(dc, PrinterEscape::StartDoc, document));
 }
@@ -66,8 +67,10 @@ int closeJob(PrintJob& job, int count) {
   if (job.printerDC == 0) return PRERR_NOT_OPEN;
   int result = 0;
   if (count == 0) {
-    if (job.line > 3) result = escapeResult(h.printerEscape(job.printerDC, PrinterEscape::NewFrame, {}));
-    if (result == 0) result = escapeResult(h.printerEscape(job.printerDC, PrinterEscape::EndDoc, {}));
+    if (job.line > 3)
+      result = escapeResult(h.printerEscape(job.printerDC, PrinterEscape::NewFrame, {}));
+    if (result == 0)
+      result = escapeResult(h.printerEscape(job.printerDC, PrinterEscape::EndDoc, {}));
   }
   job.abortProc = 0;
   h.deleteDC(job.printerDC);
@@ -80,9 +83,12 @@ int closeJob(PrintJob& job, int count) {
 extern "C" int16_t PRINTSUPPORT(int16_t op, PrintJob* job, int16_t count, const char* text) {
   if (!job) return PRERR_NOT_OPEN;
   switch (op) {
-    case PRINT_OPEN: return static_cast<int16_t>(openJob(*job));
-    case PRINT_LINE: return static_cast<int16_t>(printLine(*job, count, text));
-    case PRINT_CLOSE: return static_cast<int16_t>(closeJob(*job, count));
+    case PRINT_OPEN:
+      return static_cast<int16_t>(openJob(*job));
+    case PRINT_LINE:
+      return static_cast<int16_t>(printLine(*job, count, text));
+    case PRINT_CLOSE:
+      return static_cast<int16_t>(closeJob(*job, count));
     default:
       tolvex::host().messageBeep(0);
       return 0;

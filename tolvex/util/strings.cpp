@@ -16,8 +16,10 @@ template <typename Unsigned>
 Unsigned scanNumber(const char*& s, char delimiter, bool signedField) {
   Unsigned value = 0;
   for (; *s && *s != delimiter; ++s) {
-    if (isDigit(*s)) value = static_cast<Unsigned>(value * 10u + static_cast<Unsigned>(*s - '0'));
-    else if (*s == '-' && signedField) value = static_cast<Unsigned>(0u - value);
+    if (isDigit(*s))
+      value = static_cast<Unsigned>(value * 10u + static_cast<Unsigned>(*s - '0'));
+    else if (*s == '-' && signedField)
+      value = static_cast<Unsigned>(0u - value);
   }
   return value;
 }
@@ -67,7 +69,8 @@ extern "C" int16_t _WSSCANF(const char* input, const char* format, ...) {
 
 extern "C" int16_t LATOI(const char* text) {
   uint16_t value = 0;
-  for (; text && isDigit(*text); ++text) value = static_cast<uint16_t>(value * 10u + static_cast<unsigned>(*text - '0'));
+  for (; text && isDigit(*text); ++text)
+    value = static_cast<uint16_t>(value * 10u + static_cast<unsigned>(*text - '0'));
   return static_cast<int16_t>(value);
 }
 
@@ -80,7 +83,8 @@ extern "C" int32_t LATOL(const char* text) {
 extern "C" int16_t LATOI2(const char* text) {
   uint16_t value = 0;
   for (; text && *text; ++text)
-    value = static_cast<uint16_t>(value * 10u + static_cast<uint16_t>(static_cast<unsigned char>(*text) - 48u));
+    value = static_cast<uint16_t>(value * 10u +
+                                  static_cast<uint16_t>(static_cast<unsigned char>(*text) - 48u));
   return static_cast<int16_t>(value);
 }
 

@@ -26,11 +26,16 @@ extern "C" int16_t SETINTL(TolvexSession* session) {
   s.timeFormat24 = static_cast<int16_t>(h.profileInt("intl", "iTime", 0));
   s.timeLeadingZero = static_cast<int16_t>(h.profileInt("intl", "iTLZero", 0));
   s.dateOrder = static_cast<int16_t>(h.profileInt("intl", "iDate", 0));
-  storeField(s.dateSeparator, sizeof s.dateSeparator, h.profileString("intl", "sDate", "/", sizeof s.dateSeparator));
-  storeField(s.timeSeparator, sizeof s.timeSeparator, h.profileString("intl", "sTime", ":", sizeof s.timeSeparator));
-  storeField(s.amString, sizeof s.amString, h.profileString("intl", "s1159", "AM", sizeof s.amString));
-  storeField(s.pmString, sizeof s.pmString, h.profileString("intl", "s2359", "PM", sizeof s.pmString));
-  const std::string shortDate = h.profileString("intl", "sShortDate", "M/dd/yy", sizeof s.shortDateFormat);
+  storeField(s.dateSeparator, sizeof s.dateSeparator,
+             h.profileString("intl", "sDate", "/", sizeof s.dateSeparator));
+  storeField(s.timeSeparator, sizeof s.timeSeparator,
+             h.profileString("intl", "sTime", ":", sizeof s.timeSeparator));
+  storeField(s.amString, sizeof s.amString,
+             h.profileString("intl", "s1159", "AM", sizeof s.amString));
+  storeField(s.pmString, sizeof s.pmString,
+             h.profileString("intl", "s2359", "PM", sizeof s.pmString));
+  const std::string shortDate =
+      h.profileString("intl", "sShortDate", "M/dd/yy", sizeof s.shortDateFormat);
   storeField(s.shortDateFormat, sizeof s.shortDateFormat, shortDate);
   // Nothing has been shown yet, so even 00:00 counts as a change.
   s.shownHour = s.shownMinute = s.shownSecond = 0xFFFF;
@@ -39,15 +44,17 @@ extern "C" int16_t SETINTL(TolvexSession* session) {
 
 extern "C" int16_t GETTIME(TimeOfDay* time) {
   const tolvex::LocalClockTime now = tolvex::host().localTime();
-  if (time) *time = {static_cast<int16_t>(now.hour), static_cast<int16_t>(now.minute), static_cast<int16_t>(now.second)};
+  if (time)
+    *time = {static_cast<int16_t>(now.hour), static_cast<int16_t>(now.minute),
+             static_cast<int16_t>(now.second)};
   return static_cast<int16_t>(now.second);
 }
 
 extern "C" int16_t GETDATE(CalendarDate* date) {
   const tolvex::LocalClockTime now = tolvex::host().localTime();
   if (date)
-    *date = {static_cast<int16_t>(now.month), static_cast<int16_t>(now.day), static_cast<int16_t>(now.year),
-             static_cast<int16_t>(now.weekday)};
+    *date = {static_cast<int16_t>(now.month), static_cast<int16_t>(now.day),
+             static_cast<int16_t>(now.year), static_cast<int16_t>(now.weekday)};
   return static_cast<int16_t>(now.weekday);
 }
 
@@ -61,8 +68,9 @@ extern "C" int16_t SETTIME(TolvexSession* session, char* output, int32_t seconds
   const int32_t minutes = seconds >= 60 ? seconds / 60 : 0;
   const int32_t hours = minutes >= 60 ? minutes / 60 : 0;
   const std::string sep = fieldText(session->timeSeparator, sizeof session->timeSeparator);
-  std::snprintf(output, TOLVEX_MIN_TIME_TEXT, "%02d%s%02d%s%02d", static_cast<int>(hours), sep.c_str(),
-                static_cast<int>(minutes % 60), sep.c_str(), static_cast<int>(seconds % 60));
+  std::snprintf(output, TOLVEX_MIN_TIME_TEXT, "%02d%s%02d%s%02d", static_cast<int>(hours),
+                sep.c_str(), static_cast<int>(minutes % 60), sep.c_str(),
+                static_cast<int>(seconds % 60));
   return 0;
 }
 

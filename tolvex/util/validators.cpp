@@ -29,7 +29,8 @@ extern "C" int16_t ISVALIDINITSTRING(const char* text) {
     const char c = text[0], next = text[1];
     if (c == 'E' || c == 'V' || c == 'Q' || c == 'Z') return 0;
     if ((c == 'A' || c == 'a') && (next == 'T' || next == 't')) return 0;
-    if ((c == 'D' || c == 'd') && (next == 'T' || next == 't' || next == 'P' || next == 'p')) return 0;
+    if ((c == 'D' || c == 'd') && (next == 'T' || next == 't' || next == 'P' || next == 'p'))
+      return 0;
   }
   return 1;
 }

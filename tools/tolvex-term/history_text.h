@@ -10,6 +10,7 @@
 namespace term {
 
 // Calls `line` with the characters of each history line (cells of three bytes).
-void forEachHistoryLine(TolvexSession& session, const std::function<void(const std::string&)>& line);
+void forEachHistoryLine(TolvexSession& session,
+                        const std::function<void(const std::string&)>& line);
 
 }  // namespace term

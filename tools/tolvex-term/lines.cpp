@@ -12,9 +12,9 @@
 #include <cerrno>
 #include <chrono>
 
-#include "platform/comm/comm.h"
 #include <fstream>
 #include <iterator>
+#include "platform/comm/comm.h"
 
 namespace term {
 namespace {
@@ -78,7 +78,9 @@ class FdLine : public Line {
       ::waitpid(child_, nullptr, 0);
     }
   }
-  std::vector<std::uint8_t> receive() override { return closed_ ? std::vector<std::uint8_t>{} : readAvailable(fd_, closed_); }
+  std::vector<std::uint8_t> receive() override {
+    return closed_ ? std::vector<std::uint8_t>{} : readAvailable(fd_, closed_);
+  }
   void send(const std::string& bytes) override {
     if (!closed_ && !writeAll(fd_, socket_, bytes)) closed_ = true;
   }
@@ -96,11 +98,15 @@ class FdLine : public Line {
 class ReplayLine : public Line {
  public:
   ReplayLine(std::vector<std::uint8_t> bytes, unsigned rate, std::string what)
-      : bytes_(std::move(bytes)), rate_(rate), what_(std::move(what)), start_(std::chrono::steady_clock::now()) {}
+      : bytes_(std::move(bytes)),
+        rate_(rate),
+        what_(std::move(what)),
+        start_(std::chrono::steady_clock::now()) {}
   std::vector<std::uint8_t> receive() override {
     std::size_t due = bytes_.size();
     if (rate_ > 0) {
-      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+      const double seconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
       due = std::min(bytes_.size(), static_cast<std::size_t>(seconds * rate_));
     }
     due = std::min(due, sent_ + 4096);
@@ -148,7 +154,8 @@ std::unique_ptr<Line> openCom(const std::string& port, const std::string& mode) 
   const int id = plat::comm::open(port, 4096, 4096);
   if (id < 0) return nullptr;
   plat::comm::Line settings;
-  if (plat::comm::buildLine(port + ":" + mode, settings) != 0 || plat::comm::setLine(id, settings) != 0) {
+  if (plat::comm::buildLine(port + ":" + mode, settings) != 0 ||
+      plat::comm::setLine(id, settings) != 0) {
     plat::comm::close(id);
     return nullptr;
   }
@@ -194,7 +201,8 @@ std::unique_ptr<Line> openTcp(const std::string& hostAndPort) {
 std::optional<std::vector<std::uint8_t>> readReplay(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
   if (in.bad()) return std::nullopt;
   return bytes;
 }

@@ -19,8 +19,8 @@ class Line {
   virtual std::string describe() const = 0;
 };
 
-std::unique_ptr<Line> openShell(int rows, int cols);                    // null on failure
-std::unique_ptr<Line> openTcp(const std::string& hostAndPort);          // "HOST:PORT"
+std::unique_ptr<Line> openShell(int rows, int cols);            // null on failure
+std::unique_ptr<Line> openTcp(const std::string& hostAndPort);  // "HOST:PORT"
 // "COM1".."COM9" through the platform's serial line (DOS_COMn or WIN.INI [ports]),
 // with a MODE string such as "96,n,8,1".
 std::unique_ptr<Line> openCom(const std::string& port, const std::string& mode);

@@ -6,7 +6,8 @@
 //   tolvex-term --replay FILE [--speed BYTES_PER_SECOND]
 //   tolvex-term --replay FILE --png OUT.png   headless: replay at once, write a screenshot
 //   tolvex-term [--line ...] --send TEXT --after MS --png OUT.png
-//                                    headless: type TEXT ("\r" for Enter), wait MS, write a screenshot
+//                                    headless: type TEXT ("\r" for Enter), wait MS, write a
+//                                    screenshot
 //
 // Keys: Page Up/Down, Home, End and the arrows scroll back; Escape removes the
 // selection; a mouse selection is copied to the clipboard; F2 prints the history.
@@ -37,15 +38,24 @@ Arguments parse(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (arg == "--replay" && hasValue) a.replay = argv[++i];
-    else if (arg == "--png" && hasValue) a.png = argv[++i];
-    else if (arg == "--line" && hasValue) a.line = argv[++i];
-    else if (arg == "--speed" && hasValue) a.speed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
-    else if (arg == "--mode" && hasValue) a.mode = argv[++i];
-    else if (arg == "--send" && hasValue) a.send = argv[++i];
-    else if (arg == "--after" && hasValue) a.after = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
-    else if (arg == "--block" && hasValue) a.block = std::max<std::size_t>(1, std::strtoul(argv[++i], nullptr, 10));
-    else a.bad = true;
+    if (arg == "--replay" && hasValue)
+      a.replay = argv[++i];
+    else if (arg == "--png" && hasValue)
+      a.png = argv[++i];
+    else if (arg == "--line" && hasValue)
+      a.line = argv[++i];
+    else if (arg == "--speed" && hasValue)
+      a.speed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    else if (arg == "--mode" && hasValue)
+      a.mode = argv[++i];
+    else if (arg == "--send" && hasValue)
+      a.send = argv[++i];
+    else if (arg == "--after" && hasValue)
+      a.after = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    else if (arg == "--block" && hasValue)
+      a.block = std::max<std::size_t>(1, std::strtoul(argv[++i], nullptr, 10));
+    else
+      a.bad = true;
   }
   if (!a.png.empty() && a.replay.empty() && a.after == 0) a.bad = true;
   return a;
@@ -67,7 +77,8 @@ int main(int argc, char** argv) {
   const Arguments args = parse(argc, argv);
   if (args.bad) {
     std::fprintf(stderr,
-                 "usage: tolvex-term [--line tcp:HOST:PORT | --line COMn [--mode 96,n,8,1]] [--replay FILE [--speed N]]\n"
+                 "usage: tolvex-term [--line tcp:HOST:PORT | --line COMn [--mode 96,n,8,1]] "
+                 "[--replay FILE [--speed N]]\n"
                  "                   [--block N]\n"
                  "                   [--png OUT.png [--send TEXT --after MS]]\n");
     return 2;
@@ -90,7 +101,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   plat::ResourceSet strings;
-  strings.strings = {{1, "tcp:localhost:0000"}, {2, "12:00 PM"}, {3, "000:00:00"},
+  strings.strings = {{1, "tcp:localhost:0000"},
+                     {2, "12:00 PM"},
+                     {3, "000:00:00"},
                      {4, "tolvex-term: a terminal on the tolvex library."}};
   const plat::Module module = plat::registerModule("tolvex-term", std::move(strings));
 
@@ -113,16 +126,21 @@ int main(int argc, char** argv) {
       plat::updateWindow(terminal.textWindow());
       plat::pumpPending();
       if (!ok || !writeScreenshot(terminal.frame(), args.png)) {
-        std::fprintf(stderr, "tolvex-term: could not %s\n", ok ? "write the screenshot" : "read the replay file");
+        std::fprintf(stderr, "tolvex-term: could not %s\n",
+                     ok ? "write the screenshot" : "read the replay file");
         code = 1;
       }
       plat::destroyWindow(terminal.frame());
     } else {
       std::unique_ptr<term::Line> line;
-      if (!args.replay.empty()) line = term::openReplay(args.replay, args.speed);
-      else if (!args.line.empty() && args.line.rfind("tcp:", 0) == 0) line = term::openTcp(args.line.substr(4));
-      else if (!args.line.empty()) line = term::openCom(args.line, args.mode);
-      else line = term::openShell(options.rows, options.cols);
+      if (!args.replay.empty())
+        line = term::openReplay(args.replay, args.speed);
+      else if (!args.line.empty() && args.line.rfind("tcp:", 0) == 0)
+        line = term::openTcp(args.line.substr(4));
+      else if (!args.line.empty())
+        line = term::openCom(args.line, args.mode);
+      else
+        line = term::openShell(options.rows, options.cols);
       if (!line) {
         std::fprintf(stderr, "tolvex-term: could not open the line\n");
         code = 1;

@@ -15,7 +15,7 @@ namespace term {
 using RowCells = std::function<int(int row, std::uint8_t* cells)>;
 
 // Rows are joined with CR LF.
-std::string selectedText(TolvexPoint anchor, TolvexPoint point, int charWidth, int charHeight, int visibleRows,
-                         const RowCells& rowCells);
+std::string selectedText(TolvexPoint anchor, TolvexPoint point, int charWidth, int charHeight,
+                         int visibleRows, const RowCells& rowCells);
 
 }  // namespace term

@@ -11,8 +11,16 @@ namespace term {
 namespace {
 
 enum : std::uint16_t {
-  IdTitle = 101, IdPhone, IdInit, IdDownloads, IdCapture, IdBaud, IdScreen,
-  IdParityNone = 110, IdParityEven, IdParityOdd
+  IdTitle = 101,
+  IdPhone,
+  IdInit,
+  IdDownloads,
+  IdCapture,
+  IdBaud,
+  IdScreen,
+  IdParityNone = 110,
+  IdParityEven,
+  IdParityOdd
 };
 
 plat::DialogTemplate settingsTemplate() {
@@ -25,18 +33,29 @@ plat::DialogTemplate settingsTemplate() {
   d.font = "Helv";
   d.points = 8;
   const std::uint32_t edit = plat::ws::Border | plat::ws::TabStop | plat::es::AutoHScroll;
-  const char* labels[] = {"&Session name:", "&Phone:", "&Modem init:", "&Downloads:", "&Capture file:", "&Baud (0-5):",
-                          "&Rows,cols,history:"};
+  const char* labels[] = {"&Session name:", "&Phone:",      "&Modem init:",       "&Downloads:",
+                          "&Capture file:", "&Baud (0-5):", "&Rows,cols,history:"};
   for (int i = 0; i < 7; ++i) {
-    d.items.push_back(DialogItem{"STATIC", labels[i], 0xFFFF, plat::ss::Left, 6, 8 + 16 * i, 70, 10});
-    d.items.push_back(DialogItem{"EDIT", "", static_cast<std::uint16_t>(IdTitle + i), edit, 80, 6 + 16 * i, 130, 12});
+    d.items.push_back(
+        DialogItem{"STATIC", labels[i], 0xFFFF, plat::ss::Left, 6, 8 + 16 * i, 70, 10});
+    d.items.push_back(DialogItem{"EDIT", "", static_cast<std::uint16_t>(IdTitle + i), edit, 80,
+                                 6 + 16 * i, 130, 12});
   }
   d.items.push_back(DialogItem{"BUTTON", "Parity", 0xFFFF, plat::bs::GroupBox, 6, 118, 130, 26});
-  d.items.push_back(DialogItem{"BUTTON", "&None", IdParityNone, std::uint32_t{plat::bs::AutoRadioButton} | plat::ws::Group | plat::ws::TabStop, 12, 128, 36, 12});
-  d.items.push_back(DialogItem{"BUTTON", "&Even", IdParityEven, plat::bs::AutoRadioButton, 52, 128, 36, 12});
-  d.items.push_back(DialogItem{"BUTTON", "&Odd", IdParityOdd, plat::bs::AutoRadioButton, 92, 128, 36, 12});
-  d.items.push_back(DialogItem{"BUTTON", "OK", 1, std::uint32_t{plat::bs::DefPushButton} | plat::ws::TabStop, 150, 120, 56, 14});
-  d.items.push_back(DialogItem{"BUTTON", "Cancel", 2, std::uint32_t{plat::bs::PushButton} | plat::ws::TabStop, 150, 140, 56, 14});
+  d.items.push_back(
+      DialogItem{"BUTTON", "&None", IdParityNone,
+                 std::uint32_t{plat::bs::AutoRadioButton} | plat::ws::Group | plat::ws::TabStop, 12,
+                 128, 36, 12});
+  d.items.push_back(
+      DialogItem{"BUTTON", "&Even", IdParityEven, plat::bs::AutoRadioButton, 52, 128, 36, 12});
+  d.items.push_back(
+      DialogItem{"BUTTON", "&Odd", IdParityOdd, plat::bs::AutoRadioButton, 92, 128, 36, 12});
+  d.items.push_back(DialogItem{"BUTTON", "OK", 1,
+                               std::uint32_t{plat::bs::DefPushButton} | plat::ws::TabStop, 150, 120,
+                               56, 14});
+  d.items.push_back(DialogItem{"BUTTON", "Cancel", 2,
+                               std::uint32_t{plat::bs::PushButton} | plat::ws::TabStop, 150, 140,
+                               56, 14});
   return d;
 }
 
@@ -56,8 +75,10 @@ bool accept(plat::Window dlg, Settings& out) {
   s.title = plat::dialogItemText(dlg, IdTitle);
   s.phone = plat::dialogItemText(dlg, IdPhone);
   s.initString = plat::dialogItemText(dlg, IdInit);
-  if (!ISVALIDTITLE(s.title.c_str())) return refuse(dlg, IdTitle, "The session name may not hold \"~\" or \"*\".");
-  if (!ISVALIDPHONE(s.phone.c_str())) return refuse(dlg, IdPhone, "A phone number holds no letters and no \"~\".");
+  if (!ISVALIDTITLE(s.title.c_str()))
+    return refuse(dlg, IdTitle, "The session name may not hold \"~\" or \"*\".");
+  if (!ISVALIDPHONE(s.phone.c_str()))
+    return refuse(dlg, IdPhone, "A phone number holds no letters and no \"~\".");
   if (!ISVALIDINITSTRING(s.initString.c_str()))
     return refuse(dlg, IdInit, "The modem init string may not dial, hang up or reset the modem.");
 
@@ -65,24 +86,29 @@ bool accept(plat::Window dlg, Settings& out) {
   if (!downloads.empty()) {
     std::vector<char> path(downloads.begin(), downloads.end());
     path.push_back('\0');
-    if (!ISVALIDPATH(path.data())) return refuse(dlg, IdDownloads, "The download directory must be a drive and directory, such as C:\\DOWNLOAD.");
+    if (!ISVALIDPATH(path.data()))
+      return refuse(dlg, IdDownloads,
+                    "The download directory must be a drive and directory, such as C:\\DOWNLOAD.");
     s.downloads = path.data();
   }
   std::string capture = plat::dialogItemText(dlg, IdCapture);
   std::vector<char> name(capture.begin(), capture.end());
   name.resize(capture.size() + 16, '\0');  // room for ".CAP"
-  if (!ISVALIDFILENAME(name.data(), "CAP")) return refuse(dlg, IdCapture, "The capture file needs a name of up to 8 characters (.CAP).");
+  if (!ISVALIDFILENAME(name.data(), "CAP"))
+    return refuse(dlg, IdCapture, "The capture file needs a name of up to 8 characters (.CAP).");
   s.captureFile = name.data();
 
   const std::string baud = plat::dialogItemText(dlg, IdBaud);
   s.baudIndex = LATOI(baud.c_str());
-  if (!ISVALIDNUMBER(static_cast<int16_t>(s.baudIndex), !baud.empty(), 0, 5)) return refuse(dlg, IdBaud, "The baud rate is a number from 0 to 5.");
+  if (!ISVALIDNUMBER(static_cast<int16_t>(s.baudIndex), !baud.empty(), 0, 5))
+    return refuse(dlg, IdBaud, "The baud rate is a number from 0 to 5.");
 
   const std::string screen = plat::dialogItemText(dlg, IdScreen);
   int16_t rows = 0, cols = 0;
   uint16_t history = 0;
   _WSSCANF(screen.c_str(), "%d,%d,%u", &rows, &cols, &history);
-  if (!ISVALIDNUMBER(rows, 1, 1, 85) || !ISVALIDNUMBER(cols, 1, 20, 255) || history < 2 || history > 6553)
+  if (!ISVALIDNUMBER(rows, 1, 1, 85) || !ISVALIDNUMBER(cols, 1, 20, 255) || history < 2 ||
+      history > 6553)
     return refuse(dlg, IdScreen, "Rows 1-85, columns 20-255 and history 2-6553, as 25,80,500.");
   s.rows = rows;
   s.cols = cols;
@@ -92,7 +118,8 @@ bool accept(plat::Window dlg, Settings& out) {
   return true;
 }
 
-plat::Result settingsProc(plat::Window dlg, plat::MessageId message, plat::WParam wp, plat::LParam) {
+plat::Result settingsProc(plat::Window dlg, plat::MessageId message, plat::WParam wp,
+                          plat::LParam) {
   Settings& s = *editing;
   switch (message) {
     case plat::msg::InitDialog: {
@@ -105,12 +132,15 @@ plat::Result settingsProc(plat::Window dlg, plat::MessageId message, plat::WPara
       char screen[32];
       std::snprintf(screen, sizeof screen, "%d,%d,%u", s.rows, s.cols, s.history);
       plat::setDialogItemText(dlg, IdScreen, screen);
-      plat::checkRadioButton(dlg, IdParityNone, IdParityOdd, static_cast<std::uint16_t>(IdParityNone + s.parity));
+      plat::checkRadioButton(dlg, IdParityNone, IdParityOdd,
+                             static_cast<std::uint16_t>(IdParityNone + s.parity));
       return 1;
     }
     case plat::msg::Command:
-      if (wp == 1 && accept(dlg, s)) plat::endDialog(dlg, 1);
-      else if (wp == 2) plat::endDialog(dlg, 0);
+      if (wp == 1 && accept(dlg, s))
+        plat::endDialog(dlg, 1);
+      else if (wp == 2)
+        plat::endDialog(dlg, 0);
       return 1;
     default:
       return 0;

@@ -19,7 +19,11 @@ constexpr std::uint16_t kPollTimer = 1, kClockTimer = 2;
 
 // Commands of the buttons, and the texts the status bar shows for them.
 enum : std::uint16_t { CmdClear = 101, CmdTop, CmdLive, CmdPrint, CmdSetup, CmdError };
-struct ButtonInfo { std::uint16_t command; const char* label; const char* help; };
+struct ButtonInfo {
+  std::uint16_t command;
+  const char* label;
+  const char* help;
+};
 constexpr ButtonInfo kButtons[] = {
     {CmdClear, "Clear", "Clear the screen and the history"},
     {CmdTop, "Top", "Show the oldest line of the history"},
@@ -48,8 +52,10 @@ plat::Result frameProc(plat::Window w, plat::MessageId message, plat::WParam wp,
       t->character(static_cast<std::uint8_t>(wp));
       return 0;
     case plat::msg::Timer:
-      if (wp == kPollTimer) t->poll();
-      else t->tick();
+      if (wp == kPollTimer)
+        t->poll();
+      else
+        t->tick();
       return 0;
     case plat::msg::Command:
       t->command(static_cast<std::uint16_t>(wp));
@@ -144,17 +150,20 @@ bool Terminal::create(plat::Module module, const std::string& title) {
   session_.textWindow = CREATETXTWINDOW(frame_.v);
   if (!session_.textWindow) return false;
   if (BUFMGR(HIST_CREATE, &session_, 0, nullptr) != 0) return false;
-  if (BLKSCRMGR(SCR_CREATE, &session_, 0, TOLVEX_SIZE(options_.rows, options_.cols)) != 0) return false;
+  if (BLKSCRMGR(SCR_CREATE, &session_, 0, TOLVEX_SIZE(options_.rows, options_.cols)) != 0)
+    return false;
   CARETSUPPORT(CARET_CREATE, &session_, 0, 0, 0);
   createBars(module);
   const plat::Rect client = plat::clientRect(frame_);
   layout(client.width(), client.height());
   // Grow the frame so the bars leave the text window its 25 rows.
   const plat::Rect text = plat::clientRect(textWindow());
-  const int missing = options_.rows * session_.charHeight - (text.height() - plat::gdi::systemMetric(plat::gdi::Metric::HScrollHeight));
+  const int missing = options_.rows * session_.charHeight -
+                      (text.height() - plat::gdi::systemMetric(plat::gdi::Metric::HScrollHeight));
   if (missing > 0) {
     const plat::Rect outer = plat::windowRect(frame_);
-    plat::moveWindow(frame_, outer.left, outer.top, outer.width(), outer.height() + missing + 4, false);
+    plat::moveWindow(frame_, outer.left, outer.top, outer.width(), outer.height() + missing + 4,
+                     false);
   }
   plat::setTimer(frame_, kPollTimer, 15);
   plat::setTimer(frame_, kClockTimer, 1000);
@@ -166,8 +175,10 @@ void Terminal::createBars(plat::Module module) {
   buttonBar_ = plat::Window{CREATEBUTTONBAR(frame_.v)};
   lightsBar_ = plat::Window{CREATELIGHTSBAR(frame_.v)};
   statusBar_ = plat::Window{CREATESTATUSBAR(frame_.v)};
-  infoBar_ = plat::Window{CREATEINFOBAR(statusBar_.v)};  // its fields sit at the right of the status line
-  for (int i = 0; i < static_cast<int>(std::size(kButtons)); ++i) addButton(i, kButtons[i].command, kButtons[i].label);
+  infoBar_ =
+      plat::Window{CREATEINFOBAR(statusBar_.v)};  // its fields sit at the right of the status line
+  for (int i = 0; i < static_cast<int>(std::size(kButtons)); ++i)
+    addButton(i, kButtons[i].command, kButtons[i].label);
   for (std::uint16_t id : {IdsState, IdsClock, IdsConnected})
     plat::sendMessage(infoBar_, BAR_ADD, 0, TOLVEX_MAKELONG(module.v, id));
   plat::sendMessage(statusBar_, BAR_SETTEXT, 0, reinterpret_cast<plat::LParam>("Ready"));
@@ -183,39 +194,55 @@ void Terminal::addButton(int position, std::uint16_t id, const char* label) {
   plat::gdi::fillRect(memory, {0, 0, 54, 34}, plat::gdi::stockBrush({192, 192, 192}));
   plat::gdi::setBackColor(memory, {192, 192, 192});
   plat::gdi::setTextColor(memory, {0, 0, 128});
-  plat::gdi::drawText(memory, label, {0, 0, 54, 34}, plat::gdi::DtCenter | plat::gdi::DtVCenter | plat::gdi::DtSingleLine);
+  plat::gdi::drawText(memory, label, {0, 0, 54, 34},
+                      plat::gdi::DtCenter | plat::gdi::DtVCenter | plat::gdi::DtSingleLine);
   plat::gdi::selectObject(memory, old);
   plat::gdi::deleteDc(memory);
   plat::releaseDc(frame_, screen);
   const ButtonDesc desc{frame_.v, id, 0, picture.v, 1};
-  plat::sendMessage(buttonBar_, BAR_ADD, static_cast<plat::WParam>(position), reinterpret_cast<plat::LParam>(&desc));
+  plat::sendMessage(buttonBar_, BAR_ADD, static_cast<plat::WParam>(position),
+                    reinterpret_cast<plat::LParam>(&desc));
 }
 
 void Terminal::layout(int width, int height) {
   if (!session_.textWindow) return;
-  const int top = static_cast<int>(plat::sendMessage(buttonBar_, BAR_LAYOUT, 0, TOLVEX_MAKELONG(width, height)));
-  const int status = static_cast<int>(plat::sendMessage(statusBar_, BAR_LAYOUT, 0, TOLVEX_MAKELONG(width, height)));
+  const int top = static_cast<int>(
+      plat::sendMessage(buttonBar_, BAR_LAYOUT, 0, TOLVEX_MAKELONG(width, height)));
+  const int status = static_cast<int>(
+      plat::sendMessage(statusBar_, BAR_LAYOUT, 0, TOLVEX_MAKELONG(width, height)));
   plat::sendMessage(infoBar_, BAR_LAYOUT, 0, TOLVEX_MAKELONG(width, 0));
   const int lightsTop = height - status;
-  const int lights = static_cast<int>(plat::sendMessage(lightsBar_, BAR_LAYOUT, 0, TOLVEX_MAKELONG(width, lightsTop)));
+  const int lights = static_cast<int>(
+      plat::sendMessage(lightsBar_, BAR_LAYOUT, 0, TOLVEX_MAKELONG(width, lightsTop)));
   plat::moveWindow(lightsBar_, -1, lightsTop - lights, width + 2, lights, true);
   plat::moveWindow(textWindow(), 0, top, width, std::max(0, lightsTop - lights - top), true);
 }
 
 void Terminal::command(std::uint16_t id) {
   switch (id) {
-    case CmdClear: VKKEY(&session_, 12); break;
-    case CmdTop: VKKEY(&session_, 36); break;
-    case CmdLive: VKKEY(&session_, 35); break;
-    case CmdPrint: printHistory(); break;
+    case CmdClear:
+      VKKEY(&session_, 12);
+      break;
+    case CmdTop:
+      VKKEY(&session_, 36);
+      break;
+    case CmdLive:
+      VKKEY(&session_, 35);
+      break;
+    case CmdPrint:
+      printHistory();
+      break;
     case CmdSetup:
       if (editSettings(frame_, settings_)) {
         const std::string text = "Settings of \"" + settings_.title + "\" kept";
         plat::sendMessage(statusBar_, BAR_SETTEXT, 0, reinterpret_cast<plat::LParam>(text.c_str()));
       }
       break;
-    case CmdError: ERRORBOX(frame_.v, plat::findModule("tolvex-term").v, IdsAbout); break;
-    default: break;
+    case CmdError:
+      ERRORBOX(frame_.v, plat::findModule("tolvex-term").v, IdsAbout);
+      break;
+    default:
+      break;
   }
 }
 
@@ -230,7 +257,8 @@ void Terminal::tick() {
   char text[TOLVEX_MIN_TIME_TEXT];
   const std::string state = line_ ? line_->describe() : std::string("Offline");
   plat::sendMessage(infoBar_, BAR_SETTEXT, 0, reinterpret_cast<plat::LParam>(state.c_str()));
-  if (FORMATCURRENTTIME(&session_, text)) plat::sendMessage(infoBar_, BAR_SETTEXT, 1, reinterpret_cast<plat::LParam>(text));
+  if (FORMATCURRENTTIME(&session_, text))
+    plat::sendMessage(infoBar_, BAR_SETTEXT, 1, reinterpret_cast<plat::LParam>(text));
   if (line_) {
     FORMATCONNECTEDTIME(&session_, text);
     plat::sendMessage(infoBar_, BAR_SETTEXT, 2, reinterpret_cast<plat::LParam>(text));
@@ -286,8 +314,15 @@ void Terminal::key(std::uint16_t vk) {
     case plat::vk::F2:
       printHistory();
       return;
-    case plat::vk::Clear: case plat::vk::PageUp: case plat::vk::PageDown: case plat::vk::End:
-    case plat::vk::Home: case plat::vk::Left: case plat::vk::Up: case plat::vk::Right: case plat::vk::Down:
+    case plat::vk::Clear:
+    case plat::vk::PageUp:
+    case plat::vk::PageDown:
+    case plat::vk::End:
+    case plat::vk::Home:
+    case plat::vk::Left:
+    case plat::vk::Up:
+    case plat::vk::Right:
+    case plat::vk::Down:
       VKKEY(&session_, static_cast<int16_t>(vk));
       return;
     default:
@@ -305,10 +340,11 @@ void Terminal::character(std::uint8_t byte) {
 
 // The selected text, rebuilt from the end points and the lines on the rows they cross.
 void Terminal::copySelection() {
-  const std::string text = selectedText(session_.selAnchor, session_.selPoint, session_.charWidth, session_.charHeight,
-                                        session_.visibleRows, [this](int row, std::uint8_t* cells) {
-                                          return EXTRACTLINE(&session_, EXTRACT_CELLS, static_cast<int16_t>(row), cells);
-                                        });
+  const std::string text =
+      selectedText(session_.selAnchor, session_.selPoint, session_.charWidth, session_.charHeight,
+                   session_.visibleRows, [this](int row, std::uint8_t* cells) {
+                     return EXTRACTLINE(&session_, EXTRACT_CELLS, static_cast<int16_t>(row), cells);
+                   });
   if (plat::clipboard::open(frame_)) {
     plat::clipboard::empty();
     plat::clipboard::setText(text);
@@ -339,7 +375,8 @@ void Terminal::printHistory() {
     for (int i = 0; i < n; ++i) line += static_cast<char>(bytes[3 * i + 2]);
     printLine(line);
   };
-  for (int row = 1; row <= session_.rowsUsed; ++row) printCells(BLKSCRMGR(SCR_COPY_ROW, &session_, static_cast<int16_t>(row), bytes.data()));
+  for (int row = 1; row <= session_.rowsUsed; ++row)
+    printCells(BLKSCRMGR(SCR_COPY_ROW, &session_, static_cast<int16_t>(row), bytes.data()));
   PRINTSUPPORT(PRINT_CLOSE, &job, 0, nullptr);
 }
 

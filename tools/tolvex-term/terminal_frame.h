@@ -5,8 +5,8 @@
 #include <string>
 
 #include "lines.h"
-#include "settings_dialog.h"
 #include "platform/win/handles.h"
+#include "settings_dialog.h"
 #include "tolvex/tolvex.h"
 
 namespace term {
@@ -27,11 +27,11 @@ class Terminal {
   bool create(plat::Module module, const std::string& title);
   void attach(std::unique_ptr<Line> line);
   void feed(const std::uint8_t* bytes, std::size_t size);  // PROCESSDISPLAY in blocks
-  void poll();                                              // receive from the line
+  void poll();                                             // receive from the line
   bool lineFinished() const { return !line_ || line_->finished(); }
   void copySelection();
-  void selectionChanged();        // the library posted a change between no selection and one
-  void copyFinishedSelection();   // copies a selection whose drag has ended, once
+  void selectionChanged();       // the library posted a change between no selection and one
+  void copyFinishedSelection();  // copies a selection whose drag has ended, once
   void printHistory();
   plat::Window frame() const { return frame_; }
   plat::Window textWindow() const { return plat::Window{session_.textWindow}; }
@@ -41,7 +41,7 @@ class Terminal {
   void layout(int width, int height);
   void command(std::uint16_t id);
   void showHelp(std::uint16_t id);
-  void tick();          // once a second: clock, time connected, lights
+  void tick();  // once a second: clock, time connected, lights
 
  private:
   void createBars(plat::Module module);

@@ -39,7 +39,8 @@ std::optional<std::string> FindWindowsDirectory(std::string_view pathValue) {
     std::size_t end = pos;
     while (end < pathValue.size() && !IsPathSeparator(pathValue[end])) ++end;
     if (end > pos) {
-      const std::string directory = plat::dos::withTrailingSeparator(pathValue.substr(pos, end - pos));
+      const std::string directory =
+          plat::dos::withTrailingSeparator(pathValue.substr(pos, end - pos));
       if (plat::dos::fileExists(directory + "WIN.INI")) return directory;
     }
     pos = end;
@@ -59,8 +60,8 @@ BuildPlan PlanBuild(std::string_view configDirectory, std::string_view windowsDi
   } else {
     plan.areas.clear();
   }
-  plan.foundAreas = config::LoadAreaList(configDirectory, config::Dialect::IndexBuilder,
-                                         plan.areas, &reporter);
+  plan.foundAreas =
+      config::LoadAreaList(configDirectory, config::Dialect::IndexBuilder, plan.areas, &reporter);
 
   // Three keys of the settings file override the configuration; each
   // directory gets its separator so that both programs agree on the area key.

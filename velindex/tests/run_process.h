@@ -38,7 +38,8 @@ inline ProcessResult RunProcess(const std::string& program, const std::vector<st
   ProcessResult result;
   char buffer[4096];
   ssize_t got;
-  while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, size_t(got));
+  while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0)
+    result.output.append(buffer, size_t(got));
   close(pipeFds[0]);
   int status = 0;
   waitpid(pid, &status, 0);

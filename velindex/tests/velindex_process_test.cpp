@@ -14,9 +14,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "index_builder.h"
 #include "platform/dos/environment.h"
 #include "platform/dos/path.h"
-#include "index_builder.h"
 #include "run_process.h"
 #include "tools/fidogen/system.h"
 #include "velmora/config/area_list.h"
@@ -38,7 +38,8 @@ std::string ReadFileBytes(const fs::path& path) {
 }
 
 void PutLong(std::string& out, std::int32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF));
+  for (int i = 0; i < 4; ++i)
+    out.push_back(static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF));
 }
 void PutWord(std::string& out, std::uint16_t v) {
   out.push_back(static_cast<char>(v & 0xFF));
@@ -58,7 +59,8 @@ std::int32_t Key(std::string_view path) {
 bool SameNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
@@ -157,7 +159,8 @@ TEST_F(VelindexProcess, SameBytesAsTheEditorsOwnBuild) {
   plat::dos::resetEnvironmentCache();
   config::SystemConfig systemConfig;
   config::AreaDeclarations areas;
-  ASSERT_TRUE(config::LoadMailerConfig(Host("BINK"), config::Dialect::Editor, systemConfig, areas, nullptr));
+  ASSERT_TRUE(config::LoadMailerConfig(Host("BINK"), config::Dialect::Editor, systemConfig, areas,
+                                       nullptr));
   ASSERT_TRUE(config::LoadAreaList(Host("BINK"), config::Dialect::Editor, areas, nullptr));
   config::ReadSettings(systemConfig, areas);
   unsetenv("WINDIR");
@@ -195,8 +198,8 @@ TEST_F(VelindexProcess, DosPathsThroughADriveAndTheWindowsDirectoryOnPath) {
 TEST_F(VelindexProcess, CommittedDemoSystem) {
   // A copy, so that the index is not written into the source tree.
   fs::copy(DEMO_SYSTEM_DIR, root_, fs::copy_options::recursive);
-  auto result = Run({"DOS_DRIVE_D=" + root_.string(), "BINKLEY=D:\\BINK\\",
-                     "WINDIR=" + Host("WINDOWS")});
+  auto result =
+      Run({"DOS_DRIVE_D=" + root_.string(), "BINKLEY=D:\\BINK\\", "WINDIR=" + Host("WINDOWS")});
   EXPECT_EQ(result.output, kAllLines);
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(ReadFileBytes(root_ / "NODELIST" / "Velmora.Idx"),
@@ -304,7 +307,7 @@ TEST_F(VelindexProcess, WithoutBinkleyAreasStartAtRecordZeroInTheCurrentDirector
   PutLong(expected, Key("ECHO/ONE\\"));
   PutWord(expected, 5);
   expected += fidogen::EncodeHeader(m).substr(0, 144);
-  PutWord(expected, 0);   // no sysop name without BINKLEY.CFG: nothing is the sysop's
+  PutWord(expected, 0);  // no sysop name without BINKLEY.CFG: nothing is the sysop's
   EXPECT_EQ(ReadFileBytes(root_ / "Velmora.Idx"), expected);
 }
 

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (text[i + 1] != '\n') std::abort();
       const auto before = static_cast<unsigned char>(text[i - 1]);
       const bool finalEmptyLine = i + 2 == text.size() && before == '\n';
-      if (before <= 32 && !finalEmptyLine) std::abort();   // trailing blank or empty line
+      if (before <= 32 && !finalEmptyLine) std::abort();  // trailing blank or empty line
     }
     // A stored text is already normal: normalising it again changes nothing.
     if (NormaliseRecordText(text) != text) std::abort();

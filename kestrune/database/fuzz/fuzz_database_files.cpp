@@ -42,8 +42,9 @@ void WriteFile(const std::string& path, std::string_view bytes) {
 
 void CheckImage(std::string_view input) {
   if (input.size() < 4) return;
-  const LetterCounts counts{static_cast<std::uint16_t>(static_cast<unsigned char>(input[0]) | (input[1] & 1) << 8),
-                            static_cast<std::uint16_t>(static_cast<unsigned char>(input[2]) | (input[3] & 1) << 8), 0};
+  const LetterCounts counts{
+      static_cast<std::uint16_t>(static_cast<unsigned char>(input[0]) | (input[1] & 1) << 8),
+      static_cast<std::uint16_t>(static_cast<unsigned char>(input[2]) | (input[3] & 1) << 8), 0};
   auto loaded = LetterImage::load(std::string(input.substr(4)), counts);
   if (!loaded) return;
   LetterImage& image = loaded->image;

@@ -12,7 +12,8 @@ namespace {
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   }
   return true;
@@ -56,7 +57,7 @@ void ForEachListRecord(std::string_view list, const std::function<void(std::stri
       emit(next);
       recordStart = next;
     } else if (!lineHasText && !last) {
-      recordStart = next;   // a separator with nothing before it
+      recordStart = next;  // a separator with nothing before it
     }
     pos = next;
   }
@@ -72,8 +73,8 @@ bool IsReservedListPath(const Database& database, std::string_view path) {
   for (int k = 0; k < kLetterCount; ++k) {
     if (EqualsNoCase(name, BaseName(names.dataFile(k)))) return true;
   }
-  static constexpr std::array<std::string_view, 4> kProgramFiles{"dir.tmp", "kestrune.cfg", "kestrune.ini",
-                                                                 "tmp"};
+  static constexpr std::array<std::string_view, 4> kProgramFiles{"dir.tmp", "kestrune.cfg",
+                                                                 "kestrune.ini", "tmp"};
   for (auto reserved : kProgramFiles) {
     if (EqualsNoCase(name, reserved)) return true;
   }

@@ -1,7 +1,7 @@
 #include "batch_writer.h"
 
 #ifndef _GNU_SOURCE
-#define _GNU_SOURCE   // sync_file_range
+#define _GNU_SOURCE  // sync_file_range
 #endif
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,8 +33,8 @@ bool WriteAllTo(int fd, std::string_view bytes) {
 }
 
 // Creates "<target>.<random>.tmp" exclusively and writes the bytes to it.
-std::optional<std::filesystem::path> WriteTemp(const std::filesystem::path& target, std::string_view bytes,
-                                               int& fdOut) {
+std::optional<std::filesystem::path> WriteTemp(const std::filesystem::path& target,
+                                               std::string_view bytes, int& fdOut) {
   static std::mt19937 generator{std::random_device{}()};
   for (int attempt = 0; attempt < 64; ++attempt) {
     std::filesystem::path temp = target;
@@ -58,7 +58,8 @@ std::optional<std::filesystem::path> WriteTemp(const std::filesystem::path& targ
 }
 
 void SyncDirectory(const std::filesystem::path& directory) {
-  const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd =
+      ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);

@@ -81,7 +81,8 @@ OpenResult Database::open() {
     // An index file of the wrong size is rebuilt from the data files.
     if (indexBytes) return rebuildIndexFromDataFiles();
     bool anyData = false;
-    for (int k = 0; k < kLetterCount && !anyData; ++k) anyData = plat::dos::fileExists(names_.dataFile(k));
+    for (int k = 0; k < kLetterCount && !anyData; ++k)
+      anyData = plat::dos::fileExists(names_.dataFile(k));
     if (anyData) return rebuildIndexFromDataFiles();
     if (host_) host_->showTitle(kCreatingTitle);
     const bool created = createFiles();
@@ -99,7 +100,8 @@ OpenResult Database::open() {
     auto& counts = index_.letters[static_cast<std::size_t>(k)];
     if (!bytes && counts.count == 0 && !plat::dos::fileExists(names_.dataFile(k))) {
       // A letter without records lost its file: an empty one takes its place.
-      if (!plat::dos::writeFileAtomic(names_.dataFile(k), LetterImage().bytes())) return OpenResult::Failed;
+      if (!plat::dos::writeFileAtomic(names_.dataFile(k), LetterImage().bytes()))
+        return OpenResult::Failed;
       counts.capacity = kInitialCapacity;
       repaired = true;
       continue;
@@ -148,7 +150,8 @@ OpenResult Database::rebuildIndexFromDataFiles() {
   }
   const std::string empty = LetterImage().bytes();
   for (int k = 0; k < kLetterCount; ++k) {
-    if (missing[static_cast<std::size_t>(k)] && !plat::dos::writeFileAtomic(names_.dataFile(k), empty)) {
+    if (missing[static_cast<std::size_t>(k)] &&
+        !plat::dos::writeFileAtomic(names_.dataFile(k), empty)) {
       return OpenResult::Failed;
     }
   }
@@ -188,7 +191,8 @@ std::optional<LetterImage> Database::readLetter(int letter) const {
   if (!open_ || damaged_ || letter < 0 || letter >= kLetterCount) return std::nullopt;
   auto bytes = plat::dos::readFile(names_.dataFile(letter), kMaxDataFileBytes);
   if (!bytes) return std::nullopt;
-  auto loaded = LetterImage::load(std::move(*bytes), index_.letters[static_cast<std::size_t>(letter)]);
+  auto loaded =
+      LetterImage::load(std::move(*bytes), index_.letters[static_cast<std::size_t>(letter)]);
   // After open() every letter agrees with the index; anything else means the
   // file changed under us and cannot be trusted.
   if (!loaded || loaded->check != LetterCheck::Consistent) return std::nullopt;
@@ -340,7 +344,8 @@ bool Database::commitRun() {
       // would leave dead text behind for ever. Compact once it outweighs the
       // live records.
       if (image.capacity() == kMaxCapacity &&
-          image.deadBytes() > image.byteSize() - image.deadBytes() - std::size_t{kMaxCapacity} * kTableEntrySize) {
+          image.deadBytes() >
+              image.byteSize() - image.deadBytes() - std::size_t{kMaxCapacity} * kTableEntrySize) {
         image.compact(kMaxCapacity);
       }
       batch.add(names_.dataFile(k), image.bytes());

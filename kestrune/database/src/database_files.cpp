@@ -13,7 +13,7 @@ std::optional<IndexFile> DecodeIndexFile(std::string_view bytes) {
   for (int k = 0; k < kLetterCount; ++k) {
     const std::size_t at = 3 + 6 * static_cast<std::size_t>(k);
     index.letters[static_cast<std::size_t>(k)] = {GetU16(bytes, at), GetU16(bytes, at + 2),
-                                                   GetU16(bytes, at + 4)};
+                                                  GetU16(bytes, at + 4)};
   }
   return index;
 }
@@ -36,7 +36,8 @@ std::uint16_t NextCapacity(std::uint16_t count) {
 }
 
 bool IsReachableCapacity(std::uint16_t capacity) {
-  for (std::uint16_t c = kInitialCapacity; c < kMaxCapacity; c = NextCapacity(static_cast<std::uint16_t>(c - 1))) {
+  for (std::uint16_t c = kInitialCapacity; c < kMaxCapacity;
+       c = NextCapacity(static_cast<std::uint16_t>(c - 1))) {
     if (c == capacity) return true;
   }
   return capacity == kMaxCapacity;
@@ -57,8 +58,8 @@ std::string DatabaseFileNames::inDirectory(std::string_view name) const {
 std::string DatabaseBaseName(std::string_view configuredName) {
   std::string base;
   for (char c : configuredName) {
-    const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                         c == '_' || c == '-';
+    const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                         (c >= '0' && c <= '9') || c == '_' || c == '-';
     if (allowed) base += c;
     if (base.size() == 6) break;
   }

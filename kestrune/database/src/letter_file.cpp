@@ -13,7 +13,8 @@ namespace {
 // how a table that is really this large is told from text read as a table.
 std::optional<std::vector<TableEntry>> ReadTable(std::string_view bytes, std::uint16_t capacity,
                                                  std::uint16_t count, bool strict) {
-  if (!IsReachableCapacity(capacity) || count > kMaxRecordsPerLetter || count >= capacity) return std::nullopt;
+  if (!IsReachableCapacity(capacity) || count > kMaxRecordsPerLetter || count >= capacity)
+    return std::nullopt;
   const std::size_t tableBytes = std::size_t{capacity} * kTableEntrySize;
   if (bytes.size() < tableBytes) return std::nullopt;
   std::vector<TableEntry> table(capacity);
@@ -22,15 +23,17 @@ std::optional<std::vector<TableEntry>> ReadTable(std::string_view bytes, std::ui
   }
   for (std::size_t i = 0; i < count; ++i) {
     const auto& e = table[i];
-    if (e.length == 0 || e.offset < tableBytes || std::uint64_t{e.offset} + e.length > bytes.size()) {
+    if (e.length == 0 || e.offset < tableBytes ||
+        std::uint64_t{e.offset} + e.length > bytes.size()) {
       return std::nullopt;
     }
   }
   const auto& marker = table[count];
-  if (marker.length != 0 || marker.offset < tableBytes || marker.offset > bytes.size()) return std::nullopt;
+  if (marker.length != 0 || marker.offset < tableBytes || marker.offset > bytes.size())
+    return std::nullopt;
   for (std::size_t i = count + 1; i < capacity; ++i) {
     if (strict && table[i].length != 0) return std::nullopt;
-    table[i] = {};   // stale end markers above the live one are cleared
+    table[i] = {};  // stale end markers above the live one are cleared
   }
   return table;
 }
@@ -62,7 +65,8 @@ std::optional<LetterImage::Loaded> LetterImage::load(std::string bytes, LetterCo
     if (IsReachableCapacity(c)) candidates.push_back(c);
   }
   for (std::uint16_t capacity : candidates) {
-    if (!IsReachableCapacity(capacity) || bytes.size() < std::size_t{capacity} * kTableEntrySize) continue;
+    if (!IsReachableCapacity(capacity) || bytes.size() < std::size_t{capacity} * kTableEntrySize)
+      continue;
     std::uint16_t count = 0;
     while (count < capacity - 1 && count < kMaxRecordsPerLetter &&
            GetU16(bytes, std::size_t{count} * kTableEntrySize + 4) != 0) {

@@ -5,7 +5,9 @@
 namespace kestrune::database {
 namespace {
 
-unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c; }
+unsigned char Fold(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
 
 // True when the text already has the stored form: it starts with a character
 // above the blank, every line is free of control characters, ends in a
@@ -18,7 +20,8 @@ bool IsStoredForm(std::string_view raw) {
     if (raw[pos] == '\r') return pos + 2 == raw.size() && raw[pos + 1] == '\n';
     std::size_t end = pos;
     while (end < raw.size() && static_cast<unsigned char>(raw[end]) >= 32) ++end;
-    if (end == raw.size() || raw[end] != '\r' || end + 1 == raw.size() || raw[end + 1] != '\n') return false;
+    if (end == raw.size() || raw[end] != '\r' || end + 1 == raw.size() || raw[end + 1] != '\n')
+      return false;
     if (static_cast<unsigned char>(raw[end - 1]) <= 32) return false;
     pos = end + 2;
   }

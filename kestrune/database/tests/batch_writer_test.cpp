@@ -14,7 +14,8 @@ using testing::ScratchDirectory;
 
 std::size_t FileCount(const ScratchDirectory& scratch) {
   std::size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(scratch.dir())) ++count;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(scratch.dir()))
+    ++count;
   return count;
 }
 
@@ -28,7 +29,7 @@ TEST(BatchWriter, ReplacesEveryFileAndCreatesNewOnes) {
   EXPECT_TRUE(batch.empty());
   EXPECT_EQ(scratch.read("a.dat"), "new a");
   EXPECT_EQ(scratch.read("b.lst"), "new b");
-  EXPECT_EQ(FileCount(scratch), 2u);   // no temporary file is left
+  EXPECT_EQ(FileCount(scratch), 2u);  // no temporary file is left
 }
 
 TEST(BatchWriter, ANewFileThatAppearedMeanwhileIsKeptAndReportedAsExisting) {

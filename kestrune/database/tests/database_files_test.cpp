@@ -46,7 +46,8 @@ TEST(Capacity, GrowsBySixteenBelow235ThenTo251) {
   } growth[] = {{15, 31}, {30, 46}, {225, 241}, {234, 250}, {235, 251}, {240, 251}};
   for (const auto& g : growth) EXPECT_EQ(NextCapacity(g.count), g.next) << g.count;
   for (std::uint16_t c : {16, 31, 46, 226, 241, 251}) EXPECT_TRUE(IsReachableCapacity(c)) << c;
-  for (std::uint16_t c : {0, 15, 17, 32, 250, 252, 65535}) EXPECT_FALSE(IsReachableCapacity(c)) << c;
+  for (std::uint16_t c : {0, 15, 17, 32, 250, 252, 65535})
+    EXPECT_FALSE(IsReachableCapacity(c)) << c;
 }
 
 TEST(FileNames, SixSafeCharactersOfTheNameMakeEveryFileName) {
@@ -54,8 +55,9 @@ TEST(FileNames, SixSafeCharactersOfTheNameMakeEveryFileName) {
     const char* configured;
     const char* base;
   } cases[] = {
-      {"t", "t"},           {"phonebook", "phoneb"}, {"", "t"},         {"../etc", "etc"},
-      {"a/b\\c:d", "abcd"}, {"..", "t"},             {"my db", "mydb"}, {"Dir_1-x9", "Dir_1-"},
+      {"t", "t"},        {"phonebook", "phoneb"}, {"", "t"},
+      {"../etc", "etc"}, {"a/b\\c:d", "abcd"},    {"..", "t"},
+      {"my db", "mydb"}, {"Dir_1-x9", "Dir_1-"},
   };
   for (const auto& c : cases) EXPECT_EQ(DatabaseBaseName(c.configured), c.base) << c.configured;
   const DatabaseFileNames names{"/srv/k/", "phoneb"};

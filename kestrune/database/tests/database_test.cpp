@@ -59,7 +59,7 @@ TEST_F(DatabaseTest, OpeningAMissingDatabaseCreatesTheIndexAndTwentySevenEmptyFi
 TEST_F(DatabaseTest, InsertWritesTheTextTableAndCounts) {
   Database db = fresh();
   ASSERT_EQ(db.insertRecord("  Smith J\n12 High Street  \n\n"), InsertOutcome::Stored);
-  const std::string text = Record({"Smith J", "12 High Street"});   // 27 bytes
+  const std::string text = Record({"Smith J", "12 High Street"});  // 27 bytes
   EXPECT_EQ(scratch.read("t19.dat"), Entry(96, 27) + Entry(123, 0) + Zeros(84) + text);
   EXPECT_EQ(scratch.read("t00.dcf"), IndexBytes({{18, 1}}));
   EXPECT_EQ(db.currentLetter(), 18);
@@ -86,7 +86,8 @@ TEST_F(DatabaseTest, BlankTextIsNotInserted) {
 TEST_F(DatabaseTest, TheTwoHundredFiftyFirstRecordGoesToTheOverflowList) {
   Database db = fresh();
   db.beginRun();
-  for (int i = 0; i < 250; ++i) ASSERT_EQ(db.insert("S" + std::to_string(1000 + i)), InsertOutcome::Stored);
+  for (int i = 0; i < 250; ++i)
+    ASSERT_EQ(db.insert("S" + std::to_string(1000 + i)), InsertOutcome::Stored);
   EXPECT_EQ(db.insert("Smith J\nAnytown\n"), InsertOutcome::Overflowed);
   EXPECT_EQ(db.insert("Smyth K\n"), InsertOutcome::Overflowed);
   ASSERT_TRUE(db.commitRun());
@@ -109,7 +110,7 @@ TEST_F(DatabaseTest, AFullLetterIsCompactedOnceDeadTextOutweighsTheLiveRecords) 
   db.beginRun();
   for (int i = 0; i < 250; ++i) db.insert("P" + std::to_string(1000 + i));
   ASSERT_TRUE(db.commitRun());
-  const auto fullSize = scratch.read("t16.dat").size();   // 251 * 6 + 250 * 9
+  const auto fullSize = scratch.read("t16.dat").size();  // 251 * 6 + 250 * 9
   ASSERT_EQ(fullSize, 251u * 6 + 250u * 9);
   // Deleting 126 records leaves their texts in the file ...
   db.setCurrent(15, 0);
@@ -150,7 +151,7 @@ TEST_F(DatabaseTest, SearchWrapsFromLetter26ToLetter0AndStopsAfterTheStartingLet
   db.insertRecord("Mason\nAnytown\n");
   db.insertRecord("Mills\nOtherton\n");
   db.insertRecord("42 Club\nAnytown\n");
-  db.setCurrent(12, 0);   // Mason
+  db.setCurrent(12, 0);  // Mason
   host.titles.clear();
   ASSERT_TRUE(db.search("anytown"));
   EXPECT_EQ(host.titles, (std::vector<std::string>{"Searching for ANYTOWN", "<mode>"}));
@@ -307,7 +308,7 @@ class FileSizeLimit {
 TEST_F(DatabaseTest, AFailedWriteKeepsTheOldDatabase) {
   Database db = fresh();
   db.insertRecord("Baker\n");
-  const std::string dataBefore = scratch.read("t02.dat");   // 96 + 9 bytes
+  const std::string dataBefore = scratch.read("t02.dat");  // 96 + 9 bytes
   const std::string indexBefore = scratch.read("t00.dcf");
   {
     // The new letter file (96 + 18 bytes) cannot be written in full.
@@ -368,7 +369,8 @@ TEST_F(DatabaseTest, RandomOperationsAgreeWithAModel) {
     } else if (op < 8) {
       const int letter = static_cast<int>(rng() % 27);
       if (db.letterCount(letter) == 0) continue;
-      db.setCurrent(letter, static_cast<int>(rng() % static_cast<unsigned>(db.letterCount(letter))));
+      db.setCurrent(letter,
+                    static_cast<int>(rng() % static_cast<unsigned>(db.letterCount(letter))));
       const std::string victim = *db.currentRecordText();
       ASSERT_TRUE(db.deleteCurrentRecord());
       auto& texts = model[letter];
@@ -398,8 +400,9 @@ TEST_F(DatabaseTest, RandomOperationsAgreeWithAModel) {
     for (int k = 0; k < 27; ++k) {
       auto texts = d.letterTexts(k);
       ASSERT_TRUE(texts);
-      EXPECT_TRUE(std::is_sorted(texts->begin(), texts->end(),
-                                 [](const std::string& a, const std::string& b) { return CompareRecordKeys(a, b) < 0; }));
+      EXPECT_TRUE(std::is_sorted(
+          texts->begin(), texts->end(),
+          [](const std::string& a, const std::string& b) { return CompareRecordKeys(a, b) < 0; }));
       auto sortedDb = *texts;
       auto sortedModel = model[k];
       std::sort(sortedDb.begin(), sortedDb.end());

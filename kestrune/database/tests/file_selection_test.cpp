@@ -12,7 +12,8 @@ namespace {
 class FileSelectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"EXCESS00.LST", "a.lst", "B.Lst", "c.txt", "notes"}) scratch.write(name, "x");
+    for (const char* name : {"EXCESS00.LST", "a.lst", "B.Lst", "c.txt", "notes"})
+      scratch.write(name, "x");
     std::filesystem::create_directory(scratch.file("dir.lst"));
   }
   testing::ScratchDirectory scratch;

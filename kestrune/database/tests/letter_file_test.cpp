@@ -17,7 +17,7 @@ TEST(LetterImage, NewFileIs96BytesWithTheEndMarkerAt96) {
 
 TEST(LetterImage, InsertAppendsTheTextAndKeepsTheTableSorted) {
   LetterImage image;
-  const std::string bob = Record({"Bob"});   // 7 bytes
+  const std::string bob = Record({"Bob"});  // 7 bytes
   const std::string bea = Record({"Bea"});
   ASSERT_EQ(image.insert(bob), 0u);
   EXPECT_EQ(image.bytes(), Entry(96, 7) + Entry(103, 0) + Zeros(84) + bob);
@@ -29,7 +29,8 @@ TEST(LetterImage, InsertAppendsTheTextAndKeepsTheTableSorted) {
 
 TEST(LetterImage, RecordEqualButForCaseLandsAtTheEqualRecord) {
   LetterImage image;
-  for (const char* name : {"Alpha", "Beta", "Delta", "Gamma", "Omega"}) image.insert(Record({name}));
+  for (const char* name : {"Alpha", "Beta", "Delta", "Gamma", "Omega"})
+    image.insert(Record({name}));
   EXPECT_EQ(image.insertPosition(Record({"DELTA"})), 2u);
   EXPECT_EQ(image.insertPosition(Record({"Carbon"})), 2u);
   EXPECT_EQ(image.insertPosition(Record({"Zeta"})), 5u);
@@ -69,10 +70,11 @@ TEST(LetterImage, CapacityFollowsTheGrowthRuleUpTo251AndRefusesThe251stRecord) {
   std::vector<int> capacities;
   for (int i = 0; i < 250; ++i) {
     ASSERT_TRUE(image.insert(Record({"R" + std::to_string(1000 + i)}))) << i;
-    if (capacities.empty() || capacities.back() != image.capacity()) capacities.push_back(image.capacity());
+    if (capacities.empty() || capacities.back() != image.capacity())
+      capacities.push_back(image.capacity());
   }
-  EXPECT_EQ(capacities, (std::vector<int>{16, 31, 46, 61, 76, 91, 106, 121, 136, 151, 166, 181, 196, 211,
-                                          226, 241, 251}));
+  EXPECT_EQ(capacities, (std::vector<int>{16, 31, 46, 61, 76, 91, 106, 121, 136, 151, 166, 181, 196,
+                                          211, 226, 241, 251}));
   EXPECT_TRUE(image.full());
   EXPECT_FALSE(image.insert(Record({"R9999"})));
   EXPECT_EQ(image.count(), 250);
@@ -98,7 +100,9 @@ TEST(LetterImage, RejectsTablesThatPointOutsideTheFile) {
       {"length past the end", Entry(96, 200) + Entry(296, 0) + Zeros(84) + bob, {1, 16, 0}},
       {"offset inside the table", Entry(10, 7) + Entry(17, 0) + Zeros(84) + bob, {1, 16, 0}},
       {"marker past the end", Entry(96, 7) + Entry(5000, 0) + Zeros(84) + bob, {1, 16, 0}},
-      {"no end marker anywhere", Entry(96, 7) + Entry(96, 7) + Entry(96, 7) + Zeros(78) + bob, {1, 16, 0}},
+      {"no end marker anywhere",
+       Entry(96, 7) + Entry(96, 7) + Entry(96, 7) + Zeros(78) + bob,
+       {1, 16, 0}},
       {"file shorter than its table", Entry(96, 0), {0, 16, 0}},
       {"empty file", "", {0, 16, 0}},
   };
@@ -110,7 +114,8 @@ TEST(LetterImage, RejectsTablesThatPointOutsideTheFile) {
 TEST(LetterImage, TakesImpossibleIndexCountsFromTheFileItself) {
   const std::string bob = Record({"Bob"});
   const std::string file = Entry(96, 7) + Entry(103, 0) + Zeros(84) + bob;
-  for (LetterCounts wrong : {LetterCounts{300, 251, 0}, LetterCounts{1, 17, 0}, LetterCounts{0, 16, 0}}) {
+  for (LetterCounts wrong :
+       {LetterCounts{300, 251, 0}, LetterCounts{1, 17, 0}, LetterCounts{0, 16, 0}}) {
     auto loaded = LetterImage::load(file, wrong);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->check, LetterCheck::Recovered);

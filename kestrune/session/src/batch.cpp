@@ -13,11 +13,21 @@ std::string cut(std::string_view text, std::size_t limit) {
 
 void SetField(EnquiryFields& fields, EnquiryField which, std::string_view text) {
   switch (which) {
-    case EnquiryField::Locality: fields.locality = cut(text, kEnquiryTextLimit); break;
-    case EnquiryField::BuildingNumber: fields.buildingNumber = cut(text, kEnquiryTextLimit); break;
-    case EnquiryField::Street: fields.street = cut(text, kEnquiryTextLimit); break;
-    case EnquiryField::Name: fields.name = cut(text, kEnquiryTextLimit); break;
-    case EnquiryField::Postcode: fields.postcode = cut(text, kPostcodeLimit); break;
+    case EnquiryField::Locality:
+      fields.locality = cut(text, kEnquiryTextLimit);
+      break;
+    case EnquiryField::BuildingNumber:
+      fields.buildingNumber = cut(text, kEnquiryTextLimit);
+      break;
+    case EnquiryField::Street:
+      fields.street = cut(text, kEnquiryTextLimit);
+      break;
+    case EnquiryField::Name:
+      fields.name = cut(text, kEnquiryTextLimit);
+      break;
+    case EnquiryField::Postcode:
+      fields.postcode = cut(text, kPostcodeLimit);
+      break;
   }
 }
 

@@ -20,18 +20,24 @@ RateBand ChooseRateBand(const plat::dos::LocalTime& time) {
 
 std::string_view RateBandName(RateBand band) {
   switch (band) {
-    case RateBand::Cheap: return "Cheap Rate";
-    case RateBand::Standard: return "Standard Rate";
-    case RateBand::Peak: return "Peak Rate";
+    case RateBand::Cheap:
+      return "Cheap Rate";
+    case RateBand::Standard:
+      return "Standard Rate";
+    case RateBand::Peak:
+      return "Peak Rate";
   }
   return "Cheap Rate";
 }
 
 double SecondsPerUnit(const Settings& settings, RateBand band) {
   switch (band) {
-    case RateBand::Cheap: return settings.cheapSecondsPerUnit;
-    case RateBand::Standard: return settings.standardSecondsPerUnit;
-    case RateBand::Peak: return settings.peakSecondsPerUnit;
+    case RateBand::Cheap:
+      return settings.cheapSecondsPerUnit;
+    case RateBand::Standard:
+      return settings.standardSecondsPerUnit;
+    case RateBand::Peak:
+      return settings.peakSecondsPerUnit;
   }
   return settings.cheapSecondsPerUnit;
 }
@@ -84,7 +90,8 @@ StatisticsTotals ParseStatistics(std::string_view bytes) {
   auto number = [&]() {
     std::uint64_t value = 0;
     while (i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9') {
-      value = std::min<std::uint64_t>(value * 10 + static_cast<std::uint64_t>(bytes[i] - '0'), kCap);
+      value =
+          std::min<std::uint64_t>(value * 10 + static_cast<std::uint64_t>(bytes[i] - '0'), kCap);
       ++i;
     }
     return value;
@@ -116,8 +123,8 @@ bool ResetStatistics(std::string_view path) {
 
 std::string AverageEnquiryCostText(const StatisticsTotals& totals, double pencePerUnit) {
   if (totals.calls == 0 || totals.enquiries == 0) return "n/a";
-  const double average = static_cast<double>(totals.units) /
-                         static_cast<double>(totals.enquiries) * pencePerUnit;
+  const double average =
+      static_cast<double>(totals.units) / static_cast<double>(totals.enquiries) * pencePerUnit;
   return FormatSignificant(average, 3) + "p";
 }
 

@@ -30,10 +30,19 @@ std::optional<int> parseInt(std::string_view text) {
 }
 
 std::optional<int> baudFromField(int field) {
-  struct Abbreviation { int field; int baud; };
-  static constexpr std::array<Abbreviation, 9> kAbbreviations = {{
-      {11, 110}, {15, 150}, {30, 300}, {60, 600}, {12, 1200},
-      {24, 2400}, {48, 4800}, {96, 9600}, {19, 19200}}};
+  struct Abbreviation {
+    int field;
+    int baud;
+  };
+  static constexpr std::array<Abbreviation, 9> kAbbreviations = {{{11, 110},
+                                                                  {15, 150},
+                                                                  {30, 300},
+                                                                  {60, 600},
+                                                                  {12, 1200},
+                                                                  {24, 2400},
+                                                                  {48, 4800},
+                                                                  {96, 9600},
+                                                                  {19, 19200}}};
   for (const auto& entry : kAbbreviations) {
     if (entry.field == field) return entry.baud;
   }

@@ -17,7 +17,7 @@ void WaitTicks() {
 std::optional<VoiceNumber> ExtractVoiceNumber(std::string_view text, std::string_view localCode) {
   constexpr std::size_t kMaxDigits = 63;
   std::string reversed;
-  std::size_t lineEnd = std::string_view::npos;   // one past the last byte of the line
+  std::size_t lineEnd = std::string_view::npos;  // one past the last byte of the line
   std::size_t lineStart = 0;
   bool found = false;
   for (std::size_t i = text.size(); i-- > 0;) {

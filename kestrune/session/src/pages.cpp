@@ -78,10 +78,9 @@ ResultsPage ParseResultsPage(const ScreenLines& screen, std::int64_t expectedEnt
   page.caption = PageCaption(screen);
   const auto lines = pageBlock(screen);
   const std::size_t limit =
-      expectedEntries <= 0
-          ? 0
-          : static_cast<std::size_t>(
-                std::min<std::int64_t>(expectedEntries, static_cast<std::int64_t>(kResultsEntryLimit)));
+      expectedEntries <= 0 ? 0
+                           : static_cast<std::size_t>(std::min<std::int64_t>(
+                                 expectedEntries, static_cast<std::int64_t>(kResultsEntryLimit)));
 
   std::string heading;
   bool headingActive = false;
@@ -90,7 +89,8 @@ ResultsPage ParseResultsPage(const ScreenLines& screen, std::int64_t expectedEnt
   int continuations = 0;
   auto headerText = [&](std::size_t maxBytes) {
     std::string text = heading;
-    for (int l = 0; l <= level; ++l) JoinWithBlank(text, levels[static_cast<std::size_t>(l)], maxBytes);
+    for (int l = 0; l <= level; ++l)
+      JoinWithBlank(text, levels[static_cast<std::size_t>(l)], maxBytes);
     return cut(text, maxBytes);
   };
   auto dropHeading = [&] {
@@ -114,9 +114,8 @@ ResultsPage ParseResultsPage(const ScreenLines& screen, std::int64_t expectedEnt
       if (q.size() > 2 && q[2] != ' ') dropHeading();
       q = q.substr(2);
     } else if (headingActive && !hasDot(q)) {
-      const auto blanks = static_cast<int>(q.find_first_not_of(' ') == std::string::npos
-                                               ? q.size()
-                                               : q.find_first_not_of(' '));
+      const auto blanks = static_cast<int>(
+          q.find_first_not_of(' ') == std::string::npos ? q.size() : q.find_first_not_of(' '));
       level = std::clamp(blanks - 2, 0, 3);
       levels[static_cast<std::size_t>(level)] = CollapseBlanks(cut(q, kEntryHeaderBytes));
     }

@@ -64,8 +64,8 @@ void markShortText(std::string& text) {
 
 }  // namespace
 
-SessionEngine::SessionEngine(Port& port, const Settings& settings, BatchTable& batch, EngineHost& host,
-                             RecordMerger& merger)
+SessionEngine::SessionEngine(Port& port, const Settings& settings, BatchTable& batch,
+                             EngineHost& host, RecordMerger& merger)
     : modem_(port, settings, host),
       settings_(settings),
       batch_(batch),
@@ -88,7 +88,8 @@ void SessionEngine::PollPort() {
   if (waiting == 0) return;
   std::array<char, kReadChunkBytes> buffer{};
   const std::size_t wanted =
-      waiting < 0 ? buffer.size() : std::min<std::size_t>(buffer.size(), static_cast<std::size_t>(waiting));
+      waiting < 0 ? buffer.size()
+                  : std::min<std::size_t>(buffer.size(), static_cast<std::size_t>(waiting));
   const PortRead read = port.read(std::span<char>(buffer.data(), wanted));
   if (read.error) {
     port.clearError();
@@ -107,7 +108,8 @@ void SessionEngine::PollPort() {
     host_.messageBox("Error", "Comm Read Error");
     return;
   }
-  const auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(read.count, 0)), wanted);
+  const auto count =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(read.count, 0)), wanted);
   for (std::size_t i = 0; i < count; ++i) {
     if (terminalMode_) {
       host_.terminalShow(buffer[i]);
@@ -433,7 +435,8 @@ void SessionEngine::AnswerResultsPage() {
     const NamesChoice choice = host_.chooseNames(list);
     for (std::size_t index : choice.selected) {
       if (index < page.entries.size() && selectionQueue_.size() < kSelectionQueueLimit &&
-          std::find(selectionQueue_.begin(), selectionQueue_.end(), index) == selectionQueue_.end()) {
+          std::find(selectionQueue_.begin(), selectionQueue_.end(), index) ==
+              selectionQueue_.end()) {
         selectionQueue_.push_back(index);
       }
     }
@@ -597,7 +600,8 @@ void SessionEngine::StartSession() {
       host_.messageBox(text, "Data Error");
       batch_.setCurrent(i);
       loadCurrent();
-      host_.focusEnquiryField(record.locality.empty() ? EnquiryField::Locality : EnquiryField::Name);
+      host_.focusEnquiryField(record.locality.empty() ? EnquiryField::Locality
+                                                      : EnquiryField::Name);
       return;
     }
   }
@@ -643,8 +647,8 @@ bool SessionEngine::EndSession() {
     // captured nothing.
     const int units = UnitsFor(connectedSeconds_, SecondsPerUnit(settings_, band_));
     const bool counted = AppendStatistics(
-        settings_.statsFileName,
-        StatisticsLine(units, static_cast<int>(batch_.count()), state_.recordsCaptured, connectedSeconds_));
+        settings_.statsFileName, StatisticsLine(units, static_cast<int>(batch_.count()),
+                                                state_.recordsCaptured, connectedSeconds_));
     if (!counted) host_.messageBox(kWriteFailure, "");
   }
   host_.addStatusLine(batch_.currentIndex() < batch_.count() ? "* Session Aborted"

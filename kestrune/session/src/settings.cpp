@@ -12,9 +12,9 @@
 namespace kestrune::session {
 namespace {
 
-constexpr std::size_t kDatabaseFieldLimit = 15;   // what the file may hold
+constexpr std::size_t kDatabaseFieldLimit = 15;  // what the file may hold
 constexpr std::size_t kNumberRunLimit = 30;
-constexpr long kIntegerCap = 65535;               // the settings are 16-bit
+constexpr long kIntegerCap = 65535;  // the settings are 16-bit
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -39,12 +39,23 @@ class SettingsReader {
         continue;
       }
       switch (section) {
-        case 'C': readComms(c, s); break;
-        case 'T': readTexts(c, s); break;
-        case 'O': readOptions(c, s); break;
-        case 'S': readCommands(c, s); break;
-        case 'P': readTariff(c, s); break;
-        default: break;
+        case 'C':
+          readComms(c, s);
+          break;
+        case 'T':
+          readTexts(c, s);
+          break;
+        case 'O':
+          readOptions(c, s);
+          break;
+        case 'S':
+          readCommands(c, s);
+          break;
+        case 'P':
+          readTariff(c, s);
+          break;
+        default:
+          break;
       }
     }
     return s;
@@ -53,49 +64,98 @@ class SettingsReader {
  private:
   void readComms(char letter, Settings& s) {
     switch (letter) {
-      case 'C': s.port = integer(); break;
-      case 'B': s.baud = integer(); break;
-      case 'P': s.parity = integer(); break;
-      case 'S': s.dataBits = integer(); break;
-      default: break;
+      case 'C':
+        s.port = integer();
+        break;
+      case 'B':
+        s.baud = integer();
+        break;
+      case 'P':
+        s.parity = integer();
+        break;
+      case 'S':
+        s.dataBits = integer();
+        break;
+      default:
+        break;
     }
   }
   void readTexts(char letter, Settings& s) {
     switch (letter) {
-      case 'T': s.numberToDial = text(kSettingTextLimit); break;
-      case 'I': s.userId = text(kSettingTextLimit); break;
-      case 'P': s.password = text(kSettingTextLimit); break;
-      case 'D': s.databaseName = text(kDatabaseFieldLimit); break;
-      case 'S': s.statsFileName = text(kSettingTextLimit); break;
-      case 'C': s.localCode = text(kSettingTextLimit); break;
-      default: break;
+      case 'T':
+        s.numberToDial = text(kSettingTextLimit);
+        break;
+      case 'I':
+        s.userId = text(kSettingTextLimit);
+        break;
+      case 'P':
+        s.password = text(kSettingTextLimit);
+        break;
+      case 'D':
+        s.databaseName = text(kDatabaseFieldLimit);
+        break;
+      case 'S':
+        s.statsFileName = text(kSettingTextLimit);
+        break;
+      case 'C':
+        s.localCode = text(kSettingTextLimit);
+        break;
+      default:
+        break;
     }
   }
   void readOptions(char letter, Settings& s) {
     switch (letter) {
-      case 'A': s.alarm = integer() != 0; break;
-      case 'H': s.handsOff = integer() != 0; break;
-      case 'P': s.printResults = integer() != 0; break;
-      case 'V': s.viewDialogue = integer() != 0; break;
-      default: break;
+      case 'A':
+        s.alarm = integer() != 0;
+        break;
+      case 'H':
+        s.handsOff = integer() != 0;
+        break;
+      case 'P':
+        s.printResults = integer() != 0;
+        break;
+      case 'V':
+        s.viewDialogue = integer() != 0;
+        break;
+      default:
+        break;
     }
   }
   void readCommands(char letter, Settings& s) {
     switch (letter) {
-      case 'D': s.dialCommand = text(kSettingTextLimit); break;
-      case 'I': s.initCommand = text(kSettingTextLimit); break;
-      case 'P': s.escapeSequence = text(kSettingTextLimit); break;
-      case 'S': s.hangUpCommand = text(kSettingTextLimit); break;
-      default: break;
+      case 'D':
+        s.dialCommand = text(kSettingTextLimit);
+        break;
+      case 'I':
+        s.initCommand = text(kSettingTextLimit);
+        break;
+      case 'P':
+        s.escapeSequence = text(kSettingTextLimit);
+        break;
+      case 'S':
+        s.hangUpCommand = text(kSettingTextLimit);
+        break;
+      default:
+        break;
     }
   }
   void readTariff(char letter, Settings& s) {
     switch (letter) {
-      case 'A': s.cheapSecondsPerUnit = number(); break;
-      case 'B': s.standardSecondsPerUnit = number(); break;
-      case 'C': s.peakSecondsPerUnit = number(); break;
-      case 'D': s.pencePerUnit = number(); break;
-      default: break;
+      case 'A':
+        s.cheapSecondsPerUnit = number();
+        break;
+      case 'B':
+        s.standardSecondsPerUnit = number();
+        break;
+      case 'C':
+        s.peakSecondsPerUnit = number();
+        break;
+      case 'D':
+        s.pencePerUnit = number();
+        break;
+      default:
+        break;
     }
   }
 
@@ -105,7 +165,7 @@ class SettingsReader {
     long value = 0;
     while (pos_ < bytes_.size() && isDigit(bytes_[pos_])) {
       value = value * 10 + (bytes_[pos_++] - '0');
-      if (value > kIntegerCap) value = kIntegerCap + 1;   // out of range either way
+      if (value > kIntegerCap) value = kIntegerCap + 1;  // out of range either way
     }
     return static_cast<int>(value);
   }
@@ -156,7 +216,8 @@ void keepIf(T& value, bool valid, T fallback) {
 void validate(Settings& s) {
   const Settings defaults;
   keepIf(s.port, s.port == 0 || s.port == 1, defaults.port);
-  keepIf(s.baud, s.baud == 300 || s.baud == 1200 || s.baud == 2400 || s.baud == 9600, defaults.baud);
+  keepIf(s.baud, s.baud == 300 || s.baud == 1200 || s.baud == 2400 || s.baud == 9600,
+         defaults.baud);
   keepIf(s.parity, s.parity >= 0 && s.parity <= 2, defaults.parity);
   keepIf(s.dataBits, s.dataBits == 7 || s.dataBits == 8, defaults.dataBits);
   keepIf(s.cheapSecondsPerUnit, IsValidSecondsPerUnit(s.cheapSecondsPerUnit),
@@ -194,8 +255,8 @@ bool storeKeeps(plat::dos::CredentialStore& store, std::string_view password) {
 std::string SanitizeDatabaseName(std::string_view name) {
   std::string out;
   for (char c : name) {
-    const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || isDigit(c) ||
-                         c == '_' || c == '-';
+    const bool allowed =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || isDigit(c) || c == '_' || c == '-';
     if (allowed && out.size() < kDatabaseNameLimit) out.push_back(c);
   }
   if (out.empty()) out = "t";
@@ -213,16 +274,15 @@ std::string SerializeSettings(const Settings& s, bool includePassword) {
   out += "@C C" + std::to_string(s.port) + " B" + std::to_string(s.baud) + " P" +
          std::to_string(s.parity) + " S" + std::to_string(s.dataBits) + "\r\n";
   out += "@T T" + doubled(s.numberToDial) + "; I" + doubled(s.userId) + "; P" +
-         (includePassword ? doubled(s.password) : std::string()) + "; D" +
-         doubled(s.databaseName) + "; S" + doubled(s.statsFileName) + "; C" +
-         doubled(s.localCode) + ";\r\n";
+         (includePassword ? doubled(s.password) : std::string()) + "; D" + doubled(s.databaseName) +
+         "; S" + doubled(s.statsFileName) + "; C" + doubled(s.localCode) + ";\r\n";
   out += std::string("@O A") + (s.alarm ? "1" : "0") + " H" + (s.handsOff ? "1" : "0") + " P" +
          (s.printResults ? "1" : "0") + " V" + (s.viewDialogue ? "1" : "0") + "\r\n";
   out += "@S D" + doubled(s.dialCommand) + "; I" + doubled(s.initCommand) + "; P" +
          doubled(s.escapeSequence) + "; S" + doubled(s.hangUpCommand) + ";\r\n";
   out += "@P A" + tariffNumber(s.cheapSecondsPerUnit) + " B" +
-         tariffNumber(s.standardSecondsPerUnit) + " C" + tariffNumber(s.peakSecondsPerUnit) +
-         " D" + tariffNumber(s.pencePerUnit) + "\r\n";
+         tariffNumber(s.standardSecondsPerUnit) + " C" + tariffNumber(s.peakSecondsPerUnit) + " D" +
+         tariffNumber(s.pencePerUnit) + "\r\n";
   return out;
 }
 

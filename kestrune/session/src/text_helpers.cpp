@@ -91,7 +91,7 @@ std::string CollapseBlanks(std::string_view text) {
   text = text.substr(0, std::min(text.size(), kHelperLimit));
   std::string out;
   out.reserve(text.size());
-  bool lastBlank = true;   // drops leading blanks
+  bool lastBlank = true;  // drops leading blanks
   for (char c : text) {
     if (c == ' ') {
       if (!lastBlank) out.push_back(c);

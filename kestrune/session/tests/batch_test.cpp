@@ -49,10 +49,10 @@ TEST(BatchTable, DeleteAndMove) {
     r.name = "N" + std::to_string(i);
     batch.store(batch.currentIndex(), r);
   }
-  EXPECT_FALSE(batch.moveNext());   // on the last
+  EXPECT_FALSE(batch.moveNext());  // on the last
   ASSERT_TRUE(batch.deleteCurrent());
   EXPECT_EQ(batch.count(), 2u);
-  EXPECT_EQ(batch.currentIndex(), 1u);   // the new last one
+  EXPECT_EQ(batch.currentIndex(), 1u);  // the new last one
   EXPECT_EQ(batch.record(1).name, "N1");
   ASSERT_TRUE(batch.movePrevious());
   EXPECT_FALSE(batch.movePrevious());

@@ -18,7 +18,10 @@ plat::dos::LocalTime at(int weekday, int hour, int minute) {
 }
 
 TEST(RateBand, ByDayAndTime) {
-  struct Case { int weekday, hour, minute; RateBand band; };
+  struct Case {
+    int weekday, hour, minute;
+    RateBand band;
+  };
   const Case cases[] = {
       {6, 10, 0, RateBand::Cheap},     {0, 12, 0, RateBand::Cheap},
       {1, 7, 59, RateBand::Cheap},     {1, 8, 0, RateBand::Standard},

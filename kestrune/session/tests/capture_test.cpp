@@ -53,7 +53,7 @@ TEST_F(Capture, ASingleEntryIsAskedForWithoutAListAndCapturedIntoDirTmp) {
   EXPECT_EQ(sent(), "qa\r");
   EXPECT_TRUE(host.namesLists.empty());
   EXPECT_TRUE(engine->state().capturing);
-  feed("qa\r\n");   // the prompt line and its echo are skipped
+  feed("qa\r\n");  // the prompt line and its echo are skipped
   feed(kSmithDetails);
   EXPECT_FALSE(engine->state().capturing);
   EXPECT_EQ(captureFile(),
@@ -70,11 +70,11 @@ TEST_F(Capture, ASingleEntryIsAskedForWithoutAListAndCapturedIntoDirTmp) {
   EXPECT_EQ(merger.merged[0],
             "Smith J \r\n12 High Street\r\nAnytown \r\nAB1 2CD \r\n01234 611111\r\n\r\n\r\n\r\n");
   EXPECT_EQ(host.printed, (std::vector<std::string>{"dir.tmp"}));
-  EXPECT_EQ(captureFile(), "<none>");   // merged, then deleted
+  EXPECT_EQ(captureFile(), "<none>");  // merged, then deleted
   EXPECT_EQ(statsFile(), "c1 e1 n1 d0\r\n");
   EXPECT_EQ(host.status.back(), "* Session Complete");
-  EXPECT_EQ(host.titles, (std::vector<std::string>{
-                             "Please wait, merging new records into database", "<mode>"}));
+  EXPECT_EQ(host.titles,
+            (std::vector<std::string>{"Please wait, merging new records into database", "<mode>"}));
 }
 
 TEST_F(Capture, AllEntriesChosenAreAskedForWithQStarAndSplitAtTheDottedLines) {
@@ -91,7 +91,8 @@ TEST_F(Capture, AllEntriesChosenAreAskedForWithQStarAndSplitAtTheDottedLines) {
   feed(kAcmeDetailsBoth);
   EXPECT_EQ(captureFile(),
             "ACME PLUMBING LTD \r\n"
-            "ACME PLUMBING LTD \r\nHead Office \r\n1 Mill Lane\r\nAnytown \r\nAB1 1AA \r\n01234 500100\r\n"
+            "ACME PLUMBING LTD \r\nHead Office \r\n1 Mill Lane\r\nAnytown \r\nAB1 1AA \r\n01234 "
+            "500100\r\n"
             "\r\n"
             "ACME PLUMBING LTD Emergency Service \r\n"
             "ACME PLUMBING LTD \r\n24 Hour Line\r\nAnytown \r\nAB1 1AB \r\n01234 500199\r\n"
@@ -125,7 +126,7 @@ TEST_F(Capture, NothingChosenMovesToTheNextEnquiry) {
   connect();
   host.namesAnswers.push_back(NamesChoice{});
   feed(kAcmePage);
-  EXPECT_EQ(sent(), kDel);   // the batch had one enquiry
+  EXPECT_EQ(sent(), kDel);  // the batch had one enquiry
   EXPECT_FALSE(engine->state().capturing);
   feed("\r\nType selection and press Return: ");
   EXPECT_FALSE(engine->sessionRunning());
@@ -187,28 +188,32 @@ TEST_F(Capture, ViewNextPageAsksForItAfterTheChosenEntries) {
   setBatch({enquiry("ANYTOWN", "ACME", EnquiryType::Business)});
   connect();
   host.namesAnswers.push_back(NamesChoice{{0}, true});
-  feed("\r\n"
-       "a Acme A, 1 Road, Anytown ...... 01234 1. \r\n"
-       "b Acme B, 2 Road, Anytown ...... 01234 2. \r\n"
-       "CONTINUED\r\n"
-       "2 OF 3 ENTRIES FOR ACME IN ANYTOWN\r\n"
-       "\r\n"
-       "Enter SECONDARY SEARCH COMMAND []: ");
+  feed(
+      "\r\n"
+      "a Acme A, 1 Road, Anytown ...... 01234 1. \r\n"
+      "b Acme B, 2 Road, Anytown ...... 01234 2. \r\n"
+      "CONTINUED\r\n"
+      "2 OF 3 ENTRIES FOR ACME IN ANYTOWN\r\n"
+      "\r\n"
+      "Enter SECONDARY SEARCH COMMAND []: ");
   ASSERT_EQ(host.namesLists.size(), 1u);
   EXPECT_TRUE(host.namesLists[0].morePages);
   EXPECT_FALSE(host.namesLists[0].viewNextPage);
   EXPECT_EQ(sent(), "qa\r");
-  feed("qa\r\nAcme A  1 Road\r\nAnytown ...... 01234 1\r\n\r\n\r\nEnter SECONDARY SEARCH COMMAND []: ");
+  feed(
+      "qa\r\nAcme A  1 Road\r\nAnytown ...... 01234 1\r\n\r\n\r\nEnter SECONDARY SEARCH COMMAND "
+      "[]: ");
   EXPECT_EQ(sent(), "+\r");
   // Page two is the last one.
   host.namesAnswers.push_back(NamesChoice{});
-  feed("+\r\n\r\n"
-       "a Acme C, 3 Road, Anytown ...... 01234 3. \r\n"
-       "b Acme D, 4 Road, Anytown ...... 01234 4. \r\n"
-       "\r\n"
-       "3 OF 3 ENTRIES FOR ACME IN ANYTOWN\r\n"
-       "\r\n"
-       "Enter SECONDARY SEARCH COMMAND []: ");
+  feed(
+      "+\r\n\r\n"
+      "a Acme C, 3 Road, Anytown ...... 01234 3. \r\n"
+      "b Acme D, 4 Road, Anytown ...... 01234 4. \r\n"
+      "\r\n"
+      "3 OF 3 ENTRIES FOR ACME IN ANYTOWN\r\n"
+      "\r\n"
+      "Enter SECONDARY SEARCH COMMAND []: ");
   ASSERT_EQ(host.namesLists.size(), 2u);
   EXPECT_EQ(host.namesLists[1].pageNumber, 2);
   EXPECT_FALSE(host.namesLists[1].morePages);

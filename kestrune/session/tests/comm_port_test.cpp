@@ -107,7 +107,7 @@ TEST_F(CommPortTest, ALostLineIsReportedAsSuch) {
   line.lost = true;
   char buffer[80];
   EXPECT_GT(port.waiting(), 0);
-  EXPECT_EQ(port.read(buffer).count, 2);   // what arrived first is still read
+  EXPECT_EQ(port.read(buffer).count, 2);  // what arrived first is still read
   EXPECT_GT(port.waiting(), 0);
   const PortRead lost = port.read(buffer);
   EXPECT_TRUE(lost.error);

@@ -17,7 +17,7 @@ namespace kestrune::session::testing {
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    clock.autoStep = 50;   // lets the 1.2 s busy waits finish
+    clock.autoStep = 50;  // lets the 1.2 s busy waits finish
     clock.time.weekday = 2;
     clock.time.hour = 10;  // peak rate
     plat::dos::setClock(&clock);

@@ -15,7 +15,10 @@ TEST_F(Prompts, EachPromptIsAnsweredFromTheEnquiry) {
   r.postcode = "AB1 2CD";
   setBatch({r});
   connect();
-  struct Case { std::string_view service; std::string_view answer; };
+  struct Case {
+    std::string_view service;
+    std::string_view answer;
+  };
   const Case cases[] = {
       {"LSDB login: ", "USER\r"},
       {"Password: ", "PASS\r"},
@@ -25,18 +28,18 @@ TEST_F(Prompts, EachPromptIsAnsweredFromTheEnquiry) {
       {"Search RESIDENTIAL (r) or BUSINESS (b) [r]: ", "r\r"},
       {"Enter NAME (SURNAME, FIRSTNAME MIDDLENAME) []: ", "SMITH\r"},
       {"Enter STREET/BUILDING NAME []: ", "HIGH STREET\r"},
-      {"Enter BUILDING NUMBER []: ", ".\r"},   // an empty field is answered "."
+      {"Enter BUILDING NUMBER []: ", ".\r"},  // an empty field is answered "."
       {"Enter POSTAL CODE []: ", "AB1 2CD\r"},
       {"Enter BUSINESS NAME []: ", "SMITH\r"},
   };
   for (const auto& c : cases) {
     feed(c.service);
     EXPECT_EQ(sent(), c.answer) << c.service;
-    feed("echo\r\n");   // the service's echo and line end
+    feed("echo\r\n");  // the service's echo and line end
     EXPECT_EQ(sent(), "") << c.service;
   }
-  EXPECT_EQ(host.status, (std::vector<std::string>{"* Dialling ", "* Connected to Phonebase",
-                                                   "* Logged On"}));
+  EXPECT_EQ(host.status,
+            (std::vector<std::string>{"* Dialling ", "* Connected to Phonebase", "* Logged On"}));
 }
 
 TEST_F(Prompts, BusinessEnquiriesAnswerB) {
@@ -131,8 +134,7 @@ TEST_F(Prompts, AMissingNameOrLocalityStopsTheCall) {
   }
 }
 
-class ModemFailures : public EngineTest,
-                      public ::testing::WithParamInterface<std::string_view> {};
+class ModemFailures : public EngineTest, public ::testing::WithParamInterface<std::string_view> {};
 
 TEST_P(ModemFailures, WhileDiallingEndTheCall) {
   setBatch({enquiry("ANYTOWN", "SMITH")});
@@ -229,7 +231,7 @@ TEST_F(EngineTest, NothingIsFedWhileAnEngineDialogIsOpen) {
   engine->PollPort();
   EXPECT_EQ(host.editDialogs, 1);
   EXPECT_EQ(sent(), "");
-  EXPECT_EQ(port.input, "LSDB login: ");   // held in the queue meanwhile
+  EXPECT_EQ(port.input, "LSDB login: ");  // held in the queue meanwhile
   host.duringDialog = nullptr;
   engine->PollPort();
   EXPECT_EQ(sent(), "USER\r");
@@ -238,17 +240,17 @@ TEST_F(EngineTest, NothingIsFedWhileAnEngineDialogIsOpen) {
 TEST_F(EngineTest, HostileServiceBytesAreSurvivedAndPassedOver) {
   setBatch({enquiry("ANYTOWN", "SMITH")});
   connect();
-  feed(std::string(10000, 'x'));                      // a line that never ends
-  feed(std::string("\0\xff\x80\x1b[2J\x07", 8));   // NUL, 0xFF, an ANSI sequence's "["...
-  feed("\r\n");                                     // ... whose bracket the line feed closes
+  feed(std::string(10000, 'x'));                  // a line that never ends
+  feed(std::string("\0\xff\x80\x1b[2J\x07", 8));  // NUL, 0xFF, an ANSI sequence's "["...
+  feed("\r\n");                                   // ... whose bracket the line feed closes
   for (const auto& line : host.dialogue) EXPECT_LE(line.size(), 80u);
   EXPECT_LE(engine->promptBuffer().text().size(), 255u);
-  feed(std::string("LSDB\0 lo\xffgin: ", 14));      // bytes outside 32-127 vanish
+  feed(std::string("LSDB\0 lo\xffgin: ", 14));  // bytes outside 32-127 vanish
   EXPECT_EQ(sent(), "USER\r");
 }
 
 TEST_F(EngineTest, TheRateBandIsChosenAtConnectionAndKept) {
-  clock.time.weekday = 2;   // Tuesday 12:59: peak
+  clock.time.weekday = 2;  // Tuesday 12:59: peak
   clock.time.hour = 12;
   clock.time.minute = 59;
   setBatch({enquiry("ANYTOWN", "SMITH")});
@@ -278,7 +280,7 @@ TEST_F(EngineTest, TerminalModeHandsTheBytesToTheTerminal) {
   port.receive("OK\r\nLSDB login: ");
   engine->PollPort();
   EXPECT_EQ(host.terminal, "OK\r\nLSDB login: ");
-  EXPECT_EQ(port.written, "ATS26=10\r");   // nothing answered
+  EXPECT_EQ(port.written, "ATS26=10\r");     // nothing answered
   EXPECT_FALSE(engine->openTerminalPort());  // already open
   EXPECT_EQ(host.boxes, (std::vector<std::string>{"Error Opening Comms Device|"}));
 }
@@ -344,7 +346,7 @@ TEST_F(ErrorCodes, NameNotFoundSearchPhoneticallyOnce) {
   feed("P\r\nB203 NAME NOT FOUND\r\n\r\nEnter SECONDARY SEARCH COMMAND []: ");
   ASSERT_EQ(host.notFoundDialogs.size(), 2u);
   EXPECT_TRUE(host.notFoundDialogs[1].phoneticUsed);
-  EXPECT_EQ(sent(), "M\r");   // "Next enquiry"
+  EXPECT_EQ(sent(), "M\r");  // "Next enquiry"
   EXPECT_EQ(batch.currentIndex(), 1u);
 }
 
@@ -365,7 +367,8 @@ TEST_F(ErrorCodes, NameNotFoundOnTheLastEnquiryEnds) {
 }
 
 TEST_F(ErrorCodes, DetailsRejectedAskForNewDetails) {
-  for (std::string_view code : {"B050 BUILDING NUMBER NOT VALID\r\n", "B051 POSTAL CODE NOT VALID\r\n"}) {
+  for (std::string_view code :
+       {"B050 BUILDING NUMBER NOT VALID\r\n", "B051 POSTAL CODE NOT VALID\r\n"}) {
     BatchRecord edited = enquiry("NOWHERE", "SMITH");
     edited.postcode = "ZZ9";
     host.editAnswers.push_back(edited);

@@ -17,13 +17,14 @@ TEST(DeviceString, BuiltFromTheLineSettings) {
   EXPECT_EQ(BuildDeviceString(0, 300, 1, 8), "com1:3,o,8,1");
   EXPECT_EQ(ParseDeviceString("com1:96,e,7,1"), (LineSettings{9600, 'e', 7, 1}));
   EXPECT_EQ(ParseDeviceString("com2:12,n,8,1"), (LineSettings{1200, 'n', 8, 1}));
-  EXPECT_EQ(ParseDeviceString("com1:3,o,8,1"), std::nullopt);   // "3" is no rate
+  EXPECT_EQ(ParseDeviceString("com1:3,o,8,1"), std::nullopt);  // "3" is no rate
   EXPECT_EQ(ParseDeviceString("com1:96,x,7,1"), std::nullopt);
   EXPECT_EQ(ParseDeviceString("com196e71"), std::nullopt);
 }
 
 TEST(VoiceNumber, TakenFromTheLastLineWithDigits) {
-  const auto n = ExtractVoiceNumber("Smith J\r\n12 High Street\r\nAnytown\r\n01234 611111\r\n\r\n", "");
+  const auto n =
+      ExtractVoiceNumber("Smith J\r\n12 High Street\r\nAnytown\r\n01234 611111\r\n\r\n", "");
   ASSERT_TRUE(n);
   EXPECT_EQ(n->digits, "01234611111");
   EXPECT_EQ(n->line, "01234 611111");
@@ -77,8 +78,8 @@ TEST_F(ModemLineTest, OpenFailuresAreReportedAndLeaveThePortClosed) {
   port.failSetState = true;
   EXPECT_FALSE(line.OpenPort());
   EXPECT_FALSE(port.isOpen());
-  EXPECT_EQ(host.boxes, (std::vector<std::string>{"Error Building DCB!|",
-                                                  "Error Setting Comms State|"}));
+  EXPECT_EQ(host.boxes,
+            (std::vector<std::string>{"Error Building DCB!|", "Error Setting Comms State|"}));
 }
 
 TEST_F(ModemLineTest, HangUpDrainsThenEscapesThenHangsUp) {
@@ -89,7 +90,7 @@ TEST_F(ModemLineTest, HangUpDrainsThenEscapesThenHangsUp) {
   const std::uint32_t start = clock.ticks();
   line.HangUp();
   EXPECT_EQ(port.drains, 1);
-  EXPECT_EQ(port.transmitFlushes, 1);   // only the one of the opening
+  EXPECT_EQ(port.transmitFlushes, 1);  // only the one of the opening
   EXPECT_EQ(port.written, "+++ATH0\r");
   ASSERT_EQ(writeTimes.size(), 2u);
   EXPECT_GE(writeTimes[0] - start, 1200u);
@@ -104,7 +105,10 @@ TEST_F(ModemLineTest, WaitTicksSurvivesTheCounterWrap) {
 }
 
 TEST_F(ModemLineTest, VoiceDialWaitsLongerForPulseDialling) {
-  struct Case { std::string_view dial; std::uint32_t waitBeforeReset; };
+  struct Case {
+    std::string_view dial;
+    std::uint32_t waitBeforeReset;
+  };
   const Case cases[] = {{"ATDT", 6000}, {"ATDP", 12000}};
   for (const auto& c : cases) {
     settings.dialCommand = std::string(c.dial);
@@ -119,7 +123,8 @@ TEST_F(ModemLineTest, VoiceDialWaitsLongerForPulseDialling) {
     EXPECT_GE(times[2] - times[1], c.waitBeforeReset) << c.dial;
     EXPECT_LT(times[2] - times[1], c.waitBeforeReset + 200) << c.dial;
     EXPECT_FALSE(port.isOpen());
-    EXPECT_EQ(host.titles, (std::vector<std::string>{"Dialling 01234 611111, Local Call", "<mode>"}));
+    EXPECT_EQ(host.titles,
+              (std::vector<std::string>{"Dialling 01234 611111, Local Call", "<mode>"}));
   }
 }
 

@@ -22,7 +22,8 @@ ScreenLines screenOf(std::string_view text) {
   return screen;
 }
 
-std::string localityLine(int left, std::string_view leftName, int right, std::string_view rightName) {
+std::string localityLine(int left, std::string_view leftName, int right,
+                         std::string_view rightName) {
   char buffer[128];
   std::snprintf(buffer, sizeof buffer, "%3d %-34.34s %3d %s", left, std::string(leftName).c_str(),
                 right, std::string(rightName).c_str());
@@ -49,7 +50,8 @@ TEST(LocalityPage, ItemsNumberedAcrossTheWrapTakeConsecutivePositions) {
 TEST(LocalityPage, ThirtyItemsFillAPage) {
   std::string text = "\r\n";
   for (int n = 1; n <= 29; n += 2) {
-    text += localityLine(n, "PLACE" + std::to_string(n), n + 1, "PLACE" + std::to_string(n + 1)) + "\r\n";
+    text += localityLine(n, "PLACE" + std::to_string(n), n + 1, "PLACE" + std::to_string(n + 1)) +
+            "\r\n";
   }
   text += "\r\nLOCALITIES MATCHING PLACE - PAGE 1\r\n\r\nEnter SELECTION []: ";
   const auto page = ParseLocalityPage(screenOf(text));
@@ -64,7 +66,8 @@ TEST(LocalityPage, NoBlockGivesNoItems) {
 
 TEST(LocalityPage, AScreenFullOfItemsNeverReadsPastTheOldestLine) {
   std::string text;
-  for (int i = 0; i < 40; ++i) text += localityLine(i % 99 + 1, "X", (i + 1) % 99 + 1, "Y") + "\r\n";
+  for (int i = 0; i < 40; ++i)
+    text += localityLine(i % 99 + 1, "X", (i + 1) % 99 + 1, "Y") + "\r\n";
   text += "\r\nHEADING\r\n\r\nEnter SELECTION []: ";
   const auto page = ParseLocalityPage(screenOf(text));
   EXPECT_LE(page.items.size(), 30u);
@@ -92,7 +95,8 @@ TEST(ResultsPage, HeadingsSubHeadingsEntriesAndContinuations) {
   EXPECT_EQ(page.headers[2], "");
   EXPECT_EQ(page.headers[3], "");
   EXPECT_EQ(page.entries[0], "ACME PLUMBING LTD Head Office, 1 Mill Lane, Anytown  01234 500100 ");
-  EXPECT_EQ(page.entries[1], "ACME PLUMBING LTD Emergency Service 24 Hour Line, Anytown  01234 500199 ");
+  EXPECT_EQ(page.entries[1],
+            "ACME PLUMBING LTD Emergency Service 24 Hour Line, Anytown  01234 500199 ");
   EXPECT_EQ(page.entries[2], "Smith J, 12 High Street, Anytown  01234 611111 ");
   EXPECT_EQ(page.entries[3], "Smith John, Flat 2, 40 Low Road, Anytown  01234 622222 ");
   EXPECT_EQ(page.caption, "4 OF 4 ENTRIES FOR SMITH IN ANYTOWN");
@@ -121,7 +125,8 @@ TEST(ResultsPage, AnEntryWithoutItsEndStopsAtTheEndOfTheBlock) {
 TEST(ResultsPage, TwentyOneLineEntriesFillTheBlock) {
   std::string text = "\r\n";
   for (int i = 0; i < 20; ++i) {
-    text += std::string(1, static_cast<char>('a' + i)) + " Name" + std::to_string(i) + " ..... 1. \r\n";
+    text +=
+        std::string(1, static_cast<char>('a' + i)) + " Name" + std::to_string(i) + " ..... 1. \r\n";
   }
   text += "\r\n20 OF 20 ENTRIES\r\n\r\nEnter SECONDARY SEARCH COMMAND []: ";
   const auto page = ParseResultsPage(screenOf(text), 20);

@@ -84,7 +84,7 @@ class ScriptedHost : public EngineHost {
   std::deque<LocalityChoice> localityAnswers;
   std::deque<NamesChoice> namesAnswers;
   std::deque<NotFoundChoice> notFoundAnswers;
-  std::deque<std::optional<EnquiryFields>> editAnswers;   // nullopt = Cancel
+  std::deque<std::optional<EnquiryFields>> editAnswers;  // nullopt = Cancel
   // Runs inside EDITDLG, as a nested event loop would.
   std::function<void()> duringDialog;
 };

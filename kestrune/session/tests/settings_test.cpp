@@ -24,27 +24,37 @@ TEST(SettingsFile, DefaultsAreWrittenAsFiveLines) {
 
 TEST(SettingsFile, DefaultsReadBackAsDefaults) {
   Settings expected;
-  expected.deviceString = "com2:12,n,8,1";   // rebuilt from the @C values
+  expected.deviceString = "com2:12,n,8,1";  // rebuilt from the @C values
   EXPECT_EQ(ParseSettings(kDefaultFile), expected);
 }
 
 TEST(SettingsFile, RoundTripKeepsEveryValue) {
   Settings s;
-  s.port = 0; s.baud = 9600; s.parity = 2; s.dataBits = 7;
+  s.port = 0;
+  s.baud = 9600;
+  s.parity = 2;
+  s.dataBits = 7;
   s.numberToDial = "9,0123;456";
   s.userId = "USER;;ID";
   s.databaseName = "dirx";
   s.statsFileName = "calls.sta";
   s.localCode = "01234";
-  s.alarm = false; s.handsOff = true; s.printResults = false; s.viewDialogue = false;
+  s.alarm = false;
+  s.handsOff = true;
+  s.printResults = false;
+  s.viewDialogue = false;
   s.dialCommand = "ATDP;";
   s.initCommand = "AT&F;E1";
   s.escapeSequence = "%%%";
   s.hangUpCommand = "ATH";
-  s.cheapSecondsPerUnit = 60.5; s.standardSecondsPerUnit = 1.0 / 3.0;
-  s.peakSecondsPerUnit = 12345.678; s.pencePerUnit = 4.2;
+  s.cheapSecondsPerUnit = 60.5;
+  s.standardSecondsPerUnit = 1.0 / 3.0;
+  s.peakSecondsPerUnit = 12345.678;
+  s.pencePerUnit = 4.2;
   const std::string bytes = SerializeSettings(s, false);
-  EXPECT_NE(bytes.find("; I" "USER;;;;ID; "), std::string::npos);
+  EXPECT_NE(bytes.find("; I"
+                       "USER;;;;ID; "),
+            std::string::npos);
   EXPECT_NE(bytes.find("@S DATDP;;; "), std::string::npos);
   EXPECT_NE(bytes.find("B0.3333333333 "), std::string::npos);
   Settings back = ParseSettings(bytes);
@@ -69,7 +79,10 @@ TEST(SettingsFile, OnlyTheOptionsLineChangesOnlyTheOptions) {
 }
 
 TEST(SettingsFile, DatabaseNameKeepsSixSafeCharacters) {
-  struct Case { std::string_view line; std::string_view name; };
+  struct Case {
+    std::string_view line;
+    std::string_view name;
+  };
   const Case cases[] = {
       {"@T Ddirectory;", "direct"},
       {"@T D..\\..\\etc/x;", "etcx"},
@@ -80,8 +93,7 @@ TEST(SettingsFile, DatabaseNameKeepsSixSafeCharacters) {
 }
 
 TEST(SettingsFile, OutOfRangeValuesFallBackToDefaults) {
-  const Settings s = ParseSettings(
-      "@C C5 B0 P7 S9\r\n@P A0 B-3 C. D-1\r\n");
+  const Settings s = ParseSettings("@C C5 B0 P7 S9\r\n@P A0 B-3 C. D-1\r\n");
   EXPECT_EQ(s.port, 1);
   EXPECT_EQ(s.baud, 1200);
   EXPECT_EQ(s.parity, 0);
@@ -95,8 +107,8 @@ TEST(SettingsFile, OutOfRangeValuesFallBackToDefaults) {
 
 TEST(SettingsFile, AMissingIntegerTakesTheNextNumberInTheFile) {
   const Settings s = ParseSettings("@C C B2400");
-  EXPECT_EQ(s.port, 1);      // "C" read over " B" to 2400, out of range for a port
-  EXPECT_EQ(s.baud, 1200);   // nothing left for B
+  EXPECT_EQ(s.port, 1);     // "C" read over " B" to 2400, out of range for a port
+  EXPECT_EQ(s.baud, 1200);  // nothing left for B
 }
 
 TEST(SettingsFile, OverlongTextsAreCut) {
@@ -199,7 +211,7 @@ TEST(SettingsDialogNumbers, FourSignificantDigitsAndPositiveTimes) {
   EXPECT_EQ(FormatDialogNumber(5.17), "5.17");
   EXPECT_EQ(FormatDialogNumber(1.0 / 3.0), "0.3333");
   EXPECT_DOUBLE_EQ(ParseDialogNumber("12.5 seconds"), 12.5);
-  EXPECT_DOUBLE_EQ(ParseDialogNumber("0000000000000001"), 0.0);   // only 15 characters count
+  EXPECT_DOUBLE_EQ(ParseDialogNumber("0000000000000001"), 0.0);  // only 15 characters count
   EXPECT_FALSE(IsValidSecondsPerUnit(ParseDialogNumber("abc")));
   EXPECT_FALSE(IsValidSecondsPerUnit(-1.0));
   EXPECT_TRUE(IsValidSecondsPerUnit(0.5));
@@ -208,7 +220,7 @@ TEST(SettingsDialogNumbers, FourSignificantDigitsAndPositiveTimes) {
 
 TEST(StartModeFile, OneCharacter) {
   testing::TempDirectory dir;
-  EXPECT_FALSE(ReadStartModeIsDatabase("kestrune.ini"));   // missing: call mode
+  EXPECT_FALSE(ReadStartModeIsDatabase("kestrune.ini"));  // missing: call mode
   ASSERT_TRUE(WriteStartMode("kestrune.ini", true));
   EXPECT_EQ(plat::dos::readFile("kestrune.ini"), "1");
   EXPECT_TRUE(ReadStartModeIsDatabase("kestrune.ini"));

@@ -17,15 +17,15 @@ TEST(ReadNumber, LeadingNumbersAndWhatEndsThem) {
       {"20 OF 45 ENTRIES", 20, 45},
       {"  95 SPRINGBANK, WESTSHIRE", 95, -1},
       {"\t\x01 7x", 7, -1},
-      {"20 45 X", 2045, -1},           // blanks inside a number are skipped
+      {"20 45 X", 2045, -1},  // blanks inside a number are skipped
       {" 1 2ND AVENUE", 12, -1},
       {"NO ENTRIES MATCH THE DETAILS GIVEN", -1, -1},
       {"", -1, -1},
       {"   ", -1, -1},
       {"-5", -1, -1},
-      {"123456789012", -1, -1},              // eleven bytes follow the first digit
-      {"12345678901", 12345678901, -1},      // ten follow: still a number
-      {"3 OF", 3, -1},                 // no second number before the end
+      {"123456789012", -1, -1},          // eleven bytes follow the first digit
+      {"12345678901", 12345678901, -1},  // ten follow: still a number
+      {"3 OF", 3, -1},                   // no second number before the end
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReadNumber(c.text), c.first) << c.text;
@@ -34,8 +34,7 @@ TEST(ReadNumber, LeadingNumbersAndWhatEndsThem) {
 }
 
 TEST(ReadColumnNumber, ReadsTheRightHandItemFromColumn39) {
-  const std::string both =
-      " 95 SPRINGBANK, WESTSHIRE               96 SPRINGFIELD, EASTSHIRE";
+  const std::string both = " 95 SPRINGBANK, WESTSHIRE               96 SPRINGFIELD, EASTSHIRE";
   auto right = ReadColumnNumber(both);
   EXPECT_TRUE(right.digitFound);
   EXPECT_EQ(right.value, 96);
@@ -65,15 +64,19 @@ TEST(CollapseBlanks, LeadingRemovedRunsMadeOne) {
   EXPECT_EQ(CollapseBlanks("   ACME   PLUMBING LTD  "), "ACME PLUMBING LTD ");
   EXPECT_EQ(CollapseBlanks(""), "");
   EXPECT_EQ(CollapseBlanks("    "), "");
-  EXPECT_EQ(CollapseBlanks("a\t\tb"), "a\t\tb");   // only the blank counts
+  EXPECT_EQ(CollapseBlanks("a\t\tb"), "a\t\tb");  // only the blank counts
 }
 
 TEST(FormatSignificant, FixedPointTrailingZerosDroppedPointKept) {
-  struct Case { double value; int digits; std::string_view text; };
+  struct Case {
+    double value;
+    int digits;
+    std::string_view text;
+  };
   const Case cases[] = {
-      {51.0, 10, "51."}, {31.0, 10, "31."}, {23.25, 10, "23.25"}, {5.17, 10, "5.17"},
+      {51.0, 10, "51."},  {31.0, 10, "31."}, {23.25, 10, "23.25"},   {5.17, 10, "5.17"},
       {15.51, 3, "15.5"}, {5.17, 3, "5.17"}, {13.786666, 3, "13.8"}, {10.0, 3, "10."},
-      {0.5, 3, "0.5"}, {0.0, 3, "0."}, {99.96, 3, "100."},
+      {0.5, 3, "0.5"},    {0.0, 3, "0."},    {99.96, 3, "100."},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatSignificant(c.value, c.digits), c.text) << c.value;
 }

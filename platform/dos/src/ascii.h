@@ -1,8 +1,8 @@
 #pragma once
 // ASCII-only character helpers: DOS names fold only A-Z and a-z here, and these
 // never depend on the C locale.
-#include <string>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace plat::dos {

@@ -96,8 +96,9 @@ LocalTime localTimeFromHost(std::time_t seconds, int millisecond) {
 void dosStampFromHost(std::time_t seconds, std::uint16_t& date, std::uint16_t& time) {
   LocalTime t = localTimeFromHost(seconds);
   date = packDosDate(t);
-  time = t.year < 1980 ? 0 : t.year > 2107 ? static_cast<std::uint16_t>(29 | 59 << 5 | 23 << 11)
-                                             : packDosTime(t);
+  time = t.year < 1980   ? 0
+         : t.year > 2107 ? static_cast<std::uint16_t>(29 | 59 << 5 | 23 << 11)
+                         : packDosTime(t);
 }
 
 }  // namespace detail

@@ -53,7 +53,9 @@ CredentialStore& credentialStore() {
 
 void setCredentialStore(CredentialStore* replacement) { replacementStore = replacement; }
 
-void setHostCredentialStoreProvider(CredentialStoreProvider provider) { hostStoreProvider = provider; }
+void setHostCredentialStoreProvider(CredentialStoreProvider provider) {
+  hostStoreProvider = provider;
+}
 
 std::unique_ptr<CredentialStore> makeMemoryCredentialStore() {
   return std::make_unique<MemoryCredentialStore>();

@@ -154,5 +154,4 @@ void clearDirectoryCache() {
   remembered().clear();
 }
 
-
 }  // namespace plat::dos::detail

@@ -67,7 +67,8 @@ std::string windowsDirectory() {
   std::string dir;
   if (auto windir = hostVariable("WINDIR"); windir && !windir->empty()) {
     dir = hostDirectoryOf(*windir);
-  } else if (auto data = hostVariable("XDG_DATA_HOME"); data && !data->empty() && data->front() == '/') {
+  } else if (auto data = hostVariable("XDG_DATA_HOME");
+             data && !data->empty() && data->front() == '/') {
     dir = withSlash(*data) + "dialdesk/windows/";
   } else {
     dir = withSlash(homeDirectory()) + ".local/share/dialdesk/windows/";

@@ -187,7 +187,8 @@ long File::read(std::span<std::uint8_t> buffer) {
 }
 
 long File::read(std::span<char> buffer) {
-  return read(std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(buffer.data()), buffer.size()));
+  return read(
+      std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(buffer.data()), buffer.size()));
 }
 
 long File::write(std::span<const std::uint8_t> bytes) {
@@ -303,11 +304,12 @@ bool renameFile(std::string_view from, std::string_view to) {
   if (::lstat(source->c_str(), &sourceInfo) != 0) return failWithErrno(DosError::FileNotFound);
   struct stat targetInfo {};
   if (::lstat(target->c_str(), &targetInfo) == 0) {
-    bool sameFile = targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino;
+    bool sameFile =
+        targetInfo.st_dev == sourceInfo.st_dev && targetInfo.st_ino == sourceInfo.st_ino;
     if (!sameFile) return fail(DosError::FileExists);
     // Only the spelling changes ("a.msg" to "A.MSG"): rename to the asked spelling.
-    std::string asked = std::filesystem::path(*target).parent_path().string() + "/" +
-                        std::string(fileNamePart(to));
+    std::string asked =
+        std::filesystem::path(*target).parent_path().string() + "/" + std::string(fileNamePart(to));
     if (asked == *source) return true;
     if (renameNoReplace(*source, asked)) return true;
     // A case-insensitive host file system sees the new spelling as the file

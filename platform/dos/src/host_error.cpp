@@ -6,27 +6,38 @@ namespace plat::dos::detail {
 
 DosError dosErrorFromErrno(int hostErrno, DosError fallback) {
   switch (hostErrno) {
-    case ENOENT: return DosError::FileNotFound;
+    case ENOENT:
+      return DosError::FileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return DosError::PathNotFound;
+    case ELOOP:
+      return DosError::PathNotFound;
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
     case ENOTEMPTY:
-    case EBUSY: return DosError::AccessDenied;
-    case EEXIST: return DosError::FileExists;
+    case EBUSY:
+      return DosError::AccessDenied;
+    case EEXIST:
+      return DosError::FileExists;
     case EMFILE:
-    case ENFILE: return DosError::TooManyOpenFiles;
-    case ENOMEM: return DosError::InsufficientMemory;
+    case ENFILE:
+      return DosError::TooManyOpenFiles;
+    case ENOMEM:
+      return DosError::InsufficientMemory;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return DosError::DiskFull;
-    case EXDEV: return DosError::NotSameDevice;
-    case EBADF: return DosError::InvalidHandle;
-    case EINVAL: return DosError::InvalidFunction;
-    default: return fallback;
+    case EFBIG:
+      return DosError::DiskFull;
+    case EXDEV:
+      return DosError::NotSameDevice;
+    case EBADF:
+      return DosError::InvalidHandle;
+    case EINVAL:
+      return DosError::InvalidFunction;
+    default:
+      return fallback;
   }
 }
 

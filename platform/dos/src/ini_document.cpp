@@ -43,8 +43,8 @@ void forEachLine(std::string_view bytes, Visit visit) {
   std::size_t pos = 0;
   while (pos < bytes.size()) {
     std::size_t end = bytes.find('\n', pos);
-    std::string_view line = bytes.substr(pos, end == std::string_view::npos ? std::string_view::npos
-                                                                            : end - pos);
+    std::string_view line =
+        bytes.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (!visit(line) || end == std::string_view::npos) return;
     pos = end + 1;

@@ -16,9 +16,9 @@ namespace {
 // Windows country codes are the international dialling codes.
 int countryCodeFor(std::string_view territory) {
   static constexpr std::array<std::pair<std::string_view, int>, 24> codes{{
-      {"US", 1},  {"CA", 2},  {"NL", 31}, {"BE", 32}, {"FR", 33},  {"ES", 34},
-      {"IT", 39}, {"CH", 41}, {"AT", 43}, {"GB", 44}, {"DK", 45},  {"SE", 46},
-      {"NO", 47}, {"DE", 49}, {"MX", 52}, {"BR", 55}, {"AU", 61},  {"NZ", 64},
+      {"US", 1},  {"CA", 2},  {"NL", 31},  {"BE", 32},  {"FR", 33},  {"ES", 34},
+      {"IT", 39}, {"CH", 41}, {"AT", 43},  {"GB", 44},  {"DK", 45},  {"SE", 46},
+      {"NO", 47}, {"DE", 49}, {"MX", 52},  {"BR", 55},  {"AU", 61},  {"NZ", 64},
       {"JP", 81}, {"KR", 82}, {"PT", 351}, {"IE", 353}, {"FI", 358}, {"IS", 354},
   }};
   for (const auto& [name, code] : codes) {
@@ -40,8 +40,16 @@ std::string expandDate(std::string_view format) {
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] == '%' && i + 1 < format.size()) {
       char c = format[i + 1];
-      if (c == 'D') { out += "%m/%d/%y"; ++i; continue; }
-      if (c == 'F') { out += "%Y-%m-%d"; ++i; continue; }
+      if (c == 'D') {
+        out += "%m/%d/%y";
+        ++i;
+        continue;
+      }
+      if (c == 'F') {
+        out += "%Y-%m-%d";
+        ++i;
+        continue;
+      }
     }
     out += format[i];
   }
@@ -53,9 +61,21 @@ std::string expandTime(std::string_view format) {
   for (std::size_t i = 0; i < format.size(); ++i) {
     if (format[i] == '%' && i + 1 < format.size()) {
       char c = format[i + 1];
-      if (c == 'T') { out += "%H:%M:%S"; ++i; continue; }
-      if (c == 'R') { out += "%H:%M"; ++i; continue; }
-      if (c == 'r') { out += "%I:%M:%S %p"; ++i; continue; }
+      if (c == 'T') {
+        out += "%H:%M:%S";
+        ++i;
+        continue;
+      }
+      if (c == 'R') {
+        out += "%H:%M";
+        ++i;
+        continue;
+      }
+      if (c == 'r') {
+        out += "%I:%M:%S %p";
+        ++i;
+        continue;
+      }
     }
     out += format[i];
   }
@@ -63,8 +83,8 @@ std::string expandTime(std::string_view format) {
 }
 
 bool isPrintableSeparator(char c) {
-  return c != '%' && static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F &&
-         !asciiIsAlpha(c) && !asciiIsDigit(c);
+  return c != '%' && static_cast<unsigned char>(c) >= 0x20 &&
+         static_cast<unsigned char>(c) < 0x7F && !asciiIsAlpha(c) && !asciiIsDigit(c);
 }
 
 }  // namespace
@@ -107,12 +127,28 @@ IntlSettings intlSettingsFor(const HostTimeFormats& host) {
         c = date[++i];
       }
       switch (c) {
-        case 'd': order += 'd'; shortDate += "dd"; break;
-        case 'e': order += 'd'; shortDate += "d"; break;
-        case 'm': order += 'm'; shortDate += "MM"; break;
-        case 'y': order += 'y'; shortDate += "yy"; break;
-        case 'Y': order += 'y'; shortDate += "yyyy"; break;
-        default: break;
+        case 'd':
+          order += 'd';
+          shortDate += "dd";
+          break;
+        case 'e':
+          order += 'd';
+          shortDate += "d";
+          break;
+        case 'm':
+          order += 'm';
+          shortDate += "MM";
+          break;
+        case 'y':
+          order += 'y';
+          shortDate += "yy";
+          break;
+        case 'Y':
+          order += 'y';
+          shortDate += "yyyy";
+          break;
+        default:
+          break;
       }
       continue;
     }

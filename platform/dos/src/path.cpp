@@ -145,7 +145,8 @@ std::string joinHost(const std::string& root, const std::vector<std::string>& pa
 // Matches every component from the root case-insensitively; the first one that
 // does not exist and all below it keep the spelling asked for. Tells whether the
 // whole path was found.
-std::pair<std::string, bool> walkComponents(const std::string& root, std::vector<std::string> parts) {
+std::pair<std::string, bool> walkComponents(const std::string& root,
+                                            std::vector<std::string> parts) {
   std::vector<std::string> matched;
   bool parentExists = true;
   for (std::string& part : parts) {
@@ -198,7 +199,6 @@ std::string matchOnHost(const std::string& root, std::vector<std::string> parts)
 }
 
 }  // namespace
-
 
 std::optional<fs::path> toHostPath(std::string_view dosPath) {
   if (dosPath.empty() || dosPath.size() > MaxPathBytes ||

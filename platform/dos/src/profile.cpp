@@ -76,7 +76,8 @@ bool writeProfileString(std::string_view file, std::string_view section, std::st
     auto existing = readFile(path, MaxProfileBytes);
     if (!existing) return false;
     bytes = std::move(*existing);
-    if (static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) > MaxRewrittenLines) {
+    if (static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) >
+        MaxRewrittenLines) {
       return false;
     }
   } else if (!value) {

@@ -24,12 +24,19 @@ void appendUtf8(std::string& out, char32_t c) {
 char32_t nextUtf8(std::string_view text, std::size_t& pos) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   unsigned char lead = byte(pos);
-  int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  int length = lead < 0x80           ? 1
+               : (lead >> 5) == 0x6  ? 2
+               : (lead >> 4) == 0xE  ? 3
+               : (lead >> 3) == 0x1E ? 4
+                                     : 0;
   if (length == 0 || pos + static_cast<std::size_t>(length) > text.size()) {
     ++pos;
     return 0xFFFD;
   }
-  char32_t c = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+  char32_t c = length == 1   ? lead
+               : length == 2 ? (lead & 0x1F)
+               : length == 3 ? (lead & 0x0F)
+                             : (lead & 0x07);
   for (int i = 1; i < length; ++i) {
     unsigned char next = byte(pos + static_cast<std::size_t>(i));
     if ((next & 0xC0) != 0x80) {

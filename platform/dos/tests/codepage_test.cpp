@@ -35,9 +35,10 @@ TEST(CodePage, KnownCharacters) {
     char32_t cp437, cp1252;
   };
   const Case cases[] = {
-      {0x0A, 0x000A, 0x000A}, {0x41, 0x0041, 0x0041}, {0x80, 0x00C7, 0x20AC}, {0x81, 0x00FC, 0x0081},
-      {0x9C, 0x00A3, 0x0153}, {0x9E, 0x20A7, 0x017E}, {0x9F, 0x0192, 0x0178}, {0xA3, 0x00FA, 0x00A3},
-      {0xB3, 0x2502, 0x00B3}, {0xC9, 0x2554, 0x00C9}, {0xE1, 0x00DF, 0x00E1}, {0xFE, 0x25A0, 0x00FE},
+      {0x0A, 0x000A, 0x000A}, {0x41, 0x0041, 0x0041}, {0x80, 0x00C7, 0x20AC},
+      {0x81, 0x00FC, 0x0081}, {0x9C, 0x00A3, 0x0153}, {0x9E, 0x20A7, 0x017E},
+      {0x9F, 0x0192, 0x0178}, {0xA3, 0x00FA, 0x00A3}, {0xB3, 0x2502, 0x00B3},
+      {0xC9, 0x2554, 0x00C9}, {0xE1, 0x00DF, 0x00E1}, {0xFE, 0x25A0, 0x00FE},
       {0xFF, 0x00A0, 0x00FF},
   };
   for (const auto& c : cases) {
@@ -51,18 +52,30 @@ TEST(CodePage, KnownCharacters) {
 }
 
 TEST(CodePage, Utf8ConversionsAndUnmappableCharacters) {
-  EXPECT_EQ(cp437ToUtf8("Gr\x81\xE1" "e"), "Gr\xC3\xBC\xC3\x9F" "e");        // Grüße
-  EXPECT_EQ(utf8ToCp437("Gr\xC3\xBC\xC3\x9F" "e"), "Gr\x81\xE1" "e");
-  EXPECT_EQ(utf8ToCp437("\xE2\x82\xAC"), "?");                                // euro: none in 437
-  EXPECT_EQ(utf8ToCp437("a\xC3(b\xFF"), "a?(b?");                              // malformed UTF-8
+  EXPECT_EQ(cp437ToUtf8("Gr\x81\xE1"
+                        "e"),
+            "Gr\xC3\xBC\xC3\x9F"
+            "e");  // Grüße
+  EXPECT_EQ(utf8ToCp437("Gr\xC3\xBC\xC3\x9F"
+                        "e"),
+            "Gr\x81\xE1"
+            "e");
+  EXPECT_EQ(utf8ToCp437("\xE2\x82\xAC"), "?");     // euro: none in 437
+  EXPECT_EQ(utf8ToCp437("a\xC3(b\xFF"), "a?(b?");  // malformed UTF-8
   EXPECT_EQ(utf8ToCp1252("\xE2\x82\xAC"), "\x80");
 }
 
 TEST(CodePage, AnsiToOem) {
-  EXPECT_EQ(ansiToOem("Caf\xE9 \xA3" "5"), "Caf\x82 \x9C" "5");  // é and £
-  EXPECT_EQ(ansiToOem("\x80"), "?");                             // € has no OEM byte
-  EXPECT_EQ(oemToAnsi("Caf\x82 \x9C" "5"), "Caf\xE9 \xA3" "5");
-  EXPECT_EQ(oemToAnsi("\xB3"), "?");                             // box drawing
+  EXPECT_EQ(ansiToOem("Caf\xE9 \xA3"
+                      "5"),
+            "Caf\x82 \x9C"
+            "5");                     // é and £
+  EXPECT_EQ(ansiToOem("\x80"), "?");  // € has no OEM byte
+  EXPECT_EQ(oemToAnsi("Caf\x82 \x9C"
+                      "5"),
+            "Caf\xE9 \xA3"
+            "5");
+  EXPECT_EQ(oemToAnsi("\xB3"), "?");  // box drawing
   EXPECT_EQ(ansiToOem("\t\r\n plain"), "\t\r\n plain");
 }
 

@@ -46,26 +46,26 @@ class PathTest : public testing::DosSandbox {
 
 TEST_F(PathTest, ResolvesDosAndHostForms) {
   const Resolution cases[] = {
-      {"C:\\VELMORA.IDX", "fido/Velmora.Idx"},         // case-insensitive match
-      {"c:/netmail/1.MSG", "fido/NetMail/1.msg"},       // either separator, either case
-      {"C:\\NETMAIL\\New.Msg", "fido/NetMail/New.Msg"}, // a new name keeps its spelling
+      {"C:\\VELMORA.IDX", "fido/Velmora.Idx"},           // case-insensitive match
+      {"c:/netmail/1.MSG", "fido/NetMail/1.msg"},        // either separator, either case
+      {"C:\\NETMAIL\\New.Msg", "fido/NetMail/New.Msg"},  // a new name keeps its spelling
       {"C:\\Nope\\Sub\\X.TXT", "fido/Nope/Sub/X.TXT"},   // below a missing directory too
       {"C:\\NETMAIL\\..\\VELMORA.IDX", "fido/Velmora.Idx"},
       {"C:\\..\\..\\VELMORA.IDX", "fido/Velmora.Idx"},  // never above the drive root
       {"C:\\NETMAIL\\.\\1.MSG", "fido/NetMail/1.msg"},
-      {"C:\\NETMAIL\\\\1.MSG", "fido/NetMail/1.msg"},   // repeated separators
-      {"C:\\VELMORA.IDX.", "fido/Velmora.Idx"},         // trailing dot: no extension
+      {"C:\\NETMAIL\\\\1.MSG", "fido/NetMail/1.msg"},  // repeated separators
+      {"C:\\VELMORA.IDX.", "fido/Velmora.Idx"},        // trailing dot: no extension
       {"C:\\NETMAIL\\", "fido/NetMail"},
       {"C:\\", "fido"},
-      {"C:", "fido/NetMail"},                           // the current directory of C:
+      {"C:", "fido/NetMail"},  // the current directory of C:
       {"C:1.MSG", "fido/NetMail/1.msg"},
-      {"D:FILE", "d/FILE"},                             // not current on D: -> its root
-      {"1.msg", "fido/NetMail/1.msg"},                  // relative to the current directory
+      {"D:FILE", "d/FILE"},             // not current on D: -> its root
+      {"1.msg", "fido/NetMail/1.msg"},  // relative to the current directory
       {"..\\velmora.idx", "fido/Velmora.Idx"},
-      {"\\VELMORA.IDX", "fido/Velmora.Idx"},            // root of the current drive
+      {"\\VELMORA.IDX", "fido/Velmora.Idx"},  // root of the current drive
       {"", nullptr},
-      {"\\\\server\\share\\x", nullptr},                // no network paths
-      {"E:\\X", nullptr},                               // unmapped drive
+      {"\\\\server\\share\\x", nullptr},  // no network paths
+      {"E:\\X", nullptr},                 // unmapped drive
   };
   expectResolutions(cases);
 }
@@ -108,15 +108,15 @@ TEST_F(PathTest, OddFormsResolveInsideTheDriveOrAreRefused) {
       {"C:..", "fido"},
       {".", "fido/NetMail"},
       {"..", "fido"},
-      {"...", "fido/NetMail"},                            // only dots: the same directory
+      {"...", "fido/NetMail"},  // only dots: the same directory
       {"C:\\NETMAIL\\...\\1.MSG", "fido/NetMail/1.msg"},
-      {"C:/../../../../etc/passwd", "fido/etc/passwd"},   // ".." stops at the drive root
+      {"C:/../../../../etc/passwd", "fido/etc/passwd"},  // ".." stops at the drive root
       {"C:\\NETMAIL\\..\\..\\..", "fido"},
       {"\\", "fido"},
       {"/\\server\\share", nullptr},
       {"\\/server", nullptr},
       {"\\\\", nullptr},
-      {"1:\\X", "fido/NetMail/1:/X"},                     // not a drive letter: a name
+      {"1:\\X", "fido/NetMail/1:/X"},  // not a drive letter: a name
   };
   expectResolutions(cases);
 

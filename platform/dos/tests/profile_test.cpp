@@ -35,9 +35,11 @@ TEST(IniDocument, WritesExactBytes) {
       {"replace in place", "[A]\r\nx=1\r\ny=2\r\n", "a", "X", "10", "[A]\r\nx=10\r\ny=2\r\n"},
       {"new key after the section's last line", "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n", "A", "z", "3",
        "[A]\r\nx=1\r\nz=3\r\n\r\n[B]\r\ny=2\r\n"},
-      {"new section after a blank line", "[A]\r\nx=1\r\n", "B", "k", "v", "[A]\r\nx=1\r\n\r\n[B]\r\nk=v\r\n"},
+      {"new section after a blank line", "[A]\r\nx=1\r\n", "B", "k", "v",
+       "[A]\r\nx=1\r\n\r\n[B]\r\nk=v\r\n"},
       {"new section into an empty file", "", "Velmora", "Key", "v", "[Velmora]\r\nKey=v\r\n"},
-      {"delete removes every copy", "[A]\r\nx=1\r\nx=2\r\ny=3\r\n", "A", "x", std::nullopt, "[A]\r\ny=3\r\n"},
+      {"delete removes every copy", "[A]\r\nx=1\r\nx=2\r\ny=3\r\n", "A", "x", std::nullopt,
+       "[A]\r\ny=3\r\n"},
       {"delete of a missing key", "[A]\r\ny=3\r\n", "A", "x", std::nullopt, "[A]\r\ny=3\r\n"},
       {"LF lines become CR LF", "[A]\nx=1\n", "A", "x", "2", "[A]\r\nx=2\r\n"},
       {"empty value", "[A]\r\nx=1\r\n", "A", "x", "", "[A]\r\nx=\r\n"},
@@ -114,14 +116,15 @@ TEST_F(ProfileTest, StringReadsUseBufferSizeAndFallback) {
 }
 
 TEST_F(ProfileTest, IntegerReads) {
-  writeHost("windows/Test.Ini",
-            "[S]\r\nA=12\r\nB=  -7x\r\nC=abc\r\nD=\r\nE=99999999999\r\nF=0x8000\r\nG=-99999999999\r\n");
+  writeHost(
+      "windows/Test.Ini",
+      "[S]\r\nA=12\r\nB=  -7x\r\nC=abc\r\nD=\r\nE=99999999999\r\nF=0x8000\r\nG=-99999999999\r\n");
   struct IntCase {
     const char* key;
     int expected;
   };
-  const IntCase cases[] = {{"A", 12}, {"B", -7},      {"C", 0},       {"D", 0x8000},   {"E", INT_MAX},
-                           {"F", 0},  {"G", INT_MIN}, {"Missing", 0x8000}};
+  const IntCase cases[] = {{"A", 12},      {"B", -7}, {"C", 0},       {"D", 0x8000},
+                           {"E", INT_MAX}, {"F", 0},  {"G", INT_MIN}, {"Missing", 0x8000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(getProfileInt("Test.Ini", "S", c.key, 0x8000), c.expected);

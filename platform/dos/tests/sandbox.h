@@ -51,7 +51,8 @@ class DosSandbox : public ::testing::Test {
   }
   std::size_t entriesIn(const std::string& relative) const {
     std::size_t n = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(root / relative)) ++n;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(root / relative))
+      ++n;
     return n;
   }
 

@@ -26,9 +26,22 @@ void text(Dc dc, int x, int y, std::string_view bytes, Rgb colour) {
 
 // The sixteen colours of a VGA palette, as swatches.
 constexpr std::array<Rgb, 16> kPalette{{
-    {0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0},   {0, 0, 128},   {128, 0, 128},
-    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},
+    {128, 0, 0},
+    {0, 128, 0},
+    {128, 128, 0},
+    {0, 0, 128},
+    {128, 0, 128},
+    {0, 128, 128},
+    {192, 192, 192},
+    {128, 128, 128},
+    {255, 0, 0},
+    {0, 255, 0},
+    {255, 255, 0},
+    {0, 0, 255},
+    {255, 0, 255},
+    {0, 255, 255},
+    {255, 255, 255},
 }};
 
 }  // namespace
@@ -67,9 +80,12 @@ void drawPanel(Dc dc, Rect area, bool oemText) {
   const int shapesTop = y + 30;
   const Gdi redPen = gdi::createPen(1, Rgb{128, 0, 0});
   const Gdi oldPen = gdi::selectObject(dc, redPen);
-  const std::array<Point, 6> zigzag{{{left, shapesTop + 40}, {left + 20, shapesTop},
-                                     {left + 40, shapesTop + 40}, {left + 60, shapesTop},
-                                     {left + 80, shapesTop + 40}, {left + 100, shapesTop}}};
+  const std::array<Point, 6> zigzag{{{left, shapesTop + 40},
+                                     {left + 20, shapesTop},
+                                     {left + 40, shapesTop + 40},
+                                     {left + 60, shapesTop},
+                                     {left + 80, shapesTop + 40},
+                                     {left + 100, shapesTop}}};
   gdi::polyline(dc, zigzag);
   const Gdi thickPen = gdi::createPen(3, Rgb{0, 0, 128});
   gdi::selectObject(dc, thickPen);
@@ -103,10 +119,14 @@ void drawPanel(Dc dc, Rect area, bool oemText) {
   text(dc, textLeft, shapesTop - 2, "\xC9" + rule + "\xBB", kBlack);
   text(dc, textLeft, shapesTop + 14, "\xBA", kBlack);
   text(dc, textLeft + 14 * gdi::textWidth(dc, "\xCD"), shapesTop + 14, "\xBA", kBlack);
-  text(dc, textLeft + gdi::textWidth(dc, "\xBA "), shapesTop + 14, "OEM \x84\x94\x81 \xB0\xB1\xB2", Rgb{0, 0, 128});
+  text(dc, textLeft + gdi::textWidth(dc, "\xBA "), shapesTop + 14, "OEM \x84\x94\x81 \xB0\xB1\xB2",
+       Rgb{0, 0, 128});
   text(dc, textLeft, shapesTop + 30, "\xC8" + rule + "\xBC", kBlack);
   gdi::selectObject(dc, gdi::stockFont(gdi::StockFont::System));
-  text(dc, textLeft, shapesTop + 48, "ANSI: caf\xE9 \xA3" "5 \xA9 1991", Rgb{0, 128, 0});
+  text(dc, textLeft, shapesTop + 48,
+       "ANSI: caf\xE9 \xA3"
+       "5 \xA9 1991",
+       Rgb{0, 128, 0});
   gdi::selectObject(dc, oldFont);
 
   // An opaque label and an inverted "selection" over it.
@@ -117,7 +137,8 @@ void drawPanel(Dc dc, Rect area, bool oemText) {
   gdi::setBackMode(dc, gdi::BkMode::Transparent);
   const std::string selected = "Inverted selection";
   text(dc, left + 200, selTop, selected, kBlack);
-  gdi::invertRect(dc, Rect{left + 198, selTop, left + 202 + gdi::textWidth(dc, selected), selTop + 16});
+  gdi::invertRect(dc,
+                  Rect{left + 198, selTop, left + 202 + gdi::textWidth(dc, selected), selTop + 16});
 
   // One line in each kind of font.
   int fontTop = selTop + 28;
@@ -125,8 +146,10 @@ void drawPanel(Dc dc, Rect area, bool oemText) {
     gdi::FontDesc request;
     const char* sample;
   } fonts[] = {
-      {{"System", 0, 400, false, false, gdi::Charset::Ansi}, "System: The quick brown fox jumps over the lazy dog"},
-      {{"System Fixed", 0, 400, false, true, gdi::Charset::Ansi}, "System Fixed: 0123456789 ABCDEF"},
+      {{"System", 0, 400, false, false, gdi::Charset::Ansi},
+       "System: The quick brown fox jumps over the lazy dog"},
+      {{"System Fixed", 0, 400, false, true, gdi::Charset::Ansi},
+       "System Fixed: 0123456789 ABCDEF"},
       {{"helv", 18, 700, false, false, gdi::Charset::Ansi}, "Helv bold 18: Platform Gallery"},
       {{"Courier", 16, 400, true, true, gdi::Charset::Ansi}, "Courier italic: FidoNet 1:234/567"},
   };

@@ -24,7 +24,7 @@
 namespace {
 
 struct Options {
-  std::string screenshots;   // empty = interactive
+  std::string screenshots;  // empty = interactive
   bool help = false;
   bool bad = false;
 };
@@ -33,9 +33,12 @@ Options parse(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--screenshots" && i + 1 < argc) o.screenshots = argv[++i];
-    else if (arg == "--help" || arg == "-h") o.help = true;
-    else o.bad = true;
+    if (arg == "--screenshots" && i + 1 < argc)
+      o.screenshots = argv[++i];
+    else if (arg == "--help" || arg == "-h")
+      o.help = true;
+    else
+      o.bad = true;
   }
   const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   if (o.screenshots.empty() && !display) o.screenshots = "gallery-screenshots";
@@ -65,7 +68,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::create_directories(options.screenshots, ec);
     if (!std::filesystem::is_directory(options.screenshots)) {
-      std::fprintf(stderr, "platform-gallery: cannot make the directory %s\n", options.screenshots.c_str());
+      std::fprintf(stderr, "platform-gallery: cannot make the directory %s\n",
+                   options.screenshots.c_str());
       return 1;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -97,7 +101,8 @@ int main(int argc, char** argv) {
   plat::showWindow(main, plat::sw::ShowNormal);
   plat::updateWindow(main);
 
-  const plat::Accels accels = plat::loadAccelerators(module, plat::ResId{std::string(gallery::kAccelName)});
+  const plat::Accels accels =
+      plat::loadAccelerators(module, plat::ResId{std::string(gallery::kAccelName)});
   int code = 0;
   if (touring) {
     gallery::ScreenshotTour tour(surfaces, main, options.screenshots);
@@ -106,9 +111,10 @@ int main(int argc, char** argv) {
       plat::host::stop();
       return 1;
     }
-    runLoop(main, accels);   // the tour opens the dialog by its accelerator
+    runLoop(main, accels);  // the tour opens the dialog by its accelerator
     for (const auto& path : tour.result().written) std::printf("%s\n", path.c_str());
-    for (const auto& name : tour.result().failed) std::fprintf(stderr, "platform-gallery: no screenshot %s\n", name.c_str());
+    for (const auto& name : tour.result().failed)
+      std::fprintf(stderr, "platform-gallery: no screenshot %s\n", name.c_str());
     code = tour.result().failed.empty() ? 0 : 1;
   } else {
     code = runLoop(main, accels);

@@ -13,8 +13,9 @@ namespace {
 
 using namespace plat;
 
-constexpr const char* kAreas[] = {"NETMAIL\tnet", "FIDONEWS\techo", "C_ECHO\techo", "OS2PROG\techo",
-                                  "WINDOWS\techo", "LOCAL\tlocal", "SYSOP\techo", "BADMAIL\tlocal"};
+constexpr const char* kAreas[] = {"NETMAIL\tnet",  "FIDONEWS\techo", "C_ECHO\techo",
+                                  "OS2PROG\techo", "WINDOWS\techo",  "LOCAL\tlocal",
+                                  "SYSOP\techo",   "BADMAIL\tlocal"};
 
 void fillAreas(Window dialog) {
   const int tabs[] = {56};
@@ -25,7 +26,9 @@ void fillAreas(Window dialog) {
   sendDialogItemMessage(dialog, dlg::Areas, list::SetCurSel, 1);
 }
 
-void moveSpeed(Window dialog, WParam code, int thumb) { stepScrollBar(dialogItem(dialog, dlg::Speed), code, thumb); }
+void moveSpeed(Window dialog, WParam code, int thumb) {
+  stepScrollBar(dialogItem(dialog, dlg::Speed), code, thumb);
+}
 
 Result sampleProc(Window dialog, MessageId message, WParam w, LParam l) {
   switch (message) {
@@ -42,16 +45,20 @@ Result sampleProc(Window dialog, MessageId message, WParam w, LParam l) {
       return 1;
     case msg::Command:
       switch (w & 0xFFFF) {
-        case dlg::Crash: case dlg::Hold: {
+        case dlg::Crash:
+        case dlg::Hold: {
           // Check boxes change only when the program says so.
           const auto which = static_cast<std::uint16_t>(w & 0xFFFF);
           checkDialogButton(dialog, which, isDialogButtonChecked(dialog, which) ? 0 : 1);
           return 1;
         }
-        case dlg::Normal: case dlg::Immediate:
-          checkRadioButton(dialog, dlg::Normal, dlg::Immediate, static_cast<std::uint16_t>(w & 0xFFFF));
+        case dlg::Normal:
+        case dlg::Immediate:
+          checkRadioButton(dialog, dlg::Normal, dlg::Immediate,
+                           static_cast<std::uint16_t>(w & 0xFFFF));
           return 1;
-        case id::Ok: case id::Cancel:
+        case id::Ok:
+        case id::Cancel:
           endDialog(dialog, static_cast<Result>(w & 0xFFFF));
           return 1;
         default:

@@ -16,7 +16,7 @@ using namespace plat;
 constexpr std::string_view kTourClass = "GalleryTour";
 constexpr std::uint16_t kTimerId = 1;
 constexpr std::uint32_t kTickMs = 60;
-constexpr int kMaxWaits = 50;   // ticks to wait for a window to appear
+constexpr int kMaxWaits = 50;  // ticks to wait for a window to appear
 
 Result tourProc(Window w, MessageId message, WParam wp, LParam lp) {
   if (message == msg::Timer) {
@@ -28,7 +28,8 @@ Result tourProc(Window w, MessageId message, WParam wp, LParam lp) {
 
 }  // namespace
 
-void ScreenshotTour::input(backend::InputEvent::Kind kind, Point at, std::uint16_t key, bool alt, bool ctrl) {
+void ScreenshotTour::input(backend::InputEvent::Kind kind, Point at, std::uint16_t key, bool alt,
+                           bool ctrl) {
   backend::InputEvent e;
   e.kind = kind;
   e.surface = registry_.find(std::string(kTitle));
@@ -60,7 +61,7 @@ bool ScreenshotTour::start(Module module) {
   CreateParams params;
   params.cls = kTourClass;
   params.title = "tour";
-  params.style = ws::Child;   // invisible child of the main window
+  params.style = ws::Child;  // invisible child of the main window
   params.x = params.y = 0;
   params.width = params.height = 1;
   params.parent = main_;
@@ -92,16 +93,16 @@ bool ScreenshotTour::shoot(const std::string& title, const std::string& file) {
 void ScreenshotTour::tick() {
   const std::string title(kTitle);
   switch (step_) {
-    case 0:   // the main window, painted
+    case 0:  // the main window, painted
       updateWindow(main_);
       shoot(title, "gallery-main.png");
       ++step_;
       break;
-    case 1:   // Alt+E opens the Edit menu: a checked item, a grayed one, separators, key names
+    case 1:  // Alt+E opens the Edit menu: a checked item, a grayed one, separators, key names
       ++step_;
       press('E', true);
       break;
-    case 2:   // inside the menu's loop: mark the first item
+    case 2:  // inside the menu's loop: mark the first item
       ++step_;
       press(vk::Down);
       break;
@@ -110,11 +111,11 @@ void ScreenshotTour::tick() {
       shoot(title, "gallery-menu.png");
       press(vk::Escape);
       break;
-    case 4:   // Ctrl+D, through the accelerator table
+    case 4:  // Ctrl+D, through the accelerator table
       ++step_;
       press('D', false, true);
       break;
-    case 5: {   // inside the dialog's modal loop
+    case 5: {  // inside the dialog's modal loop
       const Window dialog = topLevelTitled(std::string(kDialogCaption), main_);
       if (!dialog && ++waits_ < kMaxWaits) return;
       waits_ = 0;
@@ -132,7 +133,7 @@ void ScreenshotTour::tick() {
       ++step_;
       postMessage(main_, msg::Command, cmd::MessageBox, 0);
       break;
-    case 7: {   // inside the message box
+    case 7: {  // inside the message box
       const Window box = topLevelTitled(title, main_);
       if (!box && ++waits_ < kMaxWaits) return;
       waits_ = 0;
@@ -146,7 +147,7 @@ void ScreenshotTour::tick() {
       ++step_;
       break;
     }
-    case 8:   // a two-page document through the printer device context
+    case 8:  // a two-page document through the printer device context
       ++step_;
       postMessage(main_, msg::Command, cmd::Print, 0);
       break;

@@ -12,8 +12,8 @@
 namespace gallery {
 
 struct TourResult {
-  std::vector<std::string> written;   // paths of the PNG files
-  std::vector<std::string> failed;    // what could not be captured
+  std::vector<std::string> written;  // paths of the PNG files
+  std::vector<std::string> failed;   // what could not be captured
 };
 
 class ScreenshotTour {
@@ -32,8 +32,8 @@ class ScreenshotTour {
   bool shoot(const std::string& title, const std::string& file);
   plat::Window topLevelTitled(const std::string& title, plat::Window except) const;
   // Feeds input to the main window's surface as the backend would.
-  void input(plat::backend::InputEvent::Kind kind, plat::Point at, std::uint16_t key = 0, bool alt = false,
-             bool ctrl = false);
+  void input(plat::backend::InputEvent::Kind kind, plat::Point at, std::uint16_t key = 0,
+             bool alt = false, bool ctrl = false);
   void press(std::uint16_t key, bool alt = false, bool ctrl = false);
 
   SurfaceRegistry& registry_;

@@ -14,12 +14,24 @@ inline std::optional<int> stepScrollBar(plat::Window bar, plat::WParam code, int
   using namespace plat;
   int pos = scrollPos(bar, sb::Bar::Control);
   switch (code) {
-    case sb::LineLeft: pos -= 1; break;
-    case sb::LineRight: pos += 1; break;
-    case sb::PageLeft: pos -= 10; break;
-    case sb::PageRight: pos += 10; break;
-    case sb::ThumbPosition: case sb::ThumbTrack: pos = thumb; break;
-    default: return std::nullopt;
+    case sb::LineLeft:
+      pos -= 1;
+      break;
+    case sb::LineRight:
+      pos += 1;
+      break;
+    case sb::PageLeft:
+      pos -= 10;
+      break;
+    case sb::PageRight:
+      pos += 10;
+      break;
+    case sb::ThumbPosition:
+    case sb::ThumbTrack:
+      pos = thumb;
+      break;
+    default:
+      return std::nullopt;
   }
   pos = std::clamp(pos, 0, 100);
   setScrollPos(bar, sb::Bar::Control, pos, true);

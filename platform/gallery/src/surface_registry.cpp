@@ -9,7 +9,8 @@ plat::backend::SurfaceId SurfaceRegistry::find(const std::string& title) const {
   return 0;
 }
 
-plat::backend::SurfaceId SurfaceRegistry::createSurface(std::string_view title, plat::Rect inside, bool popup) {
+plat::backend::SurfaceId SurfaceRegistry::createSurface(std::string_view title, plat::Rect inside,
+                                                        bool popup) {
   const auto id = inner_->createSurface(title, inside, popup);
   if (id) titles_[id] = std::string(title);
   return id;

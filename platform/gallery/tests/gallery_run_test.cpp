@@ -21,7 +21,8 @@ struct PngSize {
 };
 
 std::uint32_t bigEndian(const unsigned char* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+         p[3];
 }
 
 // The size from the IHDR chunk, which a PNG file must start with after its signature.
@@ -46,13 +47,14 @@ class GalleryRun : public ::testing::Test {
     // Unique per process and test: ctest runs the tests of this file side by side, and
     // without address randomisation two processes would pick the same address.
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() / ("gallery-test-" + std::to_string(::getpid()) + "-" + test->name());
+    dir = fs::temp_directory_path() /
+          ("gallery-test-" + std::to_string(::getpid()) + "-" + test->name());
     fs::remove_all(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
   int run(const std::string& arguments) {
-    const std::string command = std::string("QT_QPA_PLATFORM=offscreen '") + GALLERY_PROGRAM + "' " + arguments +
-                                " >'" + (dir.string() + ".log") + "' 2>&1";
+    const std::string command = std::string("QT_QPA_PLATFORM=offscreen '") + GALLERY_PROGRAM +
+                                "' " + arguments + " >'" + (dir.string() + ".log") + "' 2>&1";
     const int status = std::system(command.c_str());
     fs::remove(dir.string() + ".log");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -80,7 +82,8 @@ TEST_F(GalleryRun, ScreenshotModeWritesEveryWindowAndExits) {
   const std::string data = contents(dir / "Platform_Gallery.pdf");
   EXPECT_EQ(data.rfind("%PDF-", 0), 0u);
   std::size_t pages = 0;
-  for (std::size_t at = data.find("/Type /Page"); at != std::string::npos; at = data.find("/Type /Page", at + 1)) {
+  for (std::size_t at = data.find("/Type /Page"); at != std::string::npos;
+       at = data.find("/Type /Page", at + 1)) {
     if (data.compare(at, 12, "/Type /Pages") != 0) ++pages;
   }
   EXPECT_EQ(pages, 2u);

@@ -7,7 +7,8 @@
 namespace plat::qt {
 
 QChar decodeByte(unsigned char byte, gdi::Charset charset) {
-  const char32_t c = charset == gdi::Charset::Oem ? dos::cp437ToUnicode(byte) : dos::cp1252ToUnicode(byte);
+  const char32_t c =
+      charset == gdi::Charset::Oem ? dos::cp437ToUnicode(byte) : dos::cp1252ToUnicode(byte);
   // Both code pages map into the basic multilingual plane.
   return QChar(static_cast<char16_t>(c));
 }
@@ -26,7 +27,7 @@ QString decodeBytes(std::string_view bytes, gdi::Charset charset) {
 
 std::string encodeAnsi(const QString& text) {
   std::string bytes;
-    for (char32_t c : text.toUcs4()) {
+  for (char32_t c : text.toUcs4()) {
     const auto byte = dos::unicodeToCp1252(c);
     bytes.push_back(byte ? static_cast<char>(*byte) : '?');
   }

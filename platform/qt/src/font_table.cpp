@@ -36,7 +36,8 @@ QFont makeQFont(const FontChoice& choice) {
   font.setKerning(false);
   font.setHintingPreference(QFont::PreferFullHinting);
   // No shaping: one glyph per character, no ligatures, widths add up.
-  font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferNoShaping | QFont::NoAntialias | QFont::NoFontMerging));
+  font.setStyleStrategy(
+      QFont::StyleStrategy(QFont::PreferNoShaping | QFont::NoAntialias | QFont::NoFontMerging));
   font.setFixedPitch(choice.family == kMono);
   return font;
 }
@@ -51,8 +52,10 @@ int pixelsForCellHeight(FontChoice choice, int height) {
   int best = 1;
   for (int px = std::max(1, height * 3 / 4 - 2); px <= height; ++px) {
     choice.pixelSize = px;
-    if (cellHeight(makeQFont(choice)) <= height) best = px;
-    else break;
+    if (cellHeight(makeQFont(choice)) <= height)
+      best = px;
+    else
+      break;
   }
   return best;
 }
@@ -62,8 +65,8 @@ constexpr int kLiftedCellLimit = 64;
 
 // The first and last image rows with ink when the glyph is drawn with its baseline at
 // `baseline`; nullopt for a glyph without ink.
-std::optional<std::pair<int, int>> inkRows(const QRawFont& raw, quint32 glyph, int width, int baseline,
-                                           int imageHeight) {
+std::optional<std::pair<int, int>> inkRows(const QRawFont& raw, quint32 glyph, int width,
+                                           int baseline, int imageHeight) {
   QImage image(std::max(1, width * 2 + 8), imageHeight, QImage::Format_RGB32);
   image.fill(Qt::white);
   {
@@ -132,11 +135,11 @@ FontChoice chooseFont(const gdi::FontDesc& request) {
   } else if (request.fixedPitch) {
     choice.family = kMono;
   } else {
-    choice.family = kSans;   // "helv", "MS Sans Serif", "Arial", anything else
+    choice.family = kSans;  // "helv", "MS Sans Serif", "Arial", anything else
   }
 
   if (request.height < 0) {
-    choice.pixelSize = std::min(-request.height, 512);   // character height = em size
+    choice.pixelSize = std::min(-request.height, 512);  // character height = em size
   } else if (request.height > 0) {
     choice.pixelSize = pixelsForCellHeight(choice, std::min(request.height, 600));
   } else {
@@ -152,7 +155,8 @@ int ResolvedFont::textWidth(std::string_view bytes) const {
 }
 
 const ResolvedFont& FontTable::get(const gdi::FontDesc& request) {
-  Key key{lower(request.face), request.height, request.weight, request.italic, request.fixedPitch, static_cast<int>(request.charset)};
+  Key key{lower(request.face), request.height,     request.weight,
+          request.italic,      request.fixedPitch, static_cast<int>(request.charset)};
   auto found = fonts_.find(key);
   if (found != fonts_.end()) return *found->second;
 

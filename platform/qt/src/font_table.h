@@ -23,7 +23,7 @@ struct ResolvedFont {
   gdi::Charset charset = gdi::Charset::Ansi;
   backend::FontMetrics metrics;
   std::array<int, 256> widths{};
-  std::array<quint32, 256> glyphs{};   // 0 = nothing drawn (controls, missing glyphs)
+  std::array<quint32, 256> glyphs{};  // 0 = nothing drawn (controls, missing glyphs)
   // Pixels a glyph is drawn above the font's baseline. Small screen fonts lift their
   // letters by one so that underscores and descenders end above the cell's last row
   // and stay visible against a highlight; glyphs that fill the cell from top to bottom

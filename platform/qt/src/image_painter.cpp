@@ -9,7 +9,9 @@
 namespace plat::qt {
 namespace {
 
-QRect toQRect(const Rect& r) { return QRect(r.left, r.top, std::max(0, r.width()), std::max(0, r.height())); }
+QRect toQRect(const Rect& r) {
+  return QRect(r.left, r.top, std::max(0, r.width()), std::max(0, r.height()));
+}
 QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 QRegion clipRegion(std::span<const Rect> clip, const QImage& image) {
@@ -33,10 +35,14 @@ struct ClippedPainter {
 
 QPainter::CompositionMode modeFor(gdi::Rop rop) {
   switch (rop) {
-    case gdi::Rop::SourceInvert: return QPainter::RasterOp_SourceXorDestination;
-    case gdi::Rop::SourceAnd: return QPainter::RasterOp_SourceAndDestination;
-    case gdi::Rop::SourcePaint: return QPainter::RasterOp_SourceOrDestination;
-    default: return QPainter::CompositionMode_Source;
+    case gdi::Rop::SourceInvert:
+      return QPainter::RasterOp_SourceXorDestination;
+    case gdi::Rop::SourceAnd:
+      return QPainter::RasterOp_SourceAndDestination;
+    case gdi::Rop::SourcePaint:
+      return QPainter::RasterOp_SourceOrDestination;
+    default:
+      return QPainter::CompositionMode_Source;
   }
 }
 
@@ -74,7 +80,8 @@ void ImagePainter::touched(const backend::Target& target, const QRect& rect) {
   if (target.surface && touched_ && !rect.isEmpty()) touched_(target.surface, rect);
 }
 
-void ImagePainter::fillRect(const backend::Target& target, std::span<const Rect> clip, Rect rect, Rgb colour) {
+void ImagePainter::fillRect(const backend::Target& target, std::span<const Rect> clip, Rect rect,
+                            Rgb colour) {
   QImage* image = lookup_(target);
   if (!image || rect.empty()) return;
   ClippedPainter p(*image, clipRegion(clip, *image));
@@ -84,7 +91,8 @@ void ImagePainter::fillRect(const backend::Target& target, std::span<const Rect>
 }
 
 void ImagePainter::text(const backend::Target& target, std::span<const Rect> clip, Point topLeft,
-                        std::string_view bytes, const gdi::FontDesc& request, Rgb fore, std::optional<Rgb> back) {
+                        std::string_view bytes, const gdi::FontDesc& request, Rgb fore,
+                        std::optional<Rgb> back) {
   QImage* image = lookup_(target);
   if (!image || bytes.empty()) return;
   const ResolvedFont& font = fonts_.get(request);
@@ -97,16 +105,17 @@ void ImagePainter::text(const backend::Target& target, std::span<const Rect> cli
   touched(target, cells);
 }
 
-void ImagePainter::line(const backend::Target& target, std::span<const Rect> clip, Point from, Point to, int width,
-                        Rgb colour) {
+void ImagePainter::line(const backend::Target& target, std::span<const Rect> clip, Point from,
+                        Point to, int width, Rgb colour) {
   QImage* image = lookup_(target);
   if (!image || from == to) return;
   ClippedPainter p(*image, clipRegion(clip, *image));
   if (!p.active()) return;
   if (width <= 1 && (from.x == to.x || from.y == to.y)) {
     // Straight one-pixel lines: the span without its end point.
-    const QRect span = from.x == to.x ? QRect(from.x, std::min(from.y, to.y + 1), 1, std::abs(to.y - from.y))
-                                      : QRect(std::min(from.x, to.x + 1), from.y, std::abs(to.x - from.x), 1);
+    const QRect span = from.x == to.x
+                           ? QRect(from.x, std::min(from.y, to.y + 1), 1, std::abs(to.y - from.y))
+                           : QRect(std::min(from.x, to.x + 1), from.y, std::abs(to.x - from.x), 1);
     p.painter.fillRect(span, toQColor(colour));
   } else if (width <= 1) {
     // One-pixel lines leave out their end point, so polylines do not draw corners twice.
@@ -120,8 +129,14 @@ void ImagePainter::line(const backend::Target& target, std::span<const Rect> cli
     while (!(x == to.x && y == to.y)) {
       p.painter.fillRect(QRect(x, y, 1, 1), c);
       const int e2 = 2 * err;
-      if (e2 >= dy) { err += dy; x += sx; }
-      if (e2 <= dx) { err += dx; y += sy; }
+      if (e2 >= dy) {
+        err += dy;
+        x += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y += sy;
+      }
     }
   } else {
     QPen pen(toQColor(colour));
@@ -136,7 +151,8 @@ void ImagePainter::line(const backend::Target& target, std::span<const Rect> cli
                       .adjusted(-pad, -pad, pad, pad));
 }
 
-void ImagePainter::invertRect(const backend::Target& target, std::span<const Rect> clip, Rect rect) {
+void ImagePainter::invertRect(const backend::Target& target, std::span<const Rect> clip,
+                              Rect rect) {
   QImage* image = lookup_(target);
   if (!image || rect.empty()) return;
   ClippedPainter p(*image, clipRegion(clip, *image));
@@ -154,8 +170,12 @@ void ImagePainter::blit(const backend::Target& dst, std::span<const Rect> clip, 
   if (!p.active()) return;
   const QRect area = toQRect(dstArea);
   switch (rop) {
-    case gdi::Rop::Black: p.painter.fillRect(area, Qt::black); break;
-    case gdi::Rop::White: p.painter.fillRect(area, Qt::white); break;
+    case gdi::Rop::Black:
+      p.painter.fillRect(area, Qt::black);
+      break;
+    case gdi::Rop::White:
+      p.painter.fillRect(area, Qt::white);
+      break;
     case gdi::Rop::Invert:
       p.painter.setCompositionMode(QPainter::RasterOp_NotDestination);
       p.painter.fillRect(area, Qt::black);
@@ -164,7 +184,8 @@ void ImagePainter::blit(const backend::Target& dst, std::span<const Rect> clip, 
       QImage* source = lookup_(src);
       if (!source) return;
       // Copy first: the source may be the destination image itself.
-      const QImage pixels = source->copy(QRect(srcOrigin.x, srcOrigin.y, area.width(), area.height()));
+      const QImage pixels =
+          source->copy(QRect(srcOrigin.x, srcOrigin.y, area.width(), area.height()));
       p.painter.setCompositionMode(modeFor(rop));
       p.painter.drawImage(area.topLeft(), pixels);
       break;
@@ -173,7 +194,8 @@ void ImagePainter::blit(const backend::Target& dst, std::span<const Rect> clip, 
   touched(dst, area);
 }
 
-void ImagePainter::scroll(const backend::Target& target, Rect area, int dx, int dy, std::span<const Rect> clip) {
+void ImagePainter::scroll(const backend::Target& target, Rect area, int dx, int dy,
+                          std::span<const Rect> clip) {
   QImage* image = lookup_(target);
   if (!image || area.empty() || (dx == 0 && dy == 0)) return;
   const QRect moved = toQRect(area);

@@ -20,13 +20,16 @@ class ImagePainter final : public backend::Painter {
       : lookup_(std::move(lookup)), fonts_(fonts), touched_(std::move(touched)) {}
 
   void fillRect(const backend::Target&, std::span<const Rect> clip, Rect, Rgb) override;
-  void text(const backend::Target&, std::span<const Rect> clip, Point topLeft, std::string_view bytes,
-            const gdi::FontDesc&, Rgb fore, std::optional<Rgb> back) override;
-  void line(const backend::Target&, std::span<const Rect> clip, Point from, Point to, int width, Rgb) override;
+  void text(const backend::Target&, std::span<const Rect> clip, Point topLeft,
+            std::string_view bytes, const gdi::FontDesc&, Rgb fore,
+            std::optional<Rgb> back) override;
+  void line(const backend::Target&, std::span<const Rect> clip, Point from, Point to, int width,
+            Rgb) override;
   void invertRect(const backend::Target&, std::span<const Rect> clip, Rect) override;
-  void blit(const backend::Target& dst, std::span<const Rect> clip, Rect dstArea, const backend::Target& src,
-            Point srcOrigin, gdi::Rop) override;
-  void scroll(const backend::Target&, Rect area, int dx, int dy, std::span<const Rect> clip) override;
+  void blit(const backend::Target& dst, std::span<const Rect> clip, Rect dstArea,
+            const backend::Target& src, Point srcOrigin, gdi::Rop) override;
+  void scroll(const backend::Target&, Rect area, int dx, int dy,
+              std::span<const Rect> clip) override;
   void setPixel(const backend::Target&, Point, Rgb) override;
   std::optional<Rgb> pixel(const backend::Target&, Point) override;
 
@@ -39,6 +42,7 @@ class ImagePainter final : public backend::Painter {
 };
 
 // Draws bytes in a resolved font with the first cell's top-left at (x, y); returns the width.
-int drawBytes(class QPainter& painter, const ResolvedFont& font, int x, int y, std::string_view bytes);
+int drawBytes(class QPainter& painter, const ResolvedFont& font, int x, int y,
+              std::string_view bytes);
 
 }  // namespace plat::qt

@@ -1,5 +1,6 @@
 #include "pdf_printer.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QPen>
 #include <algorithm>
 #include <cerrno>
-#include <unistd.h>
 
 #include "image_painter.h"
 #include "platform/qt/qt_backend.h"
@@ -20,8 +20,8 @@ namespace {
 // A4 at 300 dpi with 12.7 mm (150 dot) margins: 2180 x 3208 printable dots.
 constexpr int kDotsPerInch = 300;
 constexpr int kMarginDots = 150;
-constexpr int kPageWidthDots = 2480;    // 210 mm
-constexpr int kPageHeightDots = 3508;   // 297 mm
+constexpr int kPageWidthDots = 2480;   // 210 mm
+constexpr int kPageHeightDots = 3508;  // 297 mm
 
 // The printer font: a 50-dot cell, 6 lines per inch.
 gdi::FontDesc printerFontRequest() {
@@ -37,8 +37,8 @@ std::string safeFileStem(std::string_view name) {
   std::string stem;
   for (unsigned char c : name) {
     if (stem.size() >= 64) break;
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '_' || c == '.';
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '_' || c == '.';
     stem.push_back(plain ? static_cast<char>(c) : '_');
   }
   while (!stem.empty() && stem.front() == '.') stem.erase(stem.begin());
@@ -46,10 +46,13 @@ std::string safeFileStem(std::string_view name) {
 }
 
 // Gives the finished file its name without replacing anything that is there.
-std::string publish(const std::string& tempPath, const std::string& directory, const std::string& stem) {
+std::string publish(const std::string& tempPath, const std::string& directory,
+                    const std::string& stem) {
   for (int n = 1; n < 10000; ++n) {
     const std::string name = n == 1 ? stem + ".pdf" : stem + "-" + std::to_string(n) + ".pdf";
-    const std::string target = QDir(QString::fromStdString(directory)).filePath(QString::fromStdString(name)).toStdString();
+    const std::string target = QDir(QString::fromStdString(directory))
+                                   .filePath(QString::fromStdString(name))
+                                   .toStdString();
     if (::link(tempPath.c_str(), target.c_str()) == 0) {
       ::unlink(tempPath.c_str());
       return target;
@@ -71,13 +74,15 @@ PdfPrinter::~PdfPrinter() { discard(); }
 
 print::PrinterMetrics PdfPrinter::metrics() const {
   print::PrinterMetrics m;
-  if (!QGuiApplication::instance()) return m;   // fonts need the application; startDocument fails too
+  if (!QGuiApplication::instance())
+    return m;  // fonts need the application; startDocument fails too
   m.horizontalRes = kPageWidthDots - 2 * kMarginDots;
   m.verticalRes = kPageHeightDots - 2 * kMarginDots;
   m.logPixels = kDotsPerInch;
   const auto& font = fontFor(printerFontRequest()).metrics;
-  m.font = gdi::TextMetrics{font.height,          font.ascent,       font.descent,  font.internalLeading,
-                            font.externalLeading, font.averageWidth, font.maxWidth, gdi::Charset::Ansi};
+  m.font =
+      gdi::TextMetrics{font.height,          font.ascent,       font.descent,  font.internalLeading,
+                       font.externalLeading, font.averageWidth, font.maxWidth, gdi::Charset::Ansi};
   return m;
 }
 
@@ -102,7 +107,8 @@ int PdfPrinter::startDocument(std::string_view name) {
   writer_->setTitle(QString::fromStdString(std::string(name)));
   writer_->setCreator(QStringLiteral("dialdesk"));
   const QMarginsF margins(12.7, 12.7, 12.7, 12.7);
-  writer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter));
+  writer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins,
+                                     QPageLayout::Millimeter));
   painter_ = std::make_unique<QPainter>();
   if (!painter_->begin(writer_.get())) {
     discard();
@@ -136,7 +142,8 @@ void PdfPrinter::text(int x, int y, std::string_view bytes, const gdi::FontDesc&
 
 void PdfPrinter::fill(Rect rect, Rgb colour) {
   if (rect.empty() || !preparePage()) return;
-  painter_->fillRect(QRect(rect.left, rect.top, rect.width(), rect.height()), QColor(colour.r, colour.g, colour.b));
+  painter_->fillRect(QRect(rect.left, rect.top, rect.width(), rect.height()),
+                     QColor(colour.r, colour.g, colour.b));
   drawnOnPage_ = true;
 }
 
@@ -178,7 +185,7 @@ int PdfPrinter::endDocument() {
   }
   const bool painted = painter_->end();
   painter_.reset();
-  writer_.reset();   // closes the file
+  writer_.reset();  // closes the file
   if (failed_ || !painted || !QFile::exists(QString::fromStdString(tempPath_))) {
     discard();
     return print::OutOfDisk;

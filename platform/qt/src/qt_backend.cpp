@@ -43,7 +43,8 @@ gdi::FontDesc systemFont() {
 std::unique_ptr<backend::Backend> makeQtBackend() { return std::make_unique<QtBackend>(); }
 
 QtBackend::QtBackend()
-    : painter_(std::make_unique<ImagePainter>([this](const backend::Target& t) { return image(t); }, fonts_)) {}
+    : painter_(std::make_unique<ImagePainter>([this](const backend::Target& t) { return image(t); },
+                                              fonts_)) {}
 
 QtBackend::~QtBackend() { stop(); }
 
@@ -51,11 +52,12 @@ bool QtBackend::start(backend::InputSink sink) {
   if (started_) return false;
   if (!QCoreApplication::instance()) {
     const bool chosen = std::getenv("QT_QPA_PLATFORM") != nullptr;
-    const bool display = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+    const bool display =
+        std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
     if (!chosen && !display) qputenv("QT_QPA_PLATFORM", "offscreen");
     ownApplication_ = std::make_unique<QApplication>(qtArgc, qtArgv);
   } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    return false;   // widgets need a QApplication
+    return false;  // widgets need a QApplication
   }
   QApplication::setQuitOnLastWindowClosed(false);
   sink_ = [this, sink = std::move(sink)](const backend::InputEvent& event) {
@@ -82,7 +84,8 @@ void QtBackend::stop() {
 
 backend::SurfaceId QtBackend::createSurface(std::string_view title, Rect inside, bool popup) {
   if (!started_) return 0;
-  const QSize size(std::clamp(inside.width(), 1, kMaxImageSide), std::clamp(inside.height(), 1, kMaxImageSide));
+  const QSize size(std::clamp(inside.width(), 1, kMaxImageSide),
+                   std::clamp(inside.height(), 1, kMaxImageSide));
   const backend::SurfaceId id = nextSurface_++;
   auto widget = std::make_unique<SurfaceWidget>(id, sink_, size);
   widget->setWindowFlags(popup ? Qt::Dialog : Qt::Window);
@@ -107,12 +110,16 @@ void QtBackend::show(backend::SurfaceId id, backend::ShowCommand command) {
   if (!w) return;
   using backend::ShowCommand;
   switch (command) {
-    case ShowCommand::Hide: w->hide(); break;
+    case ShowCommand::Hide:
+      w->hide();
+      break;
     case ShowCommand::Normal:
       w->setAttribute(Qt::WA_ShowWithoutActivating, false);
       w->showNormal();
       break;
-    case ShowCommand::Minimized: w->showMinimized(); break;
+    case ShowCommand::Minimized:
+      w->showMinimized();
+      break;
     case ShowCommand::Maximized:
       w->setAttribute(Qt::WA_ShowWithoutActivating, false);
       w->showMaximized();
@@ -138,7 +145,8 @@ void QtBackend::setTitle(backend::SurfaceId id, std::string_view bytes) {
 void QtBackend::setGeometry(backend::SurfaceId id, Rect inside) {
   SurfaceWidget* w = widget(id);
   if (!w) return;
-  const QSize size(std::clamp(inside.width(), 1, kMaxImageSide), std::clamp(inside.height(), 1, kMaxImageSide));
+  const QSize size(std::clamp(inside.width(), 1, kMaxImageSide),
+                   std::clamp(inside.height(), 1, kMaxImageSide));
   w->resizeImage(size);
   w->expectPosition(QPoint(inside.left, inside.top));
   w->setGeometry(inside.left, inside.top, size.width(), size.height());
@@ -154,8 +162,10 @@ void QtBackend::setCursor(backend::CursorShape shape) {
 void QtBackend::present(backend::SurfaceId id, Rect area) {
   SurfaceWidget* w = widget(id);
   if (!w) return;
-  if (area.empty()) w->update();
-  else w->update(QRect(area.left, area.top, area.width(), area.height()));
+  if (area.empty())
+    w->update();
+  else
+    w->update(QRect(area.left, area.top, area.width(), area.height()));
 }
 
 backend::ImageId QtBackend::createImage(int width, int height, Rgb fill) {
@@ -168,7 +178,8 @@ backend::ImageId QtBackend::createImage(int width, int height, Rgb fill) {
   return id;
 }
 
-backend::ImageId QtBackend::createImageFromPixels(int width, int height, std::span<const std::uint32_t> pixels) {
+backend::ImageId QtBackend::createImageFromPixels(int width, int height,
+                                                  std::span<const std::uint32_t> pixels) {
   if (!started_ || !sensibleSize(width, height)) return 0;
   const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   if (pixels.size() < count) return 0;
@@ -176,7 +187,8 @@ backend::ImageId QtBackend::createImageFromPixels(int width, int height, std::sp
   if (image.isNull()) return 0;
   for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < width; ++x) row[x] = 0xFF000000u | pixels[static_cast<std::size_t>(y) * width + x];
+    for (int x = 0; x < width; ++x)
+      row[x] = 0xFF000000u | pixels[static_cast<std::size_t>(y) * width + x];
   }
   const backend::ImageId id = nextImage_++;
   images_.emplace(id, std::move(image));
@@ -253,7 +265,8 @@ void QtBackend::beep() {
 
 void QtBackend::clipboardChanged(std::string_view ansiBytes) {
   if (!started_) return;
-  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(decodeBytes(ansiBytes, gdi::Charset::Ansi));
+  if (QClipboard* clipboard = QGuiApplication::clipboard())
+    clipboard->setText(decodeBytes(ansiBytes, gdi::Charset::Ansi));
 }
 
 std::optional<std::string> QtBackend::hostClipboard() {
@@ -277,7 +290,8 @@ bool QtBackend::screenshot(backend::SurfaceId id, const std::string& pngPath) {
   return file.commit();
 }
 
-bool writeFramedScreenshot(backend::Backend& backend, backend::SurfaceId id, const std::string& pngPath) {
+bool writeFramedScreenshot(backend::Backend& backend, backend::SurfaceId id,
+                           const std::string& pngPath) {
   auto* qtBackend = dynamic_cast<QtBackend*>(&backend);
   SurfaceWidget* w = qtBackend ? qtBackend->widget(id) : nullptr;
   if (!w || pngPath.empty()) return false;

@@ -22,7 +22,8 @@ class QtBackend final : public backend::Backend {
   bool start(backend::InputSink sink) override;
   void stop() override;
 
-  backend::SurfaceId createSurface(std::string_view title, Rect insideOnScreen, bool popup) override;
+  backend::SurfaceId createSurface(std::string_view title, Rect insideOnScreen,
+                                   bool popup) override;
   void destroySurface(backend::SurfaceId) override;
   void show(backend::SurfaceId, backend::ShowCommand) override;
   void activate(backend::SurfaceId) override;
@@ -32,7 +33,8 @@ class QtBackend final : public backend::Backend {
   void present(backend::SurfaceId, Rect area) override;
 
   backend::ImageId createImage(int width, int height, Rgb fill) override;
-  backend::ImageId createImageFromPixels(int width, int height, std::span<const std::uint32_t> pixels) override;
+  backend::ImageId createImageFromPixels(int width, int height,
+                                         std::span<const std::uint32_t> pixels) override;
   void destroyImage(backend::ImageId) override;
 
   backend::Painter& painter() override { return *painter_; }
@@ -68,7 +70,7 @@ class QtBackend final : public backend::Backend {
   std::unique_ptr<ImagePainter> painter_;
   std::unique_ptr<QTimer> waitTimer_;
   bool started_ = false;
-  bool delivered_ = false;   // an event went to the sink during processEvents
+  bool delivered_ = false;  // an event went to the sink during processEvents
   // Set by wake() from any thread; a wake that comes before the wait begins ends it too.
   std::atomic<bool> wakePending_{false};
 };

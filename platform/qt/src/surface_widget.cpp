@@ -4,8 +4,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QRegion>
 #include <QResizeEvent>
 
@@ -24,9 +24,12 @@ void setModifiers(backend::InputEvent& out, Qt::KeyboardModifiers modifiers) {
 
 int buttonNumber(Qt::MouseButton button) {
   switch (button) {
-    case Qt::RightButton: return 1;
-    case Qt::MiddleButton: return 2;
-    default: return 0;
+    case Qt::RightButton:
+      return 1;
+    case Qt::MiddleButton:
+      return 2;
+    default:
+      return 0;
   }
 }
 
@@ -159,7 +162,9 @@ void SurfaceWidget::deliverMouse(QMouseEvent* event, Kind kind) {
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* event) { deliverMouse(event, Kind::ButtonDown); }
 void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) { deliverMouse(event, Kind::ButtonUp); }
-void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event) { deliverMouse(event, Kind::DoubleClick); }
+void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+  deliverMouse(event, Kind::DoubleClick);
+}
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) { deliverMouse(event, Kind::MouseMove); }
 
 void SurfaceWidget::focusInEvent(QFocusEvent*) {

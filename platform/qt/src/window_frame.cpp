@@ -38,7 +38,7 @@ void arrow(QPainter& p, const QRect& r, bool up) {
 
 QImage framedImage(const QImage& inside, const QString& title, bool mainWindow) {
   const int width = inside.width() + 2 * kBorder;
-  const int height = inside.height() + 2 * kBorder + kCaption;   // = inside + 20 above + 4 below
+  const int height = inside.height() + 2 * kBorder + kCaption;  // = inside + 20 above + 4 below
   QImage out(width, height, QImage::Format_RGB32);
   out.fill(kFace);
   QPainter p(&out);
@@ -73,7 +73,8 @@ QImage framedImage(const QImage& inside, const QString& title, bool mainWindow) 
   p.fillRect(QRect(kBorder, kBorder + kCaption - 1, inside.width(), 1), Qt::black);
   const QRect menuBox(caption.left(), caption.top(), kCaption - 1, kCaption - 1);
   raisedBox(p, menuBox);
-  p.fillRect(QRect(menuBox.left() + 4, menuBox.center().y() - 1, menuBox.width() - 8, 3), Qt::white);
+  p.fillRect(QRect(menuBox.left() + 4, menuBox.center().y() - 1, menuBox.width() - 8, 3),
+             Qt::white);
   p.setPen(Qt::black);
   p.drawRect(QRect(menuBox.left() + 4, menuBox.center().y() - 1, menuBox.width() - 9, 2));
   int titleRight = caption.right();

@@ -49,7 +49,8 @@ class BackendTest : public ::testing::Test {
   // Until a shown surface is exposed, active, and where it was asked to be.
   bool settleShown(backend::SurfaceId id) {
     SurfaceWidget* w = backend.widget(id);
-    return settleGeometry(id) && settle([w] { return w->windowHandle()->isExposed() && w->isActiveWindow(); });
+    return settleGeometry(id) &&
+           settle([w] { return w->windowHandle()->isExposed() && w->isActiveWindow(); });
   }
 
   QImage& imageOf(backend::SurfaceId id) { return *backend.image(backend::Target{id, 0}); }

@@ -41,7 +41,8 @@ class FontsTest : public BackendTest {};
 TEST_F(FontsTest, EveryByteDecodesToItsOwnCharacterAndBack) {
   for (gdi::Charset charset : {gdi::Charset::Oem, gdi::Charset::Ansi}) {
     std::set<char16_t> seen;
-    for (int byte = 0; byte < 256; ++byte) seen.insert(decodeByte(static_cast<unsigned char>(byte), charset).unicode());
+    for (int byte = 0; byte < 256; ++byte)
+      seen.insert(decodeByte(static_cast<unsigned char>(byte), charset).unicode());
     EXPECT_EQ(seen.size(), 256u) << "charset " << static_cast<int>(charset);
   }
   std::string all;
@@ -54,7 +55,9 @@ TEST_F(FontsTest, EveryPrintableByteHasWidthAndInkInBothCharsets) {
   const struct {
     const char* face;
     gdi::Charset charset;
-  } fonts[] = {{"OEM Fixed", gdi::Charset::Oem}, {"System", gdi::Charset::Ansi}, {"helv", gdi::Charset::Ansi}};
+  } fonts[] = {{"OEM Fixed", gdi::Charset::Oem},
+               {"System", gdi::Charset::Ansi},
+               {"helv", gdi::Charset::Ansi}};
   for (const auto& f : fonts) {
     const ResolvedFont& font = table.get(face(f.face, f.charset));
     for (int byte = 0; byte < 256; ++byte) {
@@ -64,8 +67,8 @@ TEST_F(FontsTest, EveryPrintableByteHasWidthAndInkInBothCharsets) {
       // those as the DOS screen symbols) and the five bytes Windows-1252 leaves undefined.
       const bool oem = font.charset == gdi::Charset::Oem;
       const bool blank = byte == 0x20 || (oem && (byte == 0x00 || byte == 0xFF)) ||
-                         (!oem && (byte < 0x20 || byte == 0x7F || byte == 0xA0 || byte == 0x81 || byte == 0x8D ||
-                                   byte == 0x8F || byte == 0x90 || byte == 0x9D));
+                         (!oem && (byte < 0x20 || byte == 0x7F || byte == 0xA0 || byte == 0x81 ||
+                                   byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D));
       if (blank) continue;
       EXPECT_TRUE(hasInk(drawn(font, std::string_view(&c, 1)))) << f.face << " byte " << byte;
     }
@@ -106,13 +109,15 @@ TEST_F(FontsTest, StockFontsHaveFixedCellsAndFixedPitchWhereExpected) {
   const auto oem = backend.metrics(face("OEM Fixed", gdi::Charset::Oem));
   for (const auto& m : {system, oem}) {
     EXPECT_EQ(m.height, m.ascent + m.descent);
-    EXPECT_EQ(m.height, 16);   // the VGA cell the layout arithmetic expects
+    EXPECT_EQ(m.height, 16);  // the VGA cell the layout arithmetic expects
     EXPECT_GE(m.maxWidth, m.averageWidth);
   }
   EXPECT_EQ(system.averageWidth, 7);
   EXPECT_EQ(oem.averageWidth, 8);
   for (int byte = 0x20; byte < 0x7F; ++byte)
-    EXPECT_EQ(backend.charWidth(face("OEM Fixed", gdi::Charset::Oem), static_cast<std::uint8_t>(byte)), oem.averageWidth);
+    EXPECT_EQ(
+        backend.charWidth(face("OEM Fixed", gdi::Charset::Oem), static_cast<std::uint8_t>(byte)),
+        oem.averageWidth);
   EXPECT_NE(backend.charWidth(face("System"), 'i'), backend.charWidth(face("System"), 'W'));
 }
 
@@ -146,18 +151,22 @@ TEST_F(FontsTest, DescendersEndAboveTheCellsLastRowSoTheyShowOnAHighlight) {
     font.fixedPitch = f.fixedPitch;
     const auto m = backend.metrics(font);
     ASSERT_EQ(m.height, 16);
-    backend.painter().fillRect(target, std::vector{whole(imageOf(surface))}, whole(imageOf(surface)), Rgb{255, 255, 255});
+    backend.painter().fillRect(target, std::vector{whole(imageOf(surface))},
+                               whole(imageOf(surface)), Rgb{255, 255, 255});
     const Rect cell{4, kTop, 4 + backend.textWidth(font, "_gyj"), kTop + m.height};
     const Rect clip[] = {cell};
-    backend.painter().text(target, clip, Point{cell.left, cell.top}, "_gyj", font, Rgb{0, 0, 0}, std::nullopt);
+    backend.painter().text(target, clip, Point{cell.left, cell.top}, "_gyj", font, Rgb{0, 0, 0},
+                           std::nullopt);
     const std::vector<int> rows = inkedRows(imageOf(surface));
     ASSERT_FALSE(rows.empty()) << f.face;
     // Descenders and the underscore reach the row above the last; the last stays clear.
     EXPECT_EQ(rows.back(), kTop + m.height - 2) << f.face;
     EXPECT_GE(rows.front(), kTop) << f.face;
     // The underscore alone: one solid run on that row, nothing anywhere else.
-    backend.painter().fillRect(target, std::vector{whole(imageOf(surface))}, whole(imageOf(surface)), Rgb{255, 255, 255});
-    backend.painter().text(target, clip, Point{cell.left, cell.top}, "_", font, Rgb{0, 0, 0}, std::nullopt);
+    backend.painter().fillRect(target, std::vector{whole(imageOf(surface))},
+                               whole(imageOf(surface)), Rgb{255, 255, 255});
+    backend.painter().text(target, clip, Point{cell.left, cell.top}, "_", font, Rgb{0, 0, 0},
+                           std::nullopt);
     EXPECT_EQ(inkedRows(imageOf(surface)), std::vector<int>{kTop + m.height - 2}) << f.face;
   }
 }
@@ -170,7 +179,8 @@ TEST_F(FontsTest, NoGlyphOfTheStockFontsInksOutsideItsCellAndBoxLinesJoinRows) {
     const ResolvedFont& font = table.get(request);
     for (int byte = 0x21; byte < 256; ++byte) {
       const char c = static_cast<char>(byte);
-      const std::vector<int> rows = inkedRows(drawn(font, std::string_view(&c, 1)));   // cell at rows 2..17
+      const std::vector<int> rows =
+          inkedRows(drawn(font, std::string_view(&c, 1)));  // cell at rows 2..17
       if (rows.empty()) continue;
       EXPECT_GE(rows.front(), 2) << f.face << " byte " << byte;
       EXPECT_LE(rows.back(), 2 + font.metrics.height - 1) << f.face << " byte " << byte;
@@ -183,7 +193,8 @@ TEST_F(FontsTest, NoGlyphOfTheStockFontsInksOutsideItsCellAndBoxLinesJoinRows) {
     const std::vector<int> rows = inkedRows(drawn(oem, std::string_view(&c, 1)));
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.front(), 2) << static_cast<int>(static_cast<unsigned char>(c));
-    EXPECT_EQ(rows.back(), 2 + oem.metrics.height - 1) << static_cast<int>(static_cast<unsigned char>(c));
+    EXPECT_EQ(rows.back(), 2 + oem.metrics.height - 1)
+        << static_cast<int>(static_cast<unsigned char>(c));
   }
 }
 

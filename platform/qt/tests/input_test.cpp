@@ -25,7 +25,8 @@ class InputTest : public BackendTest {
     ASSERT_TRUE(settleShown(surface));
     events.clear();
   }
-  void key(QEvent::Type type, int qtKey, Qt::KeyboardModifiers mods, const QString& text = {}, bool repeat = false) {
+  void key(QEvent::Type type, int qtKey, Qt::KeyboardModifiers mods, const QString& text = {},
+           bool repeat = false) {
     QKeyEvent event(type, qtKey, mods, text, repeat);
     QCoreApplication::sendEvent(backend.widget(surface), &event);
   }
@@ -50,30 +51,47 @@ TEST(KeyMapping, QtKeysBecomeVirtualKeyNumbers) {
     Qt::KeyboardModifiers mods;
     std::uint16_t vk;
   } cases[] = {
-      {Qt::Key_A, Qt::NoModifier, 0x41},         {Qt::Key_Z, Qt::ShiftModifier, 0x5A},
-      {Qt::Key_0, Qt::NoModifier, 0x30},         {Qt::Key_9, Qt::NoModifier, 0x39},
-      {Qt::Key_F1, Qt::NoModifier, 0x70},        {Qt::Key_F10, Qt::NoModifier, 0x79},
-      {Qt::Key_F12, Qt::NoModifier, 0x7B},       {Qt::Key_Return, Qt::NoModifier, 0x0D},
-      {Qt::Key_Enter, Qt::KeypadModifier, 0x0D}, {Qt::Key_Escape, Qt::NoModifier, 0x1B},
-      {Qt::Key_Tab, Qt::NoModifier, 0x09},       {Qt::Key_Backtab, Qt::ShiftModifier, 0x09},
-      {Qt::Key_Backspace, Qt::NoModifier, 0x08}, {Qt::Key_Delete, Qt::NoModifier, 0x2E},
-      {Qt::Key_Insert, Qt::NoModifier, 0x2D},    {Qt::Key_Home, Qt::NoModifier, 0x24},
-      {Qt::Key_End, Qt::NoModifier, 0x23},       {Qt::Key_PageUp, Qt::NoModifier, 0x21},
-      {Qt::Key_PageDown, Qt::NoModifier, 0x22},  {Qt::Key_Left, Qt::NoModifier, 0x25},
-      {Qt::Key_Up, Qt::NoModifier, 0x26},        {Qt::Key_Right, Qt::NoModifier, 0x27},
-      {Qt::Key_Down, Qt::NoModifier, 0x28},      {Qt::Key_Shift, Qt::ShiftModifier, 0x10},
-      {Qt::Key_Control, Qt::ControlModifier, 0x11}, {Qt::Key_Alt, Qt::AltModifier, 0x12},
-      {Qt::Key_Space, Qt::NoModifier, 0x20},     {Qt::Key_5, Qt::KeypadModifier, 0x65},
-      {Qt::Key_Plus, Qt::KeypadModifier, 0x6B},  {Qt::Key_Minus, Qt::NoModifier, 0xBD},
-      {Qt::Key_Exclam, Qt::ShiftModifier, '1'},  {Qt::Key_Colon, Qt::ShiftModifier, 0xBA},
+      {Qt::Key_A, Qt::NoModifier, 0x41},
+      {Qt::Key_Z, Qt::ShiftModifier, 0x5A},
+      {Qt::Key_0, Qt::NoModifier, 0x30},
+      {Qt::Key_9, Qt::NoModifier, 0x39},
+      {Qt::Key_F1, Qt::NoModifier, 0x70},
+      {Qt::Key_F10, Qt::NoModifier, 0x79},
+      {Qt::Key_F12, Qt::NoModifier, 0x7B},
+      {Qt::Key_Return, Qt::NoModifier, 0x0D},
+      {Qt::Key_Enter, Qt::KeypadModifier, 0x0D},
+      {Qt::Key_Escape, Qt::NoModifier, 0x1B},
+      {Qt::Key_Tab, Qt::NoModifier, 0x09},
+      {Qt::Key_Backtab, Qt::ShiftModifier, 0x09},
+      {Qt::Key_Backspace, Qt::NoModifier, 0x08},
+      {Qt::Key_Delete, Qt::NoModifier, 0x2E},
+      {Qt::Key_Insert, Qt::NoModifier, 0x2D},
+      {Qt::Key_Home, Qt::NoModifier, 0x24},
+      {Qt::Key_End, Qt::NoModifier, 0x23},
+      {Qt::Key_PageUp, Qt::NoModifier, 0x21},
+      {Qt::Key_PageDown, Qt::NoModifier, 0x22},
+      {Qt::Key_Left, Qt::NoModifier, 0x25},
+      {Qt::Key_Up, Qt::NoModifier, 0x26},
+      {Qt::Key_Right, Qt::NoModifier, 0x27},
+      {Qt::Key_Down, Qt::NoModifier, 0x28},
+      {Qt::Key_Shift, Qt::ShiftModifier, 0x10},
+      {Qt::Key_Control, Qt::ControlModifier, 0x11},
+      {Qt::Key_Alt, Qt::AltModifier, 0x12},
+      {Qt::Key_Space, Qt::NoModifier, 0x20},
+      {Qt::Key_5, Qt::KeypadModifier, 0x65},
+      {Qt::Key_Plus, Qt::KeypadModifier, 0x6B},
+      {Qt::Key_Minus, Qt::NoModifier, 0xBD},
+      {Qt::Key_Exclam, Qt::ShiftModifier, '1'},
+      {Qt::Key_Colon, Qt::ShiftModifier, 0xBA},
       {Qt::Key_unknown, Qt::NoModifier, 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(virtualKey(c.key, c.mods), c.vk) << "Qt key " << std::hex << c.key;
+  for (const auto& c : cases)
+    EXPECT_EQ(virtualKey(c.key, c.mods), c.vk) << "Qt key " << std::hex << c.key;
 }
 
 TEST_F(InputTest, KeyPressGivesKeyDownThenCharactersAndReleaseGivesKeyUp) {
   key(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, "A");
-  key(QEvent::KeyRelease, Qt::Key_A, Qt::ShiftModifier, "A", true);   // Qt's auto-repeat pair
+  key(QEvent::KeyRelease, Qt::Key_A, Qt::ShiftModifier, "A", true);  // Qt's auto-repeat pair
   key(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, "A", true);
   key(QEvent::KeyRelease, Qt::Key_A, Qt::ShiftModifier, "A");
   ASSERT_EQ(events.size(), 5u);
@@ -90,11 +108,11 @@ TEST_F(InputTest, KeyPressGivesKeyDownThenCharactersAndReleaseGivesKeyUp) {
 }
 
 TEST_F(InputTest, TypedCharactersArrive1252EncodedAndControlKeysTypeTheirBytes) {
-  key(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QString(QChar(0x00E9)));   // e acute
-  key(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QString(QChar(0x20AC)));   // euro sign
-  key(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, {});                  // no text from the platform
+  key(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QString(QChar(0x00E9)));  // e acute
+  key(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, QString(QChar(0x20AC)));  // euro sign
+  key(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, {});  // no text from the platform
   key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-  key(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier, {});                      // no character at all
+  key(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier, {});  // no character at all
   const auto chars = of(Kind::Char);
   ASSERT_EQ(chars.size(), 4u);
   EXPECT_EQ(chars[0].byte, 0xE9);
@@ -151,10 +169,10 @@ TEST_F(InputTest, CloseIsOnlyARequest) {
 
 TEST_F(InputTest, HostResizeIsReportedButTheLayersOwnResizeIsNot) {
   backend.setGeometry(surface, Rect{10, 10, 310, 160});
-  ASSERT_TRUE(settleGeometry(surface));   // the host's late report of it included
+  ASSERT_TRUE(settleGeometry(surface));  // the host's late report of it included
   EXPECT_TRUE(of(Kind::Resize).empty());
   EXPECT_EQ(imageOf(surface).size(), QSize(300, 150));
-  backend.widget(surface)->resize(250, 120);   // as a window manager would
+  backend.widget(surface)->resize(250, 120);  // as a window manager would
   ASSERT_TRUE(settleGeometry(surface));
   const auto resizes = of(Kind::Resize);
   ASSERT_EQ(resizes.size(), 1u);
@@ -170,11 +188,11 @@ TEST_F(InputTest, HostMovesAndStateChangesAreReportedButTheLayersOwnMoveIsNot) {
   backend.setGeometry(surface, Rect{50, 60, 250, 160});
   ASSERT_TRUE(settleGeometry(surface));
   EXPECT_TRUE(of(Kind::Move).empty());
-  backend.widget(surface)->move(70, 80);   // the frame, as a window manager would
+  backend.widget(surface)->move(70, 80);  // the frame, as a window manager would
   ASSERT_TRUE(settleGeometry(surface));
   const auto moves = of(Kind::Move);
   ASSERT_EQ(moves.size(), 1u);
-  const QRect inside = backend.widget(surface)->geometry();   // inside the frame the host draws
+  const QRect inside = backend.widget(surface)->geometry();  // inside the frame the host draws
   EXPECT_EQ(moves[0].pos, (Point{inside.x(), inside.y()}));
   EXPECT_GE(inside.x(), 70);
   backend.show(surface, backend::ShowCommand::Minimized);
@@ -182,7 +200,7 @@ TEST_F(InputTest, HostMovesAndStateChangesAreReportedButTheLayersOwnMoveIsNot) {
   const auto states = of(Kind::WindowState);
   ASSERT_FALSE(states.empty());
   EXPECT_EQ(states.back().windowState, 1);
-  EXPECT_EQ(of(Kind::Move).size(), 1u);   // minimising moves nothing
+  EXPECT_EQ(of(Kind::Move).size(), 1u);  // minimising moves nothing
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ namespace {
 std::vector<Message> received;
 
 Result recordingProc(Window w, MessageId id, WParam wp, LParam lp) {
-  if (id == msg::KeyDown || id == msg::KeyUp || id == msg::Char || id == msg::LButtonDown || id == msg::Close) {
+  if (id == msg::KeyDown || id == msg::KeyUp || id == msg::Char || id == msg::LButtonDown ||
+      id == msg::Close) {
     received.push_back(Message{w, id, wp, lp, 0, {}});
     return 0;
   }
@@ -36,7 +37,7 @@ class LayerOverQt : public ::testing::Test {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     received.clear();
     auto backend = makeQtBackend();
-    qt = static_cast<QtBackend*>(backend.get());   // observer; the layer owns it
+    qt = static_cast<QtBackend*>(backend.get());  // observer; the layer owns it
     host::Config config;
     config.backend = std::move(backend);
     ASSERT_TRUE(host::start(std::move(config)));
@@ -86,8 +87,8 @@ TEST_F(LayerOverQt, KeysArriveAsKeyDownCharAndKeyUpMessages) {
 }
 
 TEST_F(LayerOverQt, ClicksArriveInClientCoordinates) {
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(30, 40), QPointF(30, 40), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(30, 40), QPointF(30, 40), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(widget, &press);
   pumpPending();
   ASSERT_EQ(received.size(), 1u);

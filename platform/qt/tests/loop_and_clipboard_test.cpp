@@ -22,7 +22,7 @@ TEST_F(LoopTest, WakeFromAnotherThreadEndsALongWait) {
   QElapsedTimer clock;
   clock.start();
   waiting = true;
-  backend.processEvents(60000);   // a minute, unless wake() ends it
+  backend.processEvents(60000);  // a minute, unless wake() ends it
   waker.join();
   EXPECT_LT(clock.elapsed(), 30000);
 }
@@ -41,7 +41,8 @@ TEST_F(LoopTest, ClipboardRoundTripsAnsiBytes) {
   const std::string text = "Caf\xE9 \x80 5\r\nline two";
   backend.clipboardChanged(text);
   EXPECT_EQ(backend.hostClipboard(), text);
-  QGuiApplication::clipboard()->setText(QString::fromUtf8("snow \xE2\x98\x83 \xC3\xA9"));   // snowman has no byte
+  QGuiApplication::clipboard()->setText(
+      QString::fromUtf8("snow \xE2\x98\x83 \xC3\xA9"));  // snowman has no byte
   EXPECT_EQ(backend.hostClipboard(), std::string("snow ? \xE9"));
   QGuiApplication::clipboard()->clear();
   EXPECT_FALSE(backend.hostClipboard().has_value());

@@ -14,7 +14,9 @@ class PainterTest : public BackendTest {
     surface = makeSurface(40, 30);
     target = backend::Target{surface, 0};
   }
-  Rgb at(int x, int y) { return backend.painter().pixel(target, Point{x, y}).value_or(Rgb{1, 2, 3}); }
+  Rgb at(int x, int y) {
+    return backend.painter().pixel(target, Point{x, y}).value_or(Rgb{1, 2, 3});
+  }
   std::vector<Rect> all() { return {Rect{0, 0, 40, 30}}; }
 
   backend::SurfaceId surface = 0;
@@ -45,11 +47,11 @@ TEST_F(PainterTest, OnePixelLinesLeaveOutTheirEndPoint) {
   EXPECT_EQ(at(2, 3), kBlack);
   EXPECT_EQ(at(7, 3), kBlack);
   EXPECT_EQ(at(8, 3), kWhite);
-  backend.painter().line(target, clip, Point{20, 10}, Point{20, 4}, 1, kBlack);   // upwards
+  backend.painter().line(target, clip, Point{20, 10}, Point{20, 4}, 1, kBlack);  // upwards
   EXPECT_EQ(at(20, 10), kBlack);
   EXPECT_EQ(at(20, 5), kBlack);
   EXPECT_EQ(at(20, 4), kWhite);
-  backend.painter().line(target, clip, Point{0, 20}, Point{4, 24}, 1, kRed);   // diagonal
+  backend.painter().line(target, clip, Point{0, 20}, Point{4, 24}, 1, kRed);  // diagonal
   EXPECT_EQ(at(0, 20), kRed);
   EXPECT_EQ(at(3, 23), kRed);
   EXPECT_EQ(at(4, 24), kWhite);
@@ -72,11 +74,13 @@ TEST_F(PainterTest, BlitCopiesAndXorsFromABitmap) {
   const auto bitmap = backend.createImageFromPixels(2, 2, pixels);
   ASSERT_NE(bitmap, 0u);
   auto clip = all();
-  backend.painter().blit(target, clip, Rect{3, 3, 5, 5}, backend::Target{0, bitmap}, Point{0, 0}, gdi::Rop::SourceCopy);
+  backend.painter().blit(target, clip, Rect{3, 3, 5, 5}, backend::Target{0, bitmap}, Point{0, 0},
+                         gdi::Rop::SourceCopy);
   EXPECT_EQ(at(3, 3), kRed);
   EXPECT_EQ(at(4, 3), (Rgb{0, 255, 0}));
   EXPECT_EQ(at(3, 4), (Rgb{0, 0, 255}));
-  backend.painter().blit(target, clip, Rect{3, 3, 5, 5}, backend::Target{0, bitmap}, Point{0, 0}, gdi::Rop::SourceInvert);
+  backend.painter().blit(target, clip, Rect{3, 3, 5, 5}, backend::Target{0, bitmap}, Point{0, 0},
+                         gdi::Rop::SourceInvert);
   EXPECT_EQ(at(3, 3), kBlack);
   EXPECT_EQ(at(4, 4), kBlack);
   // Too few pixels for the size, or an absurd size: no image.
@@ -87,14 +91,14 @@ TEST_F(PainterTest, BlitCopiesAndXorsFromABitmap) {
 
 TEST_F(PainterTest, ScrollMovesPixelsOnlyInsideAreaAndClip) {
   auto clip = all();
-  backend.painter().fillRect(target, clip, Rect{0, 10, 40, 12}, kRed);   // rows 10 and 11
+  backend.painter().fillRect(target, clip, Rect{0, 10, 40, 12}, kRed);  // rows 10 and 11
   // Scroll rows 0..20 up by 5, but only the left half may change.
   const Rect leftHalf[] = {Rect{0, 0, 20, 30}};
   backend.painter().scroll(target, Rect{0, 0, 40, 20}, 0, -5, leftHalf);
   EXPECT_EQ(at(5, 5), kRed);
   EXPECT_EQ(at(5, 6), kRed);
   EXPECT_EQ(at(5, 10), kWhite);
-  EXPECT_EQ(at(30, 5), kWhite);    // outside the clip: unchanged
+  EXPECT_EQ(at(30, 5), kWhite);  // outside the clip: unchanged
   EXPECT_EQ(at(30, 10), kRed);
   // Pixels never leave the scrolled area: row 25 is below it.
   backend.painter().scroll(target, Rect{0, 0, 40, 20}, 0, 20, clip);

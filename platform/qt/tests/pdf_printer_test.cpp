@@ -1,10 +1,10 @@
 // The PDF printer: pages in the file, safe file names, nothing left behind on abort
 // or failure.
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -49,8 +49,8 @@ QList<QByteArray> contentStreams(const QString& path) {
 
 // Path painting in a content stream: "x y m x y l" followed by a stroke.
 bool strokesALine(const QList<QByteArray>& streams) {
-  static const QRegularExpression line(
-      QStringLiteral("[-\\d.]+\\s+[-\\d.]+\\s+m\\s+[-\\d.]+\\s+[-\\d.]+\\s+l\\s+(?:[^\\n]*\\n)?\\s*S\\b"));
+  static const QRegularExpression line(QStringLiteral(
+      "[-\\d.]+\\s+[-\\d.]+\\s+m\\s+[-\\d.]+\\s+[-\\d.]+\\s+l\\s+(?:[^\\n]*\\n)?\\s*S\\b"));
   for (const QByteArray& s : streams)
     if (QString::fromLatin1(s).contains(line)) return true;
   return false;
@@ -82,7 +82,7 @@ TEST_F(PdfTest, UnejectedLastPageAndBlankEjectedPagesCount) {
   ASSERT_GT(printer.startDocument("doc"), 0);
   printer.text(0, 0, "one", printerFont);
   printer.endPage();
-  printer.endPage();                        // a blank page
+  printer.endPage();                         // a blank page
   printer.text(0, 0, "three", printerFont);  // ended without an eject
   ASSERT_GT(printer.endDocument(), 0);
   EXPECT_EQ(pageCount(dir.filePath("doc.pdf")), 3);
@@ -99,7 +99,8 @@ TEST_F(PdfTest, LaterDocumentsNeverReplaceEarlierOnesAndNamesStayInTheDirectory)
   ASSERT_GT(printer.endDocument(), 0);
   QStringList names = files();
   names.sort();
-  EXPECT_EQ(names, (QStringList{"Printing_Enquiry_Results-2.pdf", "Printing_Enquiry_Results.pdf", "_.._etc_passwd.pdf"}));
+  EXPECT_EQ(names, (QStringList{"Printing_Enquiry_Results-2.pdf", "Printing_Enquiry_Results.pdf",
+                                "_.._etc_passwd.pdf"}));
 }
 
 TEST_F(PdfTest, AbortLeavesNoFile) {
@@ -109,7 +110,7 @@ TEST_F(PdfTest, AbortLeavesNoFile) {
   printer.endPage();
   printer.abortDocument();
   EXPECT_TRUE(files().isEmpty());
-  EXPECT_LT(printer.endDocument(), 0);   // no document any more
+  EXPECT_LT(printer.endDocument(), 0);  // no document any more
 }
 
 TEST_F(PdfTest, UnwritableDirectoryFailsCleanly) {
@@ -120,9 +121,10 @@ TEST_F(PdfTest, UnwritableDirectoryFailsCleanly) {
   QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
   PdfPrinter readOnly(dir.path().toStdString());
   const int started = readOnly.startDocument("x");
-  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QFile::setPermissions(dir.path(),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   if (::geteuid() != 0) {
-    EXPECT_LT(started, 0);   // root may write anywhere
+    EXPECT_LT(started, 0);  // root may write anywhere
   }
 }
 
@@ -141,7 +143,8 @@ TEST_F(PdfTest, PenLinesAreStrokedOnThePage) {
   ASSERT_GT(printer.endDocument(), 0);
   const auto ruled = contentStreams(dir.filePath("ruled.pdf"));
   EXPECT_TRUE(strokesALine(ruled));
-  EXPECT_TRUE(std::any_of(ruled.begin(), ruled.end(), [](const QByteArray& s) { return s.contains("3 w"); }));
+  EXPECT_TRUE(std::any_of(ruled.begin(), ruled.end(),
+                          [](const QByteArray& s) { return s.contains("3 w"); }));
 }
 
 TEST_F(PdfTest, PageMetricsAreA4At300DpiWithTheSixLinesPerInchPrinterFont) {

@@ -13,7 +13,8 @@ TEST_F(ScreenshotTest, WritesThePixelsOfTheBackingImage) {
   QTemporaryDir dir;
   const auto surface = makeSurface(123, 45);
   const Rect clip[] = {Rect{0, 0, 123, 45}};
-  backend.painter().fillRect(backend::Target{surface, 0}, clip, Rect{0, 0, 10, 10}, Rgb{192, 192, 192});
+  backend.painter().fillRect(backend::Target{surface, 0}, clip, Rect{0, 0, 10, 10},
+                             Rgb{192, 192, 192});
   const std::string path = dir.filePath("shot.png").toStdString();
   ASSERT_TRUE(backend.screenshot(surface, path));
   QImageReader reader(QString::fromStdString(path));
@@ -38,8 +39,8 @@ TEST_F(ScreenshotTest, FramedScreenshotPutsTheImageInsideBorderAndCaption) {
   EXPECT_EQ(shot.pixel(4, 20), qRgb(255, 0, 0));
   EXPECT_EQ(shot.pixel(203, 79), qRgb(255, 255, 255));
   EXPECT_EQ(shot.pixel(30, 6), qRgb(0, 0, 128));
-  EXPECT_EQ(shot.pixel(2, 40), qRgb(192, 192, 192));   // a main window's sizing border is grey
-  EXPECT_EQ(shot.pixel(2, 20), qRgb(0, 0, 0));         // with a corner mark a caption height down
+  EXPECT_EQ(shot.pixel(2, 40), qRgb(192, 192, 192));  // a main window's sizing border is grey
+  EXPECT_EQ(shot.pixel(2, 20), qRgb(0, 0, 0));        // with a corner mark a caption height down
   EXPECT_FALSE(writeFramedScreenshot(backend, surface + 7, path));
 }
 
@@ -54,7 +55,7 @@ TEST_F(ScreenshotTest, DialogsGetAFixedFrameInTheCaptionColour) {
   EXPECT_EQ(shot.pixel(1, 40), qRgb(0, 0, 128));
   EXPECT_EQ(shot.pixel(2, 40), qRgb(0, 0, 128));
   EXPECT_EQ(shot.pixel(3, 40), qRgb(0, 0, 0));
-  EXPECT_EQ(shot.pixel(4, 40), qRgb(255, 255, 255));   // the image starts inside the frame
+  EXPECT_EQ(shot.pixel(4, 40), qRgb(255, 255, 255));  // the image starts inside the frame
   EXPECT_EQ(shot.pixel(106, 72), qRgb(0, 0, 128));
 }
 

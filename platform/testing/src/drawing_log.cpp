@@ -37,10 +37,14 @@ class RecordingBackend final : public backend::Backend, private backend::Painter
   void activate(backend::SurfaceId s) override { inner_->activate(s); }
   void setTitle(backend::SurfaceId s, std::string_view t) override { inner_->setTitle(s, t); }
   void setGeometry(backend::SurfaceId s, Rect r) override { inner_->setGeometry(s, r); }
-  void setMenuBar(backend::SurfaceId s, const std::vector<backend::MenuView>& m) override { inner_->setMenuBar(s, m); }
+  void setMenuBar(backend::SurfaceId s, const std::vector<backend::MenuView>& m) override {
+    inner_->setMenuBar(s, m);
+  }
   void setCursor(backend::CursorShape c) override { inner_->setCursor(c); }
   void present(backend::SurfaceId s, Rect r) override { inner_->present(s, r); }
-  backend::ImageId createImage(int w, int h, Rgb fill) override { return inner_->createImage(w, h, fill); }
+  backend::ImageId createImage(int w, int h, Rgb fill) override {
+    return inner_->createImage(w, h, fill);
+  }
   backend::ImageId createImageFromPixels(int w, int h, std::span<const std::uint32_t> px) override {
     return inner_->createImageFromPixels(w, h, px);
   }
@@ -48,7 +52,9 @@ class RecordingBackend final : public backend::Backend, private backend::Painter
   backend::Painter& painter() override { return *this; }
   backend::FontMetrics metrics(const gdi::FontDesc& f) override { return inner_->metrics(f); }
   int charWidth(const gdi::FontDesc& f, std::uint8_t b) override { return inner_->charWidth(f, b); }
-  int textWidth(const gdi::FontDesc& f, std::string_view s) override { return inner_->textWidth(f, s); }
+  int textWidth(const gdi::FontDesc& f, std::string_view s) override {
+    return inner_->textWidth(f, s);
+  }
   void processEvents(std::uint32_t ms) override { inner_->processEvents(ms); }
   void wake() override { inner_->wake(); }
   Rect screen() override { return inner_->screen(); }
@@ -56,8 +62,12 @@ class RecordingBackend final : public backend::Backend, private backend::Painter
   void beep() override { inner_->beep(); }
   void clipboardChanged(std::string_view b) override { inner_->clipboardChanged(b); }
   std::optional<std::string> hostClipboard() override { return inner_->hostClipboard(); }
-  bool screenshot(backend::SurfaceId s, const std::string& p) override { return inner_->screenshot(s, p); }
-  std::unique_ptr<print::Printer> createPrinter(std::string_view d) override { return inner_->createPrinter(d); }
+  bool screenshot(backend::SurfaceId s, const std::string& p) override {
+    return inner_->screenshot(s, p);
+  }
+  std::unique_ptr<print::Printer> createPrinter(std::string_view d) override {
+    return inner_->createPrinter(d);
+  }
 
  private:
   backend::Painter& p() { return inner_->painter(); }
@@ -70,8 +80,8 @@ class RecordingBackend final : public backend::Backend, private backend::Painter
     log_->add(op);
     p().fillRect(t, clip, r, c);
   }
-  void text(const backend::Target& t, std::span<const Rect> clip, Point at, std::string_view bytes, const gdi::FontDesc& f,
-            Rgb fore, std::optional<Rgb> back) override {
+  void text(const backend::Target& t, std::span<const Rect> clip, Point at, std::string_view bytes,
+            const gdi::FontDesc& f, Rgb fore, std::optional<Rgb> back) override {
     DrawnOp op;
     op.kind = DrawnOp::Kind::Text;
     op.surface = t.surface;
@@ -84,7 +94,8 @@ class RecordingBackend final : public backend::Backend, private backend::Painter
     log_->add(op);
     p().text(t, clip, at, bytes, f, fore, back);
   }
-  void line(const backend::Target& t, std::span<const Rect> clip, Point a, Point b, int w, Rgb c) override {
+  void line(const backend::Target& t, std::span<const Rect> clip, Point a, Point b, int w,
+            Rgb c) override {
     DrawnOp op;
     op.kind = DrawnOp::Kind::Line;
     op.surface = t.surface;
@@ -102,8 +113,8 @@ class RecordingBackend final : public backend::Backend, private backend::Painter
     log_->add(op);
     p().invertRect(t, clip, r);
   }
-  void blit(const backend::Target& d, std::span<const Rect> clip, Rect area, const backend::Target& s, Point so,
-            gdi::Rop rop) override {
+  void blit(const backend::Target& d, std::span<const Rect> clip, Rect area,
+            const backend::Target& s, Point so, gdi::Rop rop) override {
     DrawnOp op;
     op.kind = DrawnOp::Kind::Blit;
     op.surface = d.surface;
@@ -112,7 +123,8 @@ class RecordingBackend final : public backend::Backend, private backend::Painter
     log_->add(op);
     p().blit(d, clip, area, s, so, rop);
   }
-  void scroll(const backend::Target& t, Rect area, int dx, int dy, std::span<const Rect> clip) override {
+  void scroll(const backend::Target& t, Rect area, int dx, int dy,
+              std::span<const Rect> clip) override {
     DrawnOp op;
     op.kind = DrawnOp::Kind::Scroll;
     op.surface = t.surface;
@@ -131,7 +143,8 @@ class RecordingBackend final : public backend::Backend, private backend::Painter
 
 }  // namespace
 
-std::unique_ptr<backend::Backend> recordDrawing(std::unique_ptr<backend::Backend> inner, std::shared_ptr<DrawingLog> log) {
+std::unique_ptr<backend::Backend> recordDrawing(std::unique_ptr<backend::Backend> inner,
+                                                std::shared_ptr<DrawingLog> log) {
   if (!inner || !log) return nullptr;
   return std::make_unique<RecordingBackend>(std::move(inner), std::move(log));
 }

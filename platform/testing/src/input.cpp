@@ -23,14 +23,21 @@ std::uint8_t charOf(std::uint16_t vk, Modifiers m) {
     return static_cast<std::uint8_t>(m.shift ? vk : vk + 32);
   }
   if (m.ctrl) return 0;
-  if (vk >= '0' && vk <= '9') return static_cast<std::uint8_t>(m.shift ? ")!@#$%^&*("[vk - '0'] : vk);
+  if (vk >= '0' && vk <= '9')
+    return static_cast<std::uint8_t>(m.shift ? ")!@#$%^&*("[vk - '0'] : vk);
   switch (vk) {
-    case vk::Space: return ' ';
-    case vk::Return: return '\r';
-    case vk::Back: return 8;
-    case vk::Tab: return '\t';
-    case vk::Escape: return 27;
-    default: return 0;
+    case vk::Space:
+      return ' ';
+    case vk::Return:
+      return '\r';
+    case vk::Back:
+      return 8;
+    case vk::Tab:
+      return '\t';
+    case vk::Escape:
+      return 27;
+    default:
+      return 0;
   }
 }
 
@@ -92,7 +99,9 @@ void typeText(std::string_view bytes) {
   }
 }
 
-void mouseDown(Window w, Point p, int button, Modifiers m) { mouse(Kind::ButtonDown, w, p, button, m); }
+void mouseDown(Window w, Point p, int button, Modifiers m) {
+  mouse(Kind::ButtonDown, w, p, button, m);
+}
 void mouseUp(Window w, Point p, int button, Modifiers m) { mouse(Kind::ButtonUp, w, p, button, m); }
 void mouseMove(Window w, Point p, Modifiers m) { mouse(Kind::MouseMove, w, p, 0, m); }
 void click(Window w, Point p, int button, Modifiers m) {

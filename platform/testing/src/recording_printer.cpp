@@ -17,7 +17,9 @@ class RecordingPrinter final : public print::Printer {
   void text(int x, int y, std::string_view bytes, const gdi::FontDesc&) override {
     page_.texts.push_back(PrintedText{x, y, std::string(bytes)});
   }
-  void line(Point from, Point to, int width, Rgb colour) override { page_.lines.push_back(PrintedLine{from, to, width, colour}); }
+  void line(Point from, Point to, int width, Rgb colour) override {
+    page_.lines.push_back(PrintedLine{from, to, width, colour});
+  }
   int endPage() override {
     if (log_->documents.empty()) return print::Error;
     ++ejects_;
@@ -29,7 +31,8 @@ class RecordingPrinter final : public print::Printer {
   int endDocument() override {
     if (log_->documents.empty()) return print::Error;
     // Text after the last eject makes a last page, as a real spooler prints it.
-    if (!page_.texts.empty() || !page_.lines.empty()) log_->documents.back().pages.push_back(std::move(page_));
+    if (!page_.texts.empty() || !page_.lines.empty())
+      log_->documents.back().pages.push_back(std::move(page_));
     page_ = PrintedPage{};
     log_->documents.back().ended = true;
     return 1;

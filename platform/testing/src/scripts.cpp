@@ -21,7 +21,8 @@ MessageBoxScript::MessageBoxScript() {
                                     std::uint16_t style) -> std::optional<int> {
     ShownBox box{owner, std::string(text), std::string(caption), style, fallback_, false};
     for (auto it = answers_.begin(); it != answers_.end(); ++it) {
-      const bool match = it->substring ? box.text.find(it->text) != std::string::npos : box.text == it->text;
+      const bool match =
+          it->substring ? box.text.find(it->text) != std::string::npos : box.text == it->text;
       if (match) {
         box.answer = it->answer;
         box.expected = true;
@@ -49,8 +50,12 @@ std::vector<ShownBox> MessageBoxScript::unexpected() const {
 // ---------- dialog driver
 
 Window DialogDriver::item(std::uint16_t id) const { return dialogItem(dialog_, id); }
-std::string DialogDriver::text(std::uint16_t id) const { return dialogItemText(dialog_, id, 65536); }
-void DialogDriver::setText(std::uint16_t id, std::string_view bytes) { setDialogItemText(dialog_, id, bytes); }
+std::string DialogDriver::text(std::uint16_t id) const {
+  return dialogItemText(dialog_, id, 65536);
+}
+void DialogDriver::setText(std::uint16_t id, std::string_view bytes) {
+  setDialogItemText(dialog_, id, bytes);
+}
 int DialogDriver::checked(std::uint16_t id) const { return isDialogButtonChecked(dialog_, id); }
 bool DialogDriver::enabled(std::uint16_t id) const { return isEnabled(item(id)); }
 bool DialogDriver::visible(std::uint16_t id) const { return isVisible(item(id)); }
@@ -60,7 +65,9 @@ std::uint16_t DialogDriver::focusedId() const {
 }
 std::string DialogDriver::caption() const { return windowText(dialog_); }
 void DialogDriver::click(std::uint16_t id) { plat::testing::click(item(id), centre(item(id))); }
-void DialogDriver::doubleClick(std::uint16_t id) { plat::testing::doubleClick(item(id), centre(item(id))); }
+void DialogDriver::doubleClick(std::uint16_t id) {
+  plat::testing::doubleClick(item(id), centre(item(id)));
+}
 namespace {
 int rowHeightOf(Window list) {
   const Dc dc = getDc(list);
@@ -82,7 +89,9 @@ void DialogDriver::doubleClickListRow(std::uint16_t listId, int row) {
   const Window l = item(listId);
   plat::testing::doubleClick(l, rowPoint(l, row));
 }
-void DialogDriver::key(std::uint16_t vk, bool shift, bool ctrl, bool alt) { pressKey(vk, Modifiers{shift, ctrl, alt}); }
+void DialogDriver::key(std::uint16_t vk, bool shift, bool ctrl, bool alt) {
+  pressKey(vk, Modifiers{shift, ctrl, alt});
+}
 void DialogDriver::type(std::string_view bytes) { typeText(bytes); }
 void DialogDriver::focus(std::uint16_t id) { setFocus(item(id)); }
 void DialogDriver::command(std::uint16_t id) {
@@ -97,12 +106,15 @@ DialogScript::DialogScript() {
 }
 DialogScript::~DialogScript() { host::hooks().dialogIdle = nullptr; }
 
-void DialogScript::on(const ResId& name, Handler handler) { handlers_.push_back(Entry{name, std::move(handler)}); }
+void DialogScript::on(const ResId& name, Handler handler) {
+  handlers_.push_back(Entry{name, std::move(handler)});
+}
 
 void DialogScript::idle(Window dialog, const ResId& name) {
   // Forget dialogs that have gone (their handles may be reused).
   std::erase_if(running_, [](const Running& r) { return !isWindow(r.dialog); });
-  auto it = std::find_if(running_.begin(), running_.end(), [&](const Running& r) { return r.dialog == dialog; });
+  auto it = std::find_if(running_.begin(), running_.end(),
+                         [&](const Running& r) { return r.dialog == dialog; });
   if (it == running_.end()) {
     opened_.push_back(name);
     std::shared_ptr<Handler> handler;

@@ -18,9 +18,11 @@ bool qtAvailable() {
 #endif
 }
 
-Session::Session(BackendKind kind, int screenWidth, int screenHeight) : Session(kind, nullptr, screenWidth, screenHeight) {}
+Session::Session(BackendKind kind, int screenWidth, int screenHeight)
+    : Session(kind, nullptr, screenWidth, screenHeight) {}
 
-Session::Session(BackendKind kind, std::shared_ptr<DrawingLog> drawing, int screenWidth, int screenHeight) {
+Session::Session(BackendKind kind, std::shared_ptr<DrawingLog> drawing, int screenWidth,
+                 int screenHeight) {
   clock_.time = plat::dos::LocalTime{1991, 3, 5, 14, 7, 9, 0, 2, 64};
   plat::dos::setClock(&clock_);
   host::Config config;

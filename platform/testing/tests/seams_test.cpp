@@ -34,7 +34,8 @@ DialogTemplate everyControl() {
 
 Result fill(Window dlg, MessageId m, WParam, LParam) {
   if (m == msg::InitDialog) {
-    for (const char* row : {"Alpha", "Beta", "Gamma", "C_ECHO"}) sendDialogItemMessage(dlg, 103, list::AddString, 0, reinterpret_cast<LParam>(row));
+    for (const char* row : {"Alpha", "Beta", "Gamma", "C_ECHO"})
+      sendDialogItemMessage(dlg, 103, list::AddString, 0, reinterpret_cast<LParam>(row));
     sendDialogItemMessage(dlg, 103, list::SetCurSel, 3);
     checkDialogButton(dlg, 101, 1);
     setScrollRange(dialogItem(dlg, 104), sb::Bar::Control, 0, 255, false);
@@ -46,7 +47,8 @@ Result fill(Window dlg, MessageId m, WParam, LParam) {
 
 std::string tempPath(const std::string& name) {
   const char* dir = std::getenv("DIALDESK_SCREENSHOT_DIR");
-  return (std::filesystem::path(dir ? dir : std::filesystem::temp_directory_path().string()) / name).string();
+  return (std::filesystem::path(dir ? dir : std::filesystem::temp_directory_path().string()) / name)
+      .string();
 }
 
 TEST(Seams, ScreenshotOfADialogThroughTheBackend) {
@@ -71,10 +73,21 @@ TEST(Seams, ScreenshotOfADialogThroughTheBackend) {
 TEST(Seams, ScreenshotOfAMessageBoxAndAWindowWithAMenu) {
   Session session(BackendKind::Default);
   ASSERT_TRUE(session.ok());
-  registerClass(WindowClass{"ShotMain", 0, defWindowProc, 0, {}, Cursor::Arrow, gdi::stockBrush(Rgb{255, 255, 255}), {}, {}});
-  const Window main = createWindow(CreateParams{"ShotMain", "Velmora", ws::OverlappedWindow | ws::Visible, 0, 0, 400, 200, {}, 0, {}, {}, 0});
+  registerClass(WindowClass{"ShotMain",
+                            0,
+                            defWindowProc,
+                            0,
+                            {},
+                            Cursor::Arrow,
+                            gdi::stockBrush(Rgb{255, 255, 255}),
+                            {},
+                            {}});
+  const Window main = createWindow(CreateParams{
+      "ShotMain", "Velmora", ws::OverlappedWindow | ws::Visible, 0, 0, 400, 200, {}, 0, {}, {}, 0});
   MenuTemplate bar;
-  bar.items = {{"&File", 0, mf::Popup, {{"E&xit", 306, 0, {}}}}, {"Change &Area", 700, 0, {}}, {"&List MSGs", 701, mf::Grayed, {}}};
+  bar.items = {{"&File", 0, mf::Popup, {{"E&xit", 306, 0, {}}}},
+               {"Change &Area", 700, 0, {}},
+               {"&List MSGs", 701, mf::Grayed, {}}};
   setMenu(main, menuFromTemplate(bar));
   pump();
   const std::string windowShot = tempPath("wincore_menu_window.png");
@@ -86,7 +99,9 @@ TEST(Seams, ScreenshotOfAMessageBoxAndAWindowWithAMenu) {
     shot = screenshot(d.dialog(), boxShot);
     d.key(vk::Return);
   });
-  EXPECT_EQ(messageBox(main, "This will end your Velmora session.", "Velmora", mb::OkCancel | mb::IconExclamation), id::Ok);
+  EXPECT_EQ(messageBox(main, "This will end your Velmora session.", "Velmora",
+                       mb::OkCancel | mb::IconExclamation),
+            id::Ok);
   EXPECT_TRUE(shot);
 }
 
@@ -99,7 +114,8 @@ TEST(Seams, ScreenshotsOfControlStatesAndMessageBoxIcons) {
   t.items = {
       {"BUTTON", "&Radio on", 101, bs::RadioButton | ws::TabStop | ws::Group, 8, 6, 70, 12},
       {"BUTTON", "Radio &off", 102, bs::RadioButton, 8, 20, 70, 12},
-      {"BUTTON", "&Checked, disabled", 103, bs::CheckBox | ws::Disabled | ws::TabStop, 8, 34, 90, 12},
+      {"BUTTON", "&Checked, disabled", 103, bs::CheckBox | ws::Disabled | ws::TabStop, 8, 34, 90,
+       12},
       {"STATIC", "Disabled label", 104, ss::Left | ws::Disabled, 8, 50, 80, 10},
       {"EDIT", "read only", 105, ws::Border | es::ReadOnly | ws::TabStop, 90, 6, 62, 12},
       {"BUTTON", "Disabled", 106, bs::PushButton | ws::Disabled, 90, 24, 60, 14},
@@ -131,7 +147,8 @@ TEST(Seams, ScreenshotsOfControlStatesAndMessageBoxIcons) {
       if (screenshot(d.dialog(), path)) shots.push_back(path);
       d.key(vk::Escape);
     });
-    EXPECT_EQ(messageBox({}, "Delete Message #12?", "Delete Message", mb::YesNoCancel | icon), id::Cancel);
+    EXPECT_EQ(messageBox({}, "Delete Message #12?", "Delete Message", mb::YesNoCancel | icon),
+              id::Cancel);
   }
   EXPECT_EQ(shots.size(), 4u);
   for (const std::string& path : shots) EXPECT_GT(std::filesystem::file_size(path), 100u);
@@ -146,7 +163,8 @@ TEST(Seams, ScreenshotOfAnOpenPopup) {
   static bool shot = false;
   path = tempPath("winfin_open_popup.png");
   shot = false;
-  registerClass(WindowClass{"PopupShot", 0,
+  registerClass(WindowClass{"PopupShot",
+                            0,
                             [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
                               if (m != msg::Timer) return defWindowProc(w, m, wp, lp);
                               killTimer(w, 1);
@@ -155,15 +173,34 @@ TEST(Seams, ScreenshotOfAnOpenPopup) {
                               pressKey(vk::Escape);
                               return 0;
                             },
-                            0, {}, Cursor::Arrow, gdi::stockBrush(Rgb{255, 255, 255}), {}, {}});
-  const Window main = createWindow(CreateParams{"PopupShot", "Kestrune", ws::OverlappedWindow | ws::Visible, 0, 0, 420, 220, {}, 0, {}, {}, 0});
+                            0,
+                            {},
+                            Cursor::Arrow,
+                            gdi::stockBrush(Rgb{255, 255, 255}),
+                            {},
+                            {}});
+  const Window main = createWindow(CreateParams{"PopupShot",
+                                                "Kestrune",
+                                                ws::OverlappedWindow | ws::Visible,
+                                                0,
+                                                0,
+                                                420,
+                                                220,
+                                                {},
+                                                0,
+                                                {},
+                                                {},
+                                                0});
   MenuTemplate bar;
-  bar.items = {{"&Configuration", 0, mf::Popup, {{"&Modem Settings", 26, 0, {}}}},
-               {"&Mode", 0, mf::Popup,
-                {{"&Call Mode (^C)", 33, mf::Checked, {}},
-                 {"&Database Mode (^D)", 32, mf::Grayed, {}},
-                 {"", 0, mf::Separator, {}},
-                 {"&Sort by", 0, mf::Popup, {{"&Name", 40, mf::Checked, {}}, {"N&umber", 41, 0, {}}}}}}};
+  bar.items = {
+      {"&Configuration", 0, mf::Popup, {{"&Modem Settings", 26, 0, {}}}},
+      {"&Mode",
+       0,
+       mf::Popup,
+       {{"&Call Mode (^C)", 33, mf::Checked, {}},
+        {"&Database Mode (^D)", 32, mf::Grayed, {}},
+        {"", 0, mf::Separator, {}},
+        {"&Sort by", 0, mf::Popup, {{"&Name", 40, mf::Checked, {}}, {"N&umber", 41, 0, {}}}}}}};
   setMenu(main, menuFromTemplate(bar));
   setFocus(main);
   pump();
@@ -178,7 +215,8 @@ TEST(Seams, ScreenshotOfAnOpenPopup) {
 TEST(Seams, DrawingLogRecordsTextInClientCoordinates) {
   auto drawing = std::make_shared<DrawingLog>();
   Session session(BackendKind::Memory, drawing);
-  registerClass(WindowClass{"Painter", 0,
+  registerClass(WindowClass{"Painter",
+                            0,
                             [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
                               if (m != msg::Paint) return defWindowProc(w, m, wp, lp);
                               PaintScope ps = beginPaint(w);
@@ -188,9 +226,16 @@ TEST(Seams, DrawingLogRecordsTextInClientCoordinates) {
                               endPaint(w, ps);
                               return 0;
                             },
-                            0, {}, Cursor::Arrow, {}, {}, {}});
-  const Window top = createWindow(CreateParams{"STATIC", "", ws::OverlappedWindow | ws::Visible, 0, 0, 300, 200, {}, 0, {}, {}, 0});
-  const Window child = createWindow(CreateParams{"Painter", "", ws::Child | ws::Visible, 20, 30, 200, 100, top, 1, {}, {}, 0});
+                            0,
+                            {},
+                            Cursor::Arrow,
+                            {},
+                            {},
+                            {}});
+  const Window top = createWindow(CreateParams{
+      "STATIC", "", ws::OverlappedWindow | ws::Visible, 0, 0, 300, 200, {}, 0, {}, {}, 0});
+  const Window child = createWindow(
+      CreateParams{"Painter", "", ws::Child | ws::Visible, 20, 30, 200, 100, top, 1, {}, {}, 0});
   drawing->clear();
   pump();
   const auto runs = drawing->textIn(child);
@@ -230,15 +275,17 @@ TEST(Seams, DriverReadsTheModelOfTheDialog) {
     d.clickListRow(103, 2);
     d.key(vk::Escape);
   });
-  EXPECT_EQ(dialogBoxFromTemplate(everyControl(), {},
-                                  [](Window dlg, MessageId m, WParam wp, LParam lp) -> Result {
-                                    if (m == msg::Command && wp == id::Cancel) {
-                                      endDialog(dlg, 10 + static_cast<Result>(sendDialogItemMessage(dlg, 103, list::GetCurSel)));
-                                      return 1;
-                                    }
-                                    return fill(dlg, m, wp, lp);
-                                  },
-                                  0, ResId{std::string("every")}),
+  EXPECT_EQ(dialogBoxFromTemplate(
+                everyControl(), {},
+                [](Window dlg, MessageId m, WParam wp, LParam lp) -> Result {
+                  if (m == msg::Command && wp == id::Cancel) {
+                    endDialog(dlg, 10 + static_cast<Result>(
+                                            sendDialogItemMessage(dlg, 103, list::GetCurSel)));
+                    return 1;
+                  }
+                  return fill(dlg, m, wp, lp);
+                },
+                0, ResId{std::string("every")}),
             12);
   EXPECT_EQ(rows, (std::vector<std::string>{"Alpha", "Beta", "Gamma", "C_ECHO"}));
   EXPECT_EQ(mark, 1);

@@ -20,8 +20,12 @@ struct ButtonData : ControlData {
 };
 
 std::uint32_t kindOf(Window w) { return styleOf(w) & bs::TypeMask; }
-bool isPush(std::uint32_t k) { return k == bs::PushButton || k == bs::DefPushButton || k == bs::UserButton || k == bs::OwnerDraw; }
-bool isCheck(std::uint32_t k) { return k == bs::CheckBox || k == bs::AutoCheckBox || k == bs::ThreeState || k == bs::Auto3State; }
+bool isPush(std::uint32_t k) {
+  return k == bs::PushButton || k == bs::DefPushButton || k == bs::UserButton || k == bs::OwnerDraw;
+}
+bool isCheck(std::uint32_t k) {
+  return k == bs::CheckBox || k == bs::AutoCheckBox || k == bs::ThreeState || k == bs::Auto3State;
+}
 bool isRadio(std::uint32_t k) { return k == bs::RadioButton || k == bs::AutoRadioButton; }
 
 void setPushed(Window w, bool pushed) {
@@ -50,7 +54,8 @@ void click(Window w) {
     while (start != sibs.begin() && !(styleOf(*start) & ws::Group)) --start;
     for (auto it = start; it != sibs.end(); ++it) {
       if (it != start && (styleOf(*it) & ws::Group)) break;
-      if (*it != w && (styleOf(*it) & bs::TypeMask) == bs::AutoRadioButton) sendMessage(*it, button::SetCheck, 0, 0);
+      if (*it != w && (styleOf(*it) & bs::TypeMask) == bs::AutoRadioButton)
+        sendMessage(*it, button::SetCheck, 0, 0);
     }
     sendMessage(w, button::SetCheck, 1, 0);
   }
@@ -68,14 +73,17 @@ void paintButton(Window w, Dc dc) {
   gdi::selectObject(dc, defaultFontFor(w));
   gdi::setBackMode(dc, gdi::BkMode::Transparent);
   gdi::setTextColor(dc, enabled ? colour::Black : colour::GrayText);
-  const Gdi bg = backgroundBrush(w, dc, ctlcolor::Button);   // may change the text colour
+  const Gdi bg = backgroundBrush(w, dc, ctlcolor::Button);  // may change the text colour
   const gdi::TextMetrics tm = gdi::textMetrics(dc);
   if (isPush(k)) {
     gdi::fillRect(dc, r, gdi::stockBrush(colour::Face));
     const int border = k == bs::DefPushButton ? 2 : 1;
-    for (int i = 0; i < border; ++i) gdi::frameRect(dc, Rect{r.left + i, r.top + i, r.right - i, r.bottom - i}, gdi::stockBrush(colour::Black));
+    for (int i = 0; i < border; ++i)
+      gdi::frameRect(dc, Rect{r.left + i, r.top + i, r.right - i, r.bottom - i},
+                     gdi::stockBrush(colour::Black));
     // The outline's corners are cut, which rounds the button a little.
-    for (const Point corner : {Point{r.left, r.top}, Point{r.right - 1, r.top}, Point{r.left, r.bottom - 1}, Point{r.right - 1, r.bottom - 1}})
+    for (const Point corner : {Point{r.left, r.top}, Point{r.right - 1, r.top},
+                               Point{r.left, r.bottom - 1}, Point{r.right - 1, r.bottom - 1}})
       gdi::fillRect(dc, Rect{corner.x, corner.y, corner.x + 1, corner.y + 1}, bg);
     const Rect inner{r.left + border, r.top + border, r.right - border, r.bottom - border};
     if (b->pushed) {
@@ -85,24 +93,29 @@ void paintButton(Window w, Dc dc) {
       drawBevel(dc, Rect{inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1}, true);
     }
     const int shift = b->pushed ? 1 : 0;
-    gdi::drawText(dc, d->text, Rect{r.left + shift, r.top + shift, r.right + shift, r.bottom + shift},
+    gdi::drawText(dc, d->text,
+                  Rect{r.left + shift, r.top + shift, r.right + shift, r.bottom + shift},
                   gdi::DtCenter | gdi::DtVCenter | gdi::DtSingleLine);
     if (focused) {
       const int tw = gdi::textWidth(dc, withoutPrefix(d->text));
       const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-      drawFocusRect(dc, Rect{std::max(inner.left + 2, cx - tw / 2 - 2), std::max(inner.top + 2, cy - tm.height / 2 - 1),
-                             std::min(inner.right - 2, cx + tw / 2 + 3), std::min(inner.bottom - 2, cy + tm.height / 2 + 1)});
+      drawFocusRect(dc, Rect{std::max(inner.left + 2, cx - tw / 2 - 2),
+                             std::max(inner.top + 2, cy - tm.height / 2 - 1),
+                             std::min(inner.right - 2, cx + tw / 2 + 3),
+                             std::min(inner.bottom - 2, cy + tm.height / 2 + 1)});
     }
     return;
   }
   gdi::fillRect(dc, r, bg);
   if (k == bs::GroupBox) {
     const int y = tm.height / 2;
-    gdi::frameRect(dc, Rect{r.left, r.top + y, r.right, r.bottom}, gdi::stockBrush(colour::Black));   // the window-frame colour
+    gdi::frameRect(dc, Rect{r.left, r.top + y, r.right, r.bottom},
+                   gdi::stockBrush(colour::Black));  // the window-frame colour
     const int tw = gdi::textWidth(dc, withoutPrefix(d->text));
     if (tw > 0) {
       gdi::fillRect(dc, Rect{r.left + 6, r.top, r.left + 10 + tw, r.top + tm.height}, bg);
-      gdi::drawText(dc, d->text, Rect{r.left + 8, r.top, r.right, r.top + tm.height}, gdi::DtSingleLine);
+      gdi::drawText(dc, d->text, Rect{r.left + 8, r.top, r.right, r.top + tm.height},
+                    gdi::DtSingleLine);
     }
     return;
   }
@@ -112,14 +125,15 @@ void paintButton(Window w, Dc dc) {
   const Gdi mark = gdi::stockBrush(enabled ? colour::Black : colour::GrayText);
   if (isRadio(k)) {
     // A round mark: rows of a circle, outlined in black, filled when checked.
-    const int cx2 = boxRect.left * 2 + box - 1, cy2 = boxRect.top * 2 + box - 1;   // doubled centre
+    const int cx2 = boxRect.left * 2 + box - 1, cy2 = boxRect.top * 2 + box - 1;  // doubled centre
     const int outer = box * box, inner = (box - 2) * (box - 2), dot = (box - 6) * (box - 6);
     for (int y = boxRect.top; y < boxRect.bottom; ++y)
       for (int x = boxRect.left; x < boxRect.right; ++x) {
         const int dx = 2 * x - cx2, dy = 2 * y - cy2, d2 = dx * dx + dy * dy;
         if (d2 > outer) continue;
-        const Rgb c = d2 > inner ? colour::Black : (b->check && d2 <= dot) ? (enabled ? colour::Black : colour::GrayText)
-                                                                            : (b->pushed ? colour::Face : colour::Window);
+        const Rgb c = d2 > inner                ? colour::Black
+                      : (b->check && d2 <= dot) ? (enabled ? colour::Black : colour::GrayText)
+                                                : (b->pushed ? colour::Face : colour::Window);
         gdi::fillRect(dc, Rect{x, y, x + 1, y + 1}, gdi::stockBrush(c));
       }
   } else {
@@ -128,17 +142,25 @@ void paintButton(Window w, Dc dc) {
   }
   if (isCheck(k) && b->check) {
     for (int i = 2; i < box - 2; ++i) {
-      gdi::fillRect(dc, Rect{boxRect.left + i, boxRect.top + i, boxRect.left + i + 1, boxRect.top + i + 1}, mark);
-      gdi::fillRect(dc, Rect{boxRect.right - 1 - i, boxRect.top + i, boxRect.right - i, boxRect.top + i + 1}, mark);
+      gdi::fillRect(
+          dc, Rect{boxRect.left + i, boxRect.top + i, boxRect.left + i + 1, boxRect.top + i + 1},
+          mark);
+      gdi::fillRect(
+          dc, Rect{boxRect.right - 1 - i, boxRect.top + i, boxRect.right - i, boxRect.top + i + 1},
+          mark);
     }
-    if (b->check == 2) gdi::fillRect(dc, Rect{boxRect.left + 2, boxRect.top + 2, boxRect.right - 2, boxRect.bottom - 2}, gdi::stockBrush(colour::Shadow));
+    if (b->check == 2)
+      gdi::fillRect(dc,
+                    Rect{boxRect.left + 2, boxRect.top + 2, boxRect.right - 2, boxRect.bottom - 2},
+                    gdi::stockBrush(colour::Shadow));
   }
   const Rect textRect{r.left + box + 4, r.top, r.right, r.bottom};
   gdi::drawText(dc, d->text, textRect, gdi::DtVCenter | gdi::DtSingleLine);
   if (focused) {
     const int tw = gdi::textWidth(dc, withoutPrefix(d->text));
     const int ty = (r.height() - tm.height) / 2;
-    drawFocusRect(dc, Rect{textRect.left - 1, ty - 1, std::min(r.right, textRect.left + tw + 2), ty + tm.height + 1});
+    drawFocusRect(dc, Rect{textRect.left - 1, ty - 1, std::min(r.right, textRect.left + tw + 2),
+                           ty + tm.height + 1});
   }
 }
 
@@ -229,7 +251,8 @@ Result buttonProc(Window w, MessageId m, WParam wp, LParam lp) {
       return b ? b->check : 0;
     case button::SetCheck:
       if (b && (isCheck(k) || isRadio(k))) {
-        const int next = std::clamp(static_cast<int>(wp), 0, (k == bs::ThreeState || k == bs::Auto3State) ? 2 : 1);
+        const int next = std::clamp(static_cast<int>(wp), 0,
+                                    (k == bs::ThreeState || k == bs::Auto3State) ? 2 : 1);
         if (next != b->check) {
           b->check = next;
           invalidateRect(w, std::nullopt, false);
@@ -256,14 +279,19 @@ Result buttonProc(Window w, MessageId m, WParam wp, LParam lp) {
 }  // namespace
 
 void registerButton() {
-  registerClass(WindowClass{"BUTTON", cs::DoubleClicks, buttonProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  registerClass(
+      WindowClass{"BUTTON", cs::DoubleClicks, buttonProc, 0, {}, Cursor::Arrow, {}, {}, {}});
 }
 
 }  // namespace plat::detail
 
 namespace plat::controls {
-int buttonCheck(Window button) { return static_cast<int>(sendMessage(button, plat::button::GetCheck, 0, 0)); }
-bool buttonPushed(Window button) { return (sendMessage(button, plat::button::GetState, 0, 0) & 4) != 0; }
+int buttonCheck(Window button) {
+  return static_cast<int>(sendMessage(button, plat::button::GetCheck, 0, 0));
+}
+bool buttonPushed(Window button) {
+  return (sendMessage(button, plat::button::GetState, 0, 0) & 4) != 0;
+}
 bool isDefaultButton(Window button) {
   return className(button) == "BUTTON" && (styleOf(button) & bs::TypeMask) == bs::DefPushButton;
 }

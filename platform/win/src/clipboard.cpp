@@ -11,7 +11,7 @@ struct ClipState {
   bool open = false;
   Window owner;
   std::optional<std::string> text;
-  bool fromHost = true;   // nothing set here yet: read the host's text
+  bool fromHost = true;  // nothing set here yet: read the host's text
 };
 ClipState& clip() {
   static ClipState s;
@@ -47,7 +47,8 @@ bool setText(std::string_view bytes) {
 std::optional<std::string> text() {
   if (running()) {
     // The host clipboard wins when it changed behind our back.
-    if (auto host = state().backend->hostClipboard(); host && !host->empty() && host != clip().text) return host;
+    if (auto host = state().backend->hostClipboard(); host && !host->empty() && host != clip().text)
+      return host;
   }
   return clip().text && !clip().text->empty() ? clip().text : std::nullopt;
 }

@@ -17,7 +17,8 @@ void notifyParent(Window control, std::uint16_t code) {
 Gdi backgroundBrush(Window control, Dc dc, int kind) {
   WindowData* d = win(control);
   if (d && d->parent) {
-    const Result r = sendMessage(d->parent, msg::CtlColor, dc.v, packWords(control.v, static_cast<std::uint16_t>(kind)));
+    const Result r = sendMessage(d->parent, msg::CtlColor, dc.v,
+                                 packWords(control.v, static_cast<std::uint16_t>(kind)));
     const Gdi brush{static_cast<std::uint16_t>(r)};
     if (r > 0 && r <= 0xFFFF && gdi::isObject(brush)) return brush;
   }
@@ -75,18 +76,20 @@ char mnemonicOf(std::string_view text) {
 
 namespace {
 struct BarParts {
-  int start, end;   // along the bar
+  int start, end;  // along the bar
   int thick;
-  int thumbAt;      // start of the thumb along the bar, -1 when none
+  int thumbAt;  // start of the thumb along the bar, -1 when none
 };
 BarParts partsOf(const BarGeometry& g, const ScrollInfo& s) {
   const Rect& r = g.area;
-  BarParts p{g.vertical ? r.top : r.left, g.vertical ? r.bottom : r.right, g.vertical ? r.width() : r.height(), -1};
+  BarParts p{g.vertical ? r.top : r.left, g.vertical ? r.bottom : r.right,
+             g.vertical ? r.width() : r.height(), -1};
   const int len = p.end - p.start;
   if (s.max > s.min && len >= 3 * p.thick) {
     const int track = len - 3 * p.thick;
     p.thumbAt = p.start + p.thick +
-                static_cast<int>(static_cast<long long>(track) * (std::clamp(s.pos, s.min, s.max) - s.min) / (s.max - s.min));
+                static_cast<int>(static_cast<long long>(track) *
+                                 (std::clamp(s.pos, s.min, s.max) - s.min) / (s.max - s.min));
   }
   return p;
 }
@@ -108,7 +111,8 @@ int thumbPositionAt(const BarGeometry& g, const ScrollInfo& s, Point pt) {
   const int track = (p.end - p.start) - 3 * p.thick;
   if (track <= 0 || s.max <= s.min) return s.pos;
   const int at = (g.vertical ? pt.y : pt.x) - (p.start + p.thick) - p.thick / 2;
-  return s.min + static_cast<int>(static_cast<long long>(std::clamp(at, 0, track)) * (s.max - s.min) / track);
+  return s.min + static_cast<int>(static_cast<long long>(std::clamp(at, 0, track)) *
+                                  (s.max - s.min) / track);
 }
 
 // A press on a window scroll bar sends one scroll code to the window (the bar itself does
@@ -118,19 +122,29 @@ bool nonClientMouse(Window w, MessageId id, Point p) {
   if (!d || id != msg::LButtonDown) return false;
   const Rect c = clientRect(w);
   const int size = state().backend->frame().scrollBarSize;
-  if ((d->style & ws::VScroll) && p.x >= c.right && p.x < c.right + size && p.y >= 0 && p.y < c.bottom) {
+  if ((d->style & ws::VScroll) && p.x >= c.right && p.x < c.right + size && p.y >= 0 &&
+      p.y < c.bottom) {
     const BarGeometry g{Rect{c.right, 0, c.right + size, c.bottom}, true};
     const int code = scrollHit(g, d->vbar, p);
-    if (code >= 0) postMessage(w, msg::VScroll, static_cast<WParam>(code), packWords(static_cast<std::uint16_t>(d->vbar.pos), 0));
-    else postMessage(w, msg::VScroll, sb::ThumbPosition, packWords(static_cast<std::uint16_t>(thumbPositionAt(g, d->vbar, p)), 0));
+    if (code >= 0)
+      postMessage(w, msg::VScroll, static_cast<WParam>(code),
+                  packWords(static_cast<std::uint16_t>(d->vbar.pos), 0));
+    else
+      postMessage(w, msg::VScroll, sb::ThumbPosition,
+                  packWords(static_cast<std::uint16_t>(thumbPositionAt(g, d->vbar, p)), 0));
     postMessage(w, msg::VScroll, sb::EndScroll, 0);
     return true;
   }
-  if ((d->style & ws::HScroll) && p.y >= c.bottom && p.y < c.bottom + size && p.x >= 0 && p.x < c.right) {
+  if ((d->style & ws::HScroll) && p.y >= c.bottom && p.y < c.bottom + size && p.x >= 0 &&
+      p.x < c.right) {
     const BarGeometry g{Rect{0, c.bottom, c.right, c.bottom + size}, false};
     const int code = scrollHit(g, d->hbar, p);
-    if (code >= 0) postMessage(w, msg::HScroll, static_cast<WParam>(code), packWords(static_cast<std::uint16_t>(d->hbar.pos), 0));
-    else postMessage(w, msg::HScroll, sb::ThumbPosition, packWords(static_cast<std::uint16_t>(thumbPositionAt(g, d->hbar, p)), 0));
+    if (code >= 0)
+      postMessage(w, msg::HScroll, static_cast<WParam>(code),
+                  packWords(static_cast<std::uint16_t>(d->hbar.pos), 0));
+    else
+      postMessage(w, msg::HScroll, sb::ThumbPosition,
+                  packWords(static_cast<std::uint16_t>(thumbPositionAt(g, d->hbar, p)), 0));
     postMessage(w, msg::HScroll, sb::EndScroll, 0);
     return true;
   }

@@ -30,7 +30,7 @@ void drawFocusRect(Dc dc, Rect r);
 // Menu bar titles stop at a tab, where the accelerator text begins.
 struct ShownLabel {
   std::string text;
-  int underline = -1;   // index in `text` of the mnemonic letter, -1 if none
+  int underline = -1;  // index in `text` of the mnemonic letter, -1 if none
 };
 ShownLabel shownLabel(std::string_view label, bool stopAtTab = false);
 // Text without "&" prefixes (for widths) and the mnemonic letter of a label (0 if none).
@@ -39,10 +39,10 @@ char mnemonicOf(std::string_view text);
 
 // Mouse on a scroll bar (window bar or control): which sb code a point means.
 struct BarGeometry {
-  Rect area;          // the bar in the coordinates of the point
+  Rect area;  // the bar in the coordinates of the point
   bool vertical = true;
 };
-int scrollHit(const BarGeometry&, const ScrollInfo&, Point);   // sb code or -1 on the thumb
+int scrollHit(const BarGeometry&, const ScrollInfo&, Point);  // sb code or -1 on the thumb
 int thumbPositionAt(const BarGeometry&, const ScrollInfo&, Point);
 
 // Handles a button press on a window's own scroll bars (the non-client part).

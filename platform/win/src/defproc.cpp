@@ -60,7 +60,8 @@ Result defWindowProc(Window w, MessageId m, WParam wp, LParam lp) {
       return hit::Client;
     case msg::CtlColor:
       // Dialogs are grey; other windows put controls on white.
-      return (d->dialog ? gdi::stockBrush(Rgb{192, 192, 192}) : gdi::stockBrush(Rgb{255, 255, 255})).v;
+      return (d->dialog ? gdi::stockBrush(Rgb{192, 192, 192}) : gdi::stockBrush(Rgb{255, 255, 255}))
+          .v;
     case msg::SetRedraw:
       d->redraw = wp != 0;
       return 0;
@@ -83,11 +84,20 @@ Result defWindowProc(Window w, MessageId m, WParam wp, LParam lp) {
     case msg::SysCommand:
       // Moving and sizing belong to the host's window manager.
       switch (wp & 0xFFF0) {
-        case 0xF060: sendMessage(w, msg::Close, 0, 0); break;
-        case 0xF020: showWindow(w, sw::Minimize); break;
-        case 0xF030: showWindow(w, sw::ShowMaximized); break;
-        case 0xF120: showWindow(w, sw::Restore); break;
-        default: break;
+        case 0xF060:
+          sendMessage(w, msg::Close, 0, 0);
+          break;
+        case 0xF020:
+          showWindow(w, sw::Minimize);
+          break;
+        case 0xF030:
+          showWindow(w, sw::ShowMaximized);
+          break;
+        case 0xF120:
+          showWindow(w, sw::Restore);
+          break;
+        default:
+          break;
       }
       return 0;
     case msg::Activate:

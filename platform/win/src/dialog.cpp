@@ -53,7 +53,8 @@ bool isTabStop(Window c) {
 void focusControl(Window dlg, Window c) {
   if (!c) return;
   setFocus(c);
-  if (isWindow(c) && (sendMessage(c, msg::GetDialogCode, 0, 0) & dlgc::HasSetSel)) sendMessage(c, edit::SetSel, 0, packWords(0, 0xFFFF));
+  if (isWindow(c) && (sendMessage(c, msg::GetDialogCode, 0, 0) & dlgc::HasSetSel))
+    sendMessage(c, edit::SetSel, 0, packWords(0, 0xFFFF));
   (void)dlg;
 }
 
@@ -81,8 +82,9 @@ Window controlForMnemonic(Window dlg, char letter) {
     if (cls == "STATIC" || (styleOf(c) & bs::TypeMask) == bs::GroupBox) {
       // A label gives the focus to the next control that takes it.
       for (std::size_t k = i + 1; k < kids.size(); ++k)
-        if (isTabStop(kids[k]) || ((styleOf(kids[k]) & ws::Visible) && !(styleOf(kids[k]) & ws::Disabled) &&
-                                   upper(className(kids[k])) != "STATIC"))
+        if (isTabStop(kids[k]) ||
+            ((styleOf(kids[k]) & ws::Visible) && !(styleOf(kids[k]) & ws::Disabled) &&
+             upper(className(kids[k])) != "STATIC"))
           return kids[k];
       return {};
     }
@@ -94,7 +96,8 @@ Window controlForMnemonic(Window dlg, char letter) {
 }  // namespace
 
 void registerDialogClasses() {
-  registerClass(WindowClass{std::string(DialogClass), 0, dialogWindowProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  registerClass(
+      WindowClass{std::string(DialogClass), 0, dialogWindowProc, 0, {}, Cursor::Arrow, {}, {}, {}});
 }
 
 }  // namespace detail
@@ -103,7 +106,8 @@ using namespace detail;
 
 std::pair<int, int> dialogBaseUnits() {
   if (!running()) return {8, 16};
-  const auto request = gdi::fontDesc(gdi::stockFont(gdi::StockFont::System)).value_or(gdi::FontDesc{});
+  const auto request =
+      gdi::fontDesc(gdi::stockFont(gdi::StockFont::System)).value_or(gdi::FontDesc{});
   const backend::FontMetrics m = state().backend->metrics(request);
   return {std::max(1, m.averageWidth), std::max(1, m.height)};
 }
@@ -125,7 +129,8 @@ ResId dialogName(Window w) {
   return dd ? dd->name : ResId{std::string{}};
 }
 
-Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, DialogProc proc, LParam param, const ResId& name) {
+Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, DialogProc proc,
+                             LParam param, const ResId& name) {
   if (!running()) return -1;
   // A dialog belongs to the top-level window of the one named, which it disables.
   const Window owner = isWindow(ownerWindow) ? topLevelOf(ownerWindow) : Window{};
@@ -133,14 +138,18 @@ Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, Dialog
   Gdi font = gdi::stockFont(gdi::StockFont::System);
   bool ownsFont = false;
   if (!t.font.empty()) {
-    font = gdi::createFont(gdi::FontDesc{t.font, t.points > 0 ? -(t.points * 96 / 72) : 0, 400, false, false, gdi::Charset::Ansi});
+    font = gdi::createFont(gdi::FontDesc{t.font, t.points > 0 ? -(t.points * 96 / 72) : 0, 400,
+                                         false, false, gdi::Charset::Ansi});
     ownsFont = true;
   }
-  const backend::FontMetrics fm = state().backend->metrics(gdi::fontDesc(font).value_or(gdi::FontDesc{}));
+  const backend::FontMetrics fm =
+      state().backend->metrics(gdi::fontDesc(font).value_or(gdi::FontDesc{}));
   const int bx = std::max(1, fm.averageWidth), by = std::max(1, fm.height);
   auto px = [&](int v, int base, int div) { return v * base / div; };
 
-  const std::uint32_t style = (t.style ? t.style : (ws::Popup | ws::Caption | ws::SysMenu | ds::ModalFrame)) & ~ws::Visible & ~ws::Child;
+  const std::uint32_t style =
+      (t.style ? t.style : (ws::Popup | ws::Caption | ws::SysMenu | ds::ModalFrame)) &
+      ~ws::Visible & ~ws::Child;
   const int cw = px(t.cx, bx, 4), ch = px(t.cy, by, 8);
   Point origin{0, 0};
   if (owner) origin = clientToScreen(ownerWindow, {0, 0});
@@ -157,8 +166,18 @@ Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, Dialog
   data->ownsFont = ownsFont;
   data->baseX = bx;
   data->baseY = by;
-  const Window dlg = createWindow(CreateParams{DialogClass, t.caption, style, origin.x + px(t.x, bx, 4), origin.y + px(t.y, by, 8),
-                                             outerW, outerH, owner, 0, {}, {}, param});
+  const Window dlg = createWindow(CreateParams{DialogClass,
+                                               t.caption,
+                                               style,
+                                               origin.x + px(t.x, bx, 4),
+                                               origin.y + px(t.y, by, 8),
+                                               outerW,
+                                               outerH,
+                                               owner,
+                                               0,
+                                               {},
+                                               {},
+                                               param});
   if (!dlg) {
     if (ownsFont) gdi::deleteObject(font);
     return -1;
@@ -170,9 +189,20 @@ Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, Dialog
   for (const DialogItem& item : t.items) {
     std::uint32_t s = item.style | ws::Child | ws::Visible;
     const std::string cls = upper(item.cls);
-    if (cls == "BUTTON" && (s & bs::TypeMask) == bs::DefPushButton) dialogData(dlg)->defaultId = item.id;
-    const Window c = createWindow(CreateParams{item.cls, item.text, s, px(item.x, bx, 4), px(item.y, by, 8), px(item.cx, bx, 4),
-                                             px(item.cy, by, 8), dlg, item.id, {}, win(dlg)->module, 0});
+    if (cls == "BUTTON" && (s & bs::TypeMask) == bs::DefPushButton)
+      dialogData(dlg)->defaultId = item.id;
+    const Window c = createWindow(CreateParams{item.cls,
+                                               item.text,
+                                               s,
+                                               px(item.x, bx, 4),
+                                               px(item.y, by, 8),
+                                               px(item.cx, bx, 4),
+                                               px(item.cy, by, 8),
+                                               dlg,
+                                               item.id,
+                                               {},
+                                               win(dlg)->module,
+                                               0});
     if (c) sendMessage(c, msg::SetFont, font.v, 0);
   }
   Window first;
@@ -188,8 +218,10 @@ Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, Dialog
   Result result = -1;
   if (isWindow(dlg)) {
     showWindow(dlg, sw::ShowNormal);
-    if (init && first && isWindow(first) && !dialogData(dlg)->ended) focusControl(dlg, first);
-    else if (!focus() || topLevel(focus()) != dlg) setFocus(dlg);
+    if (init && first && isWindow(first) && !dialogData(dlg)->ended)
+      focusControl(dlg, first);
+    else if (!focus() || topLevel(focus()) != dlg)
+      setFocus(dlg);
     ++state().modalDepth;
     int idleRounds = 0;
     while (isWindow(dlg) && !dialogData(dlg)->ended) {
@@ -228,15 +260,17 @@ Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, Dialog
     enableWindow(owner, true);
   }
   if (ownsFont) gdi::deleteObject(font);
-  if (isWindow(previousFocus)) setFocus(previousFocus);
-  else if (owner && isWindow(owner)) setFocus(owner);
+  if (isWindow(previousFocus))
+    setFocus(previousFocus);
+  else if (owner && isWindow(owner))
+    setFocus(owner);
   return result;
 }
 
 Result dialogBox(Module module, const ResId& name, Window owner, DialogProc proc, LParam param) {
   const DialogTemplate* t = findDialog(module, name);
   if (!t) return -1;
-  const DialogTemplate copy = *t;   // the registry may change while the dialog runs
+  const DialogTemplate copy = *t;  // the registry may change while the dialog runs
   return dialogBoxFromTemplate(copy, owner, proc, param, name);
 }
 
@@ -255,11 +289,13 @@ Result defDialogProc(Window w, MessageId m, WParam wp, LParam lp) {
       postMessage(w, msg::Command, id::Cancel, packWords(dialogItem(w, id::Cancel).v, 0));
       return 0;
     case msg::EraseBackground:
-      gdi::fillRect(Dc{static_cast<std::uint16_t>(wp)}, clientRect(w), gdi::stockBrush(colour::Face));
+      gdi::fillRect(Dc{static_cast<std::uint16_t>(wp)}, clientRect(w),
+                    gdi::stockBrush(colour::Face));
       return 1;
     case msg::CtlColor: {
       const std::uint16_t kind = hiWord(lp);
-      if (kind == ctlcolor::Edit || kind == ctlcolor::ListBox) return gdi::stockBrush(colour::Window).v;
+      if (kind == ctlcolor::Edit || kind == ctlcolor::ListBox)
+        return gdi::stockBrush(colour::Window).v;
       return gdi::stockBrush(colour::Face).v;
     }
     default:
@@ -269,9 +305,11 @@ Result defDialogProc(Window w, MessageId m, WParam wp, LParam lp) {
 
 bool isDialogMessage(Window dlg, Message& m) {
   if (!isWindow(dlg) || !m.to || (m.to != dlg && !isChild(dlg, m.to))) return false;
-  if (m.id != msg::KeyDown && m.id != msg::Char && m.id != msg::SysChar && m.id != msg::SysKeyDown) return false;
+  if (m.id != msg::KeyDown && m.id != msg::Char && m.id != msg::SysChar && m.id != msg::SysKeyDown)
+    return false;
   const Window ctl = m.to;
-  const Result code = ctl == dlg ? 0 : sendMessage(ctl, msg::GetDialogCode, m.w, reinterpret_cast<LParam>(&m));
+  const Result code =
+      ctl == dlg ? 0 : sendMessage(ctl, msg::GetDialogCode, m.w, reinterpret_cast<LParam>(&m));
   if (code & dlgc::WantAllKeys) return false;
   if (m.id == msg::KeyDown) {
     switch (m.w) {
@@ -287,8 +325,10 @@ bool isDialogMessage(Window dlg, Message& m) {
         if (code & dlgc::WantArrows) return false;
         const Window next = nextGroupItem(dlg, ctl, m.w == vk::Left || m.w == vk::Up);
         if (next && next != ctl) {
-          if (sendMessage(next, msg::GetDialogCode, 0, 0) & dlgc::RadioButton) pressButton(dlg, next);
-          else focusControl(dlg, next);
+          if (sendMessage(next, msg::GetDialogCode, 0, 0) & dlgc::RadioButton)
+            pressButton(dlg, next);
+          else
+            focusControl(dlg, next);
         }
         return true;
       }
@@ -324,8 +364,10 @@ bool isDialogMessage(Window dlg, Message& m) {
     if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) return false;
     const Window target = controlForMnemonic(dlg, key);
     if (!target) return false;
-    if (upper(className(target)) == "BUTTON") pressButton(dlg, target);
-    else focusControl(dlg, target);
+    if (upper(className(target)) == "BUTTON")
+      pressButton(dlg, target);
+    else
+      focusControl(dlg, target);
     return true;
   }
   // Characters: the control takes them when it wants them; otherwise mnemonics.
@@ -334,11 +376,13 @@ bool isDialogMessage(Window dlg, Message& m) {
   char letter = static_cast<char>(m.w);
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
   if (const Window target = controlForMnemonic(dlg, letter)) {
-    if (upper(className(target)) == "BUTTON") pressButton(dlg, target);
-    else focusControl(dlg, target);
+    if (upper(className(target)) == "BUTTON")
+      pressButton(dlg, target);
+    else
+      focusControl(dlg, target);
     return true;
   }
-  return m.id == msg::Char;   // unknown letters are swallowed on the dialog itself and buttons
+  return m.id == msg::Char;  // unknown letters are swallowed on the dialog itself and buttons
 }
 
 Window dialogItem(Window dlg, std::uint16_t id) { return childById(dlg, id); }
@@ -379,7 +423,8 @@ std::optional<int> dialogItemInt(Window dlg, std::uint16_t id) {
   return v;
 }
 bool setDialogItemInt(Window dlg, std::uint16_t id, int value, bool isSigned) {
-  const std::string t = isSigned ? std::to_string(value) : std::to_string(static_cast<unsigned>(value));
+  const std::string t =
+      isSigned ? std::to_string(value) : std::to_string(static_cast<unsigned>(value));
   return setDialogItemText(dlg, id, t);
 }
 bool checkDialogButton(Window dlg, std::uint16_t id, int state) {
@@ -415,7 +460,9 @@ Window nextTabItem(Window dlg, Window from, bool previous) {
         for (int j = i; j < n; ++j) {
           const Window r = kids[static_cast<std::size_t>(j)];
           if (j != i && (styleOf(r) & ws::Group)) break;
-          if ((sendMessage(r, msg::GetDialogCode, 0, 0) & dlgc::RadioButton) && sendMessage(r, button::GetCheck, 0, 0)) return r;
+          if ((sendMessage(r, msg::GetDialogCode, 0, 0) & dlgc::RadioButton) &&
+              sendMessage(r, button::GetCheck, 0, 0))
+            return r;
         }
       }
       return c;
@@ -437,7 +484,9 @@ Window nextGroupItem(Window dlg, Window from, bool previous) {
   for (int k = 1; k < n; ++k) {
     const int i = previous ? (at - k + n) % n : (at + k) % n;
     const Window c = *(first + i);
-    if ((styleOf(c) & ws::Visible) && !(styleOf(c) & ws::Disabled) && upper(className(c)) != "STATIC") return c;
+    if ((styleOf(c) & ws::Visible) && !(styleOf(c) & ws::Disabled) &&
+        upper(className(c)) != "STATIC")
+      return c;
   }
   return from;
 }
@@ -450,10 +499,12 @@ std::uint16_t defaultButtonId(Window dlg) {
 void setDefaultButton(Window dlg, std::uint16_t id) {
   DialogData* dd = dialogData(dlg);
   if (!dd) return;
-  if (const Window old = dialogItem(dlg, dd->defaultId); old && (styleOf(old) & bs::TypeMask) == bs::DefPushButton)
+  if (const Window old = dialogItem(dlg, dd->defaultId);
+      old && (styleOf(old) & bs::TypeMask) == bs::DefPushButton)
     sendMessage(old, button::SetStyle, bs::PushButton, 1);
   dd->defaultId = id;
-  if (const Window now = dialogItem(dlg, id); now && (styleOf(now) & bs::TypeMask) == bs::PushButton)
+  if (const Window now = dialogItem(dlg, id);
+      now && (styleOf(now) & bs::TypeMask) == bs::PushButton)
     sendMessage(now, button::SetStyle, bs::DefPushButton, 1);
 }
 

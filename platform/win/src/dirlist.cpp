@@ -28,14 +28,18 @@ Result fillFromDirectory(Window list, std::string_view pattern, std::uint16_t ki
   };
   if (!(kinds & list::Exclusive) || !(kinds & (list::Directories | list::Drives))) {
     std::vector<plat::dos::DirEntry> files = plat::dos::findFiles(pat, 0);
-    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return upper(a.name) < upper(b.name); });
+    std::sort(files.begin(), files.end(),
+              [](const auto& a, const auto& b) { return upper(a.name) < upper(b.name); });
     for (const auto& f : files)
-      if (!(f.attributes & plat::dos::attr::Directory) && !add(upper(f.name))) return list::ErrSpace;
+      if (!(f.attributes & plat::dos::attr::Directory) && !add(upper(f.name)))
+        return list::ErrSpace;
   }
   if (kinds & list::Directories) {
     std::string dirPattern = std::string(plat::dos::directoryPart(pat)) + "*.*";
-    std::vector<plat::dos::DirEntry> dirs = plat::dos::findFiles(dirPattern, plat::dos::attr::Directory);
-    std::sort(dirs.begin(), dirs.end(), [](const auto& a, const auto& b) { return upper(a.name) < upper(b.name); });
+    std::vector<plat::dos::DirEntry> dirs =
+        plat::dos::findFiles(dirPattern, plat::dos::attr::Directory);
+    std::sort(dirs.begin(), dirs.end(),
+              [](const auto& a, const auto& b) { return upper(a.name) < upper(b.name); });
     for (const auto& d : dirs)
       if ((d.attributes & plat::dos::attr::Directory) && d.name != ".") {
         std::string entry(1, '[');
@@ -60,7 +64,8 @@ namespace plat {
 
 using namespace detail;
 
-bool dialogDirList(Window dialog, std::string& pattern, std::uint16_t listId, std::uint16_t labelId, std::uint16_t kinds) {
+bool dialogDirList(Window dialog, std::string& pattern, std::uint16_t listId, std::uint16_t labelId,
+                   std::uint16_t kinds) {
   std::string pat = pattern.empty() ? std::string("*.*") : pattern;
   std::string dir(plat::dos::directoryPart(pat));
   std::string name(plat::dos::fileNamePart(pat));
@@ -91,7 +96,8 @@ std::optional<std::string> dialogDirSelection(Window dialog, std::uint16_t listI
   if (text.size() == 5 && text[0] == '[' && text[1] == '-' && text[3] == '-' && text[4] == ']') {
     return std::string(1, static_cast<char>(text[2] - 32)) + ":";
   }
-  if (text.size() >= 2 && text.front() == '[' && text.back() == ']') return text.substr(1, text.size() - 2) + "\\";
+  if (text.size() >= 2 && text.front() == '[' && text.back() == ']')
+    return text.substr(1, text.size() - 2) + "\\";
   return text;
 }
 

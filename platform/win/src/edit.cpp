@@ -32,7 +32,9 @@ bool multiLine(Window w) { return (styleOf(w) & es::MultiLine) != 0; }
 bool readOnly(Window w) { return (styleOf(w) & es::ReadOnly) != 0; }
 bool password(Window w) { return (styleOf(w) & es::Password) != 0 && !multiLine(w); }
 
-gdi::FontDesc fontOf(Window w) { return gdi::fontDesc(defaultFontFor(w)).value_or(gdi::FontDesc{}); }
+gdi::FontDesc fontOf(Window w) {
+  return gdi::fontDesc(defaultFontFor(w)).value_or(gdi::FontDesc{});
+}
 int lineHeight(Window w) { return std::max(1, state().backend->metrics(fontOf(w)).height); }
 
 // The layout of the text: display lines and the width of every byte in the font (looked
@@ -49,7 +51,10 @@ void fillWidths(Layout& l, bool masked, char mask) {
   const int maskWidth = state().backend->charWidth(l.font, static_cast<std::uint8_t>(mask));
   const int tabWidth = 4 * state().backend->charWidth(l.font, ' ');
   for (int c = 0; c < 256; ++c)
-    l.widths[static_cast<std::size_t>(c)] = masked ? maskWidth : c == '\t' ? tabWidth : state().backend->charWidth(l.font, static_cast<std::uint8_t>(c));
+    l.widths[static_cast<std::size_t>(c)] =
+        masked      ? maskWidth
+        : c == '\t' ? tabWidth
+                    : state().backend->charWidth(l.font, static_cast<std::uint8_t>(c));
 }
 
 Layout layoutOf(Window w, const EditData& e) {
@@ -62,7 +67,8 @@ Layout layoutOf(Window w, const EditData& e) {
     l.lines.push_back({0, e.model.text().size()});
     return l;
   }
-  l.lines = controls::wrapLines(e.model.text(), wrap ? e.format.width() : 0, [&](unsigned char c) { return l.width(c); });
+  l.lines = controls::wrapLines(e.model.text(), wrap ? e.format.width() : 0,
+                                [&](unsigned char c) { return l.width(c); });
   return l;
 }
 
@@ -77,7 +83,8 @@ int lineOf(const Layout& l, std::size_t offset) {
     const auto& ln = l.lines[i];
     const bool last = i + 1 == l.lines.size();
     if (offset < ln.start) return static_cast<int>(i == 0 ? 0 : i - 1);
-    if (offset <= ln.start + ln.length && (last || offset < l.lines[i + 1].start)) return static_cast<int>(i);
+    if (offset <= ln.start + ln.length && (last || offset < l.lines[i + 1].start))
+      return static_cast<int>(i);
   }
   return l.lines.empty() ? 0 : static_cast<int>(l.lines.size() - 1);
 }
@@ -85,8 +92,11 @@ int lineOf(const Layout& l, std::size_t offset) {
 Point positionOf(Window, const EditData& e, const Layout& l, std::size_t offset) {
   const int line = lineOf(l, offset);
   const auto& ln = l.lines[static_cast<std::size_t>(line)];
-  const std::string_view t = std::string_view(e.model.text()).substr(ln.start, std::min(offset, ln.start + ln.length) - ln.start);
-  return Point{e.format.left + widthOf(l, t) - e.xOffset, e.format.top + (line - e.firstLine) * l.height};
+  const std::string_view t =
+      std::string_view(e.model.text())
+          .substr(ln.start, std::min(offset, ln.start + ln.length) - ln.start);
+  return Point{e.format.left + widthOf(l, t) - e.xOffset,
+               e.format.top + (line - e.firstLine) * l.height};
 }
 
 std::size_t offsetAt(Window, const EditData& e, const Layout& l, Point p) {
@@ -103,11 +113,14 @@ std::size_t offsetAt(Window, const EditData& e, const Layout& l, Point p) {
   return ln.start + ln.length;
 }
 
-int visibleLines(const EditData& e, const Layout& l) { return std::max(1, e.format.height() / std::max(1, l.height)); }
+int visibleLines(const EditData& e, const Layout& l) {
+  return std::max(1, e.format.height() / std::max(1, l.height));
+}
 
 void updateScrollBar(Window w, EditData& e, const Layout& l) {
   if (styleOf(w) & ws::VScroll) {
-    setScrollRange(w, sb::Bar::Vertical, 0, std::max(0, static_cast<int>(l.lines.size()) - 1), false);
+    setScrollRange(w, sb::Bar::Vertical, 0, std::max(0, static_cast<int>(l.lines.size()) - 1),
+                   false);
     setScrollPos(w, sb::Bar::Vertical, e.firstLine, true);
   }
 }
@@ -122,14 +135,18 @@ void placeCaret(Window w, EditData& e, const Layout& l) {
 void scrollToCaret(Window w, EditData& e, const Layout& l) {
   const int line = lineOf(l, e.model.caret());
   const int vis = visibleLines(e, l);
-  if (line < e.firstLine) e.firstLine = line;
-  else if (line >= e.firstLine + vis) e.firstLine = line - vis + 1;
+  if (line < e.firstLine)
+    e.firstLine = line;
+  else if (line >= e.firstLine + vis)
+    e.firstLine = line - vis + 1;
   e.firstLine = std::max(0, e.firstLine);
   if (!multiLine(w) || (styleOf(w) & es::AutoHScroll)) {
     const Point p = positionOf(w, e, l, e.model.caret());
     const int x = p.x + e.xOffset - e.format.left;
-    if (x < e.xOffset) e.xOffset = std::max(0, x - e.format.width() / 4);
-    else if (x >= e.xOffset + e.format.width()) e.xOffset = x - e.format.width() + e.format.width() / 4;
+    if (x < e.xOffset)
+      e.xOffset = std::max(0, x - e.format.width() / 4);
+    else if (x >= e.xOffset + e.format.width())
+      e.xOffset = x - e.format.width() + e.format.width() / 4;
   }
 }
 
@@ -162,7 +179,8 @@ bool insertTyped(Window w, EditData& e, std::string_view bytes) {
 void resetFormat(Window w, EditData& e) {
   if (e.formatSet) return;
   const Rect c = clientRect(w);
-  e.format = multiLine(w) ? Rect{1, 0, std::max(1, c.right - 1), c.bottom} : Rect{2, 1, std::max(2, c.right - 2), c.bottom};
+  e.format = multiLine(w) ? Rect{1, 0, std::max(1, c.right - 1), c.bottom}
+                          : Rect{2, 1, std::max(2, c.right - 2), c.bottom};
 }
 
 std::size_t wordLeft(const std::string& t, std::size_t at) {
@@ -185,7 +203,8 @@ void copySelection(EditData& e, Window w) {
   if (!e.model.hasSelection() || password(w)) return;
   if (clipboard::open(w)) {
     clipboard::empty();
-    clipboard::setText(std::string_view(e.model.text()).substr(e.model.selStart(), e.model.selEnd() - e.model.selStart()));
+    clipboard::setText(std::string_view(e.model.text())
+                           .substr(e.model.selStart(), e.model.selEnd() - e.model.selStart()));
     clipboard::close();
   }
 }
@@ -209,14 +228,17 @@ void paintEdit(Window w, Dc dc, EditData& e) {
     if (masked) shown.assign(shown.size(), e.passwordChar);
     for (char& c : shown)
       if (c == '\t') c = ' ';
-    const std::size_t a = showSel ? std::clamp(e.model.selStart(), ln.start, ln.start + ln.length) - ln.start : 0;
-    const std::size_t b = showSel ? std::clamp(e.model.selEnd(), ln.start, ln.start + ln.length) - ln.start : 0;
+    const std::size_t a =
+        showSel ? std::clamp(e.model.selStart(), ln.start, ln.start + ln.length) - ln.start : 0;
+    const std::size_t b =
+        showSel ? std::clamp(e.model.selEnd(), ln.start, ln.start + ln.length) - ln.start : 0;
     int x = e.format.left - e.xOffset;
     auto run = [&](std::size_t from, std::size_t to, bool selected) {
       if (to <= from) return;
       const std::string_view piece = std::string_view(shown).substr(from, to - from);
       const int pw = widthOf(l, piece);
-      if (selected) gdi::fillRect(dc, Rect{x, y, x + pw, y + l.height}, gdi::stockBrush(colour::Highlight));
+      if (selected)
+        gdi::fillRect(dc, Rect{x, y, x + pw, y + l.height}, gdi::stockBrush(colour::Highlight));
       gdi::setTextColor(dc, selected ? colour::HighlightText : normal);
       gdi::textOut(dc, x, y, piece);
       x += pw;
@@ -273,7 +295,8 @@ Result editProc(Window w, MessageId m, WParam wp, LParam lp) {
           out.append(t, ln.start, ln.length);
           if (i + 1 < l.lines.size()) {
             const std::size_t end = ln.start + ln.length;
-            if (t.compare(end, 2, "\r\n") == 0 && l.lines[i + 1].start == end + 2) out += "\r\n";
+            if (t.compare(end, 2, "\r\n") == 0 && l.lines[i + 1].start == end + 2)
+              out += "\r\n";
             else {
               out.append(t, end, l.lines[i + 1].start - end);
               out += "\r\r\n";
@@ -320,7 +343,8 @@ Result editProc(Window w, MessageId m, WParam wp, LParam lp) {
       setFocus(w);
       if (!isWindow(w)) return 0;
       const Layout l = layoutOf(w, *e);
-      moveCaret(w, *e, offsetAt(w, *e, l, Point{loSigned(lp), hiSigned(lp)}), (wp & mk::Shift) != 0);
+      moveCaret(w, *e, offsetAt(w, *e, l, Point{loSigned(lp), hiSigned(lp)}),
+                (wp & mk::Shift) != 0);
       e->tracking = true;
       setCapture(w);
       return 0;
@@ -356,12 +380,25 @@ Result editProc(Window w, MessageId m, WParam wp, LParam lp) {
       const std::size_t c = e->model.caret();
       switch (wp) {
         case vk::Left:
-          if (!shift && e->model.hasSelection()) moveCaret(w, *e, e->model.selStart(), false);
-          else moveCaret(w, *e, ctrl ? wordLeft(t, c) : (c >= 2 && t[c - 2] == '\r' && t[c - 1] == '\n') ? c - 2 : (c ? c - 1 : 0), shift);
+          if (!shift && e->model.hasSelection())
+            moveCaret(w, *e, e->model.selStart(), false);
+          else
+            moveCaret(w, *e,
+                      ctrl                                               ? wordLeft(t, c)
+                      : (c >= 2 && t[c - 2] == '\r' && t[c - 1] == '\n') ? c - 2
+                                                                         : (c ? c - 1 : 0),
+                      shift);
           return 0;
         case vk::Right:
-          if (!shift && e->model.hasSelection()) moveCaret(w, *e, e->model.selEnd(), false);
-          else moveCaret(w, *e, ctrl ? wordRight(t, c) : (c + 1 < t.size() && t[c] == '\r' && t[c + 1] == '\n') ? c + 2 : std::min(t.size(), c + 1), shift);
+          if (!shift && e->model.hasSelection())
+            moveCaret(w, *e, e->model.selEnd(), false);
+          else
+            moveCaret(w, *e,
+                      ctrl ? wordRight(t, c)
+                      : (c + 1 < t.size() && t[c] == '\r' && t[c + 1] == '\n')
+                          ? c + 2
+                          : std::min(t.size(), c + 1),
+                      shift);
           return 0;
         case vk::Up:
         case vk::Down:
@@ -372,12 +409,16 @@ Result editProc(Window w, MessageId m, WParam wp, LParam lp) {
             if (wp == vk::Down) moveCaret(w, *e, std::min(t.size(), c + 1), shift);
             return 0;
           }
-          const int step = (wp == vk::Up || wp == vk::Down) ? 1 : std::max(1, visibleLines(*e, l) - 1);
+          const int step =
+              (wp == vk::Up || wp == vk::Down) ? 1 : std::max(1, visibleLines(*e, l) - 1);
           const int dir = (wp == vk::Up || wp == vk::PageUp) ? -1 : 1;
           const Point p = positionOf(w, *e, l, c);
-          const int line = std::clamp(lineOf(l, c) + dir * step, 0, static_cast<int>(l.lines.size()) - 1);
-          if (wp == vk::PageUp || wp == vk::PageDown) e->firstLine = std::max(0, e->firstLine + dir * step);
-          const std::size_t to = offsetAt(w, *e, l, Point{p.x, e->format.top + (line - e->firstLine) * l.height});
+          const int line =
+              std::clamp(lineOf(l, c) + dir * step, 0, static_cast<int>(l.lines.size()) - 1);
+          if (wp == vk::PageUp || wp == vk::PageDown)
+            e->firstLine = std::max(0, e->firstLine + dir * step);
+          const std::size_t to =
+              offsetAt(w, *e, l, Point{p.x, e->format.top + (line - e->firstLine) * l.height});
           moveCaret(w, *e, to, shift);
           return 0;
         }
@@ -401,8 +442,10 @@ Result editProc(Window w, MessageId m, WParam wp, LParam lp) {
           }
           return 0;
         case vk::Insert:
-          if (shift) sendMessage(w, msg::Paste, 0, 0);
-          else if (ctrl) sendMessage(w, msg::Copy, 0, 0);
+          if (shift)
+            sendMessage(w, msg::Paste, 0, 0);
+          else if (ctrl)
+            sendMessage(w, msg::Copy, 0, 0);
           return 0;
         default:
           return 0;
@@ -442,15 +485,30 @@ Result editProc(Window w, MessageId m, WParam wp, LParam lp) {
       const int before = e->firstLine;
       int first = e->firstLine;
       switch (loWord(static_cast<LParam>(wp))) {
-        case sb::LineUp: --first; break;
-        case sb::LineDown: ++first; break;
-        case sb::PageUp: first -= vis; break;
-        case sb::PageDown: first += vis; break;
-        case sb::Top: first = 0; break;
-        case sb::Bottom: first = static_cast<int>(l.lines.size()); break;
+        case sb::LineUp:
+          --first;
+          break;
+        case sb::LineDown:
+          ++first;
+          break;
+        case sb::PageUp:
+          first -= vis;
+          break;
+        case sb::PageDown:
+          first += vis;
+          break;
+        case sb::Top:
+          first = 0;
+          break;
+        case sb::Bottom:
+          first = static_cast<int>(l.lines.size());
+          break;
         case sb::ThumbPosition:
-        case sb::ThumbTrack: first = m == msg::VScroll ? loSigned(lp) : first; break;
-        default: return 0;
+        case sb::ThumbTrack:
+          first = m == msg::VScroll ? loSigned(lp) : first;
+          break;
+        default:
+          return 0;
       }
       e->firstLine = std::clamp(first, 0, std::max(0, static_cast<int>(l.lines.size()) - 1));
       updateScrollBar(w, *e, l);
@@ -462,11 +520,20 @@ Result editProc(Window w, MessageId m, WParam wp, LParam lp) {
       notifyParent(w, edit::HScroll);
       const int step = state().backend->metrics(fontOf(w)).averageWidth;
       switch (wp) {
-        case sb::LineLeft: e->xOffset -= step; break;
-        case sb::LineRight: e->xOffset += step; break;
-        case sb::PageLeft: e->xOffset -= e->format.width(); break;
-        case sb::PageRight: e->xOffset += e->format.width(); break;
-        default: return 0;
+        case sb::LineLeft:
+          e->xOffset -= step;
+          break;
+        case sb::LineRight:
+          e->xOffset += step;
+          break;
+        case sb::PageLeft:
+          e->xOffset -= e->format.width();
+          break;
+        case sb::PageRight:
+          e->xOffset += e->format.width();
+          break;
+        default:
+          return 0;
       }
       e->xOffset = std::max(0, e->xOffset);
       invalidateRect(w, std::nullopt, true);
@@ -474,7 +541,8 @@ Result editProc(Window w, MessageId m, WParam wp, LParam lp) {
     }
     case edit::LineScroll: {
       const Layout l = layoutOf(w, *e);
-      e->firstLine = std::clamp(e->firstLine + loSigned(lp), 0, std::max(0, static_cast<int>(l.lines.size()) - 1));
+      e->firstLine = std::clamp(e->firstLine + loSigned(lp), 0,
+                                std::max(0, static_cast<int>(l.lines.size()) - 1));
       e->xOffset = std::max(0, e->xOffset + hiSigned(lp) * l.font.height);
       updateScrollBar(w, *e, l);
       invalidateRect(w, std::nullopt, true);
@@ -483,13 +551,16 @@ Result editProc(Window w, MessageId m, WParam wp, LParam lp) {
     case edit::GetFirstVisibleLine:
       return e->firstLine;
     case edit::GetSel:
-      return packWords(static_cast<std::uint16_t>(std::min<std::size_t>(e->model.selStart(), 0xFFFF)),
-                       static_cast<std::uint16_t>(std::min<std::size_t>(e->model.selEnd(), 0xFFFF)));
+      return packWords(
+          static_cast<std::uint16_t>(std::min<std::size_t>(e->model.selStart(), 0xFFFF)),
+          static_cast<std::uint16_t>(std::min<std::size_t>(e->model.selEnd(), 0xFFFF)));
     case edit::SetSel: {
       // start 0xFFFF removes the selection; end 0xFFFF (or beyond the text) means the end.
       const std::uint16_t s = loWord(lp), en = hiWord(lp);
-      if (s == 0xFFFF) e->model.select(e->model.caret(), e->model.caret());
-      else e->model.select(s, en == 0xFFFF ? e->model.text().size() : en);
+      if (s == 0xFFFF)
+        e->model.select(e->model.caret(), e->model.caret());
+      else
+        e->model.select(s, en == 0xFFFF ? e->model.text().size() : en);
       refresh(w, *e);
       return 1;
     }
@@ -523,18 +594,21 @@ Result editProc(Window w, MessageId m, WParam wp, LParam lp) {
       return static_cast<Result>(layoutOf(w, *e).lines.size());
     case edit::LineIndex: {
       const Layout l = layoutOf(w, *e);
-      const int line = (wp == 0xFFFF || wp == static_cast<WParam>(-1)) ? lineOf(l, e->model.caret()) : static_cast<int>(wp);
+      const int line = (wp == 0xFFFF || wp == static_cast<WParam>(-1)) ? lineOf(l, e->model.caret())
+                                                                       : static_cast<int>(wp);
       if (line < 0 || line >= static_cast<int>(l.lines.size())) return -1;
       return static_cast<Result>(l.lines[static_cast<std::size_t>(line)].start);
     }
     case edit::LineFromChar: {
       const Layout l = layoutOf(w, *e);
-      const std::size_t at = (wp == 0xFFFF || wp == static_cast<WParam>(-1)) ? e->model.caret() : wp;
+      const std::size_t at =
+          (wp == 0xFFFF || wp == static_cast<WParam>(-1)) ? e->model.caret() : wp;
       return lineOf(l, at);
     }
     case edit::LineLength: {
       const Layout l = layoutOf(w, *e);
-      const std::size_t at = (wp == 0xFFFF || wp == static_cast<WParam>(-1)) ? e->model.caret() : wp;
+      const std::size_t at =
+          (wp == 0xFFFF || wp == static_cast<WParam>(-1)) ? e->model.caret() : wp;
       return static_cast<Result>(l.lines[static_cast<std::size_t>(lineOf(l, at))].length);
     }
     case edit::GetLine: {

@@ -6,7 +6,8 @@ namespace plat::detail {
 
 std::size_t EditModel::clampOffset(std::size_t offset) const {
   offset = std::min(offset, text_.size());
-  if (offset > 0 && offset < text_.size() && text_[offset - 1] == '\r' && text_[offset] == '\n') --offset;
+  if (offset > 0 && offset < text_.size() && text_[offset - 1] == '\r' && text_[offset] == '\n')
+    --offset;
   return offset;
 }
 
@@ -24,9 +25,11 @@ void EditModel::select(std::size_t anchor, std::size_t caret) {
 
 bool EditModel::replaceSelection(std::string_view bytes, bool keepUndo) {
   const std::size_t start = selStart(), end = selEnd();
-  const std::size_t room = limit_ > text_.size() - (end - start) ? limit_ - (text_.size() - (end - start)) : 0;
+  const std::size_t room =
+      limit_ > text_.size() - (end - start) ? limit_ - (text_.size() - (end - start)) : 0;
   std::string_view fit = bytes.substr(0, std::min(room, bytes.size()));
-  if (fit.size() < bytes.size() && !fit.empty() && fit.back() == '\r' && bytes[fit.size()] == '\n') fit.remove_suffix(1);
+  if (fit.size() < bytes.size() && !fit.empty() && fit.back() == '\r' && bytes[fit.size()] == '\n')
+    fit.remove_suffix(1);
   if (fit.empty() && start == end) return bytes.empty();
   if (keepUndo) {
     undoText_ = text_;
@@ -58,7 +61,8 @@ void EditModel::backspace() {
     return;
   }
   if (caret_ == 0) return;
-  const std::size_t back = (caret_ >= 2 && text_[caret_ - 2] == '\r' && text_[caret_ - 1] == '\n') ? 2 : 1;
+  const std::size_t back =
+      (caret_ >= 2 && text_[caret_ - 2] == '\r' && text_[caret_ - 1] == '\n') ? 2 : 1;
   anchor_ = caret_ - back;
   replaceSelection({});
 }
@@ -69,7 +73,8 @@ void EditModel::deleteForward() {
     return;
   }
   if (caret_ >= text_.size()) return;
-  const std::size_t fwd = (caret_ + 1 < text_.size() && text_[caret_] == '\r' && text_[caret_ + 1] == '\n') ? 2 : 1;
+  const std::size_t fwd =
+      (caret_ + 1 < text_.size() && text_[caret_] == '\r' && text_[caret_ + 1] == '\n') ? 2 : 1;
   anchor_ = caret_ + fwd;
   replaceSelection({});
 }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "control_common.h"
 #include "platform/win/controls.h"
 #include "platform/win/gdi.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
-#include "control_common.h"
 #include "printer_session.h"
 #include "state.h"
 
@@ -22,17 +22,25 @@ namespace {
 gdi::FontDesc stockFontDesc(gdi::StockFont f) {
   using gdi::StockFont;
   switch (f) {
-    case StockFont::System: return {"System", 0, 700, false, false, gdi::Charset::Ansi};
-    case StockFont::SystemFixed: return {"Fixedsys", 0, 400, false, true, gdi::Charset::Ansi};
-    case StockFont::OemFixed: return {"Terminal", 0, 400, false, true, gdi::Charset::Oem};
-    case StockFont::AnsiVar: return {"Helv", 0, 400, false, false, gdi::Charset::Ansi};
-    case StockFont::AnsiFixed: return {"Courier", 0, 400, false, true, gdi::Charset::Ansi};
-    case StockFont::DeviceDefault: return {"System", 0, 400, false, false, gdi::Charset::Ansi};
+    case StockFont::System:
+      return {"System", 0, 700, false, false, gdi::Charset::Ansi};
+    case StockFont::SystemFixed:
+      return {"Fixedsys", 0, 400, false, true, gdi::Charset::Ansi};
+    case StockFont::OemFixed:
+      return {"Terminal", 0, 400, false, true, gdi::Charset::Oem};
+    case StockFont::AnsiVar:
+      return {"Helv", 0, 400, false, false, gdi::Charset::Ansi};
+    case StockFont::AnsiFixed:
+      return {"Courier", 0, 400, false, true, gdi::Charset::Ansi};
+    case StockFont::DeviceDefault:
+      return {"System", 0, 400, false, false, gdi::Charset::Ansi};
   }
   return {};
 }
 
-Gdi addObject(GdiObject o) { return Gdi{state().gdi.add(std::make_unique<GdiObject>(std::move(o)))}; }
+Gdi addObject(GdiObject o) {
+  return Gdi{state().gdi.add(std::make_unique<GdiObject>(std::move(o)))};
+}
 
 // Stock objects are cached by a key: fonts 0..9, pens 100 + colour code, brushes likewise.
 Gdi stockCached(int key, const GdiObject& proto) {
@@ -48,9 +56,9 @@ int colourKey(Rgb c) { return (c.r << 16) | (c.g << 8) | c.b; }
 
 struct Surface {
   backend::Target target;
-  Point origin;             // image position of the DC's (0,0)
-  std::vector<Rect> clip;   // image coordinates
-  Rect imageArea;           // for present()
+  Point origin;            // image position of the DC's (0,0)
+  std::vector<Rect> clip;  // image coordinates
+  Rect imageArea;          // for present()
 };
 
 // Where a DC draws and what it may touch.
@@ -97,7 +105,6 @@ Gdi defaultFontFor(Window w) {
   if (d && gdiObject(d->font)) return d->font;
   return gdi::stockFont(gdi::StockFont::System);
 }
-
 
 }  // namespace detail
 
@@ -184,7 +191,8 @@ bool deleteObject(Gdi g) {
 bool isObject(Gdi g) { return gdiObject(g) != nullptr; }
 std::pair<int, int> bitmapSize(Gdi g) {
   GdiObject* o = gdiObject(g);
-  return o && o->kind == GdiObject::Kind::Bitmap ? std::pair{o->bmWidth, o->bmHeight} : std::pair{0, 0};
+  return o && o->kind == GdiObject::Kind::Bitmap ? std::pair{o->bmWidth, o->bmHeight}
+                                                 : std::pair{0, 0};
 }
 std::optional<FontDesc> fontDesc(Gdi g) {
   GdiObject* o = gdiObject(g);
@@ -197,9 +205,12 @@ Gdi selectObject(Dc dc, Gdi g) {
   GdiObject* o = gdiObject(g);
   if (!d || !o) return {};
   switch (o->kind) {
-    case GdiObject::Kind::Font: return std::exchange(d->font, g);
-    case GdiObject::Kind::Pen: return std::exchange(d->pen, g);
-    case GdiObject::Kind::Brush: return std::exchange(d->brush, g);
+    case GdiObject::Kind::Font:
+      return std::exchange(d->font, g);
+    case GdiObject::Kind::Pen:
+      return std::exchange(d->pen, g);
+    case GdiObject::Kind::Brush:
+      return std::exchange(d->brush, g);
     case GdiObject::Kind::Bitmap:
       if (d->kind != DcData::Kind::Memory) return {};
       return std::exchange(d->bitmap, g);
@@ -268,16 +279,20 @@ TextMetrics textMetrics(Dc dc) {
 int charWidth(Dc dc, std::uint8_t byte) {
   DcData* d = dcData(dc);
   if (!d) return 0;
-  if (d->kind == DcData::Kind::Printer && d->printer) return d->printer->printer().textWidth(std::string(1, static_cast<char>(byte)), fontOf(*d));
+  if (d->kind == DcData::Kind::Printer && d->printer)
+    return d->printer->printer().textWidth(std::string(1, static_cast<char>(byte)), fontOf(*d));
   return state().backend->charWidth(fontOf(*d), byte);
 }
 int textWidth(Dc dc, std::string_view bytes) {
   DcData* d = dcData(dc);
   if (!d) return 0;
-  if (d->kind == DcData::Kind::Printer && d->printer) return d->printer->printer().textWidth(bytes, fontOf(*d));
+  if (d->kind == DcData::Kind::Printer && d->printer)
+    return d->printer->printer().textWidth(bytes, fontOf(*d));
   return state().backend->textWidth(fontOf(*d), bytes);
 }
-std::pair<int, int> textExtent(Dc dc, std::string_view bytes) { return {textWidth(dc, bytes), textMetrics(dc).height}; }
+std::pair<int, int> textExtent(Dc dc, std::string_view bytes) {
+  return {textWidth(dc, bytes), textMetrics(dc).height};
+}
 
 namespace {
 bool drawTextRun(Dc dc, int x, int y, std::optional<Rect> opaque, std::string_view bytes) {
@@ -291,11 +306,15 @@ bool drawTextRun(Dc dc, int x, int y, std::optional<Rect> opaque, std::string_vi
   }
   int left = x;
   const unsigned h = d->align & 6;
-  if (h == Right) left = x - width;
-  else if (h == Center) left = x - width / 2;
+  if (h == Right)
+    left = x - width;
+  else if (h == Center)
+    left = x - width / 2;
   int top = y;
-  if ((d->align & 24) == Baseline) top = y - tm.ascent;
-  else if ((d->align & 24) == Bottom) top = y - tm.height;
+  if ((d->align & 24) == Baseline)
+    top = y - tm.ascent;
+  else if ((d->align & 24) == Bottom)
+    top = y - tm.height;
   if (d->align & UpdateCurrentPos) d->pos.x = (h == Right) ? left : left + width;
   if (d->kind == DcData::Kind::Printer) {
     if (!d->printer || !d->printer->inDocument) return false;
@@ -304,20 +323,23 @@ bool drawTextRun(Dc dc, int x, int y, std::optional<Rect> opaque, std::string_vi
     return true;
   }
   auto s = surfaceOf(*d);
-  if (!s) return true;   // hidden windows draw nothing, as on screen
+  if (!s) return true;  // hidden windows draw nothing, as on screen
   auto& p = state().backend->painter();
   if (opaque) {
     p.fillRect(s->target, s->clip, offset(*opaque, s->origin.x, s->origin.y), d->back);
   }
   std::optional<Rgb> back;
   if (d->bkMode == BkMode::Opaque && !opaque) back = d->back;
-  p.text(s->target, s->clip, Point{left + s->origin.x, top + s->origin.y}, bytes, fontOf(*d), d->text, back);
+  p.text(s->target, s->clip, Point{left + s->origin.x, top + s->origin.y}, bytes, fontOf(*d),
+         d->text, back);
   presentOf(*s);
   return true;
 }
 }  // namespace
 
-bool textOut(Dc dc, int x, int y, std::string_view bytes) { return drawTextRun(dc, x, y, std::nullopt, bytes); }
+bool textOut(Dc dc, int x, int y, std::string_view bytes) {
+  return drawTextRun(dc, x, y, std::nullopt, bytes);
+}
 bool extTextOut(Dc dc, int x, int y, std::optional<Rect> opaqueRect, std::string_view bytes) {
   return drawTextRun(dc, x, y, opaqueRect, bytes);
 }
@@ -349,29 +371,34 @@ int drawText(Dc dc, std::string_view bytes, Rect r, unsigned flags) {
     for (std::size_t i = 0; i < shown.size(); ++i) {
       if (shown[i] == '\n' && (i == 0 || shown[i - 1] != '\r')) {
         crlf += "\r\n";
-        if (static_cast<int>(i) < underlineAt) ++underlineAt;   // the letter moved one on
+        if (static_cast<int>(i) < underlineAt) ++underlineAt;  // the letter moved one on
       } else {
         crlf.push_back(shown[i]);
       }
     }
     shown = crlf;
-    lines = controls::wrapLines(shown, r.width(), [&](unsigned char c) { return charWidth(dc, c); });
+    lines =
+        controls::wrapLines(shown, r.width(), [&](unsigned char c) { return charWidth(dc, c); });
   }
   const int lineHeight = tm.height;
   const int total = lineHeight * static_cast<int>(lines.size());
   if (flags & DtCalcRect) return total;
   int y = r.top;
   if (flags & DtSingleLine) {
-    if (flags & DtVCenter) y = r.top + (r.height() - lineHeight) / 2;
-    else if (flags & DtBottom) y = r.bottom - lineHeight;
+    if (flags & DtVCenter)
+      y = r.top + (r.height() - lineHeight) / 2;
+    else if (flags & DtBottom)
+      y = r.bottom - lineHeight;
   }
   const unsigned oldAlign = std::exchange(d->align, 0u);
   for (const auto& line : lines) {
     const std::string_view text = std::string_view(shown).substr(line.start, line.length);
     const int w = textWidth(dc, text);
     int x = r.left;
-    if (flags & DtCenter) x = r.left + (r.width() - w) / 2;
-    else if (flags & DtRight) x = r.right - w;
+    if (flags & DtCenter)
+      x = r.left + (r.width() - w) / 2;
+    else if (flags & DtRight)
+      x = r.right - w;
     // Clip to the rectangle unless asked not to.
     if (!(flags & DtNoClip) && d->kind != DcData::Kind::Printer) {
       auto s = surfaceOf(*d);
@@ -383,11 +410,14 @@ int drawText(Dc dc, std::string_view bytes, Rect r, unsigned flags) {
         }
         std::optional<Rgb> back;
         if (d->bkMode == BkMode::Opaque) back = d->back;
-        state().backend->painter().text(s->target, clip, Point{x + s->origin.x, y + s->origin.y}, text, fontOf(*d), d->text, back);
+        state().backend->painter().text(s->target, clip, Point{x + s->origin.x, y + s->origin.y},
+                                        text, fontOf(*d), d->text, back);
         if (underlineAt >= 0 && static_cast<std::size_t>(underlineAt) >= line.start &&
             static_cast<std::size_t>(underlineAt) < line.start + line.length) {
-          const int ux = x + textWidth(dc, text.substr(0, static_cast<std::size_t>(underlineAt) - line.start));
-          const int uw = charWidth(dc, static_cast<std::uint8_t>(shown[static_cast<std::size_t>(underlineAt)]));
+          const int ux =
+              x + textWidth(dc, text.substr(0, static_cast<std::size_t>(underlineAt) - line.start));
+          const int uw = charWidth(
+              dc, static_cast<std::uint8_t>(shown[static_cast<std::size_t>(underlineAt)]));
           const int uy = y + tm.ascent + 1;
           state().backend->painter().line(s->target, clip, {ux + s->origin.x, uy + s->origin.y},
                                           {ux + uw + s->origin.x, uy + s->origin.y}, 1, d->text);
@@ -457,7 +487,11 @@ bool rectangle(Dc dc, Rect r) {
   DcData* d = dcData(dc);
   if (!d) return false;
   fillRect(dc, Rect{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, d->brush);
-  const Point pts[] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, {r.left, r.top}};
+  const Point pts[] = {{r.left, r.top},
+                       {r.right - 1, r.top},
+                       {r.right - 1, r.bottom - 1},
+                       {r.left, r.bottom - 1},
+                       {r.left, r.top}};
   return polyline(dc, pts);
 }
 bool polyline(Dc dc, std::span<const Point> pts) {
@@ -487,7 +521,8 @@ bool setPixel(Dc dc, Point p, Rgb c) {
   auto s = surfaceOf(*d);
   if (!s) return false;
   const Point at{p.x + s->origin.x, p.y + s->origin.y};
-  if (std::none_of(s->clip.begin(), s->clip.end(), [&](const Rect& r) { return r.contains(at); })) return false;
+  if (std::none_of(s->clip.begin(), s->clip.end(), [&](const Rect& r) { return r.contains(at); }))
+    return false;
   state().backend->painter().setPixel(s->target, at, c);
   return true;
 }
@@ -511,7 +546,8 @@ Dc createCompatibleDc(Dc) {
 bool deleteDc(Dc dc) {
   DcData* d = dcData(dc);
   if (!d || d->kind == DcData::Kind::Window || d->kind == DcData::Kind::Paint) return false;
-  if (d->kind == DcData::Kind::Printer && d->printer && d->printer->inDocument) d->printer->printer().abortDocument();
+  if (d->kind == DcData::Kind::Printer && d->printer && d->printer->inDocument)
+    d->printer->printer().abortDocument();
   state().dcs.take(dc.v);
   return true;
 }
@@ -529,7 +565,8 @@ bool bitBlt(Dc dst, Rect area, Dc src, Point srcOrigin, Rop rop) {
     srcTarget = ss->target;
     so = Point{srcOrigin.x + ss->origin.x, srcOrigin.y + ss->origin.y};
   }
-  state().backend->painter().blit(ds->target, ds->clip, offset(area, ds->origin.x, ds->origin.y), srcTarget, so, rop);
+  state().backend->painter().blit(ds->target, ds->clip, offset(area, ds->origin.x, ds->origin.y),
+                                  srcTarget, so, rop);
   presentOf(*ds);
   return true;
 }
@@ -539,23 +576,33 @@ int deviceCaps(Dc dc, Cap cap) {
   if (d && d->kind == DcData::Kind::Printer && d->printer) {
     const print::PrinterMetrics m = d->printer->printer().metrics();
     switch (cap) {
-      case Cap::HorzRes: return m.horizontalRes;
-      case Cap::VertRes: return m.verticalRes;
-      case Cap::NumColors: return 2;
-      case Cap::BitsPixel: return 1;
+      case Cap::HorzRes:
+        return m.horizontalRes;
+      case Cap::VertRes:
+        return m.verticalRes;
+      case Cap::NumColors:
+        return 2;
+      case Cap::BitsPixel:
+        return 1;
       case Cap::LogPixelsX:
-      case Cap::LogPixelsY: return m.logPixels;
+      case Cap::LogPixelsY:
+        return m.logPixels;
     }
   }
   if (!running()) return 0;
   const Rect screen = state().backend->screen();
   switch (cap) {
-    case Cap::HorzRes: return screen.width();
-    case Cap::VertRes: return screen.height();
-    case Cap::NumColors: return 256;
-    case Cap::BitsPixel: return 8;
+    case Cap::HorzRes:
+      return screen.width();
+    case Cap::VertRes:
+      return screen.height();
+    case Cap::NumColors:
+      return 256;
+    case Cap::BitsPixel:
+      return 8;
     case Cap::LogPixelsX:
-    case Cap::LogPixelsY: return 96;
+    case Cap::LogPixelsY:
+      return 96;
   }
   return 0;
 }
@@ -565,16 +612,23 @@ int systemMetric(Metric m) {
   const Rect screen = state().backend->screen();
   const backend::FrameMetrics f = state().backend->frame();
   switch (m) {
-    case Metric::ScreenWidth: return screen.width();
-    case Metric::ScreenHeight: return screen.height();
-    case Metric::MenuBarHeight: return f.menuBarHeight;
-    case Metric::CaptionHeight: return f.captionHeight;
+    case Metric::ScreenWidth:
+      return screen.width();
+    case Metric::ScreenHeight:
+      return screen.height();
+    case Metric::MenuBarHeight:
+      return f.menuBarHeight;
+    case Metric::CaptionHeight:
+      return f.captionHeight;
     case Metric::BorderWidth:
-    case Metric::BorderHeight: return 1;
+    case Metric::BorderHeight:
+      return 1;
     case Metric::VScrollWidth:
-    case Metric::HScrollHeight: return f.scrollBarSize;
+    case Metric::HScrollHeight:
+      return f.scrollBarSize;
     case Metric::FrameWidth:
-    case Metric::FrameHeight: return f.borderWidth;
+    case Metric::FrameHeight:
+      return f.borderWidth;
   }
   return 0;
 }

@@ -12,7 +12,7 @@ class HandleTable {
  public:
   // Returns 0 when every handle is in use.
   std::uint16_t add(std::unique_ptr<T> object) {
-    if (slots_.empty()) slots_.resize(1);   // handle 0 is never used
+    if (slots_.empty()) slots_.resize(1);  // handle 0 is never used
     for (std::size_t tries = 0; tries < 0xFFFF; ++tries) {
       next_ = next_ >= 0xFFFF ? 1 : next_ + 1;
       if (next_ >= slots_.size()) {

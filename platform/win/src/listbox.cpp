@@ -25,8 +25,8 @@ struct Row {
 
 struct ListData : ControlData {
   std::vector<Row> rows;
-  int caret = 0;        // focus row (multi) / selection (single: `current`)
-  int current = -1;     // single selection
+  int caret = 0;     // focus row (multi) / selection (single: `current`)
+  int current = -1;  // single selection
   int anchor = 0;
   int top = 0;
   std::vector<int> tabStops;   // dialog units
@@ -50,7 +50,8 @@ int visibleRows(Window w) { return std::max(1, clientRect(w).height() / rowHeigh
 int compareNoCase(std::string_view a, std::string_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    const int x = std::toupper(static_cast<unsigned char>(a[i])), y = std::toupper(static_cast<unsigned char>(b[i]));
+    const int x = std::toupper(static_cast<unsigned char>(a[i])),
+              y = std::toupper(static_cast<unsigned char>(b[i]));
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
@@ -74,8 +75,10 @@ void redraw(Window w, ListData& l) {
 
 void ensureVisible(Window w, ListData& l, int row) {
   const int vis = visibleRows(w);
-  if (row < l.top) l.top = row;
-  else if (row >= l.top + vis) l.top = row - vis + 1;
+  if (row < l.top)
+    l.top = row;
+  else if (row >= l.top + vis)
+    l.top = row - vis + 1;
   l.top = std::max(0, l.top);
 }
 
@@ -127,20 +130,24 @@ void paintList(Window w, Dc dc, ListData& l) {
   const int h = rowHeight(w);
   const bool useTabs = (styleOf(w) & lbs::UseTabStops) != 0;
   const std::vector<int> stops = tabPixels(w, l);
-  const int defaultTab = 2 * 4 * dialogBaseUnits().first;   // 8 dialog units x 4 characters
+  const int defaultTab = 2 * 4 * dialogBaseUnits().first;  // 8 dialog units x 4 characters
   const int scrollX = (styleOf(w) & ws::HScroll) ? scrollPos(w, sb::Bar::Horizontal) : 0;
-  for (int row = l.top, y = 0; row < static_cast<int>(l.rows.size()) && y < r.bottom; ++row, y += h) {
+  for (int row = l.top, y = 0; row < static_cast<int>(l.rows.size()) && y < r.bottom;
+       ++row, y += h) {
     const Row& it = l.rows[static_cast<std::size_t>(row)];
     const bool sel = multi(w) ? it.selected : row == l.current;
     if (sel) gdi::fillRect(dc, Rect{0, y, r.right, y + h}, gdi::stockBrush(colour::Highlight));
-    gdi::setTextColor(dc, !isEnabled(w) ? colour::GrayText : sel ? colour::HighlightText : colour::Black);
+    gdi::setTextColor(dc, !isEnabled(w) ? colour::GrayText
+                          : sel         ? colour::HighlightText
+                                        : colour::Black);
     // Draw tab-separated pieces at the stops.
     int x = 2 - scrollX;
     std::size_t start = 0;
     int stopIndex = 0;
     for (;;) {
       const std::size_t tab = useTabs ? it.text.find('\t', start) : std::string::npos;
-      const std::string_view piece = std::string_view(it.text).substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+      const std::string_view piece = std::string_view(it.text).substr(
+          start, tab == std::string::npos ? std::string::npos : tab - start);
       gdi::textOut(dc, x, y, piece);
       if (tab == std::string::npos) break;
       const int end = x + gdi::textWidth(dc, piece);
@@ -169,7 +176,8 @@ void fitWholeRows(Window w, ListData& l) {
   if (client <= h || extra == 0) return;
   const Rect outer = windowRect(w);
   const Window parent = parentOf(w);
-  const Point at = parent ? screenToClient(parent, Point{outer.left, outer.top}) : Point{outer.left, outer.top};
+  const Point at =
+      parent ? screenToClient(parent, Point{outer.left, outer.top}) : Point{outer.left, outer.top};
   l.fittingHeight = true;
   moveWindow(w, at.x, at.y, outer.width(), outer.height() - extra, true);
   l.fittingHeight = false;
@@ -221,7 +229,9 @@ Result listProc(Window w, MessageId m, WParam wp, LParam lp) {
       if (!multi(w)) {
         selectSingle(w, *l, row, true);
       } else if (extended(w) && (wp & mk::Shift)) {
-        for (int i = 0; i < count; ++i) l->rows[static_cast<std::size_t>(i)].selected = i >= std::min(l->anchor, row) && i <= std::max(l->anchor, row);
+        for (int i = 0; i < count; ++i)
+          l->rows[static_cast<std::size_t>(i)].selected =
+              i >= std::min(l->anchor, row) && i <= std::max(l->anchor, row);
         l->caret = row;
         redraw(w, *l);
         userSelected(w);
@@ -232,7 +242,8 @@ Result listProc(Window w, MessageId m, WParam wp, LParam lp) {
         redraw(w, *l);
         userSelected(w);
       } else {
-        l->rows[static_cast<std::size_t>(row)].selected = !l->rows[static_cast<std::size_t>(row)].selected;
+        l->rows[static_cast<std::size_t>(row)].selected =
+            !l->rows[static_cast<std::size_t>(row)].selected;
         l->caret = l->anchor = row;
         redraw(w, *l);
         userSelected(w);
@@ -246,12 +257,24 @@ Result listProc(Window w, MessageId m, WParam wp, LParam lp) {
       const int vis = visibleRows(w);
       int target = l->caret;
       switch (wp) {
-        case vk::Up: target = l->caret - 1; break;
-        case vk::Down: target = l->caret + 1; break;
-        case vk::PageUp: target = l->caret - (vis - 1); break;
-        case vk::PageDown: target = l->caret + (vis - 1); break;
-        case vk::Home: target = 0; break;
-        case vk::End: target = count - 1; break;
+        case vk::Up:
+          target = l->caret - 1;
+          break;
+        case vk::Down:
+          target = l->caret + 1;
+          break;
+        case vk::PageUp:
+          target = l->caret - (vis - 1);
+          break;
+        case vk::PageDown:
+          target = l->caret + (vis - 1);
+          break;
+        case vk::Home:
+          target = 0;
+          break;
+        case vk::End:
+          target = count - 1;
+          break;
         case vk::Space:
           if (multi(w) && validIndex(l->caret)) {
             Row& r = l->rows[static_cast<std::size_t>(l->caret)];
@@ -260,12 +283,14 @@ Result listProc(Window w, MessageId m, WParam wp, LParam lp) {
             userSelected(w);
           }
           return 0;
-        default: return 0;
+        default:
+          return 0;
       }
       if (count == 0) return 0;
       target = std::clamp(target, 0, count - 1);
       if (!multi(w)) {
-        if (l->current < 0 && wp != vk::Home && wp != vk::End) target = std::clamp(l->caret, 0, count - 1);
+        if (l->current < 0 && wp != vk::Home && wp != vk::End)
+          target = std::clamp(l->caret, 0, count - 1);
         selectSingle(w, *l, target, true);
       } else {
         l->caret = target;
@@ -273,7 +298,8 @@ Result listProc(Window w, MessageId m, WParam wp, LParam lp) {
           const bool shift = isKeyDown(vk::Shift);
           if (!shift) l->anchor = target;
           for (int i = 0; i < count; ++i)
-            l->rows[static_cast<std::size_t>(i)].selected = i >= std::min(l->anchor, target) && i <= std::max(l->anchor, target);
+            l->rows[static_cast<std::size_t>(i)].selected =
+                i >= std::min(l->anchor, target) && i <= std::max(l->anchor, target);
           userSelected(w);
         }
         ensureVisible(w, *l, target);
@@ -305,15 +331,30 @@ Result listProc(Window w, MessageId m, WParam wp, LParam lp) {
       const int vis = visibleRows(w);
       int top = l->top;
       switch (loWord(static_cast<LParam>(wp))) {
-        case sb::LineUp: --top; break;
-        case sb::LineDown: ++top; break;
-        case sb::PageUp: top -= vis; break;
-        case sb::PageDown: top += vis; break;
-        case sb::Top: top = 0; break;
-        case sb::Bottom: top = count; break;
+        case sb::LineUp:
+          --top;
+          break;
+        case sb::LineDown:
+          ++top;
+          break;
+        case sb::PageUp:
+          top -= vis;
+          break;
+        case sb::PageDown:
+          top += vis;
+          break;
+        case sb::Top:
+          top = 0;
+          break;
+        case sb::Bottom:
+          top = count;
+          break;
         case sb::ThumbPosition:
-        case sb::ThumbTrack: top = loSigned(lp); break;
-        default: return 0;
+        case sb::ThumbTrack:
+          top = loSigned(lp);
+          break;
+        default:
+          return 0;
       }
       l->top = std::clamp(top, 0, std::max(0, count - vis));
       redraw(w, *l);
@@ -322,12 +363,23 @@ Result listProc(Window w, MessageId m, WParam wp, LParam lp) {
     case msg::HScroll: {
       int pos = scrollPos(w, sb::Bar::Horizontal);
       switch (wp) {
-        case sb::LineLeft: pos -= 8; break;
-        case sb::LineRight: pos += 8; break;
-        case sb::PageLeft: pos -= clientRect(w).width(); break;
-        case sb::PageRight: pos += clientRect(w).width(); break;
-        case sb::ThumbPosition: pos = loSigned(lp); break;
-        default: return 0;
+        case sb::LineLeft:
+          pos -= 8;
+          break;
+        case sb::LineRight:
+          pos += 8;
+          break;
+        case sb::PageLeft:
+          pos -= clientRect(w).width();
+          break;
+        case sb::PageRight:
+          pos += clientRect(w).width();
+          break;
+        case sb::ThumbPosition:
+          pos = loSigned(lp);
+          break;
+        default:
+          return 0;
       }
       setScrollPos(w, sb::Bar::Horizontal, pos, true);
       invalidateRect(w, std::nullopt, true);
@@ -340,14 +392,17 @@ Result listProc(Window w, MessageId m, WParam wp, LParam lp) {
       int index = count;
       if (styleOf(w) & lbs::Sort) {
         index = static_cast<int>(std::upper_bound(l->rows.begin(), l->rows.end(), text,
-                                                  [](const std::string& t, const Row& r) { return compareNoCase(t, r.text) < 0; }) -
+                                                  [](const std::string& t, const Row& r) {
+                                                    return compareNoCase(t, r.text) < 0;
+                                                  }) -
                                  l->rows.begin());
       }
       return insertAt(w, *l, index, std::move(text));
     }
     case list::InsertString: {
       const char* s = reinterpret_cast<const char*>(lp);
-      const int index = (wp == 0xFFFF || wp == static_cast<WParam>(-1)) ? count : static_cast<int>(wp);
+      const int index =
+          (wp == 0xFFFF || wp == static_cast<WParam>(-1)) ? count : static_cast<int>(wp);
       if (index > count) return list::Err;
       return insertAt(w, *l, index, s ? s : "");
     }
@@ -355,9 +410,12 @@ Result listProc(Window w, MessageId m, WParam wp, LParam lp) {
       if (!validIndex(static_cast<LParam>(wp))) return list::Err;
       const int i = static_cast<int>(wp);
       l->rows.erase(l->rows.begin() + i);
-      if (l->current == i) l->current = -1;
-      else if (l->current > i) --l->current;
-      if (l->caret >= static_cast<int>(l->rows.size())) l->caret = std::max(0, static_cast<int>(l->rows.size()) - 1);
+      if (l->current == i)
+        l->current = -1;
+      else if (l->current > i)
+        --l->current;
+      if (l->caret >= static_cast<int>(l->rows.size()))
+        l->caret = std::max(0, static_cast<int>(l->rows.size()) - 1);
       redraw(w, *l);
       return static_cast<Result>(l->rows.size());
     }
@@ -381,7 +439,8 @@ Result listProc(Window w, MessageId m, WParam wp, LParam lp) {
     }
     case list::SetCurSel: {
       if (multi(w)) return list::Err;
-      const LParam i = (wp == 0xFFFF || wp == static_cast<WParam>(-1)) ? -1 : static_cast<LParam>(wp);
+      const LParam i =
+          (wp == 0xFFFF || wp == static_cast<WParam>(-1)) ? -1 : static_cast<LParam>(wp);
       if (i == -1) {
         l->current = -1;
         redraw(w, *l);
@@ -404,7 +463,8 @@ Result listProc(Window w, MessageId m, WParam wp, LParam lp) {
       return static_cast<Result>(t.size());
     }
     case list::GetTextLen:
-      return validIndex(static_cast<LParam>(wp)) ? static_cast<Result>(l->rows[wp].text.size()) : list::Err;
+      return validIndex(static_cast<LParam>(wp)) ? static_cast<Result>(l->rows[wp].text.size())
+                                                 : list::Err;
     case list::GetCount:
       return count;
     case list::FindString:
@@ -412,7 +472,10 @@ Result listProc(Window w, MessageId m, WParam wp, LParam lp) {
       const char* s = reinterpret_cast<const char*>(lp);
       const std::string_view prefix = s ? s : "";
       if (count == 0) return list::Err;
-      const int after = (wp == 0xFFFF || wp == static_cast<WParam>(-1) || static_cast<int>(wp) >= count) ? -1 : static_cast<int>(wp);
+      const int after =
+          (wp == 0xFFFF || wp == static_cast<WParam>(-1) || static_cast<int>(wp) >= count)
+              ? -1
+              : static_cast<int>(wp);
       for (int k = 1; k <= count; ++k) {
         const int i = (after + k) % count;
         if (startsWithNoCase(l->rows[static_cast<std::size_t>(i)].text, prefix)) {
@@ -455,7 +518,7 @@ Result listProc(Window w, MessageId m, WParam wp, LParam lp) {
       const int* stops = reinterpret_cast<const int*>(lp);
       l->tabStops.clear();
       if (wp == 1 && stops) {
-        for (int k = 1; k <= 64; ++k) l->tabStops.push_back(stops[0] * k);   // one stop repeats
+        for (int k = 1; k <= 64; ++k) l->tabStops.push_back(stops[0] * k);  // one stop repeats
       } else if (stops) {
         for (WParam k = 0; k < std::min<WParam>(wp, 64); ++k) l->tabStops.push_back(stops[k]);
       }
@@ -466,7 +529,9 @@ Result listProc(Window w, MessageId m, WParam wp, LParam lp) {
       return l->horizontalExtent;
     case list::SetHorizontalExtent:
       l->horizontalExtent = static_cast<int>(wp);
-      if (styleOf(w) & ws::HScroll) setScrollRange(w, sb::Bar::Horizontal, 0, std::max(0, l->horizontalExtent - clientRect(w).width()), true);
+      if (styleOf(w) & ws::HScroll)
+        setScrollRange(w, sb::Bar::Horizontal, 0,
+                       std::max(0, l->horizontalExtent - clientRect(w).width()), true);
       return 0;
     case list::GetItemData:
       return validIndex(static_cast<LParam>(wp)) ? l->rows[wp].data : list::Err;
@@ -486,7 +551,8 @@ Result listProc(Window w, MessageId m, WParam wp, LParam lp) {
 }  // namespace
 
 void registerListBox() {
-  registerClass(WindowClass{"LISTBOX", cs::DoubleClicks, listProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  registerClass(
+      WindowClass{"LISTBOX", cs::DoubleClicks, listProc, 0, {}, Cursor::Arrow, {}, {}, {}});
 }
 
 }  // namespace plat::detail
@@ -497,7 +563,8 @@ std::string listItem(Window list, int index) {
   const Result len = sendMessage(list, plat::list::GetTextLen, static_cast<WParam>(index), 0);
   if (len < 0) return {};
   std::string buf(static_cast<std::size_t>(len) + 1, '\0');
-  sendMessage(list, plat::list::GetText, static_cast<WParam>(index), reinterpret_cast<LParam>(buf.data()));
+  sendMessage(list, plat::list::GetText, static_cast<WParam>(index),
+              reinterpret_cast<LParam>(buf.data()));
   buf.resize(static_cast<std::size_t>(len));
   return buf;
 }
@@ -513,7 +580,8 @@ std::vector<int> listSelection(Window list) {
     const Result n = sendMessage(list, plat::list::GetSelCount, 0, 0);
     if (n <= 0) return out;
     out.resize(static_cast<std::size_t>(n));
-    sendMessage(list, plat::list::GetSelItems, static_cast<WParam>(n), reinterpret_cast<LParam>(out.data()));
+    sendMessage(list, plat::list::GetSelItems, static_cast<WParam>(n),
+                reinterpret_cast<LParam>(out.data()));
   } else {
     const Result cur = sendMessage(list, plat::list::GetCurSel, 0, 0);
     if (cur >= 0) out.push_back(static_cast<int>(cur));

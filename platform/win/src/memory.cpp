@@ -33,7 +33,7 @@ Block alloc(std::size_t bytes, bool zeroFill) {
   if (bytes > MaxBlock) return {};
   auto d = std::make_unique<BlockData>();
   d->bytes.assign(bytes == 0 ? 1 : bytes, 0);
-  (void)zeroFill;   // always zero-filled: never hand out stale bytes
+  (void)zeroFill;  // always zero-filled: never hand out stale bytes
   d->bytes.resize(bytes == 0 ? 1 : bytes);
   return Block{heap().table.add(std::move(d))};
 }

@@ -15,24 +15,32 @@ namespace {
 
 std::uint32_t pack(Rgb c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
 Rgb unpack(std::uint32_t p) {
-  return Rgb{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)};
+  return Rgb{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+             static_cast<std::uint8_t>(p)};
 }
 
 struct Image {
   int width = 0, height = 0;
   std::vector<std::uint32_t> pixels;
   void resize(int w, int h) {
-    std::vector<std::uint32_t> next(static_cast<std::size_t>(std::max(0, w)) * static_cast<std::size_t>(std::max(0, h)), 0xFFFFFF);
+    std::vector<std::uint32_t> next(
+        static_cast<std::size_t>(std::max(0, w)) * static_cast<std::size_t>(std::max(0, h)),
+        0xFFFFFF);
     for (int y = 0; y < std::min(h, height); ++y)
       for (int x = 0; x < std::min(w, width); ++x)
-        next[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
-            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+        next[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+             static_cast<std::size_t>(x)] =
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x)];
     pixels.swap(next);
     width = std::max(0, w);
     height = std::max(0, h);
   }
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-  std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+  std::uint32_t& at(int x, int y) {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
 };
 
 struct SurfaceData {
@@ -65,7 +73,8 @@ class MemoryBackend final : public Backend, private Painter {
   }
   void destroySurface(SurfaceId id) override { surfaces_.erase(id); }
   void show(SurfaceId id, ShowCommand cmd) override {
-    if (auto it = surfaces_.find(id); it != surfaces_.end()) it->second.visible = cmd != ShowCommand::Hide;
+    if (auto it = surfaces_.find(id); it != surfaces_.end())
+      it->second.visible = cmd != ShowCommand::Hide;
   }
   void setTitle(SurfaceId id, std::string_view bytes) override {
     if (auto it = surfaces_.find(id); it != surfaces_.end()) it->second.title = std::string(bytes);
@@ -83,11 +92,14 @@ class MemoryBackend final : public Backend, private Painter {
     Image& img = images_[id];
     img.width = width;
     img.height = height;
-    img.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), pack(fill));
+    img.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                      pack(fill));
     return id;
   }
-  ImageId createImageFromPixels(int width, int height, std::span<const std::uint32_t> pixels) override {
-    if (pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return 0;
+  ImageId createImageFromPixels(int width, int height,
+                                std::span<const std::uint32_t> pixels) override {
+    if (pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+      return 0;
     const ImageId id = createImage(width, height, Rgb{});
     Image& img = images_[id];
     for (std::size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = pixels[i] & 0xFFFFFF;
@@ -101,7 +113,8 @@ class MemoryBackend final : public Backend, private Painter {
 
   void processEvents(std::uint32_t timeoutMs) override {
     std::unique_lock lock(mutex_);
-    if (!woken_ && timeoutMs > 0) cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return woken_; });
+    if (!woken_ && timeoutMs > 0)
+      cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return woken_; });
     woken_ = false;
   }
   void wake() override {
@@ -118,7 +131,8 @@ class MemoryBackend final : public Backend, private Painter {
   bool screenshot(SurfaceId id, const std::string& path) override {
     auto it = surfaces_.find(id);
     if (it == surfaces_.end()) return false;
-    return detail::writePng(path, it->second.image.width, it->second.image.height, it->second.image.pixels);
+    return detail::writePng(path, it->second.image.width, it->second.image.height,
+                            it->second.image.pixels);
   }
 
  private:
@@ -140,7 +154,8 @@ class MemoryBackend final : public Backend, private Painter {
     Image* img = imageOf(t);
     if (!img) return;
     for (const Rect& c : clip) {
-      const Rect r{std::max({area.left, c.left, 0}), std::max({area.top, c.top, 0}), std::min({area.right, c.right, img->width}),
+      const Rect r{std::max({area.left, c.left, 0}), std::max({area.top, c.top, 0}),
+                   std::min({area.right, c.right, img->width}),
                    std::min({area.bottom, c.bottom, img->height})};
       for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x) f(img->at(x, y), x, y);
@@ -152,8 +167,8 @@ class MemoryBackend final : public Backend, private Painter {
     const std::uint32_t v = pack(c);
     eachPixel(t, clip, r, [&](std::uint32_t& p, int, int) { p = v; });
   }
-  void text(const Target& t, std::span<const Rect> clip, Point at, std::string_view bytes, const gdi::FontDesc&, Rgb fore,
-            std::optional<Rgb> back) override {
+  void text(const Target& t, std::span<const Rect> clip, Point at, std::string_view bytes,
+            const gdi::FontDesc&, Rgb fore, std::optional<Rgb> back) override {
     const int w = static_cast<int>(bytes.size()) * 8;
     if (back) fillRect(t, clip, Rect{at.x, at.y, at.x + w, at.y + 16}, *back);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -162,7 +177,8 @@ class MemoryBackend final : public Backend, private Painter {
       fillRect(t, clip, Rect{x + 2, at.y + 4, x + 6, at.y + 12}, fore);
     }
   }
-  void line(const Target& t, std::span<const Rect> clip, Point a, Point b, int width, Rgb c) override {
+  void line(const Target& t, std::span<const Rect> clip, Point a, Point b, int width,
+            Rgb c) override {
     Image* img = imageOf(t);
     if (!img) return;
     const std::uint32_t v = pack(c);
@@ -175,29 +191,50 @@ class MemoryBackend final : public Backend, private Painter {
         for (int j = 0; j < std::max(1, width); ++j)
           if (img->inside(x + k, y + j) && !clipped(clip, x + k, y + j)) img->at(x + k, y + j) = v;
       const int e2 = 2 * err;
-      if (e2 >= dy) { err += dy; x += sx; }
-      if (e2 <= dx) { err += dx; y += sy; }
+      if (e2 >= dy) {
+        err += dy;
+        x += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y += sy;
+      }
     }
   }
   void invertRect(const Target& t, std::span<const Rect> clip, Rect r) override {
     eachPixel(t, clip, r, [](std::uint32_t& p, int, int) { p = ~p & 0xFFFFFF; });
   }
-  void blit(const Target& dst, std::span<const Rect> clip, Rect area, const Target& src, Point so, gdi::Rop rop) override {
+  void blit(const Target& dst, std::span<const Rect> clip, Rect area, const Target& src, Point so,
+            gdi::Rop rop) override {
     Image* s = src.surface || src.image ? imageOf(src) : nullptr;
     Image copy;
-    if (s) copy = *s;   // source and destination may be the same image
+    if (s) copy = *s;  // source and destination may be the same image
     eachPixel(dst, clip, area, [&](std::uint32_t& p, int x, int y) {
       const int sx = so.x + (x - area.left), sy = so.y + (y - area.top);
       const bool have = s && copy.inside(sx, sy);
       const std::uint32_t sp = have ? copy.at(sx, sy) : 0;
       switch (rop) {
-        case gdi::Rop::SourceCopy: if (have) p = sp; break;
-        case gdi::Rop::Invert: p = ~p & 0xFFFFFF; break;
-        case gdi::Rop::SourceInvert: if (have) p ^= sp; break;
-        case gdi::Rop::SourceAnd: if (have) p &= sp; break;
-        case gdi::Rop::SourcePaint: if (have) p |= sp; break;
-        case gdi::Rop::Black: p = 0; break;
-        case gdi::Rop::White: p = 0xFFFFFF; break;
+        case gdi::Rop::SourceCopy:
+          if (have) p = sp;
+          break;
+        case gdi::Rop::Invert:
+          p = ~p & 0xFFFFFF;
+          break;
+        case gdi::Rop::SourceInvert:
+          if (have) p ^= sp;
+          break;
+        case gdi::Rop::SourceAnd:
+          if (have) p &= sp;
+          break;
+        case gdi::Rop::SourcePaint:
+          if (have) p |= sp;
+          break;
+        case gdi::Rop::Black:
+          p = 0;
+          break;
+        case gdi::Rop::White:
+          p = 0xFFFFFF;
+          break;
       }
     });
   }
@@ -208,7 +245,9 @@ class MemoryBackend final : public Backend, private Painter {
     const Rect dest{area.left + dx, area.top + dy, area.right + dx, area.bottom + dy};
     eachPixel(t, clip, dest, [&](std::uint32_t& p, int x, int y) {
       const int sx = x - dx, sy = y - dy;
-      if (copy.inside(sx, sy) && area.contains({sx, sy})) p = copy.pixels[static_cast<std::size_t>(sy) * static_cast<std::size_t>(copy.width) + static_cast<std::size_t>(sx)];
+      if (copy.inside(sx, sy) && area.contains({sx, sy}))
+        p = copy.pixels[static_cast<std::size_t>(sy) * static_cast<std::size_t>(copy.width) +
+                        static_cast<std::size_t>(sx)];
     });
   }
   void setPixel(const Target& t, Point p, Rgb c) override {

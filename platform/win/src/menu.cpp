@@ -2,12 +2,12 @@
 // accelerator translation that honours grayed items.
 #include <algorithm>
 
+#include "control_common.h"
 #include "platform/win/gdi.h"
 #include "platform/win/menu.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
-#include "control_common.h"
 #include "state.h"
 
 namespace plat {
@@ -38,7 +38,8 @@ void fromTemplate(Menu into, const std::vector<MenuTemplateItem>& items) {
 }
 
 // Finds an item by command (searching popups) or by position; returns the menu holding it.
-MenuItem* findItem(Menu m, std::uint16_t idOrPos, std::uint16_t flags, Menu* holder = nullptr, int* position = nullptr) {
+MenuItem* findItem(Menu m, std::uint16_t idOrPos, std::uint16_t flags, Menu* holder = nullptr,
+                   int* position = nullptr) {
   MenuData* d = menuData(m);
   if (!d) return nullptr;
   if (flags & mf::ByPosition) {
@@ -117,7 +118,8 @@ bool setMenu(Window w, Menu m) {
   drawMenuBar(w);
   if (c.height() != after.height()) {
     sendMessage(w, msg::Size, d->maximized ? sizekind::Maximized : sizekind::Restored,
-                packWords(static_cast<std::uint16_t>(after.width()), static_cast<std::uint16_t>(after.height())));
+                packWords(static_cast<std::uint16_t>(after.width()),
+                          static_cast<std::uint16_t>(after.height())));
     invalidateRect(w, std::nullopt, true);
   }
   return true;
@@ -171,12 +173,17 @@ void drawMenuBar(Window w) {
     const int w = state().backend->textWidth(font, shown);
     // The title of the open popup is inverted, white on black.
     if (open) p.fillRect(t, clip, Rect{x - 8, 0, x + w + 8, bar.bottom - 1}, Rgb{0, 0, 0});
-    const Rgb colour = open ? Rgb{255, 255, 255} : blocked(it.flags) ? Rgb{128, 128, 128} : Rgb{0, 0, 0};
+    const Rgb colour = open                ? Rgb{255, 255, 255}
+                       : blocked(it.flags) ? Rgb{128, 128, 128}
+                                           : Rgb{0, 0, 0};
     const int y = (f.menuBarHeight - fm.height) / 2;
     p.text(t, clip, Point{x, y}, shown, font, colour, std::nullopt);
     if (underline >= 0) {
-      const int ux = x + state().backend->textWidth(font, std::string_view(shown).substr(0, static_cast<std::size_t>(underline)));
-      const int uw = state().backend->charWidth(font, static_cast<std::uint8_t>(shown[static_cast<std::size_t>(underline)]));
+      const int ux =
+          x + state().backend->textWidth(
+                  font, std::string_view(shown).substr(0, static_cast<std::size_t>(underline)));
+      const int uw = state().backend->charWidth(
+          font, static_cast<std::uint8_t>(shown[static_cast<std::size_t>(underline)]));
       p.line(t, clip, {ux, y + fm.ascent + 1}, {ux + uw, y + fm.ascent + 1}, 1, colour);
     }
     x += w + 16;
@@ -196,7 +203,8 @@ Menu subMenu(Menu m, int position) {
 }
 std::optional<std::uint16_t> itemId(Menu m, int position) {
   MenuData* d = menuData(m);
-  if (!d || position < 0 || static_cast<std::size_t>(position) >= d->items.size()) return std::nullopt;
+  if (!d || position < 0 || static_cast<std::size_t>(position) >= d->items.size())
+    return std::nullopt;
   const MenuItem& it = d->items[static_cast<std::size_t>(position)];
   if (it.flags & mf::Popup) return std::uint16_t{0xFFFF};
   return it.id;
@@ -210,17 +218,22 @@ bool appendItem(Menu m, std::uint16_t flags, std::uint16_t id, std::string_view 
   MenuData* d = menuData(m);
   if (!d) return false;
   if (popup) flags |= mf::Popup;
-  d->items.push_back(MenuItem{std::string(text), id, static_cast<std::uint16_t>(flags & ~mf::ByPosition), popup});
+  d->items.push_back(
+      MenuItem{std::string(text), id, static_cast<std::uint16_t>(flags & ~mf::ByPosition), popup});
   return true;
 }
-bool insertItem(Menu m, std::uint16_t before, std::uint16_t flags, std::uint16_t id, std::string_view text, Menu popup) {
+bool insertItem(Menu m, std::uint16_t before, std::uint16_t flags, std::uint16_t id,
+                std::string_view text, Menu popup) {
   MenuData* d = menuData(m);
   if (!d) return false;
   Menu holder;
   int pos = -1;
-  if (!findItem(m, before, flags, &holder, &pos) || holder != m) return appendItem(m, flags, id, text, popup);
+  if (!findItem(m, before, flags, &holder, &pos) || holder != m)
+    return appendItem(m, flags, id, text, popup);
   if (popup) flags |= mf::Popup;
-  d->items.insert(d->items.begin() + pos, MenuItem{std::string(text), id, static_cast<std::uint16_t>(flags & ~mf::ByPosition), popup});
+  d->items.insert(
+      d->items.begin() + pos,
+      MenuItem{std::string(text), id, static_cast<std::uint16_t>(flags & ~mf::ByPosition), popup});
   return true;
 }
 bool removeItem(Menu m, std::uint16_t idOrPos, std::uint16_t byFlag) {
@@ -252,7 +265,8 @@ int enableItem(Menu m, std::uint16_t idOrPos, std::uint16_t flags) {
   MenuItem* it = findItem(m, idOrPos, flags);
   if (!it) return -1;
   const int previous = it->flags & (mf::Grayed | mf::Disabled);
-  it->flags = static_cast<std::uint16_t>((it->flags & ~(mf::Grayed | mf::Disabled)) | (flags & (mf::Grayed | mf::Disabled)));
+  it->flags = static_cast<std::uint16_t>((it->flags & ~(mf::Grayed | mf::Disabled)) |
+                                         (flags & (mf::Grayed | mf::Disabled)));
   return previous;
 }
 int checkItem(Menu m, std::uint16_t idOrPos, std::uint16_t flags) {
@@ -298,7 +312,8 @@ bool translateAccelerator(Window target, Accels table, const Message& m) {
   const std::vector<Accel>* entries = acceleratorEntries(table);
   if (!entries || !win(target)) return false;
   if (m.id != msg::KeyDown && m.id != msg::SysKeyDown) return false;
-  const bool shift = isKeyDown(vk::Shift), ctrl = isKeyDown(vk::Control), alt = isKeyDown(vk::Alt) || m.id == msg::SysKeyDown;
+  const bool shift = isKeyDown(vk::Shift), ctrl = isKeyDown(vk::Control),
+             alt = isKeyDown(vk::Alt) || m.id == msg::SysKeyDown;
   for (const Accel& a : *entries) {
     if (a.vk != m.w || a.shift != shift || a.ctrl != ctrl || a.alt != alt) continue;
     WindowData* d = win(target);
@@ -307,11 +322,14 @@ bool translateAccelerator(Window target, Accels table, const Message& m) {
       sendMessage(target, msg::InitMenu, bar.v, 0);
       int barPos = -1;
       if (const Menu popup = popupHolding(bar, a.command, &barPos))
-        sendMessage(target, msg::InitMenuPopup, popup.v, packWords(static_cast<std::uint16_t>(barPos), 0));
+        sendMessage(target, msg::InitMenuPopup, popup.v,
+                    packWords(static_cast<std::uint16_t>(barPos), 0));
       if (!win(target)) return true;
-      if (MenuItem* it = findItem(bar, a.command, mf::ByCommand); it && blocked(it->flags)) return true;
+      if (MenuItem* it = findItem(bar, a.command, mf::ByCommand); it && blocked(it->flags))
+        return true;
     }
-    if (WindowData* dd = win(target); dd && dd->sysMenu && !findItem(bar, a.command, mf::ByCommand)) {
+    if (WindowData* dd = win(target);
+        dd && dd->sysMenu && !findItem(bar, a.command, mf::ByCommand)) {
       if (MenuItem* it = findItem(dd->sysMenu, a.command, mf::ByCommand)) {
         if (!blocked(it->flags)) sendMessage(target, msg::SysCommand, a.command, 0);
         return true;

@@ -24,12 +24,18 @@ struct Choice {
 };
 std::vector<Choice> buttonsFor(std::uint16_t style) {
   switch (style & mb::TypeMask) {
-    case mb::OkCancel: return {{id::Ok, "OK"}, {id::Cancel, "Cancel"}};
-    case mb::AbortRetryIgnore: return {{id::Abort, "&Abort"}, {id::Retry, "&Retry"}, {id::Ignore, "&Ignore"}};
-    case mb::YesNoCancel: return {{id::Yes, "&Yes"}, {id::No, "&No"}, {id::Cancel, "Cancel"}};
-    case mb::YesNo: return {{id::Yes, "&Yes"}, {id::No, "&No"}};
-    case mb::RetryCancel: return {{id::Retry, "&Retry"}, {id::Cancel, "Cancel"}};
-    default: return {{id::Ok, "OK"}};
+    case mb::OkCancel:
+      return {{id::Ok, "OK"}, {id::Cancel, "Cancel"}};
+    case mb::AbortRetryIgnore:
+      return {{id::Abort, "&Abort"}, {id::Retry, "&Retry"}, {id::Ignore, "&Ignore"}};
+    case mb::YesNoCancel:
+      return {{id::Yes, "&Yes"}, {id::No, "&No"}, {id::Cancel, "Cancel"}};
+    case mb::YesNo:
+      return {{id::Yes, "&Yes"}, {id::No, "&No"}};
+    case mb::RetryCancel:
+      return {{id::Retry, "&Retry"}, {id::Cancel, "Cancel"}};
+    default:
+      return {{id::Ok, "OK"}};
   }
 }
 
@@ -46,10 +52,12 @@ void fillDisc(Dc dc, Point centre, int radius, Rgb fill, Rgb outline) {
   };
   for (int dy = -radius; dy <= radius; ++dy) {
     const int outer = halfWidth(radius, dy);
-    gdi::fillRect(dc, Rect{centre.x - outer, centre.y + dy, centre.x + outer + 1, centre.y + dy + 1}, edge);
+    gdi::fillRect(
+        dc, Rect{centre.x - outer, centre.y + dy, centre.x + outer + 1, centre.y + dy + 1}, edge);
     if (std::abs(dy) >= radius - 1) continue;
     const int inner = halfWidth(radius - 2, dy);
-    gdi::fillRect(dc, Rect{centre.x - inner, centre.y + dy, centre.x + inner + 1, centre.y + dy + 1}, inside);
+    gdi::fillRect(
+        dc, Rect{centre.x - inner, centre.y + dy, centre.x + inner + 1, centre.y + dy + 1}, inside);
   }
 }
 
@@ -63,15 +71,20 @@ Result iconProc(Window w, MessageId m, WParam wp, LParam lp) {
   if (kind == "X") {
     fillDisc(ps.dc, centre, radius, Rgb{255, 0, 0}, colour::Black);
     const int bar = std::max(2, radius / 4);
-    gdi::fillRect(ps.dc, Rect{centre.x - radius + 5, centre.y - bar, centre.x + radius - 4, centre.y + bar}, gdi::stockBrush(colour::Light));
+    gdi::fillRect(
+        ps.dc, Rect{centre.x - radius + 5, centre.y - bar, centre.x + radius - 4, centre.y + bar},
+        gdi::stockBrush(colour::Light));
   } else {
     fillDisc(ps.dc, centre, radius, kind == "!" ? Rgb{255, 255, 0} : colour::Light, colour::Black);
-    const Gdi font = gdi::createFont(gdi::FontDesc{"helv", -(radius * 3 / 2), 700, false, false, gdi::Charset::Ansi});
+    const Gdi font = gdi::createFont(
+        gdi::FontDesc{"helv", -(radius * 3 / 2), 700, false, false, gdi::Charset::Ansi});
     const Gdi previous = gdi::selectObject(ps.dc, font);
     gdi::setBackMode(ps.dc, gdi::BkMode::Transparent);
     gdi::setTextColor(ps.dc, kind == "!" ? colour::Black : Rgb{0, 0, 255});
-    gdi::drawText(ps.dc, kind, Rect{centre.x - radius, centre.y - radius, centre.x + radius + 1, centre.y + radius + 1},
-                  gdi::DtCenter | gdi::DtVCenter | gdi::DtSingleLine | gdi::DtNoPrefix);
+    gdi::drawText(
+        ps.dc, kind,
+        Rect{centre.x - radius, centre.y - radius, centre.x + radius + 1, centre.y + radius + 1},
+        gdi::DtCenter | gdi::DtVCenter | gdi::DtSingleLine | gdi::DtNoPrefix);
     gdi::selectObject(ps.dc, previous);
     gdi::deleteObject(font);
   }
@@ -97,13 +110,15 @@ Result boxProc(Window dlg, MessageId m, WParam wp, LParam lp) {
     }
     case msg::Command: {
       const std::uint16_t which = static_cast<std::uint16_t>(wp);
-      const auto style = static_cast<std::uint16_t>(getProp(dlg, PropKey{std::string("#MsgBoxStyle")}));
+      const auto style =
+          static_cast<std::uint16_t>(getProp(dlg, PropKey{std::string("#MsgBoxStyle")}));
       const auto choices = buttonsFor(style);
-      const bool has = std::any_of(choices.begin(), choices.end(), [&](const Choice& c) { return c.id == which; });
+      const bool has = std::any_of(choices.begin(), choices.end(),
+                                   [&](const Choice& c) { return c.id == which; });
       if (has) {
         endDialog(dlg, which);
       } else if (which == id::Cancel && (style & mb::TypeMask) == mb::Ok) {
-        endDialog(dlg, id::Ok);   // Esc closes a box that has only OK
+        endDialog(dlg, id::Ok);  // Esc closes a box that has only OK
       }
       return 1;
     }
@@ -118,21 +133,26 @@ Result boxProc(Window dlg, MessageId m, WParam wp, LParam lp) {
 
 using namespace detail;
 
-int messageBox(Window owner, std::string_view text, std::optional<std::string_view> caption, std::uint16_t style) {
+int messageBox(Window owner, std::string_view text, std::optional<std::string_view> caption,
+               std::uint16_t style) {
   if (!running()) return 0;
   const std::string title(caption ? *caption : DefaultMessageBoxCaption);
   if (host::hooks().messageBox) {
     if (auto answer = host::hooks().messageBox(owner, text, title, style)) return *answer;
   }
-  if (!classExists(IconClass)) registerClass(WindowClass{std::string(IconClass), 0, iconProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  if (!classExists(IconClass))
+    registerClass(
+        WindowClass{std::string(IconClass), 0, iconProc, 0, {}, Cursor::Arrow, {}, {}, {}});
   // Size the box from the text, in dialog units of the system font.
   const auto [bx, by] = dialogBaseUnits();
-  const auto request = gdi::fontDesc(gdi::stockFont(gdi::StockFont::System)).value_or(gdi::FontDesc{});
+  const auto request =
+      gdi::fontDesc(gdi::stockFont(gdi::StockFont::System)).value_or(gdi::FontDesc{});
   int widest = 0, lines = 0;
   std::size_t start = 0;
   for (;;) {
     const std::size_t nl = text.find('\n', start);
-    std::string_view line = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    std::string_view line =
+        text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     widest = std::max(widest, state().backend->textWidth(request, line));
     ++lines;
@@ -159,17 +179,26 @@ int messageBox(Window owner, std::string_view text, std::optional<std::string_vi
   t.y = (screen.height() * 8 / by - t.cy) / 3;
   if (icon) {
     const std::uint16_t kind = style & mb::IconMask;
-    const char* letter = kind == mb::IconHand ? "X" : kind == mb::IconQuestion ? "?" : kind == mb::IconExclamation ? "!" : "i";
-    t.items.push_back(DialogItem{std::string(IconClass), letter, msgbox::IconId, 0, 8, 6, iconW, iconH});
+    const char* letter = kind == mb::IconHand          ? "X"
+                         : kind == mb::IconQuestion    ? "?"
+                         : kind == mb::IconExclamation ? "!"
+                                                       : "i";
+    t.items.push_back(
+        DialogItem{std::string(IconClass), letter, msgbox::IconId, 0, 8, 6, iconW, iconH});
   }
-  t.items.push_back(DialogItem{"STATIC", std::string(text), msgbox::TextId, ss::Left | ss::NoPrefix, textX, 8, textW, textH});
-  std::uint16_t defaultIndex = (style & mb::DefButton3) == mb::DefButton3 ? 2 : (style & mb::DefButton2) ? 1 : 0;
-  defaultIndex = std::min<std::uint16_t>(defaultIndex, static_cast<std::uint16_t>(choices.size() - 1));
+  t.items.push_back(DialogItem{"STATIC", std::string(text), msgbox::TextId, ss::Left | ss::NoPrefix,
+                               textX, 8, textW, textH});
+  std::uint16_t defaultIndex = (style & mb::DefButton3) == mb::DefButton3 ? 2
+                               : (style & mb::DefButton2)                 ? 1
+                                                                          : 0;
+  defaultIndex =
+      std::min<std::uint16_t>(defaultIndex, static_cast<std::uint16_t>(choices.size() - 1));
   int x = (width - buttonsW) / 2;
   for (std::size_t i = 0; i < choices.size(); ++i) {
     const std::uint32_t kind = i == defaultIndex ? bs::DefPushButton : bs::PushButton;
-    t.items.push_back(DialogItem{"BUTTON", choices[i].text, choices[i].id, kind | ws::TabStop | (i == 0 ? ws::Group : 0u), x,
-                                 bodyH + 14, 40, 14});
+    t.items.push_back(DialogItem{"BUTTON", choices[i].text, choices[i].id,
+                                 kind | ws::TabStop | (i == 0 ? ws::Group : 0u), x, bodyH + 14, 40,
+                                 14});
     x += 44;
   }
   const Window realOwner = owner ? topLevelOf(owner) : Window{};
@@ -184,7 +213,8 @@ int messageBox(Window owner, std::string_view text, std::optional<std::string_vi
         blocked.push_back(top);
       }
   }
-  const Result r = dialogBoxFromTemplate(t, realOwner, boxProc, reinterpret_cast<LParam>(&params), ResId{std::string("MessageBox")});
+  const Result r = dialogBoxFromTemplate(t, realOwner, boxProc, reinterpret_cast<LParam>(&params),
+                                         ResId{std::string("MessageBox")});
   for (const Window top : blocked)
     if (isWindow(top)) enableWindow(top, true);
   // The focus could not go back while its window was disabled.

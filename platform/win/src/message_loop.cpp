@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "control_common.h"
 #include "platform/dos/clock.h"
 #include "platform/win/dialog.h"
 #include "platform/win/gdi.h"
@@ -10,7 +11,6 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
-#include "control_common.h"
 #include "state.h"
 
 namespace plat {
@@ -36,7 +36,8 @@ void enqueue(const Message& m) {
 
 void removeWindowMessages(Window w) {
   auto& q = state().queue;
-  q.erase(std::remove_if(q.begin(), q.end(), [w](const QueuedMessage& e) { return e.m.to == w; }), q.end());
+  q.erase(std::remove_if(q.begin(), q.end(), [w](const QueuedMessage& e) { return e.m.to == w; }),
+          q.end());
 }
 
 namespace {
@@ -47,12 +48,14 @@ bool isMouseMessage(MessageId id) { return id >= msg::MouseMove && id <= msg::RB
 // Key state follows the messages as the program takes them from the queue.
 void noteRemoved(const Message& m) {
   auto& keys = state().keys;
-  auto setDown = [&](std::uint16_t vkey, bool on) { keys[vkey] = on ? (keys[vkey] | 0x80) : (keys[vkey] & 0x7F); };
+  auto setDown = [&](std::uint16_t vkey, bool on) {
+    keys[vkey] = on ? (keys[vkey] | 0x80) : (keys[vkey] & 0x7F);
+  };
   if (isKeyMessage(m.id) && m.id != msg::Char && m.id != msg::SysChar) {
     const bool down = m.id == msg::KeyDown || m.id == msg::SysKeyDown;
     if (m.w < 256) {
       if (down) {
-        if (!(keys[m.w] & 0x80)) keys[m.w] ^= 0x01;   // toggle state
+        if (!(keys[m.w] & 0x80)) keys[m.w] ^= 0x01;  // toggle state
         keys[m.w] |= 0x80;
       } else {
         keys[m.w] &= 0x7F;
@@ -94,7 +97,7 @@ bool makeTimer(Message& m, bool remove) {
   Timer* due = nullptr;
   std::uint32_t mostLate = 0;
   for (Timer& timer : state().timers) {
-    const std::uint32_t since = t - timer.last;   // wraps as 32-bit ticks do
+    const std::uint32_t since = t - timer.last;  // wraps as 32-bit ticks do
     if (since >= timer.interval && (!due || since - timer.interval > mostLate)) {
       due = &timer;
       mostLate = since - timer.interval;
@@ -127,11 +130,14 @@ bool enabledChain(Window w) {
 // The mouse over a window shows its class cursor unless the window sets one itself
 // (msg::SetCursor returns nonzero) or the program shows the hourglass.
 void showClassCursor(Window to, MessageId mouseMessage) {
-  if (sendMessage(to, msg::SetCursor, to.v, packWords(static_cast<std::uint16_t>(hit::Client), static_cast<std::uint16_t>(mouseMessage))))
+  if (sendMessage(to, msg::SetCursor, to.v,
+                  packWords(static_cast<std::uint16_t>(hit::Client),
+                            static_cast<std::uint16_t>(mouseMessage))))
     return;
   WindowData* d = win(to);
   if (!d || state().cursor == Cursor::Wait) return;
-  state().backend->setCursor(d->cursor == Cursor::IBeam ? backend::CursorShape::IBeam : backend::CursorShape::Arrow);
+  state().backend->setCursor(d->cursor == Cursor::IBeam ? backend::CursorShape::IBeam
+                                                        : backend::CursorShape::Arrow);
 }
 
 // Finds the window of a raw mouse event now; false when it goes to no window (or was a
@@ -154,7 +160,8 @@ bool resolveMouse(const QueuedMessage& q, bool remove, Message& m) {
   const bool right = e.button == 1;
   if (!state().capture && !clientRect(to).contains(local)) {
     // Outside the client area: the window's own scroll bars take the press.
-    if (remove && !right && (e.kind == K::ButtonDown || e.kind == K::DoubleClick)) nonClientMouse(to, msg::LButtonDown, local);
+    if (remove && !right && (e.kind == K::ButtonDown || e.kind == K::DoubleClick))
+      nonClientMouse(to, msg::LButtonDown, local);
     return false;
   }
   WParam keys = 0;
@@ -167,9 +174,10 @@ bool resolveMouse(const QueuedMessage& q, bool remove, Message& m) {
     keys |= right ? mk::RButton : mk::LButton;
     id = right ? msg::RButtonDown : msg::LButtonDown;
     const Point screen = clientToScreen(top, clientPos);
-    const bool quick = state().lastClickWindow == to && state().lastClickButton == (right ? 1 : 0) &&
-                       t - state().lastClickTime <= 500 && std::abs(screen.x - state().lastClickPos.x) <= 4 &&
-                       std::abs(screen.y - state().lastClickPos.y) <= 4;
+    const bool quick =
+        state().lastClickWindow == to && state().lastClickButton == (right ? 1 : 0) &&
+        t - state().lastClickTime <= 500 && std::abs(screen.x - state().lastClickPos.x) <= 4 &&
+        std::abs(screen.y - state().lastClickPos.y) <= 4;
     WindowData* d = win(to);
     if (quick && d && (d->classStyle & cs::DoubleClicks)) {
       id = right ? msg::RButtonDoubleClick : msg::LButtonDoubleClick;
@@ -269,7 +277,8 @@ void deliverInput(const backend::InputEvent& e) {
       if (e.ctrl) l |= keybits::Ctrl;
       if (e.alt) l |= keybits::Alt;
       if (!down) l |= keybits::Up;
-      const MessageId id = down ? (sys ? msg::SysKeyDown : msg::KeyDown) : (sys ? msg::SysKeyUp : msg::KeyUp);
+      const MessageId id =
+          down ? (sys ? msg::SysKeyDown : msg::KeyDown) : (sys ? msg::SysKeyUp : msg::KeyUp);
       state().queue.push_back({Message{to, id, e.vk, l, t, {}}, QueuedMessage::Raw::Key, {}});
       state().backend->wake();
       return;
@@ -280,14 +289,17 @@ void deliverInput(const backend::InputEvent& e) {
       auto& q = state().queue;
       if (!q.empty()) {
         Message& last = q.back().m;
-        if ((last.id == msg::KeyDown || last.id == msg::SysKeyDown) && !(last.l & keybits::HasChar) &&
-            (e.vk == 0 || last.w == e.vk)) {
+        if ((last.id == msg::KeyDown || last.id == msg::SysKeyDown) &&
+            !(last.l & keybits::HasChar) && (e.vk == 0 || last.w == e.vk)) {
           last.l |= (LParam{e.byte} << 16) | keybits::HasChar;
           return;
         }
       }
       Window to = state().focus ? state().focus : state().active;
-      if (to) state().queue.push_back({Message{to, e.alt ? msg::SysChar : msg::Char, e.byte, 1, t, {}}, QueuedMessage::Raw::Key, {}});
+      if (to)
+        state().queue.push_back({Message{to, e.alt ? msg::SysChar : msg::Char, e.byte, 1, t, {}},
+                                 QueuedMessage::Raw::Key,
+                                 {}});
       return;
     }
     case K::MouseMove:
@@ -331,7 +343,8 @@ void deliverInput(const backend::InputEvent& e) {
         d->maximized = e.windowState == 2;
         const Rect c = clientArea(*d);
         sendMessage(top, msg::Size, static_cast<WParam>(e.windowState),
-                    packWords(static_cast<std::uint16_t>(c.width()), static_cast<std::uint16_t>(c.height())));
+                    packWords(static_cast<std::uint16_t>(c.width()),
+                              static_cast<std::uint16_t>(c.height())));
         if (!d->minimized) invalidateRect(top, std::nullopt, true);
       }
       return;
@@ -394,9 +407,13 @@ bool getMessage(Message& m) {
 }
 
 bool translateMessage(const Message& m) {
-  if (!running() || (m.id != msg::KeyDown && m.id != msg::SysKeyDown) || !keyHasChar(m)) return false;
+  if (!running() || (m.id != msg::KeyDown && m.id != msg::SysKeyDown) || !keyHasChar(m))
+    return false;
   const auto byte = static_cast<WParam>((m.l >> 16) & 0xFF);
-  state().queue.push_front({Message{m.to, m.id == msg::SysKeyDown ? msg::SysChar : msg::Char, byte, 1, m.time, m.cursor}, QueuedMessage::Raw::None, {}});
+  state().queue.push_front(
+      {Message{m.to, m.id == msg::SysKeyDown ? msg::SysChar : msg::Char, byte, 1, m.time, m.cursor},
+       QueuedMessage::Raw::None,
+       {}});
   return true;
 }
 
@@ -460,7 +477,9 @@ bool killTimer(Window w, std::uint16_t timerId) {
   if (!running()) return false;
   auto& ts = state().timers;
   const auto before = ts.size();
-  ts.erase(std::remove_if(ts.begin(), ts.end(), [&](const Timer& t) { return t.window == w && t.id == timerId; }), ts.end());
+  ts.erase(std::remove_if(ts.begin(), ts.end(),
+                          [&](const Timer& t) { return t.window == w && t.id == timerId; }),
+           ts.end());
   return ts.size() != before;
 }
 

@@ -12,16 +12,20 @@
 namespace plat {
 
 Rect intersect(const Rect& a, const Rect& b) {
-  Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+         std::min(a.bottom, b.bottom)};
   if (r.empty()) return {};
   return r;
 }
 Rect unite(const Rect& a, const Rect& b) {
   if (a.empty()) return b;
   if (b.empty()) return a;
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
 }
-Rect offset(const Rect& r, int dx, int dy) { return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+Rect offset(const Rect& r, int dx, int dy) {
+  return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
 
 namespace detail {
 
@@ -69,15 +73,17 @@ void bevel(const backend::Target& t, std::span<const Rect> clip, Rect r, bool ra
   p.line(t, clip, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}, 1, lo);
 }
 
-void drawScrollBar(const backend::Target& t, std::span<const Rect> clip, Rect r, bool vertical, const ScrollInfo& info,
-                   bool enabled) {
+void drawScrollBar(const backend::Target& t, std::span<const Rect> clip, Rect r, bool vertical,
+                   const ScrollInfo& info, bool enabled) {
   auto& p = state().backend->painter();
   p.fillRect(t, clip, r, Rgb{224, 224, 224});
   const int len = vertical ? r.height() : r.width();
   const int thick = vertical ? r.width() : r.height();
   if (len < 2 * thick) return;
-  Rect a = vertical ? Rect{r.left, r.top, r.right, r.top + thick} : Rect{r.left, r.top, r.left + thick, r.bottom};
-  Rect b = vertical ? Rect{r.left, r.bottom - thick, r.right, r.bottom} : Rect{r.right - thick, r.top, r.right, r.bottom};
+  Rect a = vertical ? Rect{r.left, r.top, r.right, r.top + thick}
+                    : Rect{r.left, r.top, r.left + thick, r.bottom};
+  Rect b = vertical ? Rect{r.left, r.bottom - thick, r.right, r.bottom}
+                    : Rect{r.right - thick, r.top, r.right, r.bottom};
   bevel(t, clip, a, true);
   bevel(t, clip, b, true);
   // Arrow marks.
@@ -95,7 +101,8 @@ void drawScrollBar(const backend::Target& t, std::span<const Rect> clip, Rect r,
   }
   if (info.max > info.min && enabled) {
     const int track = len - 3 * thick;
-    const int at = thick + static_cast<int>(static_cast<long long>(track) * (std::clamp(info.pos, info.min, info.max) - info.min) /
+    const int at = thick + static_cast<int>(static_cast<long long>(track) *
+                                            (std::clamp(info.pos, info.min, info.max) - info.min) /
                                             (info.max - info.min));
     Rect thumb = vertical ? Rect{r.left, r.top + at, r.right, r.top + at + thick}
                           : Rect{r.left + at, r.top, r.left + at + thick, r.bottom};
@@ -118,8 +125,10 @@ void drawNonClient(Window w) {
   if (d->parent) {
     const Point po = clientOriginInImage(d->parent);
     o = offset(d->outer, po.x, po.y);
-    const int b = (d->style & ws::ThickFrame) ? 3 : ((d->style & ws::Caption) == ws::Caption || (d->style & ws::DlgFrame)) ? 2
-                                                                                         : (d->style & ws::Border) ? 1 : 0;
+    const int b = (d->style & ws::ThickFrame)                                              ? 3
+                  : ((d->style & ws::Caption) == ws::Caption || (d->style & ws::DlgFrame)) ? 2
+                  : (d->style & ws::Border)                                                ? 1
+                                                                                           : 0;
     for (int i = 0; i < b; ++i) {
       const Rect r{o.left + i, o.top + i, o.right - i, o.bottom - i};
       p.line(t, clip, {r.left, r.top}, {r.right - 1, r.top}, 1, Black);
@@ -136,15 +145,19 @@ void drawNonClient(Window w) {
   const Rect c = clientRect(w);
   const bool enabled = !(d->style & ws::Disabled);
   if (d->style & ws::VScroll) {
-    drawScrollBar(t, clip, Rect{co.x + c.right, co.y, co.x + c.right + f.scrollBarSize, co.y + c.bottom}, true, d->vbar,
-                  enabled && d->vbar.max > d->vbar.min);
+    drawScrollBar(t, clip,
+                  Rect{co.x + c.right, co.y, co.x + c.right + f.scrollBarSize, co.y + c.bottom},
+                  true, d->vbar, enabled && d->vbar.max > d->vbar.min);
   }
   if (d->style & ws::HScroll) {
-    drawScrollBar(t, clip, Rect{co.x, co.y + c.bottom, co.x + c.right, co.y + c.bottom + f.scrollBarSize}, false, d->hbar,
-                  enabled && d->hbar.max > d->hbar.min);
+    drawScrollBar(t, clip,
+                  Rect{co.x, co.y + c.bottom, co.x + c.right, co.y + c.bottom + f.scrollBarSize},
+                  false, d->hbar, enabled && d->hbar.max > d->hbar.min);
   }
   if ((d->style & ws::VScroll) && (d->style & ws::HScroll)) {
-    p.fillRect(t, clip, Rect{co.x + c.right, co.y + c.bottom, co.x + c.right + f.scrollBarSize, co.y + c.bottom + f.scrollBarSize},
+    p.fillRect(t, clip,
+               Rect{co.x + c.right, co.y + c.bottom, co.x + c.right + f.scrollBarSize,
+                    co.y + c.bottom + f.scrollBarSize},
                Grey);
   }
   state().backend->present(t.surface, {});
@@ -167,7 +180,8 @@ void invalidateInternal(Window w, std::optional<Rect> area, bool erase, bool wit
     if (hitArea.empty()) continue;
     const Rect kc = clientArea(*kd);
     // Child client coordinates; its non-client part repaints with it.
-    invalidateInternal(k, offset(hitArea, -kd->outer.left - kc.left, -kd->outer.top - kc.top), erase, true);
+    invalidateInternal(k, offset(hitArea, -kd->outer.left - kc.left, -kd->outer.top - kc.top),
+                       erase, true);
   }
 }
 
@@ -181,7 +195,9 @@ void invertCaretPixels() {
   if (!t.surface) return;
   const Point o = clientOriginInImage(c.owner);
   const std::vector<Rect> clip = clipFor(c.owner, true, std::nullopt);
-  state().backend->painter().invertRect(t, clip, Rect{o.x + c.pos.x, o.y + c.pos.y, o.x + c.pos.x + c.width, o.y + c.pos.y + c.height});
+  state().backend->painter().invertRect(
+      t, clip,
+      Rect{o.x + c.pos.x, o.y + c.pos.y, o.x + c.pos.x + c.width, o.y + c.pos.y + c.height});
   state().backend->present(t.surface, {});
 }
 
@@ -237,11 +253,15 @@ void validateRect(Window w, std::optional<Rect> area) {
   } else if (!cut.empty()) {
     Rect r = inv;
     if (cut.left == inv.left && cut.right == inv.right) {
-      if (cut.top == inv.top) r.top = cut.bottom;
-      else if (cut.bottom == inv.bottom) r.bottom = cut.top;
+      if (cut.top == inv.top)
+        r.top = cut.bottom;
+      else if (cut.bottom == inv.bottom)
+        r.bottom = cut.top;
     } else if (cut.top == inv.top && cut.bottom == inv.bottom) {
-      if (cut.left == inv.left) r.left = cut.right;
-      else if (cut.right == inv.right) r.right = cut.left;
+      if (cut.left == inv.left)
+        r.left = cut.right;
+      else if (cut.right == inv.right)
+        r.right = cut.left;
     }
     d->invalid = r;
   }
@@ -287,7 +307,8 @@ PaintScope beginPaint(Window w) {
 void endPaint(Window w, const PaintScope& scope) {
   if (!running()) return;
   if (scope.dc) state().dcs.take(scope.dc.v);
-  if (state().caret.owner && (state().caret.owner == w || isChild(w, state().caret.owner))) showCaret(state().caret.owner);
+  if (state().caret.owner && (state().caret.owner == w || isChild(w, state().caret.owner)))
+    showCaret(state().caret.owner);
   if (WindowData* t = win(topLevel(w)); t && t->surface) state().backend->present(t->surface, {});
 }
 
@@ -327,15 +348,28 @@ void scrollWindow(Window w, int dx, int dy, std::optional<Rect> area, std::optio
     state().backend->present(t.surface, {});
   }
   // The invalid area moves with the pixels.
-  if (d->invalid) d->invalid = intersect(offset(*d->invalid, dx, dy), client).empty() ? *d->invalid : unite(*d->invalid, intersect(offset(*d->invalid, dx, dy), client));
+  if (d->invalid)
+    d->invalid = intersect(offset(*d->invalid, dx, dy), client).empty()
+                     ? *d->invalid
+                     : unite(*d->invalid, intersect(offset(*d->invalid, dx, dy), client));
   // Uncovered strips become invalid.
   const Rect moved = intersect(offset(a, dx, dy), c);
   Rect exposed = intersect(a, c);
   std::vector<Rect> strips;
-  if (dy > 0) strips.push_back({exposed.left, exposed.top, exposed.right, std::min(exposed.bottom, moved.empty() ? exposed.bottom : moved.top)});
-  if (dy < 0) strips.push_back({exposed.left, std::max(exposed.top, moved.empty() ? exposed.top : moved.bottom), exposed.right, exposed.bottom});
-  if (dx > 0) strips.push_back({exposed.left, exposed.top, std::min(exposed.right, moved.empty() ? exposed.right : moved.left), exposed.bottom});
-  if (dx < 0) strips.push_back({std::max(exposed.left, moved.empty() ? exposed.left : moved.right), exposed.top, exposed.right, exposed.bottom});
+  if (dy > 0)
+    strips.push_back({exposed.left, exposed.top, exposed.right,
+                      std::min(exposed.bottom, moved.empty() ? exposed.bottom : moved.top)});
+  if (dy < 0)
+    strips.push_back({exposed.left,
+                      std::max(exposed.top, moved.empty() ? exposed.top : moved.bottom),
+                      exposed.right, exposed.bottom});
+  if (dx > 0)
+    strips.push_back({exposed.left, exposed.top,
+                      std::min(exposed.right, moved.empty() ? exposed.right : moved.left),
+                      exposed.bottom});
+  if (dx < 0)
+    strips.push_back({std::max(exposed.left, moved.empty() ? exposed.left : moved.right),
+                      exposed.top, exposed.right, exposed.bottom});
   for (const Rect& s : strips)
     if (!s.empty()) invalidateInternal(w, s, true, false);
   if (!area) {
@@ -406,12 +440,14 @@ namespace {
 ScrollInfo* barOf(Window w, sb::Bar bar) {
   WindowData* d = win(w);
   if (!d) return nullptr;
-  if (bar == sb::Bar::Control) return &d->vbar;   // scroll-bar controls keep their state in vbar
+  if (bar == sb::Bar::Control) return &d->vbar;  // scroll-bar controls keep their state in vbar
   return bar == sb::Bar::Vertical ? &d->vbar : &d->hbar;
 }
 void redrawBar(Window w, sb::Bar bar) {
-  if (bar == sb::Bar::Control) invalidateRect(w, std::nullopt, false);
-  else drawNonClient(w);
+  if (bar == sb::Bar::Control)
+    invalidateRect(w, std::nullopt, false);
+  else
+    drawNonClient(w);
 }
 }  // namespace
 

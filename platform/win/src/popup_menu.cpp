@@ -4,12 +4,12 @@
 // Esc or Left closes only that one.
 #include <algorithm>
 
+#include "control_common.h"
 #include "platform/win/gdi.h"
 #include "platform/win/menu.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
-#include "control_common.h"
 #include "state.h"
 
 namespace plat::detail {
@@ -24,8 +24,8 @@ struct PopupState {
   std::uint16_t chosen = 0;
   bool done = false;
   int hot = -1;
-  bool openSub = false;   // the hot item's popup is to open
-  int depth = 0;          // 0 for the popup of the bar or the system menu
+  bool openSub = false;  // the hot item's popup is to open
+  int depth = 0;         // 0 for the popup of the bar or the system menu
 };
 bool tracking = false;
 
@@ -60,26 +60,41 @@ Result popupProc(Window w, MessageId m, WParam wp, LParam lp) {
           const MenuItem& it = data->items[i];
           const int y = 2 + static_cast<int>(i) * ItemHeight;
           if (it.flags & mf::Separator) {
-            gdi::fillRect(ps.dc, Rect{2, y + ItemHeight / 2, r.right - 2, y + ItemHeight / 2 + 1}, gdi::stockBrush(Rgb{0, 0, 0}));
+            gdi::fillRect(ps.dc, Rect{2, y + ItemHeight / 2, r.right - 2, y + ItemHeight / 2 + 1},
+                          gdi::stockBrush(Rgb{0, 0, 0}));
             continue;
           }
           const bool hot = static_cast<int>(i) == current->hot;
-          if (hot) gdi::fillRect(ps.dc, Rect{2, y, r.right - 2, y + ItemHeight}, gdi::stockBrush(Rgb{0, 0, 128}));
+          if (hot)
+            gdi::fillRect(ps.dc, Rect{2, y, r.right - 2, y + ItemHeight},
+                          gdi::stockBrush(Rgb{0, 0, 128}));
           const bool off = (it.flags & (mf::Grayed | mf::Disabled)) != 0;
-          gdi::setTextColor(ps.dc, off ? Rgb{128, 128, 128} : hot ? Rgb{255, 255, 255} : Rgb{0, 0, 0});
+          gdi::setTextColor(ps.dc, off   ? Rgb{128, 128, 128}
+                                   : hot ? Rgb{255, 255, 255}
+                                         : Rgb{0, 0, 0});
           auto [left, right] = splitLabel(it.text);
-          if (it.flags & mf::Checked) {   // a check mark: a short stroke down, a long one up
-            const Gdi tick = gdi::stockBrush(off ? Rgb{128, 128, 128} : hot ? Rgb{255, 255, 255} : Rgb{0, 0, 0});
+          if (it.flags & mf::Checked) {  // a check mark: a short stroke down, a long one up
+            const Gdi tick = gdi::stockBrush(off   ? Rgb{128, 128, 128}
+                                             : hot ? Rgb{255, 255, 255}
+                                                   : Rgb{0, 0, 0});
             const int bx = 4, by = y + ItemHeight / 2;
-            for (int k = 0; k < 3; ++k) gdi::fillRect(ps.dc, Rect{bx + k, by - 1 + k, bx + k + 1, by + 2 + k}, tick);
-            for (int k = 0; k < 5; ++k) gdi::fillRect(ps.dc, Rect{bx + 3 + k, by + 1 - k, bx + 4 + k, by + 4 - k}, tick);
+            for (int k = 0; k < 3; ++k)
+              gdi::fillRect(ps.dc, Rect{bx + k, by - 1 + k, bx + k + 1, by + 2 + k}, tick);
+            for (int k = 0; k < 5; ++k)
+              gdi::fillRect(ps.dc, Rect{bx + 3 + k, by + 1 - k, bx + 4 + k, by + 4 - k}, tick);
           }
-          gdi::drawText(ps.dc, left, Rect{16, y + 2, r.right - 4, y + ItemHeight}, gdi::DtSingleLine);
-          if (!right.empty()) gdi::drawText(ps.dc, right, Rect{16, y + 2, r.right - 8, y + ItemHeight}, gdi::DtSingleLine | gdi::DtRight | gdi::DtNoPrefix);
-          if (it.flags & mf::Popup) {   // a small solid arrow at the right edge
-            const Gdi arrow = gdi::stockBrush(off ? Rgb{128, 128, 128} : hot ? Rgb{255, 255, 255} : Rgb{0, 0, 0});
+          gdi::drawText(ps.dc, left, Rect{16, y + 2, r.right - 4, y + ItemHeight},
+                        gdi::DtSingleLine);
+          if (!right.empty())
+            gdi::drawText(ps.dc, right, Rect{16, y + 2, r.right - 8, y + ItemHeight},
+                          gdi::DtSingleLine | gdi::DtRight | gdi::DtNoPrefix);
+          if (it.flags & mf::Popup) {  // a small solid arrow at the right edge
+            const Gdi arrow = gdi::stockBrush(off   ? Rgb{128, 128, 128}
+                                              : hot ? Rgb{255, 255, 255}
+                                                    : Rgb{0, 0, 0});
             for (int k = 0; k < 4; ++k)
-              gdi::fillRect(ps.dc, Rect{r.right - 12 + k, y + 6 + k, r.right - 11 + k, y + 14 - k}, arrow);
+              gdi::fillRect(ps.dc, Rect{r.right - 12 + k, y + 6 + k, r.right - 11 + k, y + 14 - k},
+                            arrow);
           }
         }
       }
@@ -130,14 +145,20 @@ void popupKey(Window w, std::uint16_t key) {
   MenuData* data = state().menus.get(current->menu.v);
   if (!data) return;
   const int n = static_cast<int>(data->items.size());
-  auto usable = [&](int i) { return !(data->items[static_cast<std::size_t>(i)].flags & (mf::Separator | mf::Grayed | mf::Disabled)); };
-  auto isPopup = [&](int i) { return (data->items[static_cast<std::size_t>(i)].flags & mf::Popup) != 0; };
+  auto usable = [&](int i) {
+    return !(data->items[static_cast<std::size_t>(i)].flags &
+             (mf::Separator | mf::Grayed | mf::Disabled));
+  };
+  auto isPopup = [&](int i) {
+    return (data->items[static_cast<std::size_t>(i)].flags & mf::Popup) != 0;
+  };
   const bool hotUsable = current->hot >= 0 && current->hot < n && usable(current->hot);
-  if (key == vk::Escape || (key == vk::Left && current->depth > 0) || key == vk::Alt || key == vk::F10) {
+  if (key == vk::Escape || (key == vk::Left && current->depth > 0) || key == vk::Alt ||
+      key == vk::F10) {
     current->done = true;
   } else if ((key == vk::Down || key == vk::Up) && n > 0) {
     int i = current->hot;
-    if (i < 0 || i >= n) i = key == vk::Down ? -1 : n;   // no mark yet: from either end
+    if (i < 0 || i >= n) i = key == vk::Down ? -1 : n;  // no mark yet: from either end
     for (int k = 0; k < n; ++k) {
       i = key == vk::Down ? (i + 1 + n) % n : (i - 1 + n) % n;
       if (usable(i)) break;
@@ -169,7 +190,8 @@ void popupKey(Window w, std::uint16_t key) {
 int popupWidth(const MenuData& data) {
   int width = 120;
   const gdi::FontDesc font{"System", 0, 700, false, false, gdi::Charset::Ansi};
-  for (const MenuItem& it : data.items) width = std::max(width, state().backend->textWidth(font, it.text) + 48);
+  for (const MenuItem& it : data.items)
+    width = std::max(width, state().backend->textWidth(font, it.text) + 48);
   return width;
 }
 
@@ -180,9 +202,18 @@ std::uint16_t runPopup(Window top, Menu popup, Point at, int depth) {
   if (!data || !win(top)) return 0;
   const int width = popupWidth(*data);
   PopupState st{popup, top, 0, false, -1, false, depth};
-  const Window w = createWindow(CreateParams{PopupClass, "", ws::Child | ws::Visible | ws::ClipSiblings, at.x, at.y, width,
-                                           4 + ItemHeight * static_cast<int>(data->items.size()), top,
-                                           static_cast<std::uint16_t>(0xFFF0 + depth), {}, {}, 0});
+  const Window w = createWindow(CreateParams{PopupClass,
+                                             "",
+                                             ws::Child | ws::Visible | ws::ClipSiblings,
+                                             at.x,
+                                             at.y,
+                                             width,
+                                             4 + ItemHeight * static_cast<int>(data->items.size()),
+                                             top,
+                                             static_cast<std::uint16_t>(0xFFF0 + depth),
+                                             {},
+                                             {},
+                                             0});
   if (!w) return 0;
   setWindowSlot(w, 0, reinterpret_cast<LParam>(&st));
   bringToTop(w);
@@ -197,7 +228,8 @@ std::uint16_t runPopup(Window top, Menu popup, Point at, int depth) {
       if (!state().menus.get(sub.v)) continue;
       sendMessage(top, msg::InitMenuPopup, sub.v, packWords(static_cast<std::uint16_t>(st.hot), 0));
       if (!isWindow(w) || !isWindow(top)) break;
-      const std::uint16_t chosen = runPopup(top, sub, Point{at.x + width - 4, at.y + 2 + st.hot * ItemHeight}, depth + 1);
+      const std::uint16_t chosen =
+          runPopup(top, sub, Point{at.x + width - 4, at.y + 2 + st.hot * ItemHeight}, depth + 1);
       if (chosen) {
         st.chosen = chosen;
         st.done = true;
@@ -220,7 +252,8 @@ std::uint16_t runPopup(Window top, Menu popup, Point at, int depth) {
       popupKey(w, static_cast<std::uint16_t>(m.w));
       continue;
     }
-    if (m.id == msg::Char || m.id == msg::SysChar || m.id == msg::KeyUp || m.id == msg::SysKeyUp) continue;
+    if (m.id == msg::Char || m.id == msg::SysChar || m.id == msg::KeyUp || m.id == msg::SysKeyUp)
+      continue;
     dispatchMessage(m);
   }
   if (capture() == w) releaseCapture();
@@ -238,16 +271,21 @@ void trackPopup(Window top, Menu popup, int barPosition, Point imageAt, bool sys
   // The system menu announces itself: its own handle in WM_INITMENU, high word 1 in
   // WM_INITMENUPOPUP.
   sendMessage(top, msg::InitMenu, (systemMenu ? popup : menuOf(top)).v, 0);
-  sendMessage(top, msg::InitMenuPopup, popup.v, packWords(static_cast<std::uint16_t>(barPosition), systemMenu ? 1 : 0));
-  if (!classExists(PopupClass)) registerClass(WindowClass{std::string(PopupClass), 0, popupProc, 1, {}, Cursor::Arrow, {}, {}, {}});
+  sendMessage(top, msg::InitMenuPopup, popup.v,
+              packWords(static_cast<std::uint16_t>(barPosition), systemMenu ? 1 : 0));
+  if (!classExists(PopupClass))
+    registerClass(
+        WindowClass{std::string(PopupClass), 0, popupProc, 1, {}, Cursor::Arrow, {}, {}, {}});
   if (!win(top)) return;
   const Point origin = clientOriginInImage(top);
   tracking = true;
   const std::uint16_t chosen = runPopup(top, popup, Point{imageAt.x - origin.x, 0}, 0);
   tracking = false;
   if (!chosen || !isWindow(top)) return;
-  if (systemMenu) sendMessage(top, msg::SysCommand, chosen, 0);
-  else chooseMenuItem(top, chosen);
+  if (systemMenu)
+    sendMessage(top, msg::SysCommand, chosen, 0);
+  else
+    chooseMenuItem(top, chosen);
 }
 
 }  // namespace plat::detail
@@ -261,7 +299,9 @@ void openSystemMenu(Window w) {
   // The states follow the window, as they do before the menu shows.
   const std::uint32_t style = styleOf(top);
   const bool iconic = isMinimized(top), zoomed = isMaximized(top);
-  auto state = [&](std::uint16_t command, bool enabled) { enableItem(menu, command, mf::ByCommand | (enabled ? mf::Enabled : mf::Grayed)); };
+  auto state = [&](std::uint16_t command, bool enabled) {
+    enableItem(menu, command, mf::ByCommand | (enabled ? mf::Enabled : mf::Grayed));
+  };
   state(0xF120, iconic || zoomed);
   state(0xF000, !iconic && !zoomed && (style & ws::ThickFrame));
   state(0xF020, !iconic && (style & ws::MinimizeBox));

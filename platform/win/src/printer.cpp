@@ -102,7 +102,8 @@ std::optional<DeviceLine> parseDeviceLine(std::string_view value) {
   if (a == std::string_view::npos) return std::nullopt;
   const std::size_t b = value.find(',', a + 1);
   if (b == std::string_view::npos) return std::nullopt;
-  DeviceLine d{std::string(trimBlanks(value.substr(0, a))), std::string(trimBlanks(value.substr(a + 1, b - a - 1))),
+  DeviceLine d{std::string(trimBlanks(value.substr(0, a))),
+               std::string(trimBlanks(value.substr(a + 1, b - a - 1))),
                std::string(trimBlanks(value.substr(b + 1)))};
   if (d.device.empty() || d.driver.empty()) return std::nullopt;
   return d;

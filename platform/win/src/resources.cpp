@@ -16,7 +16,8 @@ ResId normalised(const ResId& id) {
   if (const auto* s = std::get_if<std::string>(&id); s && s->size() > 1 && (*s)[0] == '#') {
     unsigned v = 0;
     auto [p, ec] = std::from_chars(s->data() + 1, s->data() + s->size(), v);
-    if (ec == std::errc{} && p == s->data() + s->size() && v <= 0xFFFF) return ResId{static_cast<std::uint16_t>(v)};
+    if (ec == std::errc{} && p == s->data() + s->size() && v <= 0xFFFF)
+      return ResId{static_cast<std::uint16_t>(v)};
   }
   return id;
 }
@@ -82,7 +83,8 @@ Gdi loadBitmap(Module m, const ResId& id) {
   std::vector<std::uint32_t> px(n, 0xFFC0C0C0u);
   if (b->pixels.size() >= n)
     for (std::size_t i = 0; i < n; ++i)
-      px[i] = 0xFF000000u | (std::uint32_t{b->pixels[i].r} << 16) | (std::uint32_t{b->pixels[i].g} << 8) | b->pixels[i].b;
+      px[i] = 0xFF000000u | (std::uint32_t{b->pixels[i].r} << 16) |
+              (std::uint32_t{b->pixels[i].g} << 8) | b->pixels[i].b;
   state().backend->destroyImage(o->image);
   o->image = state().backend->createImageFromPixels(b->width, b->height, px);
   return bm;
@@ -102,7 +104,9 @@ Accels loadAccelerators(Module m, const ResId& id) {
   if (!t) return {};
   return Accels{state().accels.add(std::make_unique<std::vector<Accel>>(*t))};
 }
-const std::vector<Accel>* acceleratorEntries(Accels a) { return running() ? state().accels.get(a.v) : nullptr; }
+const std::vector<Accel>* acceleratorEntries(Accels a) {
+  return running() ? state().accels.get(a.v) : nullptr;
+}
 bool destroyAccelerators(Accels a) { return running() && state().accels.take(a.v) != nullptr; }
 
 const DialogTemplate* findDialog(Module m, const ResId& id) {

@@ -32,7 +32,8 @@ void paintBar(Window w, Dc dc) {
   gdi::fillRect(dc, r, gdi::stockBrush(Rgb{224, 224, 224}));
   const int thick = vertical ? r.width() : r.height();
   const Rect a = vertical ? Rect{0, 0, r.right, thick} : Rect{0, 0, thick, r.bottom};
-  const Rect b = vertical ? Rect{0, r.bottom - thick, r.right, r.bottom} : Rect{r.right - thick, 0, r.right, r.bottom};
+  const Rect b = vertical ? Rect{0, r.bottom - thick, r.right, r.bottom}
+                          : Rect{r.right - thick, 0, r.right, r.bottom};
   for (const Rect& arrow : {a, b}) {
     gdi::fillRect(dc, arrow, gdi::stockBrush(colour::Face));
     drawBevel(dc, arrow, true);
@@ -41,20 +42,30 @@ void paintBar(Window w, Dc dc) {
   for (int i = 0; i < 4; ++i) {
     if (vertical) {
       const int cx = thick / 2;
-      gdi::fillRect(dc, Rect{cx - i, a.top + thick / 2 - 2 + i, cx + i + 1, a.top + thick / 2 - 1 + i}, mark);
-      gdi::fillRect(dc, Rect{cx - i, b.bottom - thick / 2 + 1 - i, cx + i + 1, b.bottom - thick / 2 + 2 - i}, mark);
+      gdi::fillRect(
+          dc, Rect{cx - i, a.top + thick / 2 - 2 + i, cx + i + 1, a.top + thick / 2 - 1 + i}, mark);
+      gdi::fillRect(
+          dc, Rect{cx - i, b.bottom - thick / 2 + 1 - i, cx + i + 1, b.bottom - thick / 2 + 2 - i},
+          mark);
     } else {
       const int cy = thick / 2;
-      gdi::fillRect(dc, Rect{a.left + thick / 2 - 2 + i, cy - i, a.left + thick / 2 - 1 + i, cy + i + 1}, mark);
-      gdi::fillRect(dc, Rect{b.right - thick / 2 + 1 - i, cy - i, b.right - thick / 2 + 2 - i, cy + i + 1}, mark);
+      gdi::fillRect(
+          dc, Rect{a.left + thick / 2 - 2 + i, cy - i, a.left + thick / 2 - 1 + i, cy + i + 1},
+          mark);
+      gdi::fillRect(
+          dc, Rect{b.right - thick / 2 + 1 - i, cy - i, b.right - thick / 2 + 2 - i, cy + i + 1},
+          mark);
     }
   }
   const ScrollInfo& s = d->vbar;
   const int len = vertical ? r.height() : r.width();
   if (s.max > s.min && len >= 3 * thick) {
     const int track = len - 3 * thick;
-    const int at = thick + static_cast<int>(static_cast<long long>(track) * (std::clamp(s.pos, s.min, s.max) - s.min) / (s.max - s.min));
-    const Rect thumb = vertical ? Rect{0, at, r.right, at + thick} : Rect{at, 0, at + thick, r.bottom};
+    const int at =
+        thick + static_cast<int>(static_cast<long long>(track) *
+                                 (std::clamp(s.pos, s.min, s.max) - s.min) / (s.max - s.min));
+    const Rect thumb =
+        vertical ? Rect{0, at, r.right, at + thick} : Rect{at, 0, at + thick, r.bottom};
     gdi::fillRect(dc, thumb, gdi::stockBrush(colour::Face));
     drawBevel(dc, thumb, true);
   }
@@ -104,20 +115,36 @@ Result scrollBarProc(Window w, MessageId m, WParam wp, LParam lp) {
       if (data && data->dragging) {
         data->dragging = false;
         releaseCapture();
-        report(w, sb::ThumbPosition, thumbPositionAt(g, d->vbar, Point{loSigned(lp), hiSigned(lp)}));
+        report(w, sb::ThumbPosition,
+               thumbPositionAt(g, d->vbar, Point{loSigned(lp), hiSigned(lp)}));
         report(w, sb::EndScroll, d->vbar.pos);
       }
       return 0;
     case msg::KeyDown: {
       std::uint16_t code = 0xFFFF;
       switch (wp) {
-        case vk::Up: case vk::Left: code = sb::LineUp; break;
-        case vk::Down: case vk::Right: code = sb::LineDown; break;
-        case vk::PageUp: code = sb::PageUp; break;
-        case vk::PageDown: code = sb::PageDown; break;
-        case vk::Home: code = sb::Top; break;
-        case vk::End: code = sb::Bottom; break;
-        default: break;
+        case vk::Up:
+        case vk::Left:
+          code = sb::LineUp;
+          break;
+        case vk::Down:
+        case vk::Right:
+          code = sb::LineDown;
+          break;
+        case vk::PageUp:
+          code = sb::PageUp;
+          break;
+        case vk::PageDown:
+          code = sb::PageDown;
+          break;
+        case vk::Home:
+          code = sb::Top;
+          break;
+        case vk::End:
+          code = sb::Bottom;
+          break;
+        default:
+          break;
       }
       if (code != 0xFFFF) {
         report(w, code, d->vbar.pos);
@@ -135,7 +162,8 @@ Result scrollBarProc(Window w, MessageId m, WParam wp, LParam lp) {
 }  // namespace
 
 void registerScrollBar() {
-  registerClass(WindowClass{"SCROLLBAR", cs::DoubleClicks, scrollBarProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  registerClass(
+      WindowClass{"SCROLLBAR", cs::DoubleClicks, scrollBarProc, 0, {}, Cursor::Arrow, {}, {}, {}});
 }
 
 }  // namespace plat::detail

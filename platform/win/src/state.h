@@ -37,14 +37,14 @@ struct WindowData {
   Window self, parent, owner;
   std::uint16_t id = 0;
   std::string text;
-  Rect outer;                 // children: parent client coordinates; top-level: screen
+  Rect outer;  // children: parent client coordinates; top-level: screen
   std::vector<LParam> slots;
   std::vector<std::pair<PropKey, LParam>> props;
   std::vector<Window> children;
   Menu menu, sysMenu;
-  int openBarItem = -1;          // the bar item whose popup is open (shown inverted)
+  int openBarItem = -1;  // the bar item whose popup is open (shown inverted)
   bool minimized = false, maximized = false;
-  std::optional<Rect> invalid;   // client coordinates
+  std::optional<Rect> invalid;  // client coordinates
   bool erase = false;
   bool destroying = false;
   bool redraw = true;
@@ -77,7 +77,7 @@ struct DcData {
   gdi::BkMode bkMode = gdi::BkMode::Opaque;
   unsigned align = 0;
   Point pos;
-  std::optional<Rect> paintClip;   // during beginPaint: the update area (client coordinates)
+  std::optional<Rect> paintClip;  // during beginPaint: the update area (client coordinates)
   std::shared_ptr<PrinterSession> printer;
 };
 
@@ -85,8 +85,8 @@ struct Timer {
   Window window;
   std::uint16_t id = 0;
   std::uint32_t interval = 0;
-  std::uint32_t last = 0;   // tick of the last firing or of setting
-  bool pending = false;     // a Timer message waits to be made
+  std::uint32_t last = 0;  // tick of the last firing or of setting
+  bool pending = false;    // a Timer message waits to be made
 };
 
 // Input waits in the queue raw and finds its window when it is taken, as the focus and
@@ -94,17 +94,17 @@ struct Timer {
 struct QueuedMessage {
   Message m;
   enum class Raw { None, Key, Mouse } raw = Raw::None;
-  backend::InputEvent event;   // Mouse: the event as the backend reported it
+  backend::InputEvent event;  // Mouse: the event as the backend reported it
 };
 
 struct CaretData {
   Window owner;
   Point pos;
   int width = 0, height = 0;
-  int hideCount = 1;            // shown when 0
-  bool drawn = false;           // its pixels are inverted in the image now
-  bool blinkOff = false;        // shown, but in the dark half of a blink
-  std::uint32_t phaseStart = 0; // when the current blink half began
+  int hideCount = 1;             // shown when 0
+  bool drawn = false;            // its pixels are inverted in the image now
+  bool blinkOff = false;         // shown, but in the dark half of a blink
+  std::uint32_t phaseStart = 0;  // when the current blink half began
 };
 inline constexpr std::uint32_t CaretBlinkMs = 530;
 
@@ -127,7 +127,7 @@ struct ModuleData {
 
 struct State {
   std::unique_ptr<backend::Backend> backend;
-  std::map<std::string, WindowClass> classes;   // key: upper-case name
+  std::map<std::string, WindowClass> classes;  // key: upper-case name
   HandleTable<WindowData> windows;
   HandleTable<GdiObject> gdi;
   HandleTable<DcData> dcs;
@@ -143,10 +143,10 @@ struct State {
   int modalDepth = 0;
   bool quitPosted = false;
   int quitCode = 0;
-  std::map<int, Gdi> stockObjects;   // key: kind tag
+  std::map<int, Gdi> stockObjects;  // key: kind tag
   unsigned beeps = 0;
-  std::vector<Window> tops;   // top-level windows in creation order
-  int cascade = 0;            // next default position of a top-level window
+  std::vector<Window> tops;  // top-level windows in creation order
+  int cascade = 0;           // next default position of a top-level window
   Window lastClickWindow;
   std::uint32_t lastClickTime = 0;
   Point lastClickPos;
@@ -156,7 +156,7 @@ struct State {
 State& state();
 bool running();
 
-WindowData* win(Window);          // nullptr for dead handles
+WindowData* win(Window);  // nullptr for dead handles
 GdiObject* gdiObject(Gdi);
 DcData* dcData(Dc);
 
@@ -164,16 +164,17 @@ std::string upper(std::string_view);
 bool equalNoCase(std::string_view, std::string_view);
 
 // Geometry helpers (window.cpp).
-Rect clientArea(const WindowData&);            // client rect relative to the outer rect's origin
-Point insideOffset(const WindowData&);          // image origin relative to a top-level outer rect
+Rect clientArea(const WindowData&);     // client rect relative to the outer rect's origin
+Point insideOffset(const WindowData&);  // image origin relative to a top-level outer rect
 Rect insideRect(const WindowData&);
-Point clientOriginInImage(Window);             // where client (0,0) lies in the top-level image
+Point clientOriginInImage(Window);  // where client (0,0) lies in the top-level image
 Window topLevel(Window);
-std::vector<Rect> clipFor(Window, bool clipChildren, std::optional<Rect> within);   // image coordinates
+std::vector<Rect> clipFor(Window, bool clipChildren,
+                          std::optional<Rect> within);  // image coordinates
 
 // Paint bookkeeping (paint.cpp).
 void invalidateInternal(Window, std::optional<Rect>, bool erase, bool children);
-void drawNonClient(Window);                   // border and scroll bars of a child or frame
+void drawNonClient(Window);  // border and scroll bars of a child or frame
 // Turns the caret's pixels on or off after the blink interval (paint.cpp); the loop calls
 // it when the queue is empty.
 void blinkCaret();
@@ -197,7 +198,7 @@ void removeWindowMessages(Window);
 // The font a window draws with: its own (WM_SETFONT) or the system font (gdi.cpp).
 Gdi defaultFontFor(Window);
 
-std::uint32_t now();     // the plat::dos clock
-void resetClipboard();   // host::stop
+std::uint32_t now();    // the plat::dos clock
+void resetClipboard();  // host::stop
 
 }  // namespace plat::detail

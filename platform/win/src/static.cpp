@@ -14,15 +14,28 @@ void paintStatic(Window w, Dc dc) {
   const Rect r = clientRect(w);
   const std::uint32_t kind = d->style & ss::TypeMask;
   switch (kind) {
-    case ss::BlackRect: gdi::fillRect(dc, r, gdi::stockBrush(colour::Black)); return;
-    case ss::GrayRect: gdi::fillRect(dc, r, gdi::stockBrush(colour::Shadow)); return;
-    case ss::WhiteRect: gdi::fillRect(dc, r, gdi::stockBrush(colour::Window)); return;
-    case ss::BlackFrame: gdi::frameRect(dc, r, gdi::stockBrush(colour::Black)); return;
-    case ss::GrayFrame: gdi::frameRect(dc, r, gdi::stockBrush(colour::Shadow)); return;
-    case ss::WhiteFrame: gdi::frameRect(dc, r, gdi::stockBrush(colour::Window)); return;
-    default: break;
+    case ss::BlackRect:
+      gdi::fillRect(dc, r, gdi::stockBrush(colour::Black));
+      return;
+    case ss::GrayRect:
+      gdi::fillRect(dc, r, gdi::stockBrush(colour::Shadow));
+      return;
+    case ss::WhiteRect:
+      gdi::fillRect(dc, r, gdi::stockBrush(colour::Window));
+      return;
+    case ss::BlackFrame:
+      gdi::frameRect(dc, r, gdi::stockBrush(colour::Black));
+      return;
+    case ss::GrayFrame:
+      gdi::frameRect(dc, r, gdi::stockBrush(colour::Shadow));
+      return;
+    case ss::WhiteFrame:
+      gdi::frameRect(dc, r, gdi::stockBrush(colour::Window));
+      return;
+    default:
+      break;
   }
-  if (kind == 0x0F || kind == ss::UserItem) return;   // drawn by the parent
+  if (kind == 0x0F || kind == ss::UserItem) return;  // drawn by the parent
   // The parent's colour handler may change the text colour; it runs after the defaults.
   gdi::selectObject(dc, defaultFontFor(w));
   gdi::setBackMode(dc, gdi::BkMode::Transparent);
@@ -42,10 +55,14 @@ void paintStatic(Window w, Dc dc) {
     return;
   }
   unsigned flags = (d->style & ss::NoPrefix) ? gdi::DtNoPrefix : 0u;
-  if (kind == ss::Center) flags |= gdi::DtCenter | gdi::DtWordBreak;
-  else if (kind == ss::Right) flags |= gdi::DtRight | gdi::DtWordBreak;
-  else if (kind == ss::Simple || kind == ss::LeftNoWordWrap) flags |= gdi::DtSingleLine;
-  else flags |= gdi::DtWordBreak;
+  if (kind == ss::Center)
+    flags |= gdi::DtCenter | gdi::DtWordBreak;
+  else if (kind == ss::Right)
+    flags |= gdi::DtRight | gdi::DtWordBreak;
+  else if (kind == ss::Simple || kind == ss::LeftNoWordWrap)
+    flags |= gdi::DtSingleLine;
+  else
+    flags |= gdi::DtWordBreak;
   gdi::drawText(dc, d->text, r, flags);
 }
 

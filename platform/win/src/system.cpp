@@ -16,7 +16,7 @@ using namespace detail;
 // The command line is the user's own (a setting they typed); it runs through /bin/sh in a
 // detached grandchild so that no zombie is left and the program does not wait.
 int winExec(std::string_view commandLine, int) {
-  if (commandLine.empty()) return 2;   // file not found
+  if (commandLine.empty()) return 2;  // file not found
   if (host::hooks().startProgram) {
     host::hooks().startProgram(commandLine);
     return 33;

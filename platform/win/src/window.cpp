@@ -25,8 +25,9 @@ std::string upper(std::string_view s) {
   return out;
 }
 bool equalNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upperAscii(x) == upperAscii(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return upperAscii(x) == upperAscii(y);
+         });
 }
 
 WindowData* win(Window w) { return running() ? state().windows.get(w.v) : nullptr; }
@@ -50,11 +51,12 @@ Point insideOffset(const WindowData& w) {
   const bool framed = caption || (w.style & (ws::ThickFrame | ws::Border | ws::DlgFrame));
   return {framed ? f.borderWidth : 0, caption ? f.captionHeight : (framed ? f.borderWidth : 0)};
 }
-Rect insideRect(const WindowData& w) {   // relative to the outer origin
+Rect insideRect(const WindowData& w) {  // relative to the outer origin
   const backend::FrameMetrics f = state().backend->frame();
   const Point o = insideOffset(w);
   const bool framed = o.x > 0;
-  Rect r{o.x, o.y, w.outer.width() - (framed ? f.borderWidth : 0), w.outer.height() - (framed ? f.borderWidth : 0)};
+  Rect r{o.x, o.y, w.outer.width() - (framed ? f.borderWidth : 0),
+         w.outer.height() - (framed ? f.borderWidth : 0)};
   if (r.right < r.left) r.right = r.left;
   if (r.bottom < r.top) r.bottom = r.top;
   return r;
@@ -192,7 +194,9 @@ bool unregisterClass(std::string_view name, Module) {
   return true;
 }
 
-bool classExists(std::string_view name) { return running() && state().classes.count(upper(name)) != 0; }
+bool classExists(std::string_view name) {
+  return running() && state().classes.count(upper(name)) != 0;
+}
 
 std::string className(Window w) {
   WindowData* d = win(w);
@@ -265,7 +269,8 @@ Window createWindow(const CreateParams& request) {
     if (d->menu) drawMenuBar(self);
   }
 
-  CreateRecord record{request.param, d->module, menu, request.parent, x, y, w, h, request.style, request.title, request.cls};
+  CreateRecord record{request.param, d->module,     menu,       request.parent, x, y, w, h,
+                      request.style, request.title, request.cls};
   if (sendMessage(self, msg::Create, 0, reinterpret_cast<LParam>(&record)) == -1) {
     destroyWindow(self);
     return {};
@@ -273,9 +278,12 @@ Window createWindow(const CreateParams& request) {
   if (!win(self)) return {};
   if (!child || true) {
     const Rect c = clientArea(*win(self));
-    sendMessage(self, msg::Size, sizekind::Restored, packWords(static_cast<std::uint16_t>(c.width()),
-                                                               static_cast<std::uint16_t>(c.height())));
-    sendMessage(self, msg::Move, 0, packPoint(win(self) ? win(self)->outer.left : 0, win(self) ? win(self)->outer.top : 0));
+    sendMessage(
+        self, msg::Size, sizekind::Restored,
+        packWords(static_cast<std::uint16_t>(c.width()), static_cast<std::uint16_t>(c.height())));
+    sendMessage(
+        self, msg::Move, 0,
+        packPoint(win(self) ? win(self)->outer.left : 0, win(self) ? win(self)->outer.top : 0));
   }
   if (!win(self)) return {};
   if (request.style & ws::Maximize) {
@@ -297,7 +305,8 @@ bool destroyWindow(Window w) {
       if (WindowData* o = win(t); o && o->owner == w) owned.push_back(t);
     for (Window o : owned) destroyWindow(o);
   }
-  if (isVisible(w) && win(w)->parent) invalidateRect(win(w)->parent, offset(win(w)->outer, 0, 0), true);
+  if (isVisible(w) && win(w)->parent)
+    invalidateRect(win(w)->parent, offset(win(w)->outer, 0, 0), true);
   if (win(w)) win(w)->style &= ~ws::Visible;
   if (state().focus == w || isChild(w, state().focus)) {
     // Focus goes to the parent (or nowhere); the leaving window hears it while alive.
@@ -396,11 +405,19 @@ void invalidateAll(Window w) {
 namespace {
 backend::ShowCommand showCommandFor(int cmd) {
   switch (cmd) {
-    case sw::Hide: return backend::ShowCommand::Hide;
-    case sw::ShowMaximized: return backend::ShowCommand::Maximized;
-    case sw::ShowMinimized: case sw::Minimize: case sw::ShowMinNoActive: return backend::ShowCommand::Minimized;
-    case sw::ShowNoActivate: case sw::ShowNA: return backend::ShowCommand::NoActivate;
-    default: return backend::ShowCommand::Normal;
+    case sw::Hide:
+      return backend::ShowCommand::Hide;
+    case sw::ShowMaximized:
+      return backend::ShowCommand::Maximized;
+    case sw::ShowMinimized:
+    case sw::Minimize:
+    case sw::ShowMinNoActive:
+      return backend::ShowCommand::Minimized;
+    case sw::ShowNoActivate:
+    case sw::ShowNA:
+      return backend::ShowCommand::NoActivate;
+    default:
+      return backend::ShowCommand::Normal;
   }
 }
 }  // namespace
@@ -429,21 +446,31 @@ void showWindow(Window w, int cmd) {
       d->maximized = false;
     }
   }
-  if (show) d->style |= ws::Visible; else d->style &= ~ws::Visible;
+  if (show)
+    d->style |= ws::Visible;
+  else
+    d->style &= ~ws::Visible;
   if (wasVisible != show) {
     sendMessage(w, msg::ShowWindow, show ? 1 : 0, 0);
     d = win(w);
     if (!d) return;
     if (d->surface) state().backend->show(d->surface, showCommandFor(cmd));
-    if (show) invalidateRect(w, std::nullopt, true);
-    else if (d->parent) invalidateRect(d->parent, d->outer, true);
+    if (show)
+      invalidateRect(w, std::nullopt, true);
+    else if (d->parent)
+      invalidateRect(d->parent, d->outer, true);
   }
   if (!d->parent && (d->minimized != wasMin || d->maximized != wasMax)) {
     const Rect c = clientArea(*d);
-    sendMessage(w, msg::Size, d->minimized ? sizekind::Minimized : d->maximized ? sizekind::Maximized : sizekind::Restored,
-                packWords(static_cast<std::uint16_t>(c.width()), static_cast<std::uint16_t>(c.height())));
+    sendMessage(
+        w, msg::Size,
+        d->minimized   ? sizekind::Minimized
+        : d->maximized ? sizekind::Maximized
+                       : sizekind::Restored,
+        packWords(static_cast<std::uint16_t>(c.width()), static_cast<std::uint16_t>(c.height())));
   }
-  if (show && !win(w)->parent && cmd != sw::ShowNoActivate && cmd != sw::ShowNA && cmd != sw::ShowMinNoActive) {
+  if (show && !win(w)->parent && cmd != sw::ShowNoActivate && cmd != sw::ShowNA &&
+      cmd != sw::ShowMinNoActive) {
     state().active = w;
   }
   if (!show && state().focus && (state().focus == w || isChild(w, state().focus))) {
@@ -474,7 +501,10 @@ bool enableWindow(Window w, bool enable) {
   if (!d) return false;
   const bool wasDisabled = (d->style & ws::Disabled) != 0;
   if (enable == wasDisabled) {
-    if (enable) d->style &= ~ws::Disabled; else d->style |= ws::Disabled;
+    if (enable)
+      d->style &= ~ws::Disabled;
+    else
+      d->style |= ws::Disabled;
     if (!enable && (state().focus == w || isChild(w, state().focus))) setFocus(Window{});
     sendMessage(w, msg::Enable, enable ? 1 : 0, 0);
     invalidateRect(w, std::nullopt, true);
@@ -495,7 +525,8 @@ void moveWindow(Window w, int x, int y, int width, int height, bool repaint) {
   const Rect oldClient = clientArea(*d);
   d->outer = next;
   const Rect c = clientArea(*d);
-  if (d->surface) state().backend->setGeometry(d->surface, offset(insideRect(*d), next.left, next.top));
+  if (d->surface)
+    state().backend->setGeometry(d->surface, offset(insideRect(*d), next.left, next.top));
   if (d->parent && repaint && (d->style & ws::Visible)) {
     // The parent repaints what the window no longer covers.
     std::vector<Rect> uncovered{old};
@@ -503,12 +534,14 @@ void moveWindow(Window w, int x, int y, int width, int height, bool repaint) {
     for (const Rect& r : uncovered) invalidateRect(d->parent, r, true);
   }
   const bool sized = oldClient.width() != c.width() || oldClient.height() != c.height();
-  if (old.left != next.left || old.top != next.top) sendMessage(w, msg::Move, 0, packPoint(next.left, next.top));
+  if (old.left != next.left || old.top != next.top)
+    sendMessage(w, msg::Move, 0, packPoint(next.left, next.top));
   if (!win(w)) return;
   if (sized) {
     WindowData* dd = win(w);
-    sendMessage(w, msg::Size, dd->maximized ? sizekind::Maximized : sizekind::Restored,
-                packWords(static_cast<std::uint16_t>(c.width()), static_cast<std::uint16_t>(c.height())));
+    sendMessage(
+        w, msg::Size, dd->maximized ? sizekind::Maximized : sizekind::Restored,
+        packWords(static_cast<std::uint16_t>(c.width()), static_cast<std::uint16_t>(c.height())));
   }
   if (!win(w)) return;
   WindowData* dd = win(w);
@@ -525,8 +558,10 @@ void moveWindow(Window w, int x, int y, int width, int height, bool repaint) {
     } else if (widthRedraw || heightRedraw) {
       invalidateRect(w, std::nullopt, true);
     } else if (sized) {
-      if (c.width() > oldClient.width()) invalidateRect(w, Rect{oldClient.width(), 0, c.width(), c.height()}, true);
-      if (c.height() > oldClient.height()) invalidateRect(w, Rect{0, oldClient.height(), c.width(), c.height()}, true);
+      if (c.width() > oldClient.width())
+        invalidateRect(w, Rect{oldClient.width(), 0, c.width(), c.height()}, true);
+      if (c.height() > oldClient.height())
+        invalidateRect(w, Rect{0, oldClient.height(), c.width(), c.height()}, true);
       drawNonClient(w);
     }
   }
@@ -584,7 +619,8 @@ Window windowFromPoint(Point screen) {
       for (auto it = d->children.rbegin(); it != d->children.rend(); ++it) {
         WindowData* k = win(*it);
         if (!k || !(k->style & ws::Visible) || !k->outer.contains(local)) continue;
-        if (sendMessage(*it, msg::HitTest, 0, packPoint(screen.x, screen.y)) == hit::Transparent) continue;
+        if (sendMessage(*it, msg::HitTest, 0, packPoint(screen.x, screen.y)) == hit::Transparent)
+          continue;
         deeper = *it;
         break;
       }
@@ -608,14 +644,19 @@ std::string windowText(Window w, std::size_t maxBytes) {
   if (!win(w) || maxBytes == 0) return {};
   const Result len = sendMessage(w, msg::GetTextLength, 0, 0);
   if (len <= 0) return {};
-  std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(len), maxBytes == static_cast<std::size_t>(-1) ? static_cast<std::size_t>(len) : maxBytes);
+  std::size_t want = std::min<std::size_t>(
+      static_cast<std::size_t>(len),
+      maxBytes == static_cast<std::size_t>(-1) ? static_cast<std::size_t>(len) : maxBytes);
   std::string buf(want + 1, '\0');
-  const Result got = sendMessage(w, msg::GetText, static_cast<WParam>(buf.size()), reinterpret_cast<LParam>(buf.data()));
+  const Result got = sendMessage(w, msg::GetText, static_cast<WParam>(buf.size()),
+                                 reinterpret_cast<LParam>(buf.data()));
   buf.resize(static_cast<std::size_t>(std::clamp<Result>(got, 0, static_cast<Result>(want))));
   return buf;
 }
 
-int windowTextLength(Window w) { return win(w) ? static_cast<int>(sendMessage(w, msg::GetTextLength, 0, 0)) : 0; }
+int windowTextLength(Window w) {
+  return win(w) ? static_cast<int>(sendMessage(w, msg::GetTextLength, 0, 0)) : 0;
+}
 
 // ---------- extra words, properties, subclassing
 
@@ -691,7 +732,7 @@ Window setFocus(Window w) {
   if (old == w) return old;
   state().focus = w;
   if (old && win(old)) sendMessage(old, msg::KillFocus, w.v, 0);
-  if (state().focus != w) return old;   // the kill-focus handler moved it elsewhere
+  if (state().focus != w) return old;  // the kill-focus handler moved it elsewhere
   if (w) {
     const Window top = topLevel(w);
     if (top && state().active != top) {
@@ -718,7 +759,10 @@ Window capture() { return running() ? state().capture : Window{}; }
 bool isKeyDown(std::uint16_t vk) { return running() && vk < 256 && (state().keys[vk] & 0x80) != 0; }
 void setKeyDown(std::uint16_t vk, bool down) {
   if (!running() || vk >= 256) return;
-  if (down) state().keys[vk] |= 0x80; else state().keys[vk] &= 0x7F;
+  if (down)
+    state().keys[vk] |= 0x80;
+  else
+    state().keys[vk] &= 0x7F;
 }
 
 // ---------- cursor
@@ -726,8 +770,9 @@ void setKeyDown(std::uint16_t vk, bool down) {
 void setCursor(Cursor c) {
   if (!running()) return;
   state().cursor = c;
-  state().backend->setCursor(c == Cursor::Wait ? backend::CursorShape::Hourglass
-                             : c == Cursor::IBeam ? backend::CursorShape::IBeam : backend::CursorShape::Arrow);
+  state().backend->setCursor(c == Cursor::Wait    ? backend::CursorShape::Hourglass
+                             : c == Cursor::IBeam ? backend::CursorShape::IBeam
+                                                  : backend::CursorShape::Arrow);
 }
 Cursor currentCursor() { return running() ? state().cursor : Cursor::Arrow; }
 WaitCursor::WaitCursor() : previous_(currentCursor()) { setCursor(Cursor::Wait); }

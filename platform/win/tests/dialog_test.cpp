@@ -21,9 +21,12 @@ Result proc(Window dlg, MessageId m, WParam wp, LParam lp) {
       checkRadioButton(dlg, RadioA, RadioB, RadioA);
       return 1;
     case msg::Command:
-      if (hiWord(lp) < edit::SetFocus) seen.commands.push_back(std::to_string(wp) + ":" + std::to_string(hiWord(lp)));
-      if (wp == PrivateBox) checkDialogButton(dlg, PrivateBox, isDialogButtonChecked(dlg, PrivateBox) ? 0 : 1);
-      if (wp == RadioA || wp == RadioB) checkRadioButton(dlg, RadioA, RadioB, static_cast<std::uint16_t>(wp));
+      if (hiWord(lp) < edit::SetFocus)
+        seen.commands.push_back(std::to_string(wp) + ":" + std::to_string(hiWord(lp)));
+      if (wp == PrivateBox)
+        checkDialogButton(dlg, PrivateBox, isDialogButtonChecked(dlg, PrivateBox) ? 0 : 1);
+      if (wp == RadioA || wp == RadioB)
+        checkRadioButton(dlg, RadioA, RadioB, static_cast<std::uint16_t>(wp));
       if (wp == id::Ok) {
         seen.name = dialogItemText(dlg, NameEdit);
         seen.privateMark = isDialogButtonChecked(dlg, PrivateBox);
@@ -44,7 +47,9 @@ DialogTemplate sample(bool withDefault = true) {
       {"BUTTON", "&Private", PrivateBox, bs::CheckBox | ws::TabStop, 4, 22, 80, 12},
       {"BUTTON", "Alpha", RadioA, bs::RadioButton | ws::TabStop | ws::Group, 4, 40, 60, 12},
       {"BUTTON", "Beta", RadioB, bs::RadioButton, 4, 54, 60, 12},
-      {"BUTTON", "OK", id::Ok, (withDefault ? bs::DefPushButton : bs::PushButton) | ws::TabStop | ws::Group, 150, 70, 40, 14},
+      {"BUTTON", "OK", id::Ok,
+       (withDefault ? bs::DefPushButton : bs::PushButton) | ws::TabStop | ws::Group, 150, 70, 40,
+       14},
   };
   return t;
 }
@@ -55,7 +60,8 @@ class DialogTest : public LayerTest {
     LayerTest::SetUp();
     seen = {};
     owner = makeRecorder();
-    module = registerModule("test", ResourceSet{{}, {}, {}, {}, {}, {{ResId{std::string("Sample")}, sample()}}});
+    module = registerModule(
+        "test", ResourceSet{{}, {}, {}, {}, {}, {{ResId{std::string("Sample")}, sample()}}});
   }
   Window owner;
   Module module;
@@ -69,10 +75,10 @@ TEST_P(DialogTest, DrivenEndToEndThroughItsTemplate) {
       ownerDisabled = !isEnabled(owner);
       firstFocused = d.focusedId() == NameEdit;
       selectedAll = testing::editSelection(d.item(NameEdit)) == std::pair<int, int>{0, 3};
-      d.type("Zed");              // replaces the selected text
-      d.key(vk::Tab);             // to the check box
-      d.key(vk::Space);           // clicks it; the program sets the mark
-      d.key(vk::Return);          // the default button
+      d.type("Zed");      // replaces the selected text
+      d.key(vk::Tab);     // to the check box
+      d.key(vk::Space);   // clicks it; the program sets the mark
+      d.key(vk::Return);  // the default button
     }
   });
   EXPECT_EQ(dialogBox(module, ResId{std::string("SAMPLE")}, owner, proc), 1);
@@ -142,10 +148,10 @@ TEST_P(DialogTest, MnemonicOfALabelFocusesTheFieldAfterIt) {
   script.on(ResId{std::string("Sample")}, [&](testing::DialogDriver& d) {
     if (d.round() == 0) {
       d.focus(id::Ok);
-      d.key('N', false, false, true);   // Alt+N
+      d.key('N', false, false, true);  // Alt+N
     } else if (d.round() == 1) {
       focused = d.focusedId();
-      d.key('P', false, false, true);   // Alt+P clicks the check box
+      d.key('P', false, false, true);  // Alt+P clicks the check box
     } else {
       d.end(7);
     }
@@ -213,18 +219,29 @@ TEST_P(DialogTest, NestedDialogsRunInsideEachOther) {
 // A multi-line edit lets Return reach the dialog (the default button) unless a subclass
 // claims it through the dialog-code query; then Return starts a new line.
 TEST_P(DialogTest, AControlThatClaimsReturnGetsItTheOthersLeaveItToTheDialog) {
-  DialogTemplate t{"Record", 0, 10, 10, 200, 100, "", 0,
-                   {{"EDIT", "", 100, es::MultiLine | es::AutoVScroll | es::AutoHScroll | ws::TabStop | ws::Border, 4, 4, 190, 60},
+  DialogTemplate t{"Record",
+                   0,
+                   10,
+                   10,
+                   200,
+                   100,
+                   "",
+                   0,
+                   {{"EDIT", "", 100,
+                     es::MultiLine | es::AutoVScroll | es::AutoHScroll | ws::TabStop | ws::Border,
+                     4, 4, 190, 60},
                     {"BUTTON", "Ok (F1)", 101, bs::DefPushButton | ws::TabStop, 4, 70, 50, 14}}};
   static bool claim = false;
   static WindowProc previous = nullptr;
   DialogProc recordProc = [](Window dlg, MessageId m, WParam wp, LParam) -> Result {
     if (m == msg::InitDialog) {
       if (claim) {
-        previous = subclassWindow(dialogItem(dlg, 100), [](Window w, MessageId mm, WParam w2, LParam l2) -> Result {
-          if (mm == msg::GetDialogCode && w2 == vk::Return) return dlgc::WantAllKeys;
-          return callWindowProc(previous, w, mm, w2, l2);
-        });
+        previous = subclassWindow(dialogItem(dlg, 100),
+                                  [](Window w, MessageId mm, WParam w2, LParam l2) -> Result {
+                                    if (mm == msg::GetDialogCode && w2 == vk::Return)
+                                      return dlgc::WantAllKeys;
+                                    return callWindowProc(previous, w, mm, w2, l2);
+                                  });
       }
       return 1;
     }

@@ -10,13 +10,21 @@ class EditTest : public LayerTest {
   void SetUp() override {
     LayerTest::SetUp();
     if (!classExists("EditHost"))
-      registerClass(WindowClass{"EditHost", 0,
-                              [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
-                                if (m == msg::Command) log().push_back("note:" + std::to_string(hiWord(lp)));
-                                return defWindowProc(w, m, wp, lp);
-                              },
-                              0, {}, Cursor::Arrow, gdi::stockBrush(Rgb{255, 255, 255}), {}, {}});
-    host = createWindow(CreateParams{"EditHost", "Host", ws::OverlappedWindow | ws::Visible, 0, 0, 600, 400, {}, 0, {}, {}, 0});
+      registerClass(WindowClass{"EditHost",
+                                0,
+                                [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
+                                  if (m == msg::Command)
+                                    log().push_back("note:" + std::to_string(hiWord(lp)));
+                                  return defWindowProc(w, m, wp, lp);
+                                },
+                                0,
+                                {},
+                                Cursor::Arrow,
+                                gdi::stockBrush(Rgb{255, 255, 255}),
+                                {},
+                                {}});
+    host = createWindow(CreateParams{
+        "EditHost", "Host", ws::OverlappedWindow | ws::Visible, 0, 0, 600, 400, {}, 0, {}, {}, 0});
   }
   Window make(std::uint32_t style, Rect r = {10, 10, 330, 210}) {
     const Window e = makeChild(host, "EDIT", 1, style | ws::Border, r);
@@ -47,7 +55,8 @@ TEST_P(EditTest, SelectingAllPutsTheCaretAtTheEndAndItIsDrawnThere) {
   EXPECT_EQ(caret().pos, end);
   EXPECT_TRUE(caret().shown);
   // Its pixels are where it is: inverted over the white after the text.
-  EXPECT_EQ(testing::pixelAt(e, {end.x, end.y + caret().height / 2}), (std::optional<Rgb>{Rgb{0, 0, 0}}));
+  EXPECT_EQ(testing::pixelAt(e, {end.x, end.y + caret().height / 2}),
+            (std::optional<Rgb>{Rgb{0, 0, 0}}));
 }
 
 TEST_P(EditTest, LengthAndOffsetsCountCarriageReturnLineFeedAsTwo) {
@@ -91,7 +100,7 @@ TEST_P(EditTest, ReplaceSelectionNeverSplitsALineEndAtTheLimit) {
   sendMessage(e, edit::SetSel, 0, packWords(2, 2));
   std::string ins = "c\r\nd";
   sendMessage(e, edit::ReplaceSel, 0, reinterpret_cast<LParam>(ins.c_str()));
-  EXPECT_EQ(text(e), "abc");   // "c\r" would fit, but half a line end is never kept
+  EXPECT_EQ(text(e), "abc");  // "c\r" would fit, but half a line end is never kept
 }
 
 TEST_P(EditTest, ReturnInAMultiLineEditInsertsALineEnd) {
@@ -103,7 +112,7 @@ TEST_P(EditTest, ReturnInAMultiLineEditInsertsALineEnd) {
   testing::pressKey(vk::Back);
   testing::pressKey(vk::Back);
   testing::pump();
-  EXPECT_EQ(text(e), "a");   // the pair goes with one backspace
+  EXPECT_EQ(text(e), "a");  // the pair goes with one backspace
 }
 
 TEST_P(EditTest, SingleLevelUndoAndCanUndo) {
@@ -172,7 +181,8 @@ TEST_P(EditTest, GetLineReadsTheWrappedLayout) {
   const Rect r{0, 0, tm.averageWidth * 10, 200};
   sendMessage(e, edit::SetRect, 0, reinterpret_cast<LParam>(&r));
   setWindowText(e, "aaaa bbbb cccc");
-  if (session.usesQt()) GTEST_SKIP() << "proportional widths: layout checked on the fixed-metrics backend";
+  if (session.usesQt())
+    GTEST_SKIP() << "proportional widths: layout checked on the fixed-metrics backend";
   ASSERT_EQ(sendMessage(e, edit::GetLineCount), 2);
   char buf[32] = {};
   buf[0] = 31;

@@ -20,8 +20,27 @@ Result parentProc(Window w, MessageId m, WParam wp, LParam lp) {
 
 Window makeParent() {
   if (!classExists("FocusParent"))
-    registerClass(WindowClass{"FocusParent", 0, parentProc, 0, {}, Cursor::Arrow, gdi::stockBrush(Rgb{255, 255, 255}), {}, {}});
-  return createWindow(CreateParams{"FocusParent", "Parent", ws::OverlappedWindow | ws::Visible, 20, 20, 400, 300, {}, 0, {}, {}, 0});
+    registerClass(WindowClass{"FocusParent",
+                              0,
+                              parentProc,
+                              0,
+                              {},
+                              Cursor::Arrow,
+                              gdi::stockBrush(Rgb{255, 255, 255}),
+                              {},
+                              {}});
+  return createWindow(CreateParams{"FocusParent",
+                                   "Parent",
+                                   ws::OverlappedWindow | ws::Visible,
+                                   20,
+                                   20,
+                                   400,
+                                   300,
+                                   {},
+                                   0,
+                                   {},
+                                   {},
+                                   0});
 }
 
 TEST_P(FocusTest, KillFocusOfTheEditComesBeforeTheClickOfTheButton) {
@@ -33,7 +52,8 @@ TEST_P(FocusTest, KillFocusOfTheEditComesBeforeTheClickOfTheButton) {
   log().clear();
   testing::click(ok, testing::centre(ok));
   testing::pump();
-  const std::vector<std::string> expected{"command:10:" + std::to_string(edit::KillFocus), "command:1:0"};
+  const std::vector<std::string> expected{"command:10:" + std::to_string(edit::KillFocus),
+                                          "command:1:0"};
   EXPECT_EQ(log(), expected);
   EXPECT_EQ(focus(), ok);
 }
@@ -75,7 +95,8 @@ TEST_P(FocusTest, KeyStateSeenInsideKillFocusFollowsTheKeyTakenFromTheQueue) {
 
 TEST_P(FocusTest, DisabledWindowsTakeNoMouseInput) {
   const Window parent = makeParent();
-  const Window ok = makeChild(parent, "BUTTON", 1, bs::PushButton | ws::Disabled, {10, 50, 90, 74}, "OK");
+  const Window ok =
+      makeChild(parent, "BUTTON", 1, bs::PushButton | ws::Disabled, {10, 50, 90, 74}, "OK");
   testing::pump();
   log().clear();
   testing::click(ok, testing::centre(ok));
@@ -86,13 +107,19 @@ TEST_P(FocusTest, DisabledWindowsTakeNoMouseInput) {
 
 TEST_P(FocusTest, CapturedMouseGetsSignedCoordinatesOutsideTheWindow) {
   static Point seen{0, 0};
-  registerClass(WindowClass{"Capturer", 0,
-                          [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
-                            if (m == msg::LButtonDown) setCapture(w);
-                            if (m == msg::MouseMove) seen = Point{loSigned(lp), hiSigned(lp)};
-                            return defWindowProc(w, m, wp, lp);
-                          },
-                          0, {}, Cursor::Arrow, {}, {}, {}});
+  registerClass(WindowClass{"Capturer",
+                            0,
+                            [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
+                              if (m == msg::LButtonDown) setCapture(w);
+                              if (m == msg::MouseMove) seen = Point{loSigned(lp), hiSigned(lp)};
+                              return defWindowProc(w, m, wp, lp);
+                            },
+                            0,
+                            {},
+                            Cursor::Arrow,
+                            {},
+                            {},
+                            {}});
   const Window parent = makeParent();
   const Window c = makeChild(parent, "Capturer", 5, 0, {100, 100, 150, 150});
   testing::mouseDown(c, {5, 5});
@@ -126,13 +153,20 @@ TEST_P(FocusTest, DoubleClicksOnlyForClassesThatAskForThem) {
 TEST_P(FocusTest, StaticsAreTransparentToTheMouse) {
   static int clicks = 0;
   clicks = 0;
-  registerClass(WindowClass{"Under", cs::DoubleClicks,
-                          [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
-                            if (m == msg::LButtonDoubleClick) ++clicks;
-                            return defWindowProc(w, m, wp, lp);
-                          },
-                          0, {}, Cursor::Arrow, {}, {}, {}});
-  const Window top = createWindow(CreateParams{"Under", "Under", ws::OverlappedWindow | ws::Visible, 0, 0, 300, 200, {}, 0, {}, {}, 0});
+  registerClass(WindowClass{"Under",
+                            cs::DoubleClicks,
+                            [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
+                              if (m == msg::LButtonDoubleClick) ++clicks;
+                              return defWindowProc(w, m, wp, lp);
+                            },
+                            0,
+                            {},
+                            Cursor::Arrow,
+                            {},
+                            {},
+                            {}});
+  const Window top = createWindow(CreateParams{
+      "Under", "Under", ws::OverlappedWindow | ws::Visible, 0, 0, 300, 200, {}, 0, {}, {}, 0});
   const Window label = makeChild(top, "STATIC", 0, 0x0F, {0, 0, 300, 40});
   testing::doubleClick(label, {10, 10});
   testing::pump();

@@ -10,20 +10,31 @@ class ListBoxTest : public LayerTest {
   void SetUp() override {
     LayerTest::SetUp();
     if (!classExists("ListHost"))
-      registerClass(WindowClass{"ListHost", 0,
-                              [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
-                                if (m == msg::Command) log().push_back("note:" + std::to_string(hiWord(lp)));
-                                return defWindowProc(w, m, wp, lp);
-                              },
-                              0, {}, Cursor::Arrow, gdi::stockBrush(Rgb{255, 255, 255}), {}, {}});
-    host = createWindow(CreateParams{"ListHost", "Host", ws::OverlappedWindow | ws::Visible, 0, 0, 600, 400, {}, 0, {}, {}, 0});
+      registerClass(WindowClass{"ListHost",
+                                0,
+                                [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
+                                  if (m == msg::Command)
+                                    log().push_back("note:" + std::to_string(hiWord(lp)));
+                                  return defWindowProc(w, m, wp, lp);
+                                },
+                                0,
+                                {},
+                                Cursor::Arrow,
+                                gdi::stockBrush(Rgb{255, 255, 255}),
+                                {},
+                                {}});
+    host = createWindow(CreateParams{
+        "ListHost", "Host", ws::OverlappedWindow | ws::Visible, 0, 0, 600, 400, {}, 0, {}, {}, 0});
   }
   Window make(std::uint32_t style) {
-    const Window l = makeChild(host, "LISTBOX", 7, style | ws::Border | ws::VScroll, {10, 10, 300, 170});
+    const Window l =
+        makeChild(host, "LISTBOX", 7, style | ws::Border | ws::VScroll, {10, 10, 300, 170});
     log().clear();
     return l;
   }
-  Result add(Window l, const std::string& s) { return sendMessage(l, list::AddString, 0, reinterpret_cast<LParam>(s.c_str())); }
+  Result add(Window l, const std::string& s) {
+    return sendMessage(l, list::AddString, 0, reinterpret_cast<LParam>(s.c_str()));
+  }
   int rowY(Window l, int row) {
     Dc dc = getDc(l);
     const int h = gdi::textMetrics(dc).height;
@@ -33,7 +44,9 @@ class ListBoxTest : public LayerTest {
   std::vector<std::string> notes() {
     std::vector<std::string> out;
     for (const auto& e : log())
-      if (e != "note:" + std::to_string(list::SetFocus) && e != "note:" + std::to_string(list::KillFocus)) out.push_back(e);
+      if (e != "note:" + std::to_string(list::SetFocus) &&
+          e != "note:" + std::to_string(list::KillFocus))
+        out.push_back(e);
     return out;
   }
   Window host;
@@ -65,7 +78,8 @@ TEST_P(ListBoxTest, DoubleClickNotifiesOnlyWithNotifyStyle) {
   add(loud, "x");
   testing::doubleClick(loud, {5, rowY(loud, 0)});
   testing::pump();
-  EXPECT_EQ(notes(), (std::vector<std::string>{"note:" + std::to_string(list::SelChange), "note:" + std::to_string(list::DoubleClick)}));
+  EXPECT_EQ(notes(), (std::vector<std::string>{"note:" + std::to_string(list::SelChange),
+                                               "note:" + std::to_string(list::DoubleClick)}));
 }
 
 TEST_P(ListBoxTest, SortedRowsIgnoreCaseAndPrefixSearchWraps) {
@@ -75,9 +89,11 @@ TEST_P(ListBoxTest, SortedRowsIgnoreCaseAndPrefixSearchWraps) {
   const std::string prefix = "AP";
   EXPECT_EQ(sendMessage(l, list::FindString, 0xFFFF, reinterpret_cast<LParam>(prefix.c_str())), 0);
   EXPECT_EQ(sendMessage(l, list::FindString, 0, reinterpret_cast<LParam>(prefix.c_str())), 1);
-  EXPECT_EQ(sendMessage(l, list::FindString, 1, reinterpret_cast<LParam>(prefix.c_str())), 0);   // wraps to the top
+  EXPECT_EQ(sendMessage(l, list::FindString, 1, reinterpret_cast<LParam>(prefix.c_str())),
+            0);  // wraps to the top
   const std::string none = "zz";
-  EXPECT_EQ(sendMessage(l, list::FindString, 0xFFFF, reinterpret_cast<LParam>(none.c_str())), list::Err);
+  EXPECT_EQ(sendMessage(l, list::FindString, 0xFFFF, reinterpret_cast<LParam>(none.c_str())),
+            list::Err);
 }
 
 TEST_P(ListBoxTest, MultipleSelectionQueries) {
@@ -88,7 +104,7 @@ TEST_P(ListBoxTest, MultipleSelectionQueries) {
   EXPECT_TRUE(notes().empty());
   EXPECT_EQ(sendMessage(l, list::GetSelCount), 2);
   EXPECT_EQ(testing::listSelection(l), (std::vector<int>{1, 3}));
-  testing::click(l, {5, rowY(l, 3)});   // a click toggles a row
+  testing::click(l, {5, rowY(l, 3)});  // a click toggles a row
   testing::pump();
   EXPECT_EQ(testing::listSelection(l), (std::vector<int>{1}));
   sendMessage(l, list::SetSel, 1, -1);
@@ -128,7 +144,7 @@ TEST_P(ListBoxTest, ItemRectsFollowTheTopIndexAndMatchWhereAClickLands) {
   EXPECT_EQ(r, (Rect{0, 3 * h, width, 4 * h}));
   sendMessage(l, list::SetTopIndex, 5);
   EXPECT_EQ(sendMessage(l, list::GetItemRect, 4, reinterpret_cast<LParam>(&r)), 0);
-  EXPECT_EQ(r, (Rect{0, -h, width, 0}));   // above the top
+  EXPECT_EQ(r, (Rect{0, -h, width, 0}));  // above the top
   EXPECT_EQ(sendMessage(l, list::GetItemRect, 7, reinterpret_cast<LParam>(&r)), 0);
   testing::click(l, {r.left + 5, (r.top + r.bottom) / 2});
   testing::pump();
@@ -140,8 +156,9 @@ TEST_P(ListBoxTest, ItemRectsFollowTheTopIndexAndMatchWhereAClickLands) {
 TEST_P(ListBoxTest, ShowsWholeRowsUnlessItAsksNotTo) {
   const int h = rowY(make(0), 1) - rowY(make(0), 0);
   for (const int height : {5 * h + h / 2 + 12, 3 * h + 12}) {
-    const Window free = makeChild(host, "LISTBOX", 9, ws::Border | lbs::NoIntegralHeight, {10, 10, 210, 10 + height});
-    const int room = clientRect(free).height();   // what the border leaves
+    const Window free = makeChild(host, "LISTBOX", 9, ws::Border | lbs::NoIntegralHeight,
+                                  {10, 10, 210, 10 + height});
+    const int room = clientRect(free).height();  // what the border leaves
     const Window fitted = makeChild(host, "LISTBOX", 8, ws::Border, {10, 10, 210, 10 + height});
     EXPECT_EQ(clientRect(fitted).height(), room / h * h) << height;
     EXPECT_EQ(windowRect(fitted).height(), height - room % h) << height;

@@ -12,10 +12,16 @@ ResourceSet resources() {
   ResourceSet r;
   MenuTemplate bar;
   bar.items.push_back(MenuTemplateItem{"Change &Area", ChangeArea, 0, {}});
-  bar.items.push_back(MenuTemplateItem{"&Edit", 0, mf::Popup,
-                                       {{"Cu&t\tShift+Del", Cut, mf::Grayed, {}}, {"", 0, mf::Separator, {}}, {"Sa&ve\tCtrl+S", Save, mf::Grayed, {}}}});
+  bar.items.push_back(MenuTemplateItem{"&Edit",
+                                       0,
+                                       mf::Popup,
+                                       {{"Cu&t\tShift+Del", Cut, mf::Grayed, {}},
+                                        {"", 0, mf::Separator, {}},
+                                        {"Sa&ve\tCtrl+S", Save, mf::Grayed, {}}}});
   r.menus.push_back({ResId{std::string("Main")}, bar});
-  r.accelerators.push_back({ResId{std::string("Keys")}, {{'S', false, true, false, Save}, {vk::Delete, true, false, false, Cut}}});
+  r.accelerators.push_back(
+      {ResId{std::string("Keys")},
+       {{'S', false, true, false, Save}, {vk::Delete, true, false, false, Cut}}});
   return r;
 }
 
@@ -58,7 +64,7 @@ TEST_P(MenuTest, GrayedItemBlocksItsAcceleratorAndTheKeyIsConsumed) {
   testing::pressKey('S', {false, true, false});
   runLoop();
   EXPECT_EQ(commands(), (std::vector<std::string>{"initmenu", "initmenupopup:1"}));
-  EXPECT_EQ(windowText(edit), "abc");   // Ctrl+S never reached the edit
+  EXPECT_EQ(windowText(edit), "abc");  // Ctrl+S never reached the edit
   log().clear();
   enableItem(menuOf(main), Save, mf::ByCommand | mf::Enabled);
   testing::pressKey('S', {false, true, false});
@@ -120,15 +126,16 @@ TEST_P(MenuTest, PopupOfThePaintedBarChoosesAnItem) {
   const int barHeight = gdi::systemMetric(gdi::Metric::MenuBarHeight);
   // "Change Area" is 11 characters of 8 pixels from x 8, then 16 pixels of gap.
   testing::click(main, {115, -barHeight / 2});
-  testing::click(main, {110, 12});   // the first item of the popup that opened below
+  testing::click(main, {110, 12});  // the first item of the popup that opened below
   runLoop();
-  EXPECT_EQ(commands(), (std::vector<std::string>{"initmenu", "initmenupopup:1", "initmenu", "initmenupopup:1", "command:401:0"}));
-  EXPECT_EQ(focus(), edit);   // the focus comes back from the popup
+  EXPECT_EQ(commands(), (std::vector<std::string>{"initmenu", "initmenupopup:1", "initmenu",
+                                                  "initmenupopup:1", "command:401:0"}));
+  EXPECT_EQ(focus(), edit);  // the focus comes back from the popup
 }
 
 TEST_P(MenuTest, AltLetterOpensThePopupAndKeysChooseInIt) {
   enableItem(menuOf(main), Cut, mf::ByCommand | mf::Enabled);
-  testing::pressKey('E', {false, false, true});   // Alt+E: "&Edit"
+  testing::pressKey('E', {false, false, true});  // Alt+E: "&Edit"
   testing::pressKey(vk::Down);
   testing::pressKey(vk::Return);
   runLoop();
@@ -143,9 +150,10 @@ TEST_P(MenuTest, TheOpenPopupsTitleIsInvertedOnTheBar) {
   seen.clear();
   static WindowProc previous = nullptr;
   previous = subclassWindow(main, [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
-    if (m == msg::Timer) {   // runs inside the popup's loop
+    if (m == msg::Timer) {  // runs inside the popup's loop
       killTimer(w, 5);
-      seen.push_back(testing::pixelAt(w, {106, -gdi::systemMetric(gdi::Metric::MenuBarHeight) / 2}));
+      seen.push_back(
+          testing::pixelAt(w, {106, -gdi::systemMetric(gdi::Metric::MenuBarHeight) / 2}));
       testing::pressKey(vk::Escape);
       return 0;
     }
@@ -161,9 +169,12 @@ TEST_P(MenuTest, TheOpenPopupsTitleIsInvertedOnTheBar) {
 
 TEST_P(MenuTest, NestedPopupsOpenToTheRightAndEscClosesOnlyTheInnerOne) {
   MenuTemplate bar;
-  bar.items.push_back(MenuTemplateItem{"&View", 0, mf::Popup,
-                                       {{"&Next\tN", 109, 0, {}},
-                                        {"&Sort by", 0, mf::Popup, {{"&Date", 901, 0, {}}, {"&Subject", 902, mf::Grayed, {}}}}}});
+  bar.items.push_back(MenuTemplateItem{
+      "&View",
+      0,
+      mf::Popup,
+      {{"&Next\tN", 109, 0, {}},
+       {"&Sort by", 0, mf::Popup, {{"&Date", 901, 0, {}}, {"&Subject", 902, mf::Grayed, {}}}}}});
   const Menu old = menuOf(main);
   ASSERT_TRUE(setMenu(main, menuFromTemplate(bar)));
   destroyMenu(old);
@@ -177,11 +188,11 @@ TEST_P(MenuTest, NestedPopupsOpenToTheRightAndEscClosesOnlyTheInnerOne) {
   // Esc closes the inner popup only; Return in the outer one then chooses its marked item.
   log().clear();
   testing::pressKey('V', {false, false, true});
-  testing::pressKey(vk::Down);    // Next
-  testing::pressKey(vk::Down);    // Sort by
-  testing::pressKey(vk::Right);   // opens it
+  testing::pressKey(vk::Down);   // Next
+  testing::pressKey(vk::Down);   // Sort by
+  testing::pressKey(vk::Right);  // opens it
   testing::pressKey(vk::Escape);
-  testing::pressKey(vk::Up);      // back to Next
+  testing::pressKey(vk::Up);  // back to Next
   testing::pressKey(vk::Return);
   runLoop();
   EXPECT_EQ(commands().back(), "command:109:0");
@@ -189,7 +200,7 @@ TEST_P(MenuTest, NestedPopupsOpenToTheRightAndEscClosesOnlyTheInnerOne) {
   log().clear();
   testing::pressKey('V', {false, false, true});
   testing::pressKey('S');
-  testing::pressKey('S');   // "&Subject" is grayed
+  testing::pressKey('S');  // "&Subject" is grayed
   testing::pressKey(vk::Left);
   testing::pressKey(vk::Escape);
   runLoop();
@@ -209,8 +220,9 @@ TEST_P(MenuTest, BarMnemonicIsTheLetterAfterASingleAmpersand) {
 TEST_P(MenuTest, AcceleratorsWinOverMenuMnemonics) {
   // Alt+A is the mnemonic of "Change &Area" and, here, an accelerator too.
   std::vector<Accel> keys{{'A', false, false, true, 555}};
-  const Accels table = loadAccelerators(registerModule("more", ResourceSet{{}, {}, {}, {}, {{ResId{std::string("k")}, keys}}, {}}),
-                                        ResId{std::string("k")});
+  const Accels table = loadAccelerators(
+      registerModule("more", ResourceSet{{}, {}, {}, {}, {{ResId{std::string("k")}, keys}}, {}}),
+      ResId{std::string("k")});
   accels = table;
   testing::pressKey('A', {false, false, true});
   runLoop();
@@ -238,7 +250,9 @@ TEST_P(MenuTest, AltSpaceShowsTheSystemMenuAndItsItemsArriveAsSysCommand) {
   static WindowProc previous = nullptr;
   previous = subclassWindow(main, [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
     if (m == msg::SysCommand) seen.push_back("sys:" + std::to_string(wp));
-    if (m == msg::InitMenu) seen.push_back(Menu{static_cast<std::uint16_t>(wp)} == systemMenu(w) ? "initmenu:system" : "initmenu:bar");
+    if (m == msg::InitMenu)
+      seen.push_back(Menu{static_cast<std::uint16_t>(wp)} == systemMenu(w) ? "initmenu:system"
+                                                                           : "initmenu:bar");
     if (m == msg::InitMenuPopup) seen.push_back("popup:system=" + std::to_string(hiWord(lp)));
     return callWindowProc(previous, w, m, wp, lp);
   });
@@ -265,11 +279,11 @@ TEST_P(MenuTest, AltSpaceShowsTheSystemMenuAndItsItemsArriveAsSysCommand) {
   // Down to Close and Return: the default procedure closes the window.
   seen.clear();
   testing::pressKey(vk::Space, {false, false, true});
-  testing::pressKey(vk::Up);   // from no mark, Up wraps to the last usable item
-  testing::pressKey(vk::Up);   // past the separator to Close
+  testing::pressKey(vk::Up);  // from no mark, Up wraps to the last usable item
+  testing::pressKey(vk::Up);  // past the separator to Close
   testing::pressKey(vk::Return);
   runLoop();
-  EXPECT_EQ(seen.back(), "sys:61536");   // SC_CLOSE
+  EXPECT_EQ(seen.back(), "sys:61536");  // SC_CLOSE
   EXPECT_FALSE(isWindow(main));
 }
 
@@ -292,7 +306,8 @@ TEST_P(MenuTest, DialogSystemMenuOnlyMovesAndCloses) {
     if (m == msg::Command) endDialog(d, static_cast<Result>(wp));
     return m == msg::Command;
   };
-  EXPECT_EQ(dialogBoxFromTemplate(t, main, endOnCommand, 0, ResId{std::string("box")}), 2);   // Close is Cancel
+  EXPECT_EQ(dialogBoxFromTemplate(t, main, endOnCommand, 0, ResId{std::string("box")}),
+            2);  // Close is Cancel
   EXPECT_EQ(sysIds, (std::vector<std::uint16_t>{0xF010, 0, 0xF060}));
 }
 

@@ -12,9 +12,12 @@ TEST_P(MessageBoxTest, ScriptedAnswersByTextAndARecordOfEveryBox) {
   testing::MessageBoxScript boxes;
   boxes.answer("File Exists - Overwrite?", id::Cancel);
   boxes.answer("Delete Message", id::Yes, true);
-  EXPECT_EQ(messageBox({}, "File Exists - Overwrite?", "Save Message", mb::YesNoCancel), id::Cancel);
-  EXPECT_EQ(messageBox({}, "Delete Message #12?", "Delete Message", mb::YesNo | mb::IconQuestion), id::Yes);
-  EXPECT_EQ(messageBox({}, "Abort Editing?", std::nullopt, mb::YesNo), id::Ok);   // unexpected: fallback
+  EXPECT_EQ(messageBox({}, "File Exists - Overwrite?", "Save Message", mb::YesNoCancel),
+            id::Cancel);
+  EXPECT_EQ(messageBox({}, "Delete Message #12?", "Delete Message", mb::YesNo | mb::IconQuestion),
+            id::Yes);
+  EXPECT_EQ(messageBox({}, "Abort Editing?", std::nullopt, mb::YesNo),
+            id::Ok);  // unexpected: fallback
   ASSERT_EQ(boxes.shown().size(), 3u);
   EXPECT_EQ(boxes.shown()[2].caption, "Error");
   EXPECT_EQ(boxes.shown()[1].style, mb::YesNo | mb::IconQuestion);
@@ -46,7 +49,8 @@ TEST_P(MessageBoxTest, TheLayersOwnBoxHasTheButtonsAndDefaultOfTheStyle) {
     d.key(vk::Return);
   });
   const Window owner = makeRecorder();
-  EXPECT_EQ(messageBox(owner, "Error 5 Detected\nTerminate?", "", mb::YesNoCancel | mb::DefButton2), id::No);
+  EXPECT_EQ(messageBox(owner, "Error 5 Detected\nTerminate?", "", mb::YesNoCancel | mb::DefButton2),
+            id::No);
   EXPECT_EQ(caption, "");
   EXPECT_EQ(text, "Error 5 Detected\nTerminate?");
   EXPECT_EQ(buttons, (std::vector<std::uint16_t>{id::Cancel, id::Yes, id::No}));
@@ -68,7 +72,7 @@ TEST_P(MessageBoxTest, SystemModalBoxBlocksEveryWindowWhileItRuns) {
   EXPECT_EQ(enabledInside, (std::vector<bool>{false, false, false}));
   EXPECT_TRUE(isEnabled(first));
   EXPECT_TRUE(isEnabled(second));
-  EXPECT_FALSE(isEnabled(off));   // what was disabled before stays so
+  EXPECT_FALSE(isEnabled(off));  // what was disabled before stays so
   EXPECT_EQ(focus(), edit);
 
   // An application-modal box without an owner leaves the other windows alone.
@@ -83,8 +87,10 @@ TEST_P(MessageBoxTest, SystemModalBoxBlocksEveryWindowWhileItRuns) {
 TEST_P(MessageBoxTest, EscapeClosesOnlyBoxesWithCancelOrOnlyOk) {
   testing::DialogScript dialogs;
   dialogs.on(ResId{std::string("MessageBox")}, [](testing::DialogDriver& d) {
-    if (d.round() == 0) d.key(vk::Escape);         // a Yes/No box stays open
-    else if (d.round() == 1) d.click(id::Yes);
+    if (d.round() == 0)
+      d.key(vk::Escape);  // a Yes/No box stays open
+    else if (d.round() == 1)
+      d.click(id::Yes);
   });
   EXPECT_EQ(messageBox({}, "Sure?", std::nullopt, mb::YesNo), id::Yes);
   dialogs.on(ResId{std::string("MessageBox")}, [](testing::DialogDriver& d) {

@@ -27,7 +27,7 @@ TEST_P(MessageLoopTest, KeyStateFollowsKeyAndMouseMessagesAsTheyAreTaken) {
   setFocus(w);
   testing::pump();
   testing::keyDown('A', {true, false, false});
-  EXPECT_FALSE(isKeyDown('A'));   // still in the queue
+  EXPECT_FALSE(isKeyDown('A'));  // still in the queue
   testing::pump();
   EXPECT_TRUE(isKeyDown('A'));
   EXPECT_TRUE(isKeyDown(vk::Shift));
@@ -67,7 +67,7 @@ TEST_P(MessageLoopTest, TimerFiresOncePerDueIntervalHoweverLate) {
   session.clock().advance(999);
   testing::pump();
   EXPECT_TRUE(log().empty());
-  session.clock().advance(5000);   // five intervals late: still one message
+  session.clock().advance(5000);  // five intervals late: still one message
   testing::pump();
   EXPECT_EQ(log(), (std::vector<std::string>{"timer:1"}));
   killTimer(w, 1);
@@ -82,7 +82,7 @@ TEST_P(MessageLoopTest, TimerWorksAcrossTheTickCounterWrap) {
   testing::pump();
   log().clear();
   setTimer(w, 3, 0x200);
-  session.clock().advance(0x200);   // wraps past zero
+  session.clock().advance(0x200);  // wraps past zero
   testing::pump();
   EXPECT_EQ(log(), (std::vector<std::string>{"timer:3"}));
 }
@@ -120,7 +120,10 @@ TEST_P(MessageLoopTest, TimersFireInsideModalDialogs) {
   testing::pump();
   log().clear();
   setTimer(w, 9, 100);
-  DialogTemplate t{"Wait", 0, 10, 10, 100, 40, "", 0, {{"BUTTON", "OK", 1, bs::DefPushButton | ws::TabStop, 10, 10, 40, 14}}};
+  DialogTemplate t{
+      "Wait", 0,   10,
+      10,     100, 40,
+      "",     0,   {{"BUTTON", "OK", 1, bs::DefPushButton | ws::TabStop, 10, 10, 40, 14}}};
   int rounds = 0;
   auto ticks = [] { return std::count(log().begin(), log().end(), "timer:9"); };
   host::hooks().dialogIdle = [&](Window dlg, const ResId&) {

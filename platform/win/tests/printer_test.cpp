@@ -29,7 +29,7 @@ int printLines(Dc dc, int lines) {
 
 TEST_P(PrinterTest, PageCountAndTextPositions) {
   auto log = testing::installRecordingPrinter();
-  log->metrics.verticalRes = 600;   // 12 lines of 50 dots
+  log->metrics.verticalRes = 600;  // 12 lines of 50 dots
   const Dc dc = print::createPrinterDc("HPPCL", "PCL / HP LaserJet", "LPT1:");
   ASSERT_TRUE(dc);
   EXPECT_EQ(gdi::deviceCaps(dc, gdi::Cap::VertRes), 600);
@@ -40,7 +40,7 @@ TEST_P(PrinterTest, PageCountAndTextPositions) {
   const auto& doc = log->documents[0];
   EXPECT_EQ(doc.name, "Velmora");
   EXPECT_TRUE(doc.ended);
-  ASSERT_EQ(doc.pages.size(), 11u);              // 10 full pages of 12 and one of 10
+  ASSERT_EQ(doc.pages.size(), 11u);  // 10 full pages of 12 and one of 10
   EXPECT_EQ(doc.pages[10].texts.size(), 10u);
   EXPECT_EQ(doc.pages[1].texts[0].bytes, "line 13");
   EXPECT_EQ(doc.pages[1].texts[2].y, 100);
@@ -51,16 +51,16 @@ TEST_P(PrinterTest, PenLinesReachThePageWithTheirPen) {
   auto log = testing::installRecordingPrinter();
   const Dc dc = print::createPrinterDc("HPPCL", "PCL / HP LaserJet", "LPT1:");
   ASSERT_TRUE(dc);
-  gdi::lineTo(dc, {5, 5});   // before the document: nothing to draw on
+  gdi::lineTo(dc, {5, 5});  // before the document: nothing to draw on
   ASSERT_GT(print::startDoc(dc, "Printing Enquiry Results"), 0);
   const Gdi pen = gdi::createPen(3, Rgb{128, 128, 128});
   const Gdi before = gdi::selectObject(dc, pen);
   gdi::moveTo(dc, {0, 100});
-  gdi::lineTo(dc, {2400, 100});   // a rule across the page
+  gdi::lineTo(dc, {2400, 100});  // a rule across the page
   gdi::selectObject(dc, before);
   gdi::selectObject(dc, gdi::hollowBrush());
-  gdi::rectangle(dc, Rect{10, 20, 110, 70});   // outlined with the default black pen
-  EXPECT_GT(print::endDoc(dc), 0);   // lines alone make a page
+  gdi::rectangle(dc, Rect{10, 20, 110, 70});  // outlined with the default black pen
+  EXPECT_GT(print::endDoc(dc), 0);            // lines alone make a page
   gdi::deleteDc(dc);
   gdi::deleteObject(pen);
   ASSERT_EQ(log->documents.size(), 1u);
@@ -87,7 +87,7 @@ TEST_P(PrinterTest, AbortProcedureRunsBeforeEveryEjectAndCanCancel) {
   EXPECT_GT(print::newFrame(dc), 0);
   gdi::textOut(dc, 0, 0, "two");
   EXPECT_EQ(print::newFrame(dc), print::UserAbort);
-  EXPECT_EQ(print::endDoc(dc), print::Error);   // nothing to end after the abort
+  EXPECT_EQ(print::endDoc(dc), print::Error);  // nothing to end after the abort
   gdi::deleteDc(dc);
   EXPECT_EQ(calls, 2);
   ASSERT_EQ(log->documents.size(), 1u);
@@ -112,7 +112,9 @@ TEST_P(PrinterTest, FailuresAreReportedNotCountedAsSuccess) {
 }
 
 TEST_P(PrinterTest, NoPrinterMeansNoDc) {
-  print::setPrinterFactory([](std::string_view, std::string_view, std::string_view) { return std::unique_ptr<print::Printer>{}; });
+  print::setPrinterFactory([](std::string_view, std::string_view, std::string_view) {
+    return std::unique_ptr<print::Printer>{};
+  });
   if (session.usesQt()) GTEST_SKIP() << "the Qt backend supplies a PDF printer";
   EXPECT_FALSE(print::createPrinterDc("d", "dev", "p"));
 }

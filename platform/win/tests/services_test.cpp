@@ -12,14 +12,14 @@ namespace {
 
 using ServicesTest = LayerTest;
 
-constexpr std::uint32_t CaretBlinkTestMs = 530;   // the blink half-period of Windows 3.0
+constexpr std::uint32_t CaretBlinkTestMs = 530;  // the blink half-period of Windows 3.0
 
 TEST_P(ServicesTest, ExtraWordsPropertiesAndSubclassChaining) {
   const Window w = makeRecorder();
   int value = 5;
   EXPECT_EQ(setWindowSlot(w, 0, reinterpret_cast<LParam>(&value)), 0);
   EXPECT_EQ(reinterpret_cast<int*>(windowSlot(w, 0)), &value);
-  EXPECT_EQ(windowSlot(w, 1), 0);   // out of range
+  EXPECT_EQ(windowSlot(w, 1), 0);  // out of range
   EXPECT_TRUE(setProp(w, PropKey{std::uint16_t{100}}, 77));
   EXPECT_TRUE(setProp(w, PropKey{std::string("Block")}, 88));
   EXPECT_EQ(getProp(w, PropKey{std::uint16_t{100}}), 77);
@@ -38,13 +38,20 @@ TEST_P(ServicesTest, ExtraWordsPropertiesAndSubclassChaining) {
 
 TEST_P(ServicesTest, ChildrenByIdAndDestructionInsideTheParentsDestroy) {
   static Window kid;
-  registerClass(WindowClass{"Destroyer", 0,
-                          [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
-                            if (m == msg::Destroy) destroyWindow(kid);
-                            return defWindowProc(w, m, wp, lp);
-                          },
-                          0, {}, Cursor::Arrow, {}, {}, {}});
-  const Window top = createWindow(CreateParams{"Destroyer", "T", ws::OverlappedWindow, 0, 0, 200, 200, {}, 0, {}, {}, 0});
+  registerClass(WindowClass{"Destroyer",
+                            0,
+                            [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
+                              if (m == msg::Destroy) destroyWindow(kid);
+                              return defWindowProc(w, m, wp, lp);
+                            },
+                            0,
+                            {},
+                            Cursor::Arrow,
+                            {},
+                            {},
+                            {}});
+  const Window top = createWindow(
+      CreateParams{"Destroyer", "T", ws::OverlappedWindow, 0, 0, 200, 200, {}, 0, {}, {}, 0});
   kid = makeChild(top, "STATIC", 42, 0, {0, 0, 10, 10}, "x");
   const Window other = makeChild(top, "STATIC", 43, 0, {0, 20, 10, 30});
   EXPECT_EQ(childById(top, 42), kid);
@@ -80,7 +87,8 @@ TEST_P(ServicesTest, ValidatedWindowsGetNoPaint) {
 
 TEST_P(ServicesTest, GrowingRepaintsOnlyTheNewPartUnlessTheClassAsksForAll) {
   registerClass(WindowClass{"Plain", 0, defWindowProc, 0, {}, Cursor::Arrow, {}, {}, {}});
-  registerClass(WindowClass{"Redraw", cs::HRedraw | cs::VRedraw, defWindowProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  registerClass(WindowClass{
+      "Redraw", cs::HRedraw | cs::VRedraw, defWindowProc, 0, {}, Cursor::Arrow, {}, {}, {}});
   const Window top = makeRecorder();
   const Window plain = makeChild(top, "Plain", 1, 0, {0, 0, 50, 40});
   const Window redraw = makeChild(top, "Redraw", 2, 0, {100, 0, 150, 40});
@@ -92,21 +100,30 @@ TEST_P(ServicesTest, GrowingRepaintsOnlyTheNewPartUnlessTheClassAsksForAll) {
 }
 
 TEST_P(ServicesTest, ParentChoosesAStaticsColoursThroughCtlColor) {
-  registerClass(WindowClass{"Colourful", 0,
-                            [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
-                              if (m == msg::CtlColor && hiWord(lp) == ctlcolor::Static) {
-                                gdi::setTextColor(Dc{static_cast<std::uint16_t>(wp)}, Rgb{255, 0, 0});
-                                return gdi::stockBrush(Rgb{0, 0, 255}).v;
-                              }
-                              return defWindowProc(w, m, wp, lp);
-                            },
-                            0, {}, Cursor::Arrow, {}, {}, {}});
-  const Window top = createWindow(CreateParams{"Colourful", "C", ws::OverlappedWindow | ws::Visible, 0, 0, 300, 200, {}, 0, {}, {}, 0});
+  registerClass(
+      WindowClass{"Colourful",
+                  0,
+                  [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
+                    if (m == msg::CtlColor && hiWord(lp) == ctlcolor::Static) {
+                      gdi::setTextColor(Dc{static_cast<std::uint16_t>(wp)}, Rgb{255, 0, 0});
+                      return gdi::stockBrush(Rgb{0, 0, 255}).v;
+                    }
+                    return defWindowProc(w, m, wp, lp);
+                  },
+                  0,
+                  {},
+                  Cursor::Arrow,
+                  {},
+                  {},
+                  {}});
+  const Window top = createWindow(CreateParams{
+      "Colourful", "C", ws::OverlappedWindow | ws::Visible, 0, 0, 300, 200, {}, 0, {}, {}, 0});
   const Window label = makeChild(top, "STATIC", 5, ss::Left, {0, 0, 200, 20}, "W");
   testing::pump();
   EXPECT_EQ(testing::pixelAt(label, {150, 10}), (std::optional<Rgb>{Rgb{0, 0, 255}}));
   if (!session.usesQt()) {
-    EXPECT_EQ(testing::pixelAt(label, {4, 8}), (std::optional<Rgb>{Rgb{255, 0, 0}}));   // the glyph block
+    EXPECT_EQ(testing::pixelAt(label, {4, 8}),
+              (std::optional<Rgb>{Rgb{255, 0, 0}}));  // the glyph block
   }
 }
 
@@ -159,7 +176,7 @@ TEST_P(ServicesTest, MemoryDcBlitsABitmapIntoAWindow) {
   gdi::deleteDc(mem);
   releaseDc(w, screen);
   EXPECT_TRUE(gdi::deleteObject(bm));
-  EXPECT_FALSE(gdi::deleteObject(gdi::stockBrush(Rgb{0, 0, 0})));   // stock objects stay
+  EXPECT_FALSE(gdi::deleteObject(gdi::stockBrush(Rgb{0, 0, 0})));  // stock objects stay
   EXPECT_EQ(testing::pixelAt(w, {33, 33}), (std::optional<Rgb>{Rgb{0, 0, 255}}));
 }
 
@@ -167,7 +184,8 @@ TEST_P(ServicesTest, FontsCarryTheirCharset) {
   const Dc dc = getDc(makeRecorder());
   gdi::selectObject(dc, gdi::stockFont(gdi::StockFont::OemFixed));
   EXPECT_EQ(gdi::textMetrics(dc).charset, gdi::Charset::Oem);
-  const Gdi helv = gdi::createFont(gdi::FontDesc{"helv", 16, 400, false, false, gdi::Charset::Ansi});
+  const Gdi helv =
+      gdi::createFont(gdi::FontDesc{"helv", 16, 400, false, false, gdi::Charset::Ansi});
   gdi::selectObject(dc, helv);
   const gdi::TextMetrics tm = gdi::textMetrics(dc);
   EXPECT_EQ(tm.charset, gdi::Charset::Ansi);
@@ -179,7 +197,8 @@ TEST_P(ServicesTest, ScreenDcGivesMetricsAndDrawsNothing) {
   const Dc screen = getDc({});
   ASSERT_TRUE(screen);
   EXPECT_GT(gdi::textMetrics(screen).height, 0);
-  EXPECT_EQ(gdi::deviceCaps(screen, gdi::Cap::HorzRes), gdi::systemMetric(gdi::Metric::ScreenWidth));
+  EXPECT_EQ(gdi::deviceCaps(screen, gdi::Cap::HorzRes),
+            gdi::systemMetric(gdi::Metric::ScreenWidth));
   EXPECT_TRUE(gdi::textOut(screen, 0, 0, "nowhere"));
   releaseDc({}, screen);
 }
@@ -195,14 +214,14 @@ TEST_P(ServicesTest, CaretIsTheLayersOwn) {
   hideCaret(w);
   hideCaret(w);
   showCaret(w);
-  EXPECT_FALSE(caret().shown);   // hides nest
+  EXPECT_FALSE(caret().shown);  // hides nest
   EXPECT_TRUE(destroyCaret());
   EXPECT_FALSE(caret().owner);
 }
 
 TEST_P(ServicesTest, ShownCaretBlinksOnTheClockAndStaysLitWhileMoved) {
   const Window w = makeRecorder();
-  testing::pump();   // the white background is painted
+  testing::pump();  // the white background is painted
   const std::optional<Rgb> white = Rgb{255, 255, 255}, black = Rgb{0, 0, 0};
   ASSERT_EQ(testing::pixelAt(w, {26, 36}), white);
   ASSERT_TRUE(createCaret(w, 8, 16));
@@ -212,16 +231,16 @@ TEST_P(ServicesTest, ShownCaretBlinksOnTheClockAndStaysLitWhileMoved) {
   session.advance(CaretBlinkTestMs - 1);
   EXPECT_EQ(testing::pixelAt(w, {26, 36}), black);
   session.advance(1);
-  EXPECT_EQ(testing::pixelAt(w, {26, 36}), white);   // dark half
-  EXPECT_TRUE(caret().shown);                         // the caret is still shown
+  EXPECT_EQ(testing::pixelAt(w, {26, 36}), white);  // dark half
+  EXPECT_TRUE(caret().shown);                       // the caret is still shown
   session.advance(CaretBlinkTestMs);
   EXPECT_EQ(testing::pixelAt(w, {26, 36}), black);
   session.advance(CaretBlinkTestMs);
   ASSERT_EQ(testing::pixelAt(w, {26, 36}), white);
-  setCaretPos({40, 32});   // a move lights it at once, where it went
+  setCaretPos({40, 32});  // a move lights it at once, where it went
   EXPECT_EQ(testing::pixelAt(w, {42, 36}), black);
   EXPECT_EQ(testing::pixelAt(w, {26, 36}), white);
-  hideCaret(w);            // hidden in either half leaves no pixels behind
+  hideCaret(w);  // hidden in either half leaves no pixels behind
   EXPECT_EQ(testing::pixelAt(w, {42, 36}), white);
   session.advance(3 * CaretBlinkTestMs);
   EXPECT_EQ(testing::pixelAt(w, {42, 36}), white);
@@ -259,12 +278,14 @@ TEST_P(ServicesTest, ResourcesByNameOrNumber) {
 
 TEST_P(ServicesTest, ClassesFromAnotherModuleAreFoundByName) {
   const Module lib = registerModule("libtolvex.so", {});
-  ASSERT_TRUE(registerClass(WindowClass{"TxtWindow", cs::HRedraw | cs::VRedraw, defWindowProc, 0, {}, Cursor::Arrow, {}, {}, lib}));
-  EXPECT_FALSE(registerClass(WindowClass{"txtwindow", 0, defWindowProc, 0, {}, Cursor::Arrow, {}, {}, lib}));
+  ASSERT_TRUE(registerClass(WindowClass{
+      "TxtWindow", cs::HRedraw | cs::VRedraw, defWindowProc, 0, {}, Cursor::Arrow, {}, {}, lib}));
+  EXPECT_FALSE(
+      registerClass(WindowClass{"txtwindow", 0, defWindowProc, 0, {}, Cursor::Arrow, {}, {}, lib}));
   const Window top = makeRecorder();
   const Window t = makeChild(top, "TXTWINDOW", 1, 0, {0, 0, 50, 50});
   EXPECT_EQ(className(t), "TxtWindow");
-  EXPECT_FALSE(unregisterClass("TxtWindow", lib));   // still in use
+  EXPECT_FALSE(unregisterClass("TxtWindow", lib));  // still in use
   destroyWindow(t);
   EXPECT_TRUE(unregisterClass("TxtWindow", lib));
 }
@@ -281,28 +302,38 @@ TEST_P(ServicesTest, ProgramStartAndBeepsAreRecorded) {
 TEST_P(ServicesTest, EndSessionAsksEveryTopLevelWindow) {
   static std::vector<std::string> heard;
   heard.clear();
-  registerClass(WindowClass{"Refuser", 0,
+  registerClass(WindowClass{"Refuser",
+                            0,
                             [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
                               if (m == msg::QueryEndSession) {
                                 heard.push_back("query");
                                 return 0;
                               }
-                              if (m == msg::EndSession) heard.push_back("end:" + std::to_string(wp));
+                              if (m == msg::EndSession)
+                                heard.push_back("end:" + std::to_string(wp));
                               return defWindowProc(w, m, wp, lp);
                             },
-                            0, {}, Cursor::Arrow, {}, {}, {}});
+                            0,
+                            {},
+                            Cursor::Arrow,
+                            {},
+                            {},
+                            {}});
   makeRecorder();
-  createWindow(CreateParams{"Refuser", "R", ws::OverlappedWindow, 0, 0, 100, 100, {}, 0, {}, {}, 0});
+  createWindow(
+      CreateParams{"Refuser", "R", ws::OverlappedWindow, 0, 0, 100, 100, {}, 0, {}, {}, 0});
   EXPECT_FALSE(host::endSession());
   EXPECT_EQ(heard, (std::vector<std::string>{"query", "end:0"}));
 }
 
 TEST(WinExec, StartsThroughTheShellWithoutWaiting) {
-  const auto marker = std::filesystem::temp_directory_path() / ("wincore_exec_" + std::to_string(::getpid()));
+  const auto marker =
+      std::filesystem::temp_directory_path() / ("wincore_exec_" + std::to_string(::getpid()));
   std::filesystem::remove(marker);
   ASSERT_GT(winExec("sleep 0.1; touch '" + marker.string() + "'", sw::ShowMinimized), 31);
-  EXPECT_FALSE(std::filesystem::exists(marker));   // not waited for
-  for (int i = 0; i < 100 && !std::filesystem::exists(marker); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(std::filesystem::exists(marker));  // not waited for
+  for (int i = 0; i < 100 && !std::filesystem::exists(marker); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_TRUE(std::filesystem::exists(marker));
   std::filesystem::remove(marker);
 }
@@ -360,7 +391,14 @@ class DirectoryListTest : public LayerTest {
 };
 
 TEST_P(DirectoryListTest, FillsFilesDirectoriesAndDrivesAndChangesDirectory) {
-  DialogTemplate t{"Files", 0, 0, 0, 200, 120, "", 0,
+  DialogTemplate t{"Files",
+                   0,
+                   0,
+                   0,
+                   200,
+                   120,
+                   "",
+                   0,
                    {{"LISTBOX", "", 228, lbs::Sort | lbs::Notify | ws::VScroll, 4, 4, 90, 90},
                     {"STATIC", "", 902, ss::Left, 100, 4, 90, 10}}};
   std::vector<std::string> rows;
@@ -374,10 +412,11 @@ TEST_P(DirectoryListTest, FillsFilesDirectoriesAndDrivesAndChangesDirectory) {
     picked = dialogDirSelection(d.dialog(), 228).value_or("");
     d.end(1);
   });
-  dialogBoxFromTemplate(t, {}, [](Window, MessageId m, WParam, LParam) -> Result { return m == msg::InitDialog; }, 0,
-                        ResId{std::string("files")});
+  dialogBoxFromTemplate(
+      t, {}, [](Window, MessageId m, WParam, LParam) -> Result { return m == msg::InitDialog; }, 0,
+      ResId{std::string("files")});
   EXPECT_EQ(rows, (std::vector<std::string>{"A.TXT", "B.TXT", "[-c-]", "[..]", "[SUB]"}));
-  EXPECT_EQ(pattern, "*.TXT");   // the directory part went into the current directory
+  EXPECT_EQ(pattern, "*.TXT");  // the directory part went into the current directory
   EXPECT_NE(label.find("MAIL"), std::string::npos);
   EXPECT_EQ(picked, "C:");
 }
@@ -404,7 +443,8 @@ TEST(DrawText, PrefixUnderlinesTheMnemonicAndDoublesShowOneAmpersand) {
     SCOPED_TRACE(std::string(c.label));
     auto drawing = std::make_shared<testing::DrawingLog>();
     testing::Session session(testing::BackendKind::Memory, drawing);
-    const Window top = createWindow(CreateParams{"STATIC", "", ws::OverlappedWindow | ws::Visible, 0, 0, 300, 200, {}, 0, {}, {}, 0});
+    const Window top = createWindow(CreateParams{
+        "STATIC", "", ws::OverlappedWindow | ws::Visible, 0, 0, 300, 200, {}, 0, {}, {}, 0});
     testing::pump();
     drawing->clear();
     const Dc dc = getDc(top);

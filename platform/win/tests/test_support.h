@@ -20,18 +20,30 @@ inline std::vector<std::string>& log() {
 
 inline std::string describe(MessageId m, WParam w, LParam l) {
   switch (m) {
-    case msg::Paint: return "paint";
-    case msg::Timer: return "timer:" + std::to_string(w);
-    case msg::Command: return "command:" + std::to_string(w) + ":" + std::to_string(hiWord(l));
-    case msg::SetFocus: return "setfocus";
-    case msg::KillFocus: return "killfocus";
-    case msg::User: return "user:" + std::to_string(w);
-    case msg::KeyDown: return "keydown:" + std::to_string(w);
-    case msg::Char: return "char:" + std::to_string(w);
-    case msg::VScroll: return "vscroll:" + std::to_string(w);
-    case msg::InitMenu: return "initmenu";
-    case msg::InitMenuPopup: return "initmenupopup:" + std::to_string(loWord(l));
-    default: return {};
+    case msg::Paint:
+      return "paint";
+    case msg::Timer:
+      return "timer:" + std::to_string(w);
+    case msg::Command:
+      return "command:" + std::to_string(w) + ":" + std::to_string(hiWord(l));
+    case msg::SetFocus:
+      return "setfocus";
+    case msg::KillFocus:
+      return "killfocus";
+    case msg::User:
+      return "user:" + std::to_string(w);
+    case msg::KeyDown:
+      return "keydown:" + std::to_string(w);
+    case msg::Char:
+      return "char:" + std::to_string(w);
+    case msg::VScroll:
+      return "vscroll:" + std::to_string(w);
+    case msg::InitMenu:
+      return "initmenu";
+    case msg::InitMenuPopup:
+      return "initmenupopup:" + std::to_string(loWord(l));
+    default:
+      return {};
   }
 }
 
@@ -49,13 +61,34 @@ inline Result recorderProc(Window w, MessageId m, WParam wp, LParam lp) {
 
 inline Window makeRecorder(std::uint32_t style = ws::OverlappedWindow | ws::Visible) {
   if (!classExists("Recorder")) {
-    registerClass(WindowClass{"Recorder", cs::DoubleClicks, recorderProc, 1, {}, Cursor::Arrow, gdi::stockBrush(Rgb{255, 255, 255}), {}, {}});
+    registerClass(WindowClass{"Recorder",
+                              cs::DoubleClicks,
+                              recorderProc,
+                              1,
+                              {},
+                              Cursor::Arrow,
+                              gdi::stockBrush(Rgb{255, 255, 255}),
+                              {},
+                              {}});
   }
-  return createWindow(CreateParams{"Recorder", "Recorder", style, 10, 10, 400, 300, {}, 0, {}, {}, 0});
+  return createWindow(
+      CreateParams{"Recorder", "Recorder", style, 10, 10, 400, 300, {}, 0, {}, {}, 0});
 }
 
-inline Window makeChild(Window parent, std::string_view cls, std::uint16_t id, std::uint32_t style, Rect r, std::string_view text = "") {
-  return createWindow(CreateParams{cls, text, ws::Child | ws::Visible | style, r.left, r.top, r.width(), r.height(), parent, id, {}, {}, 0});
+inline Window makeChild(Window parent, std::string_view cls, std::uint16_t id, std::uint32_t style,
+                        Rect r, std::string_view text = "") {
+  return createWindow(CreateParams{cls,
+                                   text,
+                                   ws::Child | ws::Visible | style,
+                                   r.left,
+                                   r.top,
+                                   r.width(),
+                                   r.height(),
+                                   parent,
+                                   id,
+                                   {},
+                                   {},
+                                   0});
 }
 
 inline std::string backendName(const ::testing::TestParamInfo<testing::BackendKind>& info) {
@@ -78,7 +111,8 @@ class LayerTest : public ::testing::TestWithParam<testing::BackendKind> {
   testing::Session session{GetParam()};
 };
 
-#define DIALDESK_ON_EVERY_BACKEND(Suite) \
-  INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(::plat::test::backends()), ::plat::test::backendName)
+#define DIALDESK_ON_EVERY_BACKEND(Suite)                                                   \
+  INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::ValuesIn(::plat::test::backends()), \
+                           ::plat::test::backendName)
 
 }  // namespace plat::test

@@ -26,15 +26,16 @@ TEST(WrapLines, TableOfCases) {
   const Case cases[] = {
       {"", 10, {""}},
       {"short", 10, {"short"}},
-      {"one two three", 8, {"one two ", "three"}},        // blanks stay with the line they end
-      {"abcdefghij", 4, {"abcd", "efgh", "ij"}},          // a long word is cut
-      {"a\r\nb", 10, {"a", "b"}},                          // hard line ends
-      {"a\r\n", 10, {"a", ""}},                            // a final line end opens an empty line
+      {"one two three", 8, {"one two ", "three"}},  // blanks stay with the line they end
+      {"abcdefghij", 4, {"abcd", "efgh", "ij"}},    // a long word is cut
+      {"a\r\nb", 10, {"a", "b"}},                   // hard line ends
+      {"a\r\n", 10, {"a", ""}},                     // a final line end opens an empty line
       {"\r\n\r\n", 10, {"", "", ""}},
       {"word   next", 6, {"word   ", "next"}},
-      {"no wrap at all here", 0, {"no wrap at all here"}},   // width 0: hard lines only
+      {"no wrap at all here", 0, {"no wrap at all here"}},  // width 0: hard lines only
   };
-  for (const Case& c : cases) EXPECT_EQ(wrap(c.text, c.width), c.lines) << c.text << " @" << c.width;
+  for (const Case& c : cases)
+    EXPECT_EQ(wrap(c.text, c.width), c.lines) << c.text << " @" << c.width;
 }
 
 TEST(WrapLines, OffsetsPointIntoTheOriginalText) {

@@ -55,23 +55,35 @@ typedef uintptr_t TXWPARAM;   /* word parameter (at least 16 bits) */
 typedef intptr_t TXLPARAM;    /* long parameter, as wide as a pointer */
 typedef intptr_t TXLRESULT;
 
-#define TOLVEX_RGB(r, g, b) \
-  ((TXCOLORREF)(((uint32_t)(uint8_t)(r)) | ((uint32_t)(uint8_t)(g) << 8) | ((uint32_t)(uint8_t)(b) << 16)))
-#define TOLVEX_MAKELONG(lo, hi) ((int32_t)(((uint32_t)(uint16_t)(lo)) | ((uint32_t)(uint16_t)(hi) << 16)))
-#define TOLVEX_LOWORD(l) ((uint16_t)((uint32_t)(l) & 0xFFFF))
+#define TOLVEX_RGB(r, g, b)                                                \
+  ((TXCOLORREF)(((uint32_t)(uint8_t)(r)) | ((uint32_t)(uint8_t)(g) << 8) | \
+                ((uint32_t)(uint8_t)(b) << 16)))
+#define TOLVEX_MAKELONG(lo, hi) \
+  ((int32_t)(((uint32_t)(uint16_t)(lo)) | ((uint32_t)(uint16_t)(hi) << 16)))
+#define TOLVEX_LOWORD(l) ((uint16_t)((uint32_t)(l)&0xFFFF))
 #define TOLVEX_HIWORD(l) ((uint16_t)(((uint32_t)(l) >> 16) & 0xFFFF))
 /* The size value that BLKSCRMGR op 2 takes in its data argument. */
 #define TOLVEX_SIZE(rows, cols) ((void*)(uintptr_t)(uint32_t)TOLVEX_MAKELONG((cols), (rows)))
 
 /* ---- Records ------------------------------------------------------------- */
-typedef struct TolvexRect { int16_t left, top, right, bottom; } TolvexRect;
-typedef struct TolvexPoint { int16_t x, y; } TolvexPoint;
+typedef struct TolvexRect {
+  int16_t left, top, right, bottom;
+} TolvexRect;
+typedef struct TolvexPoint {
+  int16_t x, y;
+} TolvexPoint;
 
 /* One screen cell: foreground and background palette numbers, then the byte. */
-typedef struct TolvexCell { uint8_t fg, bg, ch; } TolvexCell;
+typedef struct TolvexCell {
+  uint8_t fg, bg, ch;
+} TolvexCell;
 
-typedef struct TimeOfDay { int16_t hour, minute, second; } TimeOfDay;
-typedef struct CalendarDate { int16_t month, day, year, weekday; } CalendarDate;
+typedef struct TimeOfDay {
+  int16_t hour, minute, second;
+} TimeOfDay;
+typedef struct CalendarDate {
+  int16_t month, day, year, weekday;
+} CalendarDate;
 
 typedef struct PrintJob {
   char device[30];
@@ -192,13 +204,14 @@ typedef struct TolvexSession {
 
 /* ---- Palette --------------------------------------------------------------
    3 and 7 are the bright ones (yellow, white), 11 and 15 the dull ones. */
-#define TOLVEX_PALETTE_INIT {                                                  \
-  TOLVEX_RGB(0, 0, 0),       TOLVEX_RGB(128, 0, 0),   TOLVEX_RGB(0, 128, 0),   \
-  TOLVEX_RGB(255, 255, 0),   TOLVEX_RGB(0, 0, 128),   TOLVEX_RGB(128, 0, 128), \
-  TOLVEX_RGB(0, 128, 128),   TOLVEX_RGB(255, 255, 255), TOLVEX_RGB(128, 128, 128), \
-  TOLVEX_RGB(255, 0, 0),     TOLVEX_RGB(0, 255, 0),   TOLVEX_RGB(128, 128, 0), \
-  TOLVEX_RGB(0, 0, 255),     TOLVEX_RGB(255, 0, 255), TOLVEX_RGB(0, 255, 255), \
-  TOLVEX_RGB(192, 192, 192) }
+#define TOLVEX_PALETTE_INIT                                                                     \
+  {                                                                                             \
+    TOLVEX_RGB(0, 0, 0), TOLVEX_RGB(128, 0, 0), TOLVEX_RGB(0, 128, 0), TOLVEX_RGB(255, 255, 0), \
+        TOLVEX_RGB(0, 0, 128), TOLVEX_RGB(128, 0, 128), TOLVEX_RGB(0, 128, 128),                \
+        TOLVEX_RGB(255, 255, 255), TOLVEX_RGB(128, 128, 128), TOLVEX_RGB(255, 0, 0),            \
+        TOLVEX_RGB(0, 255, 0), TOLVEX_RGB(128, 128, 0), TOLVEX_RGB(0, 0, 255),                  \
+        TOLVEX_RGB(255, 0, 255), TOLVEX_RGB(0, 255, 255), TOLVEX_RGB(192, 192, 192)             \
+  }
 static const TXCOLORREF TOLVEX_PALETTE[16] = TOLVEX_PALETTE_INIT;
 
 /* ---- Sizes ---------------------------------------------------------------- */
@@ -235,18 +248,39 @@ static const TXCOLORREF TOLVEX_PALETTE[16] = TOLVEX_PALETTE_INIT;
 
 /* ---- Operation numbers ------------------------------------------------------ */
 enum {
-  SCR_FREE = 1, SCR_CREATE = 2, SCR_RESET = 3, SCR_WRITE = 4,
-  SCR_ERASE_EOL = 29, SCR_MOVE_COL = 30, SCR_MOVE_ROW = 31, SCR_SET_ROW = 32,
-  SCR_SET_COL = 33, SCR_SCROLL_OUT = 34, SCR_COPY_ROW = 35, SCR_GET_COL = 36,
-  SCR_GET_ROW = 37, SCR_BLANK_ROW = 38
+  SCR_FREE = 1,
+  SCR_CREATE = 2,
+  SCR_RESET = 3,
+  SCR_WRITE = 4,
+  SCR_ERASE_EOL = 29,
+  SCR_MOVE_COL = 30,
+  SCR_MOVE_ROW = 31,
+  SCR_SET_ROW = 32,
+  SCR_SET_COL = 33,
+  SCR_SCROLL_OUT = 34,
+  SCR_COPY_ROW = 35,
+  SCR_GET_COL = 36,
+  SCR_GET_ROW = 37,
+  SCR_BLANK_ROW = 38
 };
 enum {
-  HIST_FREE = 1, HIST_CREATE = 2, HIST_RESET = 3, HIST_ADD = 4,
-  HIST_FIRST = 6, HIST_NEXT = 7, HIST_GET = 8, HIST_GET_WRITE = 9
+  HIST_FREE = 1,
+  HIST_CREATE = 2,
+  HIST_RESET = 3,
+  HIST_ADD = 4,
+  HIST_FIRST = 6,
+  HIST_NEXT = 7,
+  HIST_GET = 8,
+  HIST_GET_WRITE = 9
 };
 enum {
-  DBF_TO_NEXT = 9, DBF_FROM_OLDEST = 14, DBF_SET_VIEW = 15, DBF_DISTANCE = 16,
-  DBF_KIND_NEWEST = 22, DBF_KIND_OLDEST = 23, DBF_KIND_RELATIVE = 24
+  DBF_TO_NEXT = 9,
+  DBF_FROM_OLDEST = 14,
+  DBF_SET_VIEW = 15,
+  DBF_DISTANCE = 16,
+  DBF_KIND_NEWEST = 22,
+  DBF_KIND_OLDEST = 23,
+  DBF_KIND_RELATIVE = 24
 };
 enum { BSOFF_CURRENT = 14, BSOFF_SET = 15 };
 enum { CARET_DESTROY = 1, CARET_CREATE = 2, CARET_SHOW = 11, CARET_HIDE = 12, CARET_PLACE = 13 };
@@ -259,13 +293,28 @@ enum { SOUND_WARNING = 1 };
 
 /* ---- Error codes (MSGNOTIFY and PRINTSUPPORT results) ----------------------- */
 enum {
-  TXERR_OUTPUT_OFF = 729, TXERR_VIEW_RANGE = 901, TXERR_NEXTLINE = 1100, TXERR_NO_SLOTS = 1101,
-  TXERR_ROW_WRITE = 2950, TXERR_ROW_ERASE = 2952, TXERR_NO_LINEBUF = 4000, TXERR_SAVE_LENGTH = 4001,
-  TXERR_TABLE_EXISTS = 6000, TXERR_LINE_INDEX = 6002, TXERR_TABLE_ALLOC = 7001,
-  TXERR_BLOCK_ALLOC = 7002, TXERR_FREE_NO_BLOCK = 9000, TXERR_LINE_TOO_LONG = 9001,
-  TXERR_BLOCK_ALLOC2 = 9002, TXERR_APPEND_NO_BLOCK = 9003, TXERR_DROP_NOT_FIRST = 9004,
+  TXERR_OUTPUT_OFF = 729,
+  TXERR_VIEW_RANGE = 901,
+  TXERR_NEXTLINE = 1100,
+  TXERR_NO_SLOTS = 1101,
+  TXERR_ROW_WRITE = 2950,
+  TXERR_ROW_ERASE = 2952,
+  TXERR_NO_LINEBUF = 4000,
+  TXERR_SAVE_LENGTH = 4001,
+  TXERR_TABLE_EXISTS = 6000,
+  TXERR_LINE_INDEX = 6002,
+  TXERR_TABLE_ALLOC = 7001,
+  TXERR_BLOCK_ALLOC = 7002,
+  TXERR_FREE_NO_BLOCK = 9000,
+  TXERR_LINE_TOO_LONG = 9001,
+  TXERR_BLOCK_ALLOC2 = 9002,
+  TXERR_APPEND_NO_BLOCK = 9003,
+  TXERR_DROP_NOT_FIRST = 9004,
   TXERR_DROP_NO_BLOCK = 9005,
-  PRERR_OPEN = 22000, PRERR_NO_DC = 22001, PRERR_NOT_OPEN = 22003, PRERR_ESCAPE = 22004
+  PRERR_OPEN = 22000,
+  PRERR_NO_DC = 22001,
+  PRERR_NOT_OPEN = 22003,
+  PRERR_ESCAPE = 22004
 };
 
 /* ---- Resources ------------------------------------------------------------ */
@@ -366,6 +415,6 @@ int16_t LIBMAIN(TXHINSTANCE instance);
 int16_t WEP(int16_t exitCode);
 
 #ifdef __cplusplus
-}  /* extern "C" */
+} /* extern "C" */
 static_assert(sizeof(TolvexCell) == 3, "a screen cell is three bytes");
 #endif

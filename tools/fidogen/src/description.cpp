@@ -20,14 +20,18 @@ StoredMessage GeneratedMessage(const AreaPlan& area, int n, std::string_view sty
   StoredMessage m;
   m.fromName = n % 2 ? "Alan Marsh" : "Bob Carter";
   m.toName = n % 3 ? "All" : "Alan Marsh";
-  m.subject = "Message " + std::to_string(n) + " of " + (area.tag.empty() ? area.directory : area.tag);
+  m.subject =
+      "Message " + std::to_string(n) + " of " + (area.tag.empty() ? area.directory : area.tag);
   m.written = {1991, 1 + n % 12, 1 + n % 28, n % 24, n % 60, (n * 7) % 60};
   m.origNet = 250;
   m.origNode = 10;
   const std::string end = LineEnd(style);
   m.text = ControlLine("MSGID: 2:250/10 " + std::to_string(1000 + n));
   if (style == "softcr")
-    m.text += "A paragraph with soft\x8D" "line breaks\x8D" "inside.\r";
+    m.text +=
+        "A paragraph with soft\x8D"
+        "line breaks\x8D"
+        "inside.\r";
   else
     m.text += "First line of the text." + end + "Second line." + end;
   if (area.kind == 'E') m.text += Line("--- fidogen") + Line("SEEN-BY: 250/0 10");
@@ -69,14 +73,21 @@ std::optional<SystemDescription> ParseDescription(std::string_view text, std::st
     words >> keyword;
     std::string rest;
     std::getline(words, rest);
-    if (const std::size_t b = rest.find_first_not_of(' '); b != std::string::npos) rest = rest.substr(b);
-    else rest.clear();
+    if (const std::size_t b = rest.find_first_not_of(' '); b != std::string::npos)
+      rest = rest.substr(b);
+    else
+      rest.clear();
 
-    if (keyword == "system") s.systemName = rest;
-    else if (keyword == "sysop") s.sysop = rest;
-    else if (keyword == "address") s.address = rest;
-    else if (keyword == "root") s.dosRoot = rest;
-    else if (keyword == "origin") s.originText = rest;
+    if (keyword == "system")
+      s.systemName = rest;
+    else if (keyword == "sysop")
+      s.sysop = rest;
+    else if (keyword == "address")
+      s.address = rest;
+    else if (keyword == "root")
+      s.dosRoot = rest;
+    else if (keyword == "origin")
+      s.originText = rest;
     else if (keyword == "nodelist") {
       std::ifstream file((baseDir.empty() ? std::string(".") : std::string(baseDir)) + "/" + rest,
                          std::ios::binary);
@@ -87,8 +98,11 @@ std::optional<SystemDescription> ParseDescription(std::string_view text, std::st
       std::string kind;
       AreaPlan area;
       fields >> kind;
-      if (kind == "netmail") { area.kind = 'M'; fields >> area.directory; }
-      else if (kind == "storage") area.kind = 'S';
+      if (kind == "netmail") {
+        area.kind = 'M';
+        fields >> area.directory;
+      } else if (kind == "storage")
+        area.kind = 'S';
       else if (kind == "echo" || kind == "local" || kind == "pass" || kind == "app-local") {
         area.kind = kind == "echo" ? 'E' : kind == "pass" ? 'P' : 'L';
         area.applicationLine = kind == "app-local";
@@ -106,14 +120,19 @@ std::optional<SystemDescription> ParseDescription(std::string_view text, std::st
         const std::size_t eq = option.find('=');
         const std::string key = option.substr(0, eq);
         const std::string value = eq == std::string::npos ? "" : option.substr(eq + 1);
-        if (key == "count") count = std::atoi(value.c_str());
-        else if (key == "lastread") area.lastRead = static_cast<std::uint16_t>(std::atoi(value.c_str()));
-        else if (key == "style") style = value;
+        if (key == "count")
+          count = std::atoi(value.c_str());
+        else if (key == "lastread")
+          area.lastRead = static_cast<std::uint16_t>(std::atoi(value.c_str()));
+        else if (key == "style")
+          style = value;
         else if (key == "links") {
           area.links.clear();
           std::istringstream list(value);
-          for (std::string link; std::getline(list, link, ',');) if (!link.empty()) area.links.push_back(link);
-        } else return fail("unknown option '" + key + "'");
+          for (std::string link; std::getline(list, link, ',');)
+            if (!link.empty()) area.links.push_back(link);
+        } else
+          return fail("unknown option '" + key + "'");
       }
       const int first = area.kind == 'E' ? 2 : 1;
       for (int n = first; n < first + count && n <= 65535; ++n)

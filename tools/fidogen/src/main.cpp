@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 int Usage() {
   std::fputs(
       "usage: fidogen demo OUTDIR [ROOT]\n"
-      "       fidogen stress OUTDIR [--areas N] [--messages N] [--sparse] [--long N] [--root ROOT]\n"
+      "       fidogen stress OUTDIR [--areas N] [--messages N] [--sparse] [--long N] [--root "
+      "ROOT]\n"
       "       fidogen describe FILE OUTDIR\n"
       "       fidogen nodelist NODELIST.TXT OUTDIR\n",
       stderr);
@@ -71,12 +72,18 @@ int main(int argc, char** argv) {
     for (int i = 3; i < argc; ++i) {
       const std::string_view arg = argv[i];
       auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : "0"; };
-      if (arg == "--areas") options.areas = std::atoi(value());
-      else if (arg == "--messages") options.messagesPerArea = std::atoi(value());
-      else if (arg == "--sparse") options.sparse = true;
-      else if (arg == "--long") options.longEvery = std::atoi(value());
-      else if (arg == "--root") root = value();
-      else return Usage();
+      if (arg == "--areas")
+        options.areas = std::atoi(value());
+      else if (arg == "--messages")
+        options.messagesPerArea = std::atoi(value());
+      else if (arg == "--sparse")
+        options.sparse = true;
+      else if (arg == "--long")
+        options.longEvery = std::atoi(value());
+      else if (arg == "--root")
+        root = value();
+      else
+        return Usage();
     }
     return Write(fidogen::StressSystem(options, root), out);
   }

@@ -26,7 +26,8 @@ std::string Body(Lcg& random, bool longText) {
   std::string text = ControlLine("MSGID: 2:250/20 " + std::to_string(random.Next()));
   const int lines = longText ? 400 : 3 + int(random.Below(8));
   for (int i = 0; i < lines; ++i)
-    text += Line("Line " + std::to_string(i) + " of a generated message, some words to fill it out.");
+    text +=
+        Line("Line " + std::to_string(i) + " of a generated message, some words to fill it out.");
   text += Line("--- fidogen");
   text += Line(" * Origin: Stress Test (2:250/20)");
   text += Line("SEEN-BY: 250/0 10 20");
@@ -43,8 +44,9 @@ SystemDescription StressSystem(const StressOptions& o, std::string dosRoot) {
   s.address = "2:250/10";
   s.dosRoot = std::move(dosRoot);
   s.originText = "Stress Test";
-  s.nodelistText = "Host,250,Kent_Net,Canterbury,Kent_Host,-Unpublished-,2400\r\n"
-                   ",10,Stress_Test,Dover,Alan_Marsh,-Unpublished-,2400\r\n";
+  s.nodelistText =
+      "Host,250,Kent_Net,Canterbury,Kent_Host,-Unpublished-,2400\r\n"
+      ",10,Stress_Test,Dover,Alan_Marsh,-Unpublished-,2400\r\n";
   Lcg random(o.seed);
 
   AreaPlan netmail;
@@ -75,8 +77,12 @@ SystemDescription StressSystem(const StressOptions& o, std::string dosRoot) {
       m.fromName = kNames[random.Below(8)];
       m.toName = kNames[random.Below(8)];
       m.subject = "Generated message " + std::to_string(number) + " in " + tag;
-      m.written = {1991, 1 + int(random.Below(12)), 1 + int(random.Below(28)),
-                   int(random.Below(24)), int(random.Below(60)), int(random.Below(60))};
+      m.written = {1991,
+                   1 + int(random.Below(12)),
+                   1 + int(random.Below(28)),
+                   int(random.Below(24)),
+                   int(random.Below(60)),
+                   int(random.Below(60))};
       m.origNet = 250;
       m.origNode = 20;
       m.text = Body(random, longText);

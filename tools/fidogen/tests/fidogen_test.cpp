@@ -24,11 +24,16 @@ std::string Read(const fs::path& path) {
 TEST(StoredMessage, HeaderBytes) {
   StoredMessage m;
   m.fromName = "Alan Marsh";
-  m.toName = std::string(40, 'T');   // cut to 35 characters and a NUL
+  m.toName = std::string(40, 'T');  // cut to 35 characters and a NUL
   m.subject = "Hi";
   m.written = {1991, 3, 4, 21, 15, 2};
-  m.destNode = 10; m.origNode = 42; m.origNet = 105; m.destNet = 250;
-  m.replyTo = 0x1234; m.attribute = 0x0181; m.nextReply = 7;
+  m.destNode = 10;
+  m.origNode = 42;
+  m.origNet = 105;
+  m.destNet = 250;
+  m.replyTo = 0x1234;
+  m.attribute = 0x0181;
+  m.nextReply = 7;
   m.text = "Hello\r";
   const std::string bytes = EncodeMessage(m);
   ASSERT_EQ(bytes.size(), 190u + 6 + 1);
@@ -52,7 +57,10 @@ TEST(NodelistCompiler, IndexDataAndUserList) {
       1);
   ASSERT_EQ(compiled.entries, 3u);
   // {node, net}: 2:2/0, 2:282/0, 2:282/26 (282 = 0x011A)
-  EXPECT_EQ(compiled.index, "\0\0\x02\0" "\0\0\x1a\x01" "\x1a\0\x1a\x01"s);
+  EXPECT_EQ(compiled.index,
+            "\0\0\x02\0"
+            "\0\0\x1a\x01"
+            "\x1a\0\x1a\x01"s);
   ASSERT_EQ(compiled.data.size(), 3u * 128);
   const std::string record = compiled.data.substr(256, 128);
   EXPECT_EQ(record.substr(0, 6), "\x1a\x01\x1a\0\0\0"s);
@@ -75,7 +83,7 @@ TEST(Description, ParsesAndReportsErrors) {
       ".", &error);
   ASSERT_TRUE(s) << error.message;
   ASSERT_EQ(s->areas.size(), 3u);
-  EXPECT_EQ(s->areas[1].messages.front().first, 2);   // echo areas start above 1.MSG
+  EXPECT_EQ(s->areas[1].messages.front().first, 2);  // echo areas start above 1.MSG
   EXPECT_EQ(s->areas[1].highWater, 4);
   EXPECT_NE(s->areas[1].messages[0].second.text.find('\n'), std::string::npos);
   EXPECT_TRUE(s->areas[2].applicationLine);
@@ -101,7 +109,8 @@ TEST(WriteSystem, DemoSystemFiles) {
   EXPECT_EQ(summary->areas, 6u);
   const std::string cfg = Read(root / "BINK" / "BINKLEY.CFG");
   EXPECT_NE(cfg.find("NetMail D:\\NETMAIL\\\r\n"), std::string::npos);
-  EXPECT_NE(cfg.find("Application Velmora Area L,SYSOP_NOTES,D:\\LOCAL\\NOTES\\\r\n"), std::string::npos);
+  EXPECT_NE(cfg.find("Application Velmora Area L,SYSOP_NOTES,D:\\LOCAL\\NOTES\\\r\n"),
+            std::string::npos);
   const std::string areas = Read(root / "BINK" / "AREAS.BBS");
   EXPECT_EQ(areas.substr(0, areas.find("\r\n")), "Harbour Light BBS, Dover ! Alan Marsh");
   // Echo areas carry the high-water message; its replyTo is the mark.
@@ -124,7 +133,8 @@ TEST(StressSystem, SparseNumbersStayInRangeAndAscend) {
   ASSERT_EQ(s.areas.size(), 4u);
   const auto& messages = s.areas[2].messages;
   ASSERT_EQ(messages.size(), 300u);
-  for (std::size_t i = 1; i < messages.size(); ++i) EXPECT_LT(messages[i - 1].first, messages[i].first);
+  for (std::size_t i = 1; i < messages.size(); ++i)
+    EXPECT_LT(messages[i - 1].first, messages[i].first);
   EXPECT_GT(messages.back().first, 600);
   EXPECT_GE(messages.front().first, 2);
   std::size_t longest = 0;

@@ -24,16 +24,31 @@ std::vector<std::string> SplitCsvLine(std::string_view line, char separator = ',
 }
 
 // Texts the engine matches anywhere in the service's output.
-constexpr std::string_view kForbidden[] = {
-    "LSDB login:", "Password:", "Return to continue.", "Type selection",
-    "Enter ", "Search RESIDENTIAL", "Session ended", "NO CARRIER", "B202", "CONNECT",
-    "B203", "B050", "B051", "Login incorrect", "BUSY", "ERROR", "NO ANSWER",
-    "BLACKLISTED", "CONTINUED"};
+constexpr std::string_view kForbidden[] = {"LSDB login:",
+                                           "Password:",
+                                           "Return to continue.",
+                                           "Type selection",
+                                           "Enter ",
+                                           "Search RESIDENTIAL",
+                                           "Session ended",
+                                           "NO CARRIER",
+                                           "B202",
+                                           "CONNECT",
+                                           "B203",
+                                           "B050",
+                                           "B051",
+                                           "Login incorrect",
+                                           "BUSY",
+                                           "ERROR",
+                                           "NO ANSWER",
+                                           "BLACKLISTED",
+                                           "CONTINUED"};
 
 std::string CheckText(std::string_view text) {
   for (unsigned char c : text) {
     if (c < 32 || c > 126) return "only printable 7-bit characters are allowed";
-    if (c == '.' || c == '[' || c == ']' || c == ':') return "'.', ':', '[' and ']' are not allowed";
+    if (c == '.' || c == '[' || c == ']' || c == ':')
+      return "'.', ':', '[' and ']' are not allowed";
   }
   if (text.find("  ") != std::string_view::npos) return "double blanks are not allowed";
   for (auto bad : kForbidden) {
@@ -139,7 +154,8 @@ std::optional<Directory> ParseDirectory(std::string_view csv, std::string& error
       e.postcode = UpperCase(f[6]);
       e.phone = f[7];
       if (e.name.empty() || e.phone.empty()) return fail("a name and a phone number are needed");
-      if (std::isdigit(static_cast<unsigned char>(e.name[0]))) return fail("names may not start with a digit");
+      if (std::isdigit(static_cast<unsigned char>(e.name[0])))
+        return fail("names may not start with a digit");
       dir.entries.push_back(std::move(e));
     } else if (f[0] == "B") {
       if (f.size() != 9) return fail("B rows have 9 fields");
@@ -154,7 +170,8 @@ std::optional<Directory> ParseDirectory(std::string_view csv, std::string& error
       e.postcode = UpperCase(f[7]);
       e.phone = f[8];
       if (e.name != UpperCase(e.name)) return fail("business names are upper case");
-      if (e.name.empty() || e.label.empty() || e.phone.empty()) return fail("a name, a label and a phone number are needed");
+      if (e.name.empty() || e.label.empty() || e.phone.empty())
+        return fail("a name, a label and a phone number are needed");
       if (!e.subHeading.empty() && e.subHeading == UpperCase(e.subHeading)) {
         return fail("a sub-heading needs a lower-case letter");
       }

@@ -16,8 +16,8 @@
 namespace peer {
 
 struct Locality {
-  std::string name;        // "ANYTOWN"
-  std::string county;      // "WESTSHIRE"
+  std::string name;    // "ANYTOWN"
+  std::string county;  // "WESTSHIRE"
   std::vector<std::string> neighbours;
   std::string display() const { return county.empty() ? name : name + ", " + county; }
 };

@@ -82,8 +82,8 @@ class Sender {
         if (lf != std::string::npos) n = lf + 1 - pos;
       }
       if (o_.fragmentMax > 0) {
-        n = std::min<std::size_t>(
-            n, static_cast<std::size_t>(std::uniform_int_distribution<int>(o_.fragmentMin, o_.fragmentMax)(rng_)));
+        n = std::min<std::size_t>(n, static_cast<std::size_t>(std::uniform_int_distribution<int>(
+                                         o_.fragmentMin, o_.fragmentMax)(rng_)));
       }
       if (o_.rateCps > 0) n = 1;
       const std::string piece = shaped.substr(pos, n);
@@ -146,7 +146,7 @@ void ServeLine(int fd, peer::Modem& modem, Sender& sender, peer::Transcript& t) 
     Flush(modem, sender, t, fd);
   }
   modem.close(NowMs());
-  modem.takeOutput();   // nobody is left to read it
+  modem.takeOutput();  // nobody is left to read it
   for (const auto& e : modem.takeEvents()) t.write(NowMs(), "event", e);
 }
 
@@ -162,7 +162,8 @@ int RunTcp(const peer::PeerOptions& o, peer::Modem& modem, Sender& sender, peer:
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   addr.sin_port = htons(static_cast<uint16_t>(o.tcpPort));
-  if (::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listener, 1) != 0) {
+  if (::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::listen(listener, 1) != 0) {
     std::perror("kestrune-peer: bind");
     return 1;
   }

@@ -8,14 +8,16 @@ namespace peer {
 namespace {
 
 constexpr std::size_t kMaxCommand = 80;
-constexpr Modem::Ms kPlusGapMs = 1000;   // S12 = 50 fiftieths
+constexpr Modem::Ms kPlusGapMs = 1000;  // S12 = 50 fiftieths
 
 std::string DialDigits(std::string_view s, bool& voice) {
   voice = false;
   std::string digits;
   for (char c : s) {
-    if (std::isdigit(static_cast<unsigned char>(c)) || c == '*' || c == '#') digits += c;
-    else if (c == ';') voice = true;
+    if (std::isdigit(static_cast<unsigned char>(c)) || c == '*' || c == '#')
+      digits += c;
+    else if (c == ';')
+      voice = true;
   }
   return digits;
 }
@@ -77,7 +79,8 @@ std::vector<std::string> Modem::takeEvents() { return std::exchange(events_, {})
 std::optional<Modem::Ms> Modem::nextDeadline() const {
   std::optional<Ms> next;
   std::optional<Ms> idleAt;
-  if (mode_ == Mode::Online && opt_.idleTimeoutMs > 0 && !dropAt_) idleAt = lastDteByte_ + opt_.idleTimeoutMs;
+  if (mode_ == Mode::Online && opt_.idleTimeoutMs > 0 && !dropAt_)
+    idleAt = lastDteByte_ + opt_.idleTimeoutMs;
   for (const auto& t : {dialDoneAt_, dropAt_, escapeAt_, idleAt}) {
     if (t && (!next || *t < *next)) next = t;
   }
@@ -177,27 +180,50 @@ void Modem::execute(const std::string& command, Ms now) {
     switch (c) {
       case ' ':
         break;
-      case 'E': echo_ = number() != 0; break;
-      case 'V': verbose_ = number() != 0; break;
-      case 'Q': quiet_ = number() != 0; break;
-      case 'X': extended_ = number(); break;
-      case 'L': case 'M': number(); break;
+      case 'E':
+        echo_ = number() != 0;
+        break;
+      case 'V':
+        verbose_ = number() != 0;
+        break;
+      case 'Q':
+        quiet_ = number() != 0;
+        break;
+      case 'X':
+        extended_ = number();
+        break;
+      case 'L':
+      case 'M':
+        number();
+        break;
       case 'I': {
         const int n = number();
-        if (n > 3) { result("ERROR", 4); return; }
+        if (n > 3) {
+          result("ERROR", 4);
+          return;
+        }
         info += n == 0 ? "2400" : n == 1 ? "255" : n == 2 ? "OK" : "KESTRUNE PEER MODEM";
         break;
       }
       case '&': {
-        if (i >= command.size()) { result("ERROR", 4); return; }
+        if (i >= command.size()) {
+          result("ERROR", 4);
+          return;
+        }
         const char what = static_cast<char>(std::toupper(static_cast<unsigned char>(command[i++])));
-        if (what != 'F' && what != 'C' && what != 'D') { result("ERROR", 4); return; }
+        if (what != 'F' && what != 'C' && what != 'D') {
+          result("ERROR", 4);
+          return;
+        }
         number();
         break;
       }
       case 'S': {
         const int reg = number();
-        if (reg < 0 || reg >= 32 || i >= command.size()) { result("ERROR", 4); return; }
+        if (reg < 0 || reg >= 32 || i >= command.size()) {
+          result("ERROR", 4);
+          return;
+        }
         if (command[i] == '=') {
           ++i;
           sRegisters_[reg] = number() & 0xFF;
@@ -284,12 +310,24 @@ void Modem::tick(Ms now) {
         service_->start();
         lastDteByte_ = now;
         break;
-      case DialOutcome::Busy: result("BUSY", 7); break;
-      case DialOutcome::NoAnswer: result("NO ANSWER", 8); break;
-      case DialOutcome::NoCarrier: result("NO CARRIER", 3); break;
-      case DialOutcome::Error: result("ERROR", 4); break;
-      case DialOutcome::Blacklisted: result("BLACKLISTED", 4); break;
-      case DialOutcome::NoDialtone: result("NO DIALTONE", 6); break;
+      case DialOutcome::Busy:
+        result("BUSY", 7);
+        break;
+      case DialOutcome::NoAnswer:
+        result("NO ANSWER", 8);
+        break;
+      case DialOutcome::NoCarrier:
+        result("NO CARRIER", 3);
+        break;
+      case DialOutcome::Error:
+        result("ERROR", 4);
+        break;
+      case DialOutcome::Blacklisted:
+        result("BLACKLISTED", 4);
+        break;
+      case DialOutcome::NoDialtone:
+        result("NO DIALTONE", 6);
+        break;
     }
   }
   if (escapeAt_ && now >= *escapeAt_) {
@@ -318,7 +356,8 @@ void Modem::onlineByte(char c, Ms now) {
   const bool guarded = opt_.guardMs > 0;
   if (c == static_cast<char>(sRegisters_[2])) {
     const bool starts = plusCount_ == 0 && (!guarded || now - lastDteByte_ >= opt_.guardMs);
-    const bool continues = plusCount_ > 0 && plusCount_ < 3 && (!guarded || now - lastPlus_ < kPlusGapMs);
+    const bool continues =
+        plusCount_ > 0 && plusCount_ < 3 && (!guarded || now - lastPlus_ < kPlusGapMs);
     if (starts || continues) {
       if (starts) silenceBefore_ = now - lastDteByte_;
       ++plusCount_;
@@ -353,7 +392,7 @@ void Modem::toService(std::string_view bytes) {
 void Modem::pumpService(Ms now) {
   if (!service_) return;
   for (auto& e : service_->takeEvents()) event("service " + e);
-  if (mode_ != Mode::Online) return;   // held calls keep their output until ATO
+  if (mode_ != Mode::Online) return;  // held calls keep their output until ATO
   out_ += service_->takeOutput();
   if (auto delay = service_->carrierDrop(); delay && !dropAt_) {
     dropAt_ = now + *delay;

@@ -19,8 +19,8 @@ struct ModemOptions {
   // What dialling the service number gives; other numbers give NO CARRIER.
   DialOutcome serviceOutcome = DialOutcome::Connect;
   int dialDelayMs = 200;
-  int guardMs = 1000;      // escape guard time; 0 recognises "+++" at once
-  int idleTimeoutMs = 0;   // online silence after which the service ends the session; 0 = never
+  int guardMs = 1000;     // escape guard time; 0 recognises "+++" at once
+  int idleTimeoutMs = 0;  // online silence after which the service ends the session; 0 = never
   ServiceOptions service;
 };
 
@@ -29,10 +29,10 @@ class Modem {
   using Ms = std::int64_t;
   Modem(const Directory& directory, ModemOptions options);
 
-  void open(Ms now);                  // the DTE opened the line: power-on state
-  void close(Ms now);                 // the DTE went away: any call is dropped
+  void open(Ms now);   // the DTE opened the line: power-on state
+  void close(Ms now);  // the DTE went away: any call is dropped
   void receive(std::string_view bytes, Ms now);
-  void tick(Ms now);                  // timed events (dial result, escape, drop)
+  void tick(Ms now);  // timed events (dial result, escape, drop)
   std::string takeOutput();
   std::vector<std::string> takeEvents();
   // When tick() next has something to do.

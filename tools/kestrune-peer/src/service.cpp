@@ -47,9 +47,12 @@ bool ValidPostcode(std::string_view s) {
   if (s.size() < 2 || s.size() > 8) return false;
   bool letter = false, digit = false;
   for (unsigned char c : s) {
-    if (std::isalpha(c)) letter = true;
-    else if (std::isdigit(c)) digit = true;
-    else if (c != ' ') return false;
+    if (std::isalpha(c))
+      letter = true;
+    else if (std::isdigit(c))
+      digit = true;
+    else if (c != ' ')
+      return false;
   }
   return letter && digit;
 }
@@ -242,9 +245,7 @@ void Service::askLocality() {
   prompt(State::Locality, "Enter LOCALITY [" + Displayable(previousLocality_, 30) + "]: ");
 }
 
-void Service::askType() {
-  prompt(State::Type, "Search RESIDENTIAL (r) or BUSINESS (b) [r]: ");
-}
+void Service::askType() { prompt(State::Type, "Search RESIDENTIAL (r) or BUSINESS (b) [r]: "); }
 
 void Service::askName() {
   if (enq_.business) {
@@ -301,12 +302,13 @@ void Service::showLocalityPage() {
   send("\r\n");
   char buffer[128];
   for (int i = first; i < last; i += 2) {
-    const auto& left = dir_.localities[static_cast<std::size_t>(localityMatches_[static_cast<std::size_t>(i)])];
+    const auto& left =
+        dir_.localities[static_cast<std::size_t>(localityMatches_[static_cast<std::size_t>(i)])];
     std::snprintf(buffer, sizeof buffer, "%3d %-34.34s", i % 99 + 1, left.display().c_str());
     std::string line = buffer;
     if (i + 1 < last) {
-      const auto& right =
-          dir_.localities[static_cast<std::size_t>(localityMatches_[static_cast<std::size_t>(i + 1)])];
+      const auto& right = dir_.localities[static_cast<std::size_t>(
+          localityMatches_[static_cast<std::size_t>(i + 1)])];
       std::snprintf(buffer, sizeof buffer, " %3d %.36s", (i + 1) % 99 + 1, right.display().c_str());
       line += buffer;
     } else {
@@ -383,10 +385,12 @@ bool Service::nameMatches(const Entry& e) const {
 }
 
 bool Service::detailsMatch(const Entry& e) const {
-  if (!NotGiven(enq_.street) && UpperCase(e.street).find(UpperCase(enq_.street)) == std::string::npos)
+  if (!NotGiven(enq_.street) &&
+      UpperCase(e.street).find(UpperCase(enq_.street)) == std::string::npos)
     return false;
   if (!NotGiven(enq_.number) && !EqualsNoCase(e.number, enq_.number)) return false;
-  if (!NotGiven(enq_.postcode) && WithoutBlanks(e.postcode).rfind(WithoutBlanks(enq_.postcode), 0) != 0)
+  if (!NotGiven(enq_.postcode) &&
+      WithoutBlanks(e.postcode).rfind(WithoutBlanks(enq_.postcode), 0) != 0)
     return false;
   return true;
 }
@@ -438,7 +442,8 @@ std::vector<std::string> Service::resultLines(const std::vector<int>& page) cons
   std::vector<std::string> lines;
   std::string heading, sub;
   for (std::size_t pos = 0; pos < page.size(); ++pos) {
-    const auto& e = dir_.entries[static_cast<std::size_t>(results_[static_cast<std::size_t>(page[pos])])];
+    const auto& e =
+        dir_.entries[static_cast<std::size_t>(results_[static_cast<std::size_t>(page[pos])])];
     const std::string town = TitleCase(e.locality);
     const char letter = static_cast<char>('a' + pos);
     std::vector<std::string> entryLines;
@@ -452,8 +457,8 @@ std::vector<std::string> Service::resultLines(const std::vector<int>& page) cons
         sub = e.subHeading;
         if (!sub.empty()) lines.push_back("  " + sub.substr(0, 70) + " ");
       }
-      entryLines = LeaderLines(std::string(1, letter) + "   " + e.label + ", " + Address(e) + ", " + town,
-                               e.phone);
+      entryLines = LeaderLines(
+          std::string(1, letter) + "   " + e.label + ", " + Address(e) + ", " + town, e.phone);
     } else {
       heading.clear();
       sub.clear();
@@ -494,8 +499,8 @@ void Service::showResultsPage() {
   send(more ? "CONTINUED\r\n" : "\r\n");
   const std::size_t total = opt_.claimManyEntries ? 500 : results_.size();
   if (opt_.claimManyEntries) shown = 500;
-  std::string heading = std::to_string(shown) + " OF " + std::to_string(total) +
-                        " ENTRIES FOR " + Displayable(enq_.name, 24) + " IN " +
+  std::string heading = std::to_string(shown) + " OF " + std::to_string(total) + " ENTRIES FOR " +
+                        Displayable(enq_.name, 24) + " IN " +
                         dir_.localities[static_cast<std::size_t>(enq_.locality)].name;
   if (heading.size() > kMaxLine) heading.resize(kMaxLine);
   send(heading + "\r\n\r\n");
@@ -525,10 +530,14 @@ void Service::handleSecondary(const std::string& command) {
     if (resultsPage_ + 1 < static_cast<int>(pages_.size())) ++resultsPage_;
     showResultsPage();
     return;
-  } else if ((command == "P" || command == "p" || command == "X" || command == "x") && enq_.locality >= 0) {
-    if (command == "P" || command == "p") enq_.phonetic = true;
-    else enq_.expand = true;
-    event(std::string("search ") + (enq_.phonetic ? "phonetic" : "") + (enq_.expand ? " expanded" : ""));
+  } else if ((command == "P" || command == "p" || command == "X" || command == "x") &&
+             enq_.locality >= 0) {
+    if (command == "P" || command == "p")
+      enq_.phonetic = true;
+    else
+      enq_.expand = true;
+    event(std::string("search ") + (enq_.phonetic ? "phonetic" : "") +
+          (enq_.expand ? " expanded" : ""));
     runSearch();
     return;
   } else if (command == "M" || command == "m") {
@@ -542,7 +551,8 @@ void Service::showDetails(const std::vector<int>& positions) {
   const auto& page = pages_[static_cast<std::size_t>(resultsPage_)];
   event("screen details " + std::to_string(positions.size()));
   for (int pos : positions) {
-    const auto& e = dir_.entries[static_cast<std::size_t>(results_[static_cast<std::size_t>(page[static_cast<std::size_t>(pos)])])];
+    const auto& e = dir_.entries[static_cast<std::size_t>(
+        results_[static_cast<std::size_t>(page[static_cast<std::size_t>(pos)])])];
     std::string first = e.business ? e.label : e.name + " " + e.firstNames;
     first += "  " + Address(e);
     if (first.size() > kMaxLine) first.resize(kMaxLine);

@@ -16,11 +16,11 @@ namespace peer {
 struct ServiceOptions {
   std::string user = "DEMO01";
   std::string password = "secret";
-  bool echo = true;                 // echo typed input (never the password)
-  bool failLogin = false;           // reject every login
-  bool dropDuringDetails = false;   // lose the carrier in the middle of a details display
-  bool longLines = false;           // a 10,000-character line in the news
-  bool claimManyEntries = false;    // results headings claim 500 entries
+  bool echo = true;                // echo typed input (never the password)
+  bool failLogin = false;          // reject every login
+  bool dropDuringDetails = false;  // lose the carrier in the middle of a details display
+  bool longLines = false;          // a 10,000-character line in the news
+  bool claimManyEntries = false;   // results headings claim 500 entries
   int localitiesPerPage = 30;
   int entriesPerPage = 20;
 };
@@ -29,8 +29,8 @@ class Service {
  public:
   Service(const Directory& directory, ServiceOptions options);
 
-  void start();            // the banner and the login prompt
-  void input(char c);      // one byte from the caller
+  void start();        // the banner and the login prompt
+  void input(char c);  // one byte from the caller
   std::string takeOutput();
   // Service events for the transcript ("prompt locality", "answer SMITH", ...).
   std::vector<std::string> takeEvents();
@@ -41,12 +41,24 @@ class Service {
 
  private:
   enum class State {
-    Login, Password, Continue, Menu, Locality, Selection, Type, Name, BusinessName,
-    Street, Number, Postcode, Secondary, Ended
+    Login,
+    Password,
+    Continue,
+    Menu,
+    Locality,
+    Selection,
+    Type,
+    Name,
+    BusinessName,
+    Street,
+    Number,
+    Postcode,
+    Secondary,
+    Ended
   };
   struct Enquiry {
     std::string localityText;
-    int locality = -1;          // index into the directory's localities
+    int locality = -1;  // index into the directory's localities
     bool business = false;
     std::string name, street, number, postcode;
     bool phonetic = false, expand = false;
@@ -94,8 +106,8 @@ class Service {
   std::string previousLocality_;
   std::vector<int> localityMatches_;
   int localityPage_ = 0;
-  std::vector<int> results_;                 // entry indexes, display order
-  std::vector<std::vector<int>> pages_;      // positions into results_
+  std::vector<int> results_;             // entry indexes, display order
+  std::vector<std::vector<int>> pages_;  // positions into results_
   int resultsPage_ = 0;
 };
 

@@ -17,7 +17,9 @@ const Directory& SampleDirectory() {
 // Drives a modem on a clock the test moves by hand.
 class ModemRig {
  public:
-  explicit ModemRig(ModemOptions options = quick()) : modem(SampleDirectory(), options) { modem.open(now); }
+  explicit ModemRig(ModemOptions options = quick()) : modem(SampleDirectory(), options) {
+    modem.open(now);
+  }
   static ModemOptions quick() {
     ModemOptions o;
     o.dialDelayMs = 100;
@@ -89,7 +91,7 @@ TEST(Modem, DialOutcomes) {
       {DialOutcome::NoCarrier, "ATDT0123456789\r", "\r\nNO CARRIER\r\n"},
       {DialOutcome::Error, "ATDT0123456789\r", "\r\nERROR\r\n"},
       {DialOutcome::Blacklisted, "ATDP 012-345 (6789)\r", "\r\nBLACKLISTED\r\n"},
-      {DialOutcome::Connect, "ATDT0999\r", "\r\nNO CARRIER\r\n"},   // not the service number
+      {DialOutcome::Connect, "ATDT0999\r", "\r\nNO CARRIER\r\n"},  // not the service number
   };
   for (const auto& c : cases) {
     auto options = ModemRig::quick();
@@ -112,8 +114,9 @@ TEST(Modem, NumericResultsAndPlainConnect) {
     const char* result;
   };
   const Case cases[] = {
-      {DialOutcome::Connect, "1\r"},   {DialOutcome::Busy, "7\r"},       {DialOutcome::NoAnswer, "8\r"},
-      {DialOutcome::NoCarrier, "3\r"}, {DialOutcome::Error, "4\r"},      {DialOutcome::Blacklisted, "4\r"},
+      {DialOutcome::Connect, "1\r"},    {DialOutcome::Busy, "7\r"},
+      {DialOutcome::NoAnswer, "8\r"},   {DialOutcome::NoCarrier, "3\r"},
+      {DialOutcome::Error, "4\r"},      {DialOutcome::Blacklisted, "4\r"},
       {DialOutcome::NoDialtone, "6\r"},
   };
   for (const auto& c : cases) {
@@ -176,13 +179,13 @@ TEST_F(OnlineModem, EscapeNeedsTheGuardTimeOfSilenceOnBothSides) {
 
 TEST_F(OnlineModem, PlusSignsWithoutTheGuardTimeAreData) {
   rig.wait(100);
-  rig.send("DEMO01+++");   // no silence before: data for the service
+  rig.send("DEMO01+++");  // no silence before: data for the service
   EXPECT_EQ(rig.wait(2000), "");
   EXPECT_TRUE(rig.modem.online());
   rig.wait(1200);
   rig.send("+++");
   rig.wait(500);
-  rig.send("x");           // silence after broken: the pluses pass through
+  rig.send("x");  // silence after broken: the pluses pass through
   EXPECT_EQ(rig.wait(2000), "");
   EXPECT_TRUE(rig.modem.online());
 }

@@ -76,7 +76,9 @@ std::string ReadUntil(int fd, const std::string& wanted) {
   return got;
 }
 
-void Send(int fd, const std::string& text) { ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+void Send(int fd, const std::string& text) {
+  ASSERT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path);
@@ -91,8 +93,8 @@ std::string TempPath(const std::string& name) {
 
 TEST(PeerProcess, ServesAnEnquiryOverTcpAndWritesATranscript) {
   const std::string transcript = TempPath("peer-transcript-");
-  PeerProcess peer({"--tcp", "0", "--once", "--guard-ms", "0", "--dial-delay", "5", "--fragment", "1,7",
-                    "--noise", "--transcript", transcript});
+  PeerProcess peer({"--tcp", "0", "--once", "--guard-ms", "0", "--dial-delay", "5", "--fragment",
+                    "1,7", "--noise", "--transcript", transcript});
   ASSERT_EQ(peer.listening().rfind("LISTENING tcp:127.0.0.1:", 0), 0u) << peer.listening();
   const int port = std::stoi(peer.listening().substr(peer.listening().rfind(':') + 1));
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -136,7 +138,8 @@ TEST(PeerProcess, ServesAnEnquiryOverTcpAndWritesATranscript) {
   ::close(fd);
 
   // The peer exits after the connection; wait for the transcript to settle.
-  for (int i = 0; i < 40 && ReadFile(transcript).find("dte-close") == std::string::npos; ++i) ::usleep(25000);
+  for (int i = 0; i < 40 && ReadFile(transcript).find("dte-close") == std::string::npos; ++i)
+    ::usleep(25000);
   const std::string log = ReadFile(transcript);
   EXPECT_NE(log.find(R"("kind":"rx","data":"ATS26=10\rATDT0123456789\r")"), std::string::npos);
   EXPECT_NE(log.find(R"("kind":"event","data":"service answer BROWN")"), std::string::npos);
@@ -147,7 +150,8 @@ TEST(PeerProcess, ServesAnEnquiryOverTcpAndWritesATranscript) {
 
 TEST(PeerProcess, ServesThroughAPseudoTerminalAndSeesTheLineClose) {
   const std::string transcript = TempPath("peer-pty-");
-  PeerProcess peer({"--pty", "--once", "--fail", "busy", "--dial-delay", "5", "--transcript", transcript});
+  PeerProcess peer(
+      {"--pty", "--once", "--fail", "busy", "--dial-delay", "5", "--transcript", transcript});
   ASSERT_EQ(peer.listening().rfind("LISTENING pty:/dev/", 0), 0u) << peer.listening();
   const std::string slave = peer.listening().substr(std::string("LISTENING pty:").size());
   const int fd = ::open(slave.c_str(), O_RDWR | O_NOCTTY);
@@ -161,7 +165,8 @@ TEST(PeerProcess, ServesThroughAPseudoTerminalAndSeesTheLineClose) {
   Send(fd, "ATDT0123456789;\r");
   EXPECT_NE(ReadUntil(fd, "OK\r\n").find("OK"), std::string::npos);
   ::close(fd);
-  for (int i = 0; i < 40 && ReadFile(transcript).find("dte-close") == std::string::npos; ++i) ::usleep(25000);
+  for (int i = 0; i < 40 && ReadFile(transcript).find("dte-close") == std::string::npos; ++i)
+    ::usleep(25000);
   EXPECT_NE(ReadFile(transcript).find("voice-dial 0123456789"), std::string::npos);
   std::filesystem::remove(transcript);
 }

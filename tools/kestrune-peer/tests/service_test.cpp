@@ -87,7 +87,7 @@ TEST(Service, GoodLoginLeadsThroughTheNewsToTheMainMenu) {
   ServiceRig rig;
   rig.type("DEMO01\r");
   const std::string news = rig.type("secret\r");
-  EXPECT_EQ(news.substr(0, 2), "\r\n");   // the password is not echoed
+  EXPECT_EQ(news.substr(0, 2), "\r\n");  // the password is not echoed
   EXPECT_NE(news.find("NEWS\r\n"), std::string::npos);
   EXPECT_EQ(news.substr(news.size() - 25), "Press Return to continue.");
   const std::string menu = rig.type("\r");
@@ -141,17 +141,23 @@ TEST(Service, ErrorCodesAndTheScreensAfterThem) {
   ServiceRig rig;
   rig.loggedIn();
   rig.type("N\r");
-  EXPECT_EQ(rig.type("NOWHERE\r"), "NOWHERE\r\nB202 LOCALITY NOT FOUND\r\nEnter LOCALITY [NOWHERE]: ");
-  EXPECT_EQ(rig.type("\x7f"), "\r\n\r\nMAIN MENU\r\n\r\nN   NAME AND ADDRESS SEARCH\r\nE   END SESSION\r\n\r\n"
-                              "Type selection and press Return: ");
-  EXPECT_EQ(rig.search("ANYTOWN", "r", "SMITH", ".", "12-3"), ".\r\nB050 BUILDING NUMBER NOT VALID\r\nEnter LOCALITY [ANYTOWN]: ");
+  EXPECT_EQ(rig.type("NOWHERE\r"),
+            "NOWHERE\r\nB202 LOCALITY NOT FOUND\r\nEnter LOCALITY [NOWHERE]: ");
+  EXPECT_EQ(rig.type("\x7f"),
+            "\r\n\r\nMAIN MENU\r\n\r\nN   NAME AND ADDRESS SEARCH\r\nE   END SESSION\r\n\r\n"
+            "Type selection and press Return: ");
+  EXPECT_EQ(rig.search("ANYTOWN", "r", "SMITH", ".", "12-3"),
+            ".\r\nB050 BUILDING NUMBER NOT VALID\r\nEnter LOCALITY [ANYTOWN]: ");
   rig.type("\x7f");
-  EXPECT_EQ(rig.search("ANYTOWN", "r", "SMITH", ".", "12A", "!!"), "!!\r\nB051 POSTAL CODE NOT VALID\r\nEnter LOCALITY [ANYTOWN]: ");
+  EXPECT_EQ(rig.search("ANYTOWN", "r", "SMITH", ".", "12A", "!!"),
+            "!!\r\nB051 POSTAL CODE NOT VALID\r\nEnter LOCALITY [ANYTOWN]: ");
   rig.type("\x7f");
-  EXPECT_EQ(rig.search("ANYTOWN", "r", "NOBODY"), ".\r\nB203 NAME NOT FOUND\r\n\r\nEnter SECONDARY SEARCH COMMAND []: ");
+  EXPECT_EQ(rig.search("ANYTOWN", "r", "NOBODY"),
+            ".\r\nB203 NAME NOT FOUND\r\n\r\nEnter SECONDARY SEARCH COMMAND []: ");
   EXPECT_EQ(rig.type("M\r").substr(0, 14), "M\r\n\r\nMAIN MENU");
-  EXPECT_EQ(rig.search("ANYTOWN", "r", "SMITH", "Nowhere Road"),
-            ".\r\n\r\nNO ENTRIES MATCH THE DETAILS GIVEN\r\n\r\nEnter SECONDARY SEARCH COMMAND []: ");
+  EXPECT_EQ(
+      rig.search("ANYTOWN", "r", "SMITH", "Nowhere Road"),
+      ".\r\n\r\nNO ENTRIES MATCH THE DETAILS GIVEN\r\n\r\nEnter SECONDARY SEARCH COMMAND []: ");
 }
 
 TEST(Service, PhoneticAndExpandedSearchesFindMore) {
@@ -186,7 +192,8 @@ TEST(Service, FailureSwitches) {
   dropping.search("ANYTOWN", "r", "SMITH");
   EXPECT_FALSE(dropping.service.carrierDrop());
   // The first details line arrives whole, the second only in part.
-  EXPECT_EQ(dropping.type("qa\r"), "qa\r\nSmith Jane  2 Mill Lane\r\nAnytown  AB1 3CD .............");
+  EXPECT_EQ(dropping.type("qa\r"),
+            "qa\r\nSmith Jane  2 Mill Lane\r\nAnytown  AB1 3CD .............");
   ASSERT_TRUE(dropping.service.carrierDrop());
   EXPECT_EQ(*dropping.service.carrierDrop(), 0);
   EXPECT_EQ(dropping.type("M\r"), "");
@@ -200,8 +207,9 @@ TEST(Service, RuleBreakingSwitchesForNegativeTests) {
   rig.type("DEMO01\r");
   EXPECT_NE(rig.type("secret\r").find(std::string(10000, 'W') + "\r\n"), std::string::npos);
   rig.type("\r");
-  EXPECT_NE(rig.search("ANYTOWN", "r", "SMITH").find("\r\n500 OF 500 ENTRIES FOR SMITH IN ANYTOWN\r\n"),
-            std::string::npos);
+  EXPECT_NE(
+      rig.search("ANYTOWN", "r", "SMITH").find("\r\n500 OF 500 ENTRIES FOR SMITH IN ANYTOWN\r\n"),
+      std::string::npos);
 }
 
 TEST(Service, AnIdleCallerIsToldTheSessionEnded) {
@@ -225,8 +233,8 @@ TEST(Service, DeleteAtTheResultsPromptReturnsToTheMainMenu) {
 std::string ManyLocalities() {
   std::string csv;
   for (int i = 0; i < 100; ++i) {
-    csv += "L,WICK" + std::string(1, static_cast<char>('A' + i / 26)) + std::string(1, static_cast<char>('A' + i % 26)) +
-           ",NORTHSHIRE,\n";
+    csv += "L,WICK" + std::string(1, static_cast<char>('A' + i / 26)) +
+           std::string(1, static_cast<char>('A' + i % 26)) + ",NORTHSHIRE,\n";
   }
   return csv + "R,WICKDV,Brown,Mark,14,River Road,NB2 3LM,01555 200200\n";
 }
@@ -275,12 +283,12 @@ TEST(Service, EveryScreenKeepsToTheLineRules) {
 
 TEST(DirectoryData, RefusesRowsTheDiallerWouldMisread) {
   const char* bad[] = {
-      "R,ANYTOWN,St. John,A,1,High Street,AB1 2CD,01234 600000\n",    // a dot
-      "R,ANYTOWN,Smith,A,1,CONNECT Road,AB1 2CD,01234 600000\n",      // a modem result text
-      "R,ANYTOWN,Smith,A,1,High  Street,AB1 2CD,01234 600000\n",      // a double blank
-      "R,ANYTOWN,2Smith,A,1,High Street,AB1 2CD,01234 600000\n",      // starts with a digit
+      "R,ANYTOWN,St. John,A,1,High Street,AB1 2CD,01234 600000\n",        // a dot
+      "R,ANYTOWN,Smith,A,1,CONNECT Road,AB1 2CD,01234 600000\n",          // a modem result text
+      "R,ANYTOWN,Smith,A,1,High  Street,AB1 2CD,01234 600000\n",          // a double blank
+      "R,ANYTOWN,2Smith,A,1,High Street,AB1 2CD,01234 600000\n",          // starts with a digit
       "B,ANYTOWN,Acme Ltd,,Office,1,High Street,AB1 2CD,01234 600000\n",  // lower-case heading
-      "R,ANYTOWN,Smith\n",                                             // too few fields
+      "R,ANYTOWN,Smith\n",                                                // too few fields
       "X,ANYTOWN\n",
   };
   for (const char* row : bad) {
@@ -304,7 +312,8 @@ namespace peer {
 namespace {
 
 bool EndsWith(const std::string& text, std::string_view tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // Each answer is echoed and ended with CR LF before anything else, and every
@@ -317,14 +326,14 @@ TEST(Service, SearchPromptsComeInOrderAfterTheEchoOfEachAnswer) {
   const Step residential[] = {
       {"N", "Enter LOCALITY []: "},
       {"ANYTOWN", "Search RESIDENTIAL (r) or BUSINESS (b) [r]: "},
-      {"z", "Search RESIDENTIAL (r) or BUSINESS (b) [r]: "},   // not r or b: asked again
+      {"z", "Search RESIDENTIAL (r) or BUSINESS (b) [r]: "},  // not r or b: asked again
       {"r", "Enter NAME (SURNAME, FIRSTNAME MIDDLENAME) []: "},
       {"SMITH", "Enter STREET/BUILDING NAME []: "},
       {".", "Enter BUILDING NUMBER []: "},
       {".", "Enter POSTAL CODE []: "},
       {".", "Enter SECONDARY SEARCH COMMAND []: "},
       {"M", "Type selection and press Return: "},
-      {"N", "Enter LOCALITY [ANYTOWN]: "},   // the previous locality is offered
+      {"N", "Enter LOCALITY [ANYTOWN]: "},  // the previous locality is offered
       {"ANYTOWN", "Search RESIDENTIAL (r) or BUSINESS (b) [r]: "},
       {"b", "Enter BUSINESS NAME []: "},
       {"ACME", "Enter STREET/BUILDING NAME []: "},
@@ -333,7 +342,8 @@ TEST(Service, SearchPromptsComeInOrderAfterTheEchoOfEachAnswer) {
   rig.loggedIn();
   for (const auto& step : residential) {
     const std::string out = rig.type(std::string(step.typed) + "\r");
-    EXPECT_EQ(out.substr(0, std::strlen(step.typed) + 2), std::string(step.typed) + "\r\n") << step.typed;
+    EXPECT_EQ(out.substr(0, std::strlen(step.typed) + 2), std::string(step.typed) + "\r\n")
+        << step.typed;
     EXPECT_TRUE(EndsWith(out, step.prompt)) << step.typed << " -> " << out;
   }
 }
@@ -341,7 +351,8 @@ TEST(Service, SearchPromptsComeInOrderAfterTheEchoOfEachAnswer) {
 TEST(Service, AnUnknownMenuChoiceShowsTheMenuAgain) {
   ServiceRig rig;
   rig.loggedIn();
-  EXPECT_TRUE(EndsWith(rig.type("Q\r"), "E   END SESSION\r\n\r\nType selection and press Return: "));
+  EXPECT_TRUE(
+      EndsWith(rig.type("Q\r"), "E   END SESSION\r\n\r\nType selection and press Return: "));
 }
 
 // Results pages: the heading counts the entries shown so far, "CONTINUED"

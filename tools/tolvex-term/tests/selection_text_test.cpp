@@ -8,7 +8,8 @@
 
 namespace {
 
-// Cells 8 x 16. Row r holds "<letter r>bcdefghij" (10 cells), except row 3 ("ab") and row 4 (no line).
+// Cells 8 x 16. Row r holds "<letter r>bcdefghij" (10 cells), except row 3 ("ab") and row 4 (no
+// line).
 int rowCells(int row, std::uint8_t* cells) {
   if (row == 4) return -1;
   std::string text = row == 3 ? "ab" : std::string(1, static_cast<char>('A' + row)) + "bcdefghij";
@@ -36,10 +37,14 @@ TEST(SelectionText, FollowsTheHighlight) {
       {"up two rows", {28, 40}, {20, 20}, "cdefghij\r\nCbc"},
       {"exactly one cell down is the top row", {20, 16}, {44, 16}, "cde"},
       {"a short row and a row without a line", {20, 40}, {20, 88}, "cdefghij\r\nab\r\n\r\nFb"},
-      {"outside the window: clamped to it", {-30, 360}, {20, 5000}, "Wbcdefghij\r\nXbcdefghij\r\nYb"},
+      {"outside the window: clamped to it",
+       {-30, 360},
+       {20, 5000},
+       "Wbcdefghij\r\nXbcdefghij\r\nYb"},
       {"no width", {20, 20}, {20, 20}, ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(term::selectedText(c.anchor, c.point, 8, 16, 25, rowCells), c.text) << c.what;
+  for (const Case& c : cases)
+    EXPECT_EQ(term::selectedText(c.anchor, c.point, 8, 16, 25, rowCells), c.text) << c.what;
 }
 
 TEST(SelectionText, NothingWithoutCellsOrRows) {

@@ -13,15 +13,16 @@
 
 namespace {
 
-constexpr std::uint16_t kTitle = 101, kPhone = 102, kInit = 103, kCapture = 105, kBaud = 106, kScreen = 107,
-                        kParityOdd = 112;
+constexpr std::uint16_t kTitle = 101, kPhone = 102, kInit = 103, kCapture = 105, kBaud = 106,
+                        kScreen = 107, kParityOdd = 112;
 
 class SettingsDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(session.ok());
     ASSERT_EQ(LIBMAIN(0), 1);
-    plat::host::hooks().messageBox = [this](plat::Window, std::string_view text, std::string_view, std::uint16_t) {
+    plat::host::hooks().messageBox = [this](plat::Window, std::string_view text, std::string_view,
+                                            std::uint16_t) {
       refusals.emplace_back(text);
       return std::optional<int>{1};
     };
@@ -35,8 +36,10 @@ class SettingsDialog : public ::testing::Test {
   bool run(term::Settings& settings, std::vector<std::function<void(plat::Window)>> steps) {
     std::size_t next = 0;
     plat::host::hooks().dialogIdle = [&](plat::Window dialog, const plat::ResId&) {
-      if (next < steps.size()) steps[next++](dialog);
-      else plat::sendMessage(dialog, plat::msg::Command, 2, 0);  // a dialog left open: Cancel
+      if (next < steps.size())
+        steps[next++](dialog);
+      else
+        plat::sendMessage(dialog, plat::msg::Command, 2, 0);  // a dialog left open: Cancel
     };
     const bool ok = term::editSettings(plat::Window{}, settings);
     EXPECT_EQ(next, steps.size());
@@ -55,17 +58,17 @@ TEST_F(SettingsDialog, ShowsTheSettingsAndTakesValidFields) {
   term::Settings settings;
   std::string shownScreen, shownTitle;
   const bool accepted = run(settings, {[&](plat::Window d) {
-                                         shownTitle = plat::dialogItemText(d, kTitle);
-                                         shownScreen = plat::dialogItemText(d, kScreen);
-                                         type(d, kTitle, "Night board");
-                                         type(d, kPhone, "1-555-0199");
-                                         type(d, kInit, "&F&D2");
-                                         type(d, kCapture, "night");
-                                         type(d, kBaud, "5");
-                                         type(d, kScreen, "30,132,1000");
-                                         plat::checkRadioButton(d, 110, 112, kParityOdd);
-                                         ok(d);
-                                       }});
+                              shownTitle = plat::dialogItemText(d, kTitle);
+                              shownScreen = plat::dialogItemText(d, kScreen);
+                              type(d, kTitle, "Night board");
+                              type(d, kPhone, "1-555-0199");
+                              type(d, kInit, "&F&D2");
+                              type(d, kCapture, "night");
+                              type(d, kBaud, "5");
+                              type(d, kScreen, "30,132,1000");
+                              plat::checkRadioButton(d, 110, 112, kParityOdd);
+                              ok(d);
+                            }});
   EXPECT_EQ(shownTitle, "Local shell");
   EXPECT_EQ(shownScreen, "25,80,500");
   ASSERT_TRUE(accepted);
@@ -87,8 +90,9 @@ struct BadField {
 
 TEST_F(SettingsDialog, RefusesEachBadFieldAndKeepsTheOldSettings) {
   const BadField cases[] = {
-      {kTitle, "star*"},   {kPhone, "555-CALL"},  {kInit, "ATDT5550100"}, {kBaud, "6"},
-      {kScreen, "0,80,500"}, {kScreen, "25,10,500"}, {kScreen, "25,80,1"},   {kScreen, "25,80,7000"},
+      {kTitle, "star*"},    {kPhone, "555-CALL"},    {kInit, "ATDT5550100"},
+      {kBaud, "6"},         {kScreen, "0,80,500"},   {kScreen, "25,10,500"},
+      {kScreen, "25,80,1"}, {kScreen, "25,80,7000"},
   };
   for (const BadField& c : cases) {
     SCOPED_TRACE(c.text);

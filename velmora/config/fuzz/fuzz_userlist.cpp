@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto entry = velmora::config::ParseUserLine(line)) {
       std::string display = velmora::config::ListNameToDisplay(entry->name);
       velmora::config::DisplayNameToList(display);
-      velmora::msgbase::ParseAddress(entry->addressText, velmora::config::FidoAddress{2, 250, 10, 0});
+      velmora::msgbase::ParseAddress(entry->addressText,
+                                     velmora::config::FidoAddress{2, 250, 10, 0});
     }
     velmora::config::DisplayNameToList(line);
     start = end + 1;

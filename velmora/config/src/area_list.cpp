@@ -17,9 +17,7 @@ bool IsHeaderLine(std::string_view line) {
   return line.find('!') != std::string_view::npos;
 }
 
-bool IsTagDelimiter(char c) {
-  return c == ' ' || c == '\n' || c == '\f' || c == '\r' || c == '\t';
-}
+bool IsTagDelimiter(char c) { return c == ' ' || c == '\n' || c == '\f' || c == '\r' || c == '\t'; }
 
 // One area line; nothing happens for comment, option and empty lines.
 void ParseAreaLine(std::string_view line, Dialect dialect, AreaDeclarations& areas) {
@@ -36,7 +34,7 @@ void ParseAreaLine(std::string_view line, Dialect dialect, AreaDeclarations& are
   if (directory[0] == '#') {
     directory.remove_prefix(1);
     area.kind = 'P';
-    if (directory.empty()) return;   // a lone '#' names no directory
+    if (directory.empty()) return;  // a lone '#' names no directory
   }
   area.path = plat::dos::withTrailingSeparator(directory);
 
@@ -110,8 +108,7 @@ bool LoadAreaList(std::string_view configDirectory, Dialect dialect, AreaDeclara
     return false;
   }
   AreaListResult result = ParseAreaList(std::move(*bytes), dialect, areas);
-  if (result.overflowed && reporter)
-    reporter->WarningBox("Velmora", kTooManyAreasText);
+  if (result.overflowed && reporter) reporter->WarningBox("Velmora", kTooManyAreasText);
   return true;
 }
 

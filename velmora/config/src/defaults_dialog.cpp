@@ -64,7 +64,8 @@ const DefaultsControl* FindControl(int id) {
 std::span<const DefaultsControl> DefaultsControls() { return kControls; }
 
 DefaultsDialogModel::DefaultsDialogModel(const SystemConfig& config) {
-  for (const detail::OptionWord& word : detail::kOptionWords) working_[word.key] = config.*word.field;
+  for (const detail::OptionWord& word : detail::kOptionWords)
+    working_[word.key] = config.*word.field;
   for (const DefaultsControl& c : kControls) checked_[c.id] = (working_[c.key] & c.bit) != 0;
   if (checked_[kEchoTear]) checked_[kEchoOrigin] = true;
 }
@@ -108,7 +109,8 @@ void DefaultsDialogModel::Click(int controlId) {
 
 int DefaultsDialogModel::Ok(SystemConfig& config, const AreaDeclarations& areas,
                             Reporter* reporter) {
-  for (const detail::OptionWord& word : detail::kOptionWords) config.*word.field = working_[word.key];
+  for (const detail::OptionWord& word : detail::kOptionWords)
+    config.*word.field = working_[word.key];
   WriteSettings(config, areas, mask_, reporter);
   return 1;
 }

@@ -65,8 +65,7 @@ std::optional<AreaDeclaration> ParseApplicationLine(std::string_view line) {
   if (comma == std::string_view::npos) return std::nullopt;
   std::string_view tag = rest.substr(0, comma);
   std::string_view directory = SkipBlanks(rest.substr(comma + 1));
-  while (!directory.empty() &&
-         (directory.back() == ' ' || directory.back() == '\t'))
+  while (!directory.empty() && (directory.back() == ' ' || directory.back() == '\t'))
     directory.remove_suffix(1);
   if (directory.empty()) return std::nullopt;
 
@@ -95,11 +94,16 @@ class MailerConfigParser {
   void ParseLine(std::string_view line) {
     if (line.empty()) return;
     switch (detail::AsciiUpper(line[0])) {
-      case 'S': return ParseS(line);
-      case 'A': return ParseA(line);
-      case 'B': return ParseB(line);
-      case 'N': return ParseN(line);
-      default: return;
+      case 'S':
+        return ParseS(line);
+      case 'A':
+        return ParseA(line);
+      case 'B':
+        return ParseB(line);
+      case 'N':
+        return ParseN(line);
+      default:
+        return;
     }
   }
 

@@ -61,8 +61,8 @@ bool Nodelist::LoadNodelistIndex() {
     inMemory_ = false;
     return false;
   }
-  entries_ = ParseNodelistIndex(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()),
-                                          bytes->size()));
+  entries_ = ParseNodelistIndex(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
   inMemory_ = true;
   return true;
 }
@@ -91,8 +91,8 @@ std::optional<std::string> Nodelist::DescribeNode(const FidoAddress& address) {
   std::string name(kUnknownNode);
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].node != node || entries_[i].net != net) continue;
-    auto file = plat::dos::File::open(FileInDirectory(directory_, "NODELIST.DAT"),
-                                      plat::dos::Access::Read);
+    auto file =
+        plat::dos::File::open(FileInDirectory(directory_, "NODELIST.DAT"), plat::dos::Access::Read);
     std::array<std::uint8_t, kNodelistRecordSize> record{};
     const long offset = static_cast<long>(i * kNodelistRecordSize);
     if (file && file->seek(offset, plat::dos::Origin::Begin) == offset) {

@@ -2,25 +2,20 @@
 
 #include <algorithm>
 
+#include "area_record.h"
 #include "platform/dos/file.h"
 #include "platform/dos/path.h"
 #include "velmora/config/quote_template.h"
-#include "area_record.h"
 
 namespace velmora::config {
 namespace {
 
 constexpr PathsField kFields[] = {
-    {913, "EchoOut", kEchoOutPathKey},
-    {923, "Mail Scanner", kScannerPathKey},
-    {926, "FidoUser.Lst", kUserListPathKey},
-    {914, "Binkley.Cfg", kBinkleyPathKey},
-    {910, "Areas.Bbs", kAreasBBSPathKey},
-    {911, "NodeList.Idx", kNodeListPathKey},
-    {915, "Storage Area", kFileStoragePathKey},
-    {909, "Matrix Area", kNetMailPathKey},
-    {916, "Net Files", kNetFilesPathKey},
-    {920, "Quote Info Line", kQuoteLineKey},
+    {913, "EchoOut", kEchoOutPathKey},          {923, "Mail Scanner", kScannerPathKey},
+    {926, "FidoUser.Lst", kUserListPathKey},    {914, "Binkley.Cfg", kBinkleyPathKey},
+    {910, "Areas.Bbs", kAreasBBSPathKey},       {911, "NodeList.Idx", kNodeListPathKey},
+    {915, "Storage Area", kFileStoragePathKey}, {909, "Matrix Area", kNetMailPathKey},
+    {916, "Net Files", kNetFilesPathKey},       {920, "Quote Info Line", kQuoteLineKey},
 };
 
 }  // namespace

@@ -6,10 +6,9 @@ namespace velmora::config {
 namespace {
 
 constexpr std::string_view kMacros[] = {
-    "DAY",       "MTHNUM",    "MTH",       "MONTH",     "YR",        "YEAR",
-    "HOUR",      "MINUTE",    "SECOND",    "DAYOFWEEK", "DAYOFYEAR", "SYSOP",
-    "SYSTEM",    "DESTSYSOP", "MSGDAY",    "MSGMTHNUM", "MSGMTH",    "MSGMONTH",
-    "MSGYR",     "MSGYEAR",   "MSGHOUR",   "MSGMINUTE", "MSGSECOND",
+    "DAY",    "MTHNUM",    "MTH",       "MONTH",   "YR",      "YEAR",      "HOUR",      "MINUTE",
+    "SECOND", "DAYOFWEEK", "DAYOFYEAR", "SYSOP",   "SYSTEM",  "DESTSYSOP", "MSGDAY",    "MSGMTHNUM",
+    "MSGMTH", "MSGMONTH",  "MSGYR",     "MSGYEAR", "MSGHOUR", "MSGMINUTE", "MSGSECOND",
 };
 
 }  // namespace
@@ -23,8 +22,7 @@ bool ValidateQuoteTemplate(std::string_view text) {
     const std::size_t close = text.find("*)", nameStart);
     if (close == std::string_view::npos) return false;
     const std::string_view name = text.substr(nameStart, close - nameStart);
-    if (std::find(std::begin(kMacros), std::end(kMacros), name) == std::end(kMacros))
-      return false;
+    if (std::find(std::begin(kMacros), std::end(kMacros), name) == std::end(kMacros)) return false;
     pos = close + 2;
   }
   return true;

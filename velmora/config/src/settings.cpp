@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
+#include "area_record.h"
+#include "option_words.h"
 #include "platform/dos/file.h"
 #include "platform/dos/path.h"
 #include "platform/dos/profile.h"
 #include "platform/dos/textfile.h"
-#include "area_record.h"
-#include "option_words.h"
 #include "text_lines.h"
 #include "velmora/config/area_list.h"
 
@@ -116,8 +116,7 @@ bool WriteSettings(const SystemConfig& config, const AreaDeclarations& areas, Se
   writeIf(kBinkleyPathKey, "BinkleyPath", config.BinkleyPath);
 
   if (!ok && reporter)
-    reporter->WarningBox("Velmora",
-                         "Can't write " + plat::dos::profilePath(kSettingsFile) + "!");
+    reporter->WarningBox("Velmora", "Can't write " + plat::dos::profilePath(kSettingsFile) + "!");
   return ok;
 }
 

@@ -72,7 +72,8 @@ bool UserPickList::Load(std::string_view userListPath, const FidoAddress& system
   entries_.clear();
   label_.reset();
   const bool opened = ForEachUserLine(userListPath, [&](const UserListLine& line) {
-    entries_.push_back({line.name, velmora::msgbase::ParseAddress(line.addressText, systemAddress)});
+    entries_.push_back(
+        {line.name, velmora::msgbase::ParseAddress(line.addressText, systemAddress)});
     return entries_.size() < kMaxPickListEntries;
   });
   if (!opened) return false;

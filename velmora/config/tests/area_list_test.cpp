@@ -59,7 +59,7 @@ TEST(ParseAreaList, EditorSkipsUpToTheHeaderLine) {
   AreaDeclarations areas = Parse(
       "; comment with ! in it\r\n"
       " indented ! too\r\n"
-      "C:\\BEFORE B 1/1\r\n"     // no '!': still before the header
+      "C:\\BEFORE B 1/1\r\n"  // no '!': still before the header
       "My Board ! John Smith\r\n"
       "C:\\AFTER A 1/1\r\n");
   ASSERT_EQ(areas.size(), 1u);
@@ -105,7 +105,10 @@ TEST(ParseAreaList, AppendsBehindExistingRecordsUpToTheCap) {
 }
 
 TEST(ParseAreaList, CtrlZEndsTheFile) {
-  EXPECT_EQ(Parse("B ! S\r\nC:\\A A 1/1\r\n\x1A" "C:\\B B 1/1\r\n").size(), 1u);
+  EXPECT_EQ(Parse("B ! S\r\nC:\\A A 1/1\r\n\x1A"
+                  "C:\\B B 1/1\r\n")
+                .size(),
+            1u);
 }
 
 TEST(ParseAreaList, GarbageSurvives) {
@@ -123,8 +126,17 @@ TEST(ParseAreaList, GarbageSurvives) {
 }
 
 TEST(CapitaliseTag, Forms) {
-  struct Case { std::string_view in, out; } cases[] = {
-      {"FIDO_TECH", "Fido_tech"}, {"fido", "Fido"}, {"", ""}, {"1ABC", "1abc"}, {"\x84" "ABC", "\x84" "abc"},
+  struct Case {
+    std::string_view in, out;
+  } cases[] = {
+      {"FIDO_TECH", "Fido_tech"},
+      {"fido", "Fido"},
+      {"", ""},
+      {"1ABC", "1abc"},
+      {"\x84"
+       "ABC",
+       "\x84"
+       "abc"},
   };
   for (const Case& c : cases) {
     std::string tag(c.in);

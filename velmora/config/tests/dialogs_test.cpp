@@ -42,11 +42,11 @@ TEST_F(DefaultsDialog, ExclusiveGroups) {
     std::vector<int> checked;
     std::uint16_t netBits;
   } cases[] = {
-      {{909, 901}, {901}, 0x0002},               // Crash after Hold
+      {{909, 901}, {901}, 0x0002},  // Crash after Hold
       {{901, 909}, {909}, 0x0200},
-      {{904, 915}, {915}, 0x8000},               // Update Req after File Attach
+      {{904, 915}, {915}, 0x8000},  // Update Req after File Attach
       {{911, 904}, {904}, 0x0010},
-      {{904, 904}, {}, 0x0000},                  // a second click switches off
+      {{904, 904}, {}, 0x0000},  // a second click switches off
       {{900, 909, 912}, {900, 909, 912}, 0x1201},
   };
   for (const Case& c : cases) {
@@ -62,11 +62,11 @@ TEST_F(DefaultsDialog, EchoTearLinesBringOriginLines) {
   model.Click(936);
   EXPECT_TRUE(model.IsChecked(937));
   EXPECT_EQ(model.WorkingValue(kEchoAreaDefaultsKey), 0x03);
-  model.Click(936);   // off again: origin lines stay
+  model.Click(936);  // off again: origin lines stay
   EXPECT_TRUE(model.IsChecked(937));
   EXPECT_EQ(model.WorkingValue(kEchoAreaDefaultsKey), 0x02);
 
-  config.EchoAreaDefaults = 0x01;   // tear lines alone in the file
+  config.EchoAreaDefaults = 0x01;  // tear lines alone in the file
   DefaultsDialogModel reopened(config);
   EXPECT_TRUE(reopened.IsChecked(936));
   EXPECT_TRUE(reopened.IsChecked(937));
@@ -107,7 +107,7 @@ TEST_F(PathsDialog, DirectoriesGetSeparatorsAndOnlyMarkedKeysAreWritten) {
   PathsDialogModel model(config, areas);
   model.Edit(909, "D:\\MATRIX");
   model.Edit(923, "D:\\SCAN.BAT");
-  model.Edit(916, "");   // empty: unchanged
+  model.Edit(916, "");  // empty: unchanged
   DialogOutcome outcome = model.Ok(config, areas, &reporter);
   EXPECT_TRUE(outcome.close);
   EXPECT_EQ(outcome.result, 1);
@@ -147,7 +147,7 @@ TEST_F(PathsDialog, EchoOutThatCannotBeCreated) {
   EXPECT_FALSE(outcome.close);
   EXPECT_EQ(outcome.box, "Can't create " + badPath + "!");
   EXPECT_EQ(outcome.focus, 913);
-  EXPECT_EQ(config.BinkleyPath, "E:\\BINK\\");   // already replaced, stays
+  EXPECT_EQ(config.BinkleyPath, "E:\\BINK\\");  // already replaced, stays
 }
 
 }  // namespace

@@ -135,8 +135,8 @@ TEST(ParseMailerConfig, TextEndsAtNul) {
 TEST(ParseMailerConfig, TableIsCappedAt256Areas) {
   std::string text;
   for (int i = 0; i < 300; ++i)
-    text += "application velmora area e,A" + std::to_string(i) + ",C:\\A" + std::to_string(i) +
-            "\n";
+    text +=
+        "application velmora area e,A" + std::to_string(i) + ",C:\\A" + std::to_string(i) + "\n";
   Parsed p = Parse(text);
   EXPECT_EQ(p.areas.size(), kMaxAreas);
   EXPECT_TRUE(p.result.overflowed);
@@ -150,9 +150,9 @@ TEST(ParseMailerConfig, IndexBuilderRules) {
       "NetFile C:\\FILES\n"
       "Address 2:250/10\n",
       Dialect::IndexBuilder, "");
-  EXPECT_EQ(p.config.SystemOperator, "");   // no sysop line with a blank
+  EXPECT_EQ(p.config.SystemOperator, "");  // no sysop line with a blank
   EXPECT_FALSE(p.result.sawSysop);
-  EXPECT_EQ(p.config.SystemName, "Generic System");   // untouched default
+  EXPECT_EQ(p.config.SystemName, "Generic System");  // untouched default
   EXPECT_EQ(p.config.NetFilesPath, "");
   EXPECT_EQ(p.areas[0].path, "");
   EXPECT_EQ(p.areas[1].path, "");

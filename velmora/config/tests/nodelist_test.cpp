@@ -31,7 +31,7 @@ void WriteNodelist(const TempDir& dir, const std::vector<Node>& nodes) {
     record[2] = char(n.node & 0xFF);
     record[3] = char(n.node >> 8);
     record.replace(6, std::min<std::size_t>(n.name.size(), 34), n.name.substr(0, 34));
-    for (std::size_t i = 40; i < 128; ++i) record[i] = char(0x1A + i % 3);   // phone, city ...
+    for (std::size_t i = 40; i < 128; ++i) record[i] = char(0x1A + i % 3);  // phone, city ...
     dat += record;
   }
   dir.write("NODELIST.IDX", idx);
@@ -68,7 +68,7 @@ TEST_F(NodelistTest, DescribesKnownAndUnknownNodes) {
       {Addr(0, 2433, 5, 0), "(2433/5) Five of 2433"},
       {Addr(2, 282, 26, 7), "(2:282/26.7) Ctrl-Z and CR net"},
       {Addr(0, 0x0D1A, 0x1A0D, 1), "(3354/6669.1) Binary words"},
-      {Addr(3, 250, 0, 0), "(3:250/0) Net Host"},   // the zone plays no part
+      {Addr(3, 250, 0, 0), "(3:250/0) Net Host"},  // the zone plays no part
       {Addr(2, 385, 5, 0), "(2:385/5) **Unknown Node**"},
       {Addr(2, 2433, 13, 0), "(2:2433/13) **Unknown Node**"},
   };
@@ -82,7 +82,7 @@ TEST_F(NodelistTest, TruncatedDataFileShowsNoOtherSystemsName) {
   ASSERT_TRUE(nodelist.LoadNodelistIndex());
   EXPECT_EQ(nodelist.DescribeNode(Addr(0, 385, 13, 0)), "(385/13) Thirteen of 385");
   std::string dat = dir.read("NODELIST.DAT");
-  dir.write("NODELIST.DAT", dat.substr(0, 128 * 2 + 20));   // record 2 cut inside its name
+  dir.write("NODELIST.DAT", dat.substr(0, 128 * 2 + 20));  // record 2 cut inside its name
   EXPECT_EQ(nodelist.DescribeNode(Addr(0, 2433, 5, 0)), "(2433/5) **Unknown Node**");
   std::filesystem::remove(dir.file("NODELIST.DAT"));
   EXPECT_EQ(nodelist.DescribeNode(Addr(0, 2433, 5, 0)), "(2433/5) **Unknown Node**");
@@ -107,7 +107,8 @@ TEST_F(NodelistTest, MinimiseReleasesAndRestoreReloads) {
 TEST(Nodelist, IndexLargerThan64KiBIsSearchedToItsEnd) {
   TempDir dir;
   std::vector<Node> nodes;
-  for (std::uint16_t i = 0; i < 20000; ++i) nodes.push_back({std::uint16_t(1000 + i / 100), std::uint16_t(i % 100), "N"});
+  for (std::uint16_t i = 0; i < 20000; ++i)
+    nodes.push_back({std::uint16_t(1000 + i / 100), std::uint16_t(i % 100), "N"});
   nodes.push_back({7, 7, "Last Entry"});
   WriteNodelist(dir, nodes);
   Nodelist nodelist(dir.dir());

@@ -79,8 +79,7 @@ TEST_F(SettingsTest, BossAddressIsIgnoredAndDeletedForANode) {
 }
 
 TEST_F(SettingsTest, PointReadsItsBoss) {
-  windows.write("Velmora.Ini",
-                "[Velmora]\r\nSystemAddress=2:250/10.4\r\nBossAddress=2:250/99\r\n");
+  windows.write("Velmora.Ini", "[Velmora]\r\nSystemAddress=2:250/10.4\r\nBossAddress=2:250/99\r\n");
   ReadSettings(config, areas);
   EXPECT_EQ(config.SystemAddress, (FidoAddress{2, 250, 10, 4}));
   EXPECT_EQ(config.BossAddress, (FidoAddress{2, 250, 99, 0}));
@@ -137,7 +136,7 @@ TEST(ParseColor, Forms) {
 TEST(FindSettingLine, IndexBuilderLineRules) {
   const std::string file =
       "[Other]\r\n"
-      "NodeListPathX\r\n"                     // no "=": not this line
+      "NodeListPathX\r\n"  // no "=": not this line
       "nodelistpath=C:\\NODELIST\\   \r\n"
       "NodeListPath=C:\\SECOND\\\r\n"
       "NetMailPath=\r\n"

@@ -59,7 +59,8 @@ TEST_F(UserListTest, LabelShowsTheNameFromItsLastBackslash) {
 
 TEST_F(UserListTest, PickListStopsAt5000) {
   std::string big;
-  for (int i = 0; i < 6000; ++i) big += "User" + std::to_string(i) + ", A 1:1/" + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 6000; ++i)
+    big += "User" + std::to_string(i) + ", A 1:1/" + std::to_string(i) + "\r\n";
   dir.write("Big.Lst", big);
   UserPickList list;
   ASSERT_TRUE(list.Load(dir.file("Big.Lst"), kSystem));

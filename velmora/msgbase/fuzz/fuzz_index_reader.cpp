@@ -18,7 +18,8 @@ namespace {
 std::string IndexPath() {
   static const std::string path = [] {
     const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/fuzz_index_" + std::to_string(::getpid()) + ".idx";
+    return std::string(dir && *dir ? dir : "/tmp") + "/fuzz_index_" + std::to_string(::getpid()) +
+           ".idx";
   }();
   return path;
 }
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < areaCount; ++i) {
     MessageArea area;
     area.path = "/fuzz/area" + std::to_string(i) + "/";
-    for (std::uint16_t n = 1; n <= 8; ++n) area.messages.push_back({static_cast<std::uint16_t>(n * 3), 0});
+    for (std::uint16_t n = 1; n <= 8; ++n)
+      area.messages.push_back({static_cast<std::uint16_t>(n * 3), 0});
     table.Add(area);
   }
 
@@ -45,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (data[1] & 0x80) bytes.insert(0, kIndexVersion);
   if ((data[1] & 0x40) && bytes.size() >= 7 + 8 * (areaCount + 1)) {
     auto putKey = [&](std::size_t at, std::int32_t key) {
-      for (int b = 0; b < 4; ++b) bytes[at + b] = static_cast<char>(static_cast<std::uint32_t>(key) >> (8 * b));
+      for (int b = 0; b < 4; ++b)
+        bytes[at + b] = static_cast<char>(static_cast<std::uint32_t>(key) >> (8 * b));
     };
     for (std::size_t i = 0; i < areaCount; ++i) putKey(7 + 8 * i + 4, AreaKey(table[i].path));
     bytes.replace(7 + 8 * areaCount, 8, std::string(8, '\0'));

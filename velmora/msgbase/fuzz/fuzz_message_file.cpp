@@ -21,15 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)AttributeText(message.header.attribute);
   (void)UnpackStamp(message.header.writtenStamp);
 
-  constexpr AreaKind kinds[] = {AreaKind::Netmail, AreaKind::Echo, AreaKind::Local, AreaKind::PassThru,
-                                AreaKind::Storage};
+  constexpr AreaKind kinds[] = {AreaKind::Netmail, AreaKind::Echo, AreaKind::Local,
+                                AreaKind::PassThru, AreaKind::Storage};
   DisplayDefaults defaults{static_cast<std::uint16_t>(selector & 0x44),
                            static_cast<std::uint16_t>(selector & 0xCC)};
   MessageAddressing addressing;
-  std::string out = ConvertMessageText(message.text, kinds[selector % 5], defaults, FidoAddress{2, 250, 1, 0},
-                                       addressing);
+  std::string out = ConvertMessageText(message.text, kinds[selector % 5], defaults,
+                                       FidoAddress{2, 250, 1, 0}, addressing);
   if (out.size() > kDisplayTextLimit) std::abort();
-  if (addressing.originDomain.size() > kDomainLimit || addressing.destinationDomain.size() > kDomainLimit)
+  if (addressing.originDomain.size() > kDomainLimit ||
+      addressing.destinationDomain.size() > kDomainLimit)
     std::abort();
   (void)NetmailControlLines(addressing, 2);
   (void)FormatAddress(ParseAddress(out.substr(0, 300), FidoAddress{2, 250, 1, 0}));

@@ -70,7 +70,8 @@ std::string FormatAddressWithDomain(const FidoAddress& a, std::string_view domai
 
 std::string FormatUserListAddress(const FidoAddress& a) {
   char buffer[24];
-  std::snprintf(buffer, sizeof buffer, "%u:%u/%u", static_cast<unsigned>(static_cast<std::uint16_t>(a.zone)),
+  std::snprintf(buffer, sizeof buffer, "%u:%u/%u",
+                static_cast<unsigned>(static_cast<std::uint16_t>(a.zone)),
                 static_cast<unsigned>(static_cast<std::uint16_t>(a.net)),
                 static_cast<unsigned>(static_cast<std::uint16_t>(a.node)));
   return buffer;

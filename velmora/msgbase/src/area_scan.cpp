@@ -4,10 +4,10 @@
 
 #include <bitset>
 
+#include "directory_names.h"
 #include "platform/dos/path.h"
 #include "velmora/msgbase/message_box.h"
 #include "velmora/msgbase/message_file.h"
-#include "directory_names.h"
 
 namespace velmora::msgbase {
 
@@ -42,7 +42,8 @@ std::vector<MessageEntry> MergeScannedNumbers(std::span<const std::uint16_t> num
   std::size_t old = 0;
   for (std::uint16_t number : numbers) {
     while (old < oldList.size() && oldList[old].number < number) ++old;
-    std::uint16_t flags = (old < oldList.size() && oldList[old].number == number) ? oldList[old].flags : 0;
+    std::uint16_t flags =
+        (old < oldList.size() && oldList[old].number == number) ? oldList[old].flags : 0;
     if (number <= lastRead) flags |= flag::ReadFlag;
     list.push_back({number, flags});
   }

@@ -44,8 +44,10 @@ bool ToggleEntryFlags(std::span<MessageEntry> list, std::uint16_t number, std::u
 }
 
 namespace {
-bool NamedByKindOnly(AreaKind kind) { return kind == AreaKind::Netmail || kind == AreaKind::Storage; }
+bool NamedByKindOnly(AreaKind kind) {
+  return kind == AreaKind::Netmail || kind == AreaKind::Storage;
 }
+}  // namespace
 
 std::string MainWindowAreaTitle(const MessageArea& area) {
   std::string word(AreaKindWord(area.kind));

@@ -26,7 +26,8 @@ class BuildLock {
   ~BuildLock();
 
  private:
-  BuildLock(std::string hostPath, int descriptor) : hostPath_(std::move(hostPath)), descriptor_(descriptor) {}
+  BuildLock(std::string hostPath, int descriptor)
+      : hostPath_(std::move(hostPath)), descriptor_(descriptor) {}
   std::string hostPath_;
   int descriptor_ = -1;
 };

@@ -25,18 +25,27 @@ ControlKind Classify(std::string_view line) {
 
 std::size_t KeywordLength(ControlKind kind) {
   switch (kind) {
-    case ControlKind::Intl: case ControlKind::Fmpt: case ControlKind::Topt: case ControlKind::Path:
+    case ControlKind::Intl:
+    case ControlKind::Fmpt:
+    case ControlKind::Topt:
+    case ControlKind::Path:
       return 4;
-    case ControlKind::Eid: return 3;
-    case ControlKind::Domain: return 6;
-    case ControlKind::Other: return 0;
+    case ControlKind::Eid:
+      return 3;
+    case ControlKind::Domain:
+      return 6;
+    case ControlKind::Other:
+      return 0;
   }
   return 0;
 }
 
 bool IsShown(ControlKind kind, AreaKind area, const DisplayDefaults& d) {
   switch (kind) {
-    case ControlKind::Intl: case ControlKind::Fmpt: case ControlKind::Topt: case ControlKind::Domain:
+    case ControlKind::Intl:
+    case ControlKind::Fmpt:
+    case ControlKind::Topt:
+    case ControlKind::Domain:
       return false;
     case ControlKind::Path:
       return area == AreaKind::Echo ? (d.echoArea & display::PathLines) != 0 : true;
@@ -85,8 +94,12 @@ void ReadControlLine(ControlKind kind, std::string_view args, const FidoAddress&
       if (words.size() >= 2) TakeAddress(words[1], system, a.origin);
       break;
     }
-    case ControlKind::Fmpt: a.origin.point = ReadAddressNumber(args); break;
-    case ControlKind::Topt: a.destination.point = ReadAddressNumber(args); break;
+    case ControlKind::Fmpt:
+      a.origin.point = ReadAddressNumber(args);
+      break;
+    case ControlKind::Topt:
+      a.destination.point = ReadAddressNumber(args);
+      break;
     case ControlKind::Domain: {
       auto words = Words(args);
       a.domainLineRead = true;
@@ -96,19 +109,22 @@ void ReadControlLine(ControlKind kind, std::string_view args, const FidoAddress&
       if (words.size() >= 4) TakeAddress(words[3], system, a.origin);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
 }  // namespace
 
-std::string ConvertMessageText(std::string_view stored, AreaKind kind, const DisplayDefaults& defaults,
-                               const FidoAddress& system, MessageAddressing& a) {
+std::string ConvertMessageText(std::string_view stored, AreaKind kind,
+                               const DisplayDefaults& defaults, const FidoAddress& system,
+                               MessageAddressing& a) {
   a.origin = FidoAddress{system.zone, 0, 0, 0};
   a.destination = FidoAddress{system.zone, 0, 0, 0};
   a.domainLineRead = false;
 
-  if (std::size_t nul = stored.find('\0'); nul != std::string_view::npos) stored = stored.substr(0, nul);
+  if (std::size_t nul = stored.find('\0'); nul != std::string_view::npos)
+    stored = stored.substr(0, nul);
   const bool hideSeenBy = kind == AreaKind::Echo && (defaults.echoArea & display::SeenBys) == 0;
   const std::size_t n = stored.size();
 
@@ -156,7 +172,8 @@ std::string NetmailControlLines(const MessageAddressing& a, std::int16_t systemZ
   char buffer[96];
   if (a.destination.zone != 0 && a.destination.zone != systemZone) {
     std::snprintf(buffer, sizeof buffer, "\x01INTL %d:%d/%d %d:%d/%d\r\n", a.destination.zone,
-                  a.destination.net, a.destination.node, a.origin.zone, a.origin.net, a.origin.node);
+                  a.destination.net, a.destination.node, a.origin.zone, a.origin.net,
+                  a.origin.node);
     out += buffer;
   }
   if (a.destination.point != 0) {
@@ -164,7 +181,10 @@ std::string NetmailControlLines(const MessageAddressing& a, std::int16_t systemZ
     out += buffer;
   }
   if (a.origin.point != 0) {
-    std::snprintf(buffer, sizeof buffer, "\x01" "FMPT %d\r\n", a.origin.point);
+    std::snprintf(buffer, sizeof buffer,
+                  "\x01"
+                  "FMPT %d\r\n",
+                  a.origin.point);
     out += buffer;
   }
   return out;

@@ -36,7 +36,8 @@ class HostDirectory {
   // and returns how many bytes it got; nullopt when the file cannot be opened.
   // A read error ends the reading early, as the end of the file would. (Opened
   // without blocking, so a pipe put there meanwhile cannot hold the build.)
-  std::optional<std::size_t> ReadStart(const std::string& name, std::span<std::uint8_t> bytes) const;
+  std::optional<std::size_t> ReadStart(const std::string& name,
+                                       std::span<std::uint8_t> bytes) const;
 
  private:
   explicit HostDirectory(int descriptor) : descriptor_(descriptor) {}

@@ -2,11 +2,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "message_ops_internal.h"
 #include "platform/dos/file.h"
 #include "velmora/msgbase/area_scan.h"
 #include "velmora/msgbase/message_file.h"
 #include "velmora/msgbase/message_ops.h"
-#include "message_ops_internal.h"
 
 namespace velmora::msgbase {
 
@@ -44,8 +44,9 @@ void SelectRange(GroupList& list, TagRange range) {
   for (std::size_t i = first; i <= last; ++i) list.selected[i] = true;
 }
 
-void ChangeTags(GroupList& list, MessageArea& area, std::uint16_t tagMask, std::optional<TagRange> range,
-                const std::function<void(std::size_t)>& rowChanged, bool set) {
+void ChangeTags(GroupList& list, MessageArea& area, std::uint16_t tagMask,
+                std::optional<TagRange> range, const std::function<void(std::size_t)>& rowChanged,
+                bool set) {
   if (range) SelectRange(list, *range);
   const std::uint16_t bits = tagMask & flag::AllTags;
   for (std::size_t row = list.numbers.size(); row-- > 0;) {
@@ -71,7 +72,8 @@ void RemoveRows(GroupList& list, const std::unordered_set<std::uint16_t>& number
 
 // Deletes the files of the given numbers, removes their selected rows and
 // brings the current area and message up to date.
-void DeleteNumbers(MessageBaseContext& ctx, GroupList& list, const std::vector<std::uint16_t>& numbers) {
+void DeleteNumbers(MessageBaseContext& ctx, GroupList& list,
+                   const std::vector<std::uint16_t>& numbers) {
   MessageArea& area = ctx.table[ctx.position.area];
   const std::uint16_t highestBefore = ListedHighest(area);
   std::unordered_set<std::uint16_t> gone(numbers.begin(), numbers.end());
@@ -89,7 +91,8 @@ GroupOutcome Outcome(const MessageBaseContext& ctx, bool done) {
   return GroupOutcome{done, area.highest, area.count, {}};
 }
 
-GroupOutcome CopyOrMove(MessageBaseContext& ctx, GroupList& list, std::uint16_t tagMask, bool move) {
+GroupOutcome CopyOrMove(MessageBaseContext& ctx, GroupList& list, std::uint16_t tagMask,
+                        bool move) {
   auto target = ctx.view.ChooseMoveTarget();
   if (!target || *target >= ctx.table.size()) return Outcome(ctx, false);
   SelectTagged(list, ctx.table[ctx.position.area], tagMask);
@@ -122,13 +125,13 @@ void SelectTagged(GroupList& list, const MessageArea& area, std::uint16_t tagMas
   }
 }
 
-void SetTags(GroupList& list, MessageArea& area, std::uint16_t tagMask, std::optional<TagRange> range,
-             const std::function<void(std::size_t)>& rowChanged) {
+void SetTags(GroupList& list, MessageArea& area, std::uint16_t tagMask,
+             std::optional<TagRange> range, const std::function<void(std::size_t)>& rowChanged) {
   ChangeTags(list, area, tagMask, range, rowChanged, true);
 }
 
-void ResetTags(GroupList& list, MessageArea& area, std::uint16_t tagMask, std::optional<TagRange> range,
-               const std::function<void(std::size_t)>& rowChanged) {
+void ResetTags(GroupList& list, MessageArea& area, std::uint16_t tagMask,
+               std::optional<TagRange> range, const std::function<void(std::size_t)>& rowChanged) {
   ChangeTags(list, area, tagMask, range, rowChanged, false);
 }
 
@@ -166,15 +169,17 @@ GroupOutcome EachSelectedFromLast(MessageBaseContext& ctx, GroupList& list, std:
 }  // namespace
 
 GroupOutcome StoreGroup(MessageBaseContext& ctx, GroupList& list, std::uint16_t tagMask) {
-  GroupOutcome outcome = EachSelectedFromLast(
-      ctx, list, tagMask, [&](std::uint16_t n) { return ctx.view.StoreMessage(ctx.position.area, n); });
+  GroupOutcome outcome = EachSelectedFromLast(ctx, list, tagMask, [&](std::uint16_t n) {
+    return ctx.view.StoreMessage(ctx.position.area, n);
+  });
   if (ctx.table.size() > kStorageArea) ScanArea(ctx.table[kStorageArea]);
   return outcome;
 }
 
 GroupOutcome PrintGroup(MessageBaseContext& ctx, GroupList& list, std::uint16_t tagMask) {
-  return EachSelectedFromLast(
-      ctx, list, tagMask, [&](std::uint16_t n) { return ctx.view.PrintMessage(ctx.position.area, n); });
+  return EachSelectedFromLast(ctx, list, tagMask, [&](std::uint16_t n) {
+    return ctx.view.PrintMessage(ctx.position.area, n);
+  });
 }
 
 }  // namespace velmora::msgbase

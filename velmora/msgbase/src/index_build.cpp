@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "build_lock.h"
+#include "directory_names.h"
 #include "platform/dos/clock.h"
 #include "platform/dos/error.h"
 #include "platform/dos/file.h"
@@ -17,8 +19,6 @@
 #include "velmora/msgbase/message_box.h"
 #include "velmora/msgbase/message_file.h"
 #include "velmora/msgbase/message_index.h"
-#include "build_lock.h"
-#include "directory_names.h"
 
 namespace velmora::msgbase {
 
@@ -28,7 +28,7 @@ namespace {
 
 constexpr std::uint32_t kYieldIntervalMs = 50;
 constexpr std::size_t kWriteChunk = 64 * 1024;
-constexpr std::size_t kPrefixBytes = kIndexHeaderBytes + 2;   // what is read of each message
+constexpr std::size_t kPrefixBytes = kIndexHeaderBytes + 2;  // what is read of each message
 
 // Buffers the sequential part of the file and checks every write.
 class IndexSink {
@@ -110,8 +110,8 @@ std::string_view NameAt(const std::array<std::uint8_t, kPrefixBytes>& bytes, std
   return FieldText(std::span(reinterpret_cast<const char*>(bytes.data()) + offset, kNameWidth));
 }
 
-bool WriteRecords(std::span<const IndexAreaSource> areas, std::string_view sysopName, fs::File& file,
-                  const std::function<void()>& yield) {
+bool WriteRecords(std::span<const IndexAreaSource> areas, std::string_view sysopName,
+                  fs::File& file, const std::function<void()>& yield) {
   IndexSink sink(file);
   sink.Append(kIndexVersion.data(), kIndexVersion.size());
   std::vector<std::uint8_t> table((areas.size() + 1) * kIndexTableEntrySize, 0);
@@ -125,14 +125,16 @@ bool WriteRecords(std::span<const IndexAreaSource> areas, std::string_view sysop
     PutLong(&table[a * kIndexTableEntrySize], static_cast<std::int64_t>(sink.position()));
     PutLong(&table[a * kIndexTableEntrySize + 4], key);
     for (std::uint16_t number : area.numbers) {
-      if (sink.position() + kIndexRecordSize > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-        return false;   // offsets are 32-bit signed
+      if (sink.position() + kIndexRecordSize >
+          static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+        return false;  // offsets are 32-bit signed
       if (auto prefix = files.ReadPrefix(number)) {
         IndexRecord record;
         record.key = key;
         record.number = number;
         std::memcpy(record.headerBytes.data(), prefix->data(), kIndexHeaderBytes);
-        record.sysopFlags = IndexSysopFlags(NameAt(*prefix, 0), NameAt(*prefix, kNameWidth), sysopName);
+        record.sysopFlags =
+            IndexSysopFlags(NameAt(*prefix, 0), NameAt(*prefix, kNameWidth), sysopName);
         auto bytes = SerializeIndexRecord(record);
         sink.Append(bytes.data(), bytes.size());
       }
@@ -165,8 +167,9 @@ IndexWriteResult WriteIndexFile(std::span<const IndexAreaSource> areas, std::str
   const std::string directory(fs::directoryPart(indexPath));
   detail::BuildLock::Refusal refusal{};
   auto lock = detail::BuildLock::Acquire(directory + std::string(kIndexLockName), refusal);
-  if (!lock) return refusal == detail::BuildLock::Refusal::Busy ? IndexWriteResult::Busy
-                                                                : IndexWriteResult::Failed;
+  if (!lock)
+    return refusal == detail::BuildLock::Refusal::Busy ? IndexWriteResult::Busy
+                                                       : IndexWriteResult::Failed;
   // The lock is ours, so a fixed temporary name cannot clash with another builder.
   const std::string temporary = directory + "Velmora.Id~";
   auto file = fs::File::create(temporary);
@@ -190,15 +193,16 @@ std::optional<FileSignature> SignatureOf(std::string_view path) {
   if (!host) return std::nullopt;
   struct stat info {};
   if (::stat(host->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  return FileSignature{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-                       static_cast<long long>(info.st_mtim.tv_sec), static_cast<long>(info.st_mtim.tv_nsec),
-                       static_cast<std::uint64_t>(info.st_size)};
+  return FileSignature{
+      static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+      static_cast<long long>(info.st_mtim.tv_sec), static_cast<long>(info.st_mtim.tv_nsec),
+      static_cast<std::uint64_t>(info.st_size)};
 }
 
 bool BuildIndex(AreaTable& table, const IndexSettings& settings, IndexState& state,
                 UserInterface& ui) {
   const std::string path = IndexFilePath(settings);
-  if (state.building) return false;   // a build from inside the build's own event pumping
+  if (state.building) return false;  // a build from inside the build's own event pumping
   // The new runs describe the files as they are now. An area renumbered or
   // cut back while the build runs (it lets events through) is marked again.
   std::vector<bool> wasStale;
@@ -221,7 +225,8 @@ bool BuildIndex(AreaTable& table, const IndexSettings& settings, IndexState& sta
   state.building = true;
   ui.SetIndexBuilding(true);
   ui.SetBusy(true);
-  IndexWriteResult result = WriteIndexFile(sources, settings.sysopName, path, [&ui] { ui.PumpEvents(); });
+  IndexWriteResult result =
+      WriteIndexFile(sources, settings.sysopName, path, [&ui] { ui.PumpEvents(); });
   ui.SetBusy(false);
   ui.SetIndexBuilding(false);
   state.building = false;
@@ -244,8 +249,8 @@ void RecordIndexTimes(const IndexSettings& settings, IndexState& state) {
       SignatureOf(fs::withTrailingSeparator(settings.nodelistDirectory) + "NODELIST.IDX");
 }
 
-IndexWatchResult CheckIndexTimes(AreaTable& table, const IndexSettings& settings,
-                                 IndexState& state, UserInterface& ui, bool nodelistNamesOn,
+IndexWatchResult CheckIndexTimes(AreaTable& table, const IndexSettings& settings, IndexState& state,
+                                 UserInterface& ui, bool nodelistNamesOn,
                                  const std::function<bool()>& reloadNodelist) {
   IndexWatchResult result;
   if (state.building) return result;

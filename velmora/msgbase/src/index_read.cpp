@@ -2,10 +2,10 @@
 #include <cstring>
 
 #include "platform/dos/file.h"
+#include "read_start.h"
 #include "velmora/msgbase/message_box.h"
 #include "velmora/msgbase/message_file.h"
 #include "velmora/msgbase/message_index.h"
-#include "read_start.h"
 
 namespace velmora::msgbase {
 
@@ -37,9 +37,11 @@ RunStatus ReadRun(std::string_view indexPath, const AreaTable& table, std::size_
   if (!ReadExactly(*file, tableBytes)) return RunStatus::NoRun;
 
   const std::int32_t key = AreaKey(table[areaIndex].path);
-  auto location = LocateAreaRun(tableBytes, table.size(), areaIndex, key, static_cast<std::uint64_t>(fileSize));
+  auto location =
+      LocateAreaRun(tableBytes, table.size(), areaIndex, key, static_cast<std::uint64_t>(fileSize));
   if (!location) return RunStatus::NoRun;
-  if (file->seek(static_cast<long>(location->offset), fs::Origin::Begin) != static_cast<long>(location->offset))
+  if (file->seek(static_cast<long>(location->offset), fs::Origin::Begin) !=
+      static_cast<long>(location->offset))
     return RunStatus::NoRun;
 
   run.records.clear();
@@ -49,7 +51,7 @@ RunStatus ReadRun(std::string_view indexPath, const AreaTable& table, std::size_
   for (std::uint32_t i = 0; i < location->records; ++i) {
     if (!ReadExactly(*file, bytes)) break;
     IndexRecord record = ParseIndexRecord(bytes);
-    if (record.key != key) break;   // a run ends where another area's records begin
+    if (record.key != key) break;  // a run ends where another area's records begin
     // Builders write each number once, ascending; anything else is damage,
     // and a damaged run would show one message's names on another's row.
     if (record.number <= previous) return RunStatus::NoRun;
@@ -78,8 +80,9 @@ std::optional<RunLocation> LocateAreaRun(std::span<const std::uint8_t> tableByte
   const std::size_t tableSize = (areaCount + 1) * kIndexTableEntrySize;
   if (areaIndex >= areaCount || tableBytes.size() < tableSize) return std::nullopt;
   const std::uint8_t* terminator = tableBytes.data() + areaCount * kIndexTableEntrySize;
-  if (std::any_of(terminator, terminator + kIndexTableEntrySize, [](std::uint8_t b) { return b != 0; }))
-    return std::nullopt;   // built for another set of areas
+  if (std::any_of(terminator, terminator + kIndexTableEntrySize,
+                  [](std::uint8_t b) { return b != 0; }))
+    return std::nullopt;  // built for another set of areas
 
   const std::uint8_t* entry = tableBytes.data() + areaIndex * kIndexTableEntrySize;
   if (static_cast<std::int32_t>(GetOffset(entry + 4)) != key) return std::nullopt;
@@ -87,9 +90,10 @@ std::optional<RunLocation> LocateAreaRun(std::span<const std::uint8_t> tableByte
   const std::uint64_t recordsStart = kIndexVersion.size() + tableSize;
   const std::uint64_t end =
       areaIndex + 1 < areaCount ? GetOffset(entry + kIndexTableEntrySize) : fileSize;
-  if (start < recordsStart || start > end || end > fileSize || start > 0x7FFFFFFF) return std::nullopt;
+  if (start < recordsStart || start > end || end > fileSize || start > 0x7FFFFFFF)
+    return std::nullopt;
   if ((start - recordsStart) % kIndexRecordSize != 0 || (end - start) % kIndexRecordSize != 0)
-    return std::nullopt;   // not whole records: a damaged or truncated file
+    return std::nullopt;  // not whole records: a damaged or truncated file
   return RunLocation{static_cast<std::uint32_t>(start),
                      static_cast<std::uint32_t>((end - start) / kIndexRecordSize)};
 }
@@ -116,7 +120,8 @@ std::optional<IndexRun> OpenIndexForArea(AreaTable& table, std::size_t areaIndex
     }
     const char* question = status == RunStatus::Missing ? "Velmora.Idx missing - Create?"
                                                         : "Incorrect index version - Create?";
-    if (AskYesNo(ui, kAppCaption, question) != BoxAnswer::Yes || !BuildIndex(table, settings, state, ui)) {
+    if (AskYesNo(ui, kAppCaption, question) != BoxAnswer::Yes ||
+        !BuildIndex(table, settings, state, ui)) {
       state.valid = false;
       return std::nullopt;
     }
@@ -133,13 +138,13 @@ std::optional<std::uint16_t> ReadIndexRecords(
   auto entry = list.begin();
   std::uint16_t previous = 0;
   for (const IndexRecord& record : run.records) {
-    if (record.number < previous)   // not in order: look it up from the start
+    if (record.number < previous)  // not in order: look it up from the start
       entry = std::lower_bound(list.begin(), list.end(), record.number,
                                [](const MessageEntry& e, std::uint16_t n) { return e.number < n; });
     previous = record.number;
     while (entry != list.end() && entry->number < record.number) ++entry;
     if (entry == list.end() || entry->number != record.number || record.number == 0)
-      continue;   // deleted since the build
+      continue;  // deleted since the build
     if (deliver) deliver(record, static_cast<std::uint16_t>(record.sysopFlags | entry->flags));
     last = record.number;
   }

@@ -2,8 +2,8 @@
 #include <array>
 
 #include "platform/dos/file.h"
-#include "velmora/msgbase/area_scan.h"
 #include "read_start.h"
+#include "velmora/msgbase/area_scan.h"
 
 namespace velmora::msgbase {
 

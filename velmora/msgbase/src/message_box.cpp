@@ -47,8 +47,10 @@ BoxAnswer AskYesNo(UserInterface& ui, std::string_view caption, std::string_view
 
 std::string StringTableText(int number) {
   switch (number) {
-    case 18: return "Velmora";
-    default: return FormatBoxText("Velmora message %d", number);
+    case 18:
+      return "Velmora";
+    default:
+      return FormatBoxText("Velmora message %d", number);
   }
 }
 

@@ -39,7 +39,8 @@ StoredMessage ParseMessageBytes(std::span<const std::uint8_t> bytes) {
   m.header = ParseHeader(bytes);
   m.headerComplete = bytes.size() >= kHeaderSize;
   if (m.headerComplete)
-    m.text.assign(reinterpret_cast<const char*>(bytes.data()) + kHeaderSize, bytes.size() - kHeaderSize);
+    m.text.assign(reinterpret_cast<const char*>(bytes.data()) + kHeaderSize,
+                  bytes.size() - kHeaderSize);
   return m;
 }
 
@@ -59,7 +60,8 @@ std::string SerializeMessage(const MessageHeader& header, std::string_view text)
 std::optional<StoredMessage> ReadMessageFile(std::string_view path, std::size_t maxBytes) {
   auto bytes = fs::readFile(path, maxBytes);
   if (!bytes) return std::nullopt;
-  return ParseMessageBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+  return ParseMessageBytes(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
 }
 
 std::optional<MessageHeader> ReadMessageHeader(std::string_view path) {
@@ -71,7 +73,8 @@ std::optional<MessageHeader> ReadMessageHeader(std::string_view path) {
   return ParseHeader(std::span(raw).first(*got));
 }
 
-bool WriteNewMessageFile(std::string_view path, const MessageHeader& header, std::string_view text) {
+bool WriteNewMessageFile(std::string_view path, const MessageHeader& header,
+                         std::string_view text) {
   auto file = fs::File::createNew(path);
   if (!file) return false;
   std::string bytes = SerializeMessage(header, text);

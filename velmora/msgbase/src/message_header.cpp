@@ -9,8 +9,8 @@ namespace velmora::msgbase {
 namespace {
 
 constexpr std::string_view kAttributeNames[16] = {
-    "PRIVATE", "CRASH", "READ", "SENT", "FILE", "FORWARD", "ORPHAN", "KILL",
-    "LOCAL", "HOLD", "XX2", "FREQ", "RECREQ", "RETREQ", "AUDIT", "UPDATE"};
+    "PRIVATE", "CRASH", "READ", "SENT", "FILE",   "FORWARD", "ORPHAN", "KILL",
+    "LOCAL",   "HOLD",  "XX2",  "FREQ", "RECREQ", "RETREQ",  "AUDIT",  "UPDATE"};
 
 constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -118,8 +118,9 @@ MessageHeader ParseHeader(std::span<const std::uint8_t> bytes) {
 std::string FormatDateText(const plat::dos::LocalTime& t) {
   int month = std::clamp(t.month, 1, 12);
   char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%02d %s %02d %02d:%02d:%02d", t.day % 100, kMonths[month - 1],
-                ((t.year % 100) + 100) % 100, t.hour % 100, t.minute % 100, t.second % 100);
+  std::snprintf(buffer, sizeof buffer, "%02d %s %02d %02d:%02d:%02d", t.day % 100,
+                kMonths[month - 1], ((t.year % 100) + 100) % 100, t.hour % 100, t.minute % 100,
+                t.second % 100);
   return buffer;
 }
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "message_ops_internal.h"
 #include "platform/dos/error.h"
 #include "platform/dos/file.h"
 #include "velmora/msgbase/area_scan.h"
 #include "velmora/msgbase/message_box.h"
 #include "velmora/msgbase/message_file.h"
-#include "message_ops_internal.h"
 
 namespace velmora::msgbase {
 
@@ -57,7 +57,7 @@ bool DeleteCurrentMessage(MessageBaseContext& ctx) {
   if (ctx.ui.ShowBox(question) != BoxAnswer::Yes) return false;
 
   const std::uint16_t highestBefore = ListedHighest(area);
-  fs::removeFile(MessageFilePath(area.path, current));   // a file already gone is no error
+  fs::removeFile(MessageFilePath(area.path, current));  // a file already gone is no error
 
   if (area.highest == area.lowest) {
     area.lastRead = area.count = area.highest = area.lowest = 0;
@@ -88,7 +88,8 @@ std::optional<std::uint16_t> CopyMessageFile(MessageBaseContext& ctx, std::size_
 
   auto info = fs::fileInfo(sourcePath);
   std::optional<std::string> bytes;
-  if (info && !info->isDirectory && info->size <= kCopyLimit) bytes = fs::readFile(sourcePath, kCopyLimit);
+  if (info && !info->isDirectory && info->size <= kCopyLimit)
+    bytes = fs::readFile(sourcePath, kCopyLimit);
   if (!bytes || bytes->size() != info->size) {
     WarningBox(ctx.ui, kAppCaption, FormatBoxText("File %s not found!", sourcePath.c_str()));
     return std::nullopt;
@@ -106,7 +107,7 @@ std::optional<std::uint16_t> CopyMessageFile(MessageBaseContext& ctx, std::size_
     if (n > 0xFFFF) return cannotCreate();
     auto file = fs::File::createNew(targetPath);
     if (!file) {
-      if (fs::lastError() == fs::DosError::FileExists) continue;   // taken meanwhile: next number
+      if (fs::lastError() == fs::DosError::FileExists) continue;  // taken meanwhile: next number
       return cannotCreate();
     }
     bool ok = file->writeAll(*bytes);

@@ -23,7 +23,8 @@ void RenumberArea(MessageArea& area, ReaderPosition* position) {
     }
     bool renamed = false;
     while (target < n) {
-      if (plat::dos::renameFile(MessageFilePath(area.path, n), MessageFilePath(area.path, target))) {
+      if (plat::dos::renameFile(MessageFilePath(area.path, n),
+                                MessageFilePath(area.path, target))) {
         renamed = true;
         break;
       }

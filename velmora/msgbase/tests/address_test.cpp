@@ -17,16 +17,16 @@ TEST(ParseAddress, TableOfForms) {
   const AddressCase cases[] = {
       {"1:2/3", {1, 2, 3, 0}, ""},
       {"1:2/3.4", {1, 2, 3, 4}, ""},
-      {"2:5", {2, 250, 0, 0}, ""},            // no slash: system net, node 0
-      {"5", {2, 250, 0, 0}, ""},              // a bare number is not a node
-      {"", {2, 250, 77, 0}, ""},              // everything from the system address
+      {"2:5", {2, 250, 0, 0}, ""},  // no slash: system net, node 0
+      {"5", {2, 250, 0, 0}, ""},    // a bare number is not a node
+      {"", {2, 250, 77, 0}, ""},    // everything from the system address
       {"250/123", {2, 250, 123, 0}, ""},
       {"2:250/123.4@fidonet", {2, 250, 123, 4}, "fidonet"},
-      {"1:2/3@fido.net", {1, 2, 3, 0}, "fido.net"},   // the period is taken as the point
+      {"1:2/3@fido.net", {1, 2, 3, 0}, "fido.net"},  // the period is taken as the point
       {"  3 : 4/ 5", {3, 4, 5, 0}, ""},
       {"-1:-2/-3.-4", {-1, -2, -3, -4}, ""},
       {"x:y/z", {0, 0, 0, 0}, ""},
-      {"1:2/70000", {1, 2, 4464, 0}, ""},     // 16-bit wrap as the stored integers have
+      {"1:2/70000", {1, 2, 4464, 0}, ""},  // 16-bit wrap as the stored integers have
   };
   for (const auto& c : cases) {
     std::string domain = "old";

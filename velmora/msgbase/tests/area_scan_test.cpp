@@ -44,7 +44,8 @@ TEST(ScanArea, EchoAreaLeavesOutTheHighWaterMessage) {
 
 TEST(ScanArea, IgnoresNamesThatAreNoMessageNumber) {
   TempDir tmp;
-  for (const char* name : {"0.MSG", "007.MSG", "ABC.MSG", "70000.MSG", "LASTREAD"}) WriteBytes(tmp.dir() + name, "x");
+  for (const char* name : {"0.MSG", "007.MSG", "ABC.MSG", "70000.MSG", "LASTREAD"})
+    WriteBytes(tmp.dir() + name, "x");
   WriteMessage(tmp.dir(), 4);
   WriteBytes(tmp.dir() + "12.msg", "lower case");
   MessageArea area = AreaAt(tmp.dir(), AreaKind::Local);
@@ -54,7 +55,8 @@ TEST(ScanArea, IgnoresNamesThatAreNoMessageNumber) {
 
 TEST(ScanArea, CapKeepsTheHighestNumbers) {
   TempDir tmp;
-  for (unsigned n = 1; n <= kMaxMessagesPerArea + 20; ++n) WriteBytes(MessageFilePath(tmp.dir(), n), "");
+  for (unsigned n = 1; n <= kMaxMessagesPerArea + 20; ++n)
+    WriteBytes(MessageFilePath(tmp.dir(), n), "");
   MessageArea area = AreaAt(tmp.dir(), AreaKind::Local);
   ScanArea(area);
   EXPECT_EQ(area.count, kMaxMessagesPerArea);
@@ -70,7 +72,7 @@ TEST(RescanAllAreas, LastReadAndReadFlagsFollowThePreviousValue) {
   AreaTable table;
   table.Add(AreaAt(dir, AreaKind::Local));
 
-  RescanAllAreas(table);   // at start-up lastRead is still 0 while the list is built
+  RescanAllAreas(table);  // at start-up lastRead is still 0 while the list is built
   MessageArea& area = table[0];
   EXPECT_EQ(area.lowest, 1);
   EXPECT_EQ(area.highest, 9);
@@ -106,7 +108,7 @@ TEST(RescanAllAreas, TagsSurviveForMessagesThatStillExist) {
 
 struct LastReadCase {
   const char* name;
-  std::optional<std::string> file;   // nullopt: no LASTREAD
+  std::optional<std::string> file;  // nullopt: no LASTREAD
   std::uint16_t lastRead, atScan;
   bool hasNew;
 };
@@ -133,7 +135,7 @@ TEST(RescanAllAreas, LastReadCases) {
     EXPECT_EQ(table[0].lastRead, c.lastRead) << c.name;
     EXPECT_EQ(table[0].lastReadAtScan, c.atScan) << c.name;
     EXPECT_EQ(table[0].hasNew, c.hasNew) << c.name;
-    EXPECT_EQ(Exists(tmp.dir() + "LASTREAD"), c.file.has_value()) << c.name;   // nothing created
+    EXPECT_EQ(Exists(tmp.dir() + "LASTREAD"), c.file.has_value()) << c.name;  // nothing created
   }
 }
 
@@ -156,14 +158,14 @@ TEST(WriteLastRead, WritesTheFirstWordAndKeepsTheRest) {
 TEST(HighWaterMark, ReadsAndRewritesOnlyItsField) {
   TempDir tmp;
   MessageArea echo = AreaAt(tmp.dir(), AreaKind::Echo);
-  EXPECT_EQ(ReadHighWaterMark(echo), 0);   // no 1.MSG
+  EXPECT_EQ(ReadHighWaterMark(echo), 0);  // no 1.MSG
   MessageHeader h = testing::Header("QMail", "", "");
   h.replyTo = 40;
   WriteBytes(MessageFilePath(tmp.dir(), 1), SerializeMessage(h, ""));
   std::string before = ReadBytes(MessageFilePath(tmp.dir(), 1));
   EXPECT_EQ(ReadHighWaterMark(echo), 40);
 
-  LowerHighWaterMark(echo, 50);   // never raised
+  LowerHighWaterMark(echo, 50);  // never raised
   EXPECT_EQ(ReadHighWaterMark(echo), 40);
   LowerHighWaterMark(echo, 30);
   EXPECT_EQ(ReadHighWaterMark(echo), 30);
@@ -215,7 +217,7 @@ namespace {
 TEST(LastRead, OneThatCannotBeReadIsLeftAlone) {
   testing::TempDir tmp;
   testing::WriteMessage(tmp.dir(), 3);
-  std::filesystem::create_directory(tmp.dir() + "LASTREAD");   // there, but no readable file
+  std::filesystem::create_directory(tmp.dir() + "LASTREAD");  // there, but no readable file
   AreaTable table;
   MessageArea area;
   area.path = tmp.dir();

@@ -13,19 +13,29 @@ MessageArea Area(AreaKind kind, std::string name) {
 }
 
 TEST(AreaTitles, MainWindowAndDialogForms) {
-  struct Case { AreaKind kind; const char* name; const char* main; const char* dialog; };
+  struct Case {
+    AreaKind kind;
+    const char* name;
+    const char* main;
+    const char* dialog;
+  };
   const Case cases[] = {
-      {AreaKind::Netmail, "NetMail", "Velmora - This is the Netmail Area", "Group Operations in the Netmail Area"},
-      {AreaKind::Storage, "Storage", "Velmora - This is the Storage Area", "Group Operations in the Storage Area"},
-      {AreaKind::Echo, "Chat", "Velmora - Chat is an Echo Area", "Group Operations in Echo Area - Chat"},
-      {AreaKind::Local, "Notes", "Velmora - Notes is a Local Area", "Group Operations in Local Area - Notes"},
-      {AreaKind::PassThru, "Hub", "Velmora - Hub is a PassThru Area", "Group Operations in PassThru Area - Hub"},
+      {AreaKind::Netmail, "NetMail", "Velmora - This is the Netmail Area",
+       "Group Operations in the Netmail Area"},
+      {AreaKind::Storage, "Storage", "Velmora - This is the Storage Area",
+       "Group Operations in the Storage Area"},
+      {AreaKind::Echo, "Chat", "Velmora - Chat is an Echo Area",
+       "Group Operations in Echo Area - Chat"},
+      {AreaKind::Local, "Notes", "Velmora - Notes is a Local Area",
+       "Group Operations in Local Area - Notes"},
+      {AreaKind::PassThru, "Hub", "Velmora - Hub is a PassThru Area",
+       "Group Operations in PassThru Area - Hub"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MainWindowAreaTitle(Area(c.kind, c.name)), c.main);
     EXPECT_EQ(GroupDialogAreaTitle(Area(c.kind, c.name)), c.dialog);
   }
-  EXPECT_EQ(AreaKindFromLetter('X'), AreaKind::Local);   // unknown letters from application lines
+  EXPECT_EQ(AreaKindFromLetter('X'), AreaKind::Local);  // unknown letters from application lines
 }
 
 TEST(AreaTable, HoldsAtMost256Areas) {

@@ -14,8 +14,10 @@ std::string Convert(std::string_view text, AreaKind kind, DisplayDefaults d = {}
 
 TEST(ConvertMessageText, NetmailAddressingLinesAreReadAndHidden) {
   MessageAddressing a;
-  std::string out = ConvertMessageText("\x01INTL 2:250/10 1:105/6\r\x01" "FMPT 3\rHello\r", AreaKind::Netmail,
-                                       {}, kSystem, a);
+  std::string out = ConvertMessageText(
+      "\x01INTL 2:250/10 1:105/6\r\x01"
+      "FMPT 3\rHello\r",
+      AreaKind::Netmail, {}, kSystem, a);
   EXPECT_EQ(out, "Hello\r\n");
   EXPECT_EQ(a.origin, (FidoAddress{1, 105, 6, 3}));
   EXPECT_EQ(a.destination, (FidoAddress{2, 250, 10, 0}));
@@ -23,17 +25,20 @@ TEST(ConvertMessageText, NetmailAddressingLinesAreReadAndHidden) {
 
 TEST(ConvertMessageText, IntlAfterFmptAndToptKeepsThePoints) {
   MessageAddressing a;
-  ConvertMessageText("\x01" "FMPT 3\r\x01TOPT 7\r\x01INTL 2:250/10 1:105/6\rHi\r", AreaKind::Netmail, {},
-                     kSystem, a);
+  ConvertMessageText(
+      "\x01"
+      "FMPT 3\r\x01TOPT 7\r\x01INTL 2:250/10 1:105/6\rHi\r",
+      AreaKind::Netmail, {}, kSystem, a);
   EXPECT_EQ(a.origin.point, 3);
   EXPECT_EQ(a.destination.point, 7);
 }
 
 TEST(ConvertMessageText, LongIntlLineIsReadWhole) {
   MessageAddressing a;
-  ConvertMessageText("\x01INTL  21:12345/23456   22:54321/65432\r", AreaKind::Netmail, {}, kSystem, a);
+  ConvertMessageText("\x01INTL  21:12345/23456   22:54321/65432\r", AreaKind::Netmail, {}, kSystem,
+                     a);
   EXPECT_EQ(a.destination, (FidoAddress{21, 12345, 23456, 0}));
-  EXPECT_EQ(a.origin, (FidoAddress{22, -11215, -104, 0}));   // 16-bit fields
+  EXPECT_EQ(a.origin, (FidoAddress{22, -11215, -104, 0}));  // 16-bit fields
 }
 
 TEST(ConvertMessageText, ResetsAddressesButKeepsDomains) {
@@ -51,7 +56,10 @@ TEST(ConvertMessageText, ResetsAddressesButKeepsDomains) {
 TEST(ConvertMessageText, DomainLineSetsBothSidesAndBoundsTheNames) {
   MessageAddressing a;
   std::string longName(50, 'd');
-  std::string text = "\x01" "DOMAIN fidonet 2:250/10 " + longName + " 1:105/6\rBody\r";
+  std::string text =
+      "\x01"
+      "DOMAIN fidonet 2:250/10 " +
+      longName + " 1:105/6\rBody\r";
   EXPECT_EQ(ConvertMessageText(text, AreaKind::Netmail, {}, kSystem, a), "Body\r\n");
   EXPECT_TRUE(a.domainLineRead);
   EXPECT_EQ(a.destinationDomain, "fidonet");
@@ -61,12 +69,19 @@ TEST(ConvertMessageText, DomainLineSetsBothSidesAndBoundsTheNames) {
 }
 
 TEST(ConvertMessageText, LineEndsAndDroppedBytes) {
-  struct Case { const char* name; std::string in; std::string out; };
+  struct Case {
+    const char* name;
+    std::string in;
+    std::string out;
+  };
   const Case cases[] = {
       {"CR only", "a\rb\r", "a\r\nb\r\n"},
       {"CR LF", "a\r\nb\r\n", "a\r\nb\r\n"},
       {"LF only", "a\nb\nc", "abc"},
-      {"soft CR", "a\x8D" "b\r", "ab\r\n"},
+      {"soft CR",
+       "a\x8D"
+       "b\r",
+       "ab\r\n"},
       {"CR CR LF", "a\r\r\n", "a\r\n\r\n"},
       {"NUL ends text", std::string("a\r\0b\r", 5), "a\r\n"},
       {"no final line end", "abc", "abc"},
@@ -77,11 +92,13 @@ TEST(ConvertMessageText, LineEndsAndDroppedBytes) {
 
 TEST(ConvertMessageText, DisplayRulesByAreaKind) {
   const std::string text =
-      "SEEN-BY: 250/1\r\x01PATH 250/1\r\x01" "EID:abc\r\x01MSGID: 1:2/3 1234\rbody\r";
+      "SEEN-BY: 250/1\r\x01PATH 250/1\r\x01"
+      "EID:abc\r\x01MSGID: 1:2/3 1234\rbody\r";
   // Echo with every default off: all four hidden.
   EXPECT_EQ(Convert(text, AreaKind::Echo), "body\r\n");
   // Echo with every default on.
-  DisplayDefaults echoAll{0, display::EidLines | display::PathLines | display::SeenBys | display::EchoOtherLines};
+  DisplayDefaults echoAll{
+      0, display::EidLines | display::PathLines | display::SeenBys | display::EchoOtherLines};
   EXPECT_EQ(Convert(text, AreaKind::Echo, echoAll),
             "SEEN-BY: 250/1\r\nPATH 250/1\r\nEID:abc\r\nMSGID: 1:2/3 1234\r\nbody\r\n");
   // Local: PATH, EID, SEEN-BY shown; MSGID hidden.
@@ -95,7 +112,8 @@ TEST(ConvertMessageText, DisplayRulesByAreaKind) {
 }
 
 TEST(ConvertMessageText, SeenByOnlyAtAStepStartAndInCapitals) {
-  EXPECT_EQ(Convert("x SEEN-BY: 1\rseen-by: 2\r", AreaKind::Echo), "x SEEN-BY: 1\r\nseen-by: 2\r\n");
+  EXPECT_EQ(Convert("x SEEN-BY: 1\rseen-by: 2\r", AreaKind::Echo),
+            "x SEEN-BY: 1\r\nseen-by: 2\r\n");
 }
 
 TEST(ConvertMessageText, HiddenLineTakesFollowingBlankLinesAndJoinsMidLineText) {
@@ -118,7 +136,7 @@ TEST(ConvertMessageText, ManyCrOnlyLinesConvertCompletely) {
   EXPECT_EQ(Convert(text, AreaKind::Local).size(), text.size() + 100);
 
   std::string big;
-  for (int i = 0; i < 5000; ++i) big += "ab\r";   // 15000 bytes, 5000 CR-only lines
+  for (int i = 0; i < 5000; ++i) big += "ab\r";  // 15000 bytes, 5000 CR-only lines
   std::string out = Convert(big, AreaKind::Local);
   EXPECT_EQ(out.size(), 20000u);
   EXPECT_EQ(out.substr(out.size() - 4), "ab\r\n");
@@ -126,7 +144,7 @@ TEST(ConvertMessageText, ManyCrOnlyLinesConvertCompletely) {
 
 TEST(ConvertMessageText, OutputIsCutAtTheDisplayLimit) {
   std::string big;
-  for (int i = 0; i < 12000; ++i) big += "abc\r";   // would become 60000 bytes
+  for (int i = 0; i < 12000; ++i) big += "abc\r";  // would become 60000 bytes
   std::string out = Convert(big, AreaKind::Local);
   EXPECT_EQ(out.size(), kDisplayTextLimit);
   EXPECT_EQ(out.substr(0, 10), "abc\r\nabc\r\n");
@@ -136,7 +154,9 @@ TEST(NetmailControlLines, WrittenFormsInOrder) {
   MessageAddressing a;
   a.destination = {2, 250, 10, 7};
   a.origin = {1, 105, 6, 3};
-  EXPECT_EQ(NetmailControlLines(a, 1), "\x01INTL 2:250/10 1:105/6\r\n\x01TOPT 7\r\n\x01" "FMPT 3\r\n");
+  EXPECT_EQ(NetmailControlLines(a, 1),
+            "\x01INTL 2:250/10 1:105/6\r\n\x01TOPT 7\r\n\x01"
+            "FMPT 3\r\n");
   a.destination = {1, 105, 7, 0};
   a.origin = {1, 105, 6, 0};
   EXPECT_EQ(NetmailControlLines(a, 1), "");

@@ -61,9 +61,9 @@ TEST_F(GroupFixture, GroupCopyLeavesTheSource) {
 }
 
 TEST_F(GroupFixture, CancelledOrEmptySelectionDoesNothing) {
-  EXPECT_FALSE(MoveGroup(ctx, list, flag::TagA).done);   // no target chosen
+  EXPECT_FALSE(MoveGroup(ctx, list, flag::TagA).done);  // no target chosen
   view.target = 0;
-  EXPECT_FALSE(CopyGroup(ctx, list, flag::TagD).done);   // nothing tagged D
+  EXPECT_FALSE(CopyGroup(ctx, list, flag::TagD).done);  // nothing tagged D
   EXPECT_TRUE(view.prepared.empty());
   EXPECT_TRUE(Numbers(0).empty());
 }
@@ -87,8 +87,8 @@ TEST_F(GroupFixture, SetAndResetTagsOverARange) {
   // 4..10 shrinks to the rows of 5 and 9.
   SetTags(list, table[3], flag::TagC | flag::ReadFlag, TagRange{4, 10}, note);
   EXPECT_EQ(list.SelectedNumbers(), (std::vector<std::uint16_t>{5, 7, 9}));
-  EXPECT_EQ(changed, (std::vector<std::size_t>{3, 2, 1}));   // last row first
-  EXPECT_EQ(table[3].messages[1].flags, flag::TagA | flag::TagC);   // ReadFlag is no tag
+  EXPECT_EQ(changed, (std::vector<std::size_t>{3, 2, 1}));         // last row first
+  EXPECT_EQ(table[3].messages[1].flags, flag::TagA | flag::TagC);  // ReadFlag is no tag
   EXPECT_EQ(table[3].messages[0].flags, 0);
 
   changed.clear();
@@ -99,7 +99,7 @@ TEST_F(GroupFixture, SetAndResetTagsOverARange) {
 
   GroupList fresh;
   for (const auto& e : table[3].messages) fresh.Add(e.number);
-  SetTags(fresh, table[3], flag::TagD, TagRange{12, 20}, note);   // no message in range
+  SetTags(fresh, table[3], flag::TagD, TagRange{12, 20}, note);  // no message in range
   EXPECT_TRUE(fresh.SelectedNumbers().empty());
 }
 

@@ -9,7 +9,11 @@ namespace {
 
 TEST(MessageBoxes, EachHelperHasItsIconAndButtons) {
   using Helper = BoxAnswer (*)(UserInterface&, std::string_view, std::string_view);
-  struct Case { Helper helper; BoxIcon icon; BoxButtons buttons; };
+  struct Case {
+    Helper helper;
+    BoxIcon icon;
+    BoxButtons buttons;
+  };
   const Case cases[] = {
       {NoticeBox, BoxIcon::None, BoxButtons::Ok},
       {WarningBox, BoxIcon::Exclamation, BoxButtons::Ok},
@@ -37,7 +41,7 @@ TEST(MessageBoxes, TextsAreCutAt255Characters) {
   ScriptedUserInterface ui;
   WarningBox(ui, "", std::string(300, 'x'));
   EXPECT_EQ(ui.boxes[0].text.size(), kBoxTextLimit);
-  EXPECT_EQ(ui.boxes[0].caption, "");   // the platform's default caption
+  EXPECT_EQ(ui.boxes[0].caption, "");  // the platform's default caption
 }
 
 TEST(MessageBoxes, MemoryTextsCarryTheirPlace) {

@@ -17,12 +17,24 @@ TEST(MessageFilePath, DecimalNumberWithoutLeadingZeros) {
 }
 
 TEST(MessageNumberFromFileName, OnlyNamesThatRoundTrip) {
-  struct Case { const char* name; std::optional<std::uint16_t> number; };
+  struct Case {
+    const char* name;
+    std::optional<std::uint16_t> number;
+  };
   const Case cases[] = {
-      {"12.MSG", 12}, {"12.msg", 12}, {"1.Msg", 1}, {"65535.MSG", 65535},
-      {"0.MSG", std::nullopt}, {"007.MSG", std::nullopt}, {"70000.MSG", std::nullopt},
-      {"ABC.MSG", std::nullopt}, {"12A.MSG", std::nullopt}, {".MSG", std::nullopt},
-      {"12.TXT", std::nullopt}, {"12", std::nullopt}, {"12.MSGX", std::nullopt},
+      {"12.MSG", 12},
+      {"12.msg", 12},
+      {"1.Msg", 1},
+      {"65535.MSG", 65535},
+      {"0.MSG", std::nullopt},
+      {"007.MSG", std::nullopt},
+      {"70000.MSG", std::nullopt},
+      {"ABC.MSG", std::nullopt},
+      {"12A.MSG", std::nullopt},
+      {".MSG", std::nullopt},
+      {"12.TXT", std::nullopt},
+      {"12", std::nullopt},
+      {"12.MSGX", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(MessageNumberFromFileName(c.name), c.number) << c.name;
 }
@@ -45,7 +57,8 @@ TEST(ParseMessageBytes, TextFollowsTheHeader) {
   std::string file = SerializeMessage(testing::Header("A", "B", "C"), "Hi\r");
   ASSERT_EQ(file.size(), 190u + 3u + 1u);
   EXPECT_EQ(file.back(), '\0');
-  StoredMessage m = ParseMessageBytes(std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
+  StoredMessage m =
+      ParseMessageBytes(std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
   EXPECT_TRUE(m.headerComplete);
   EXPECT_EQ(TextBeforeNul(m.text), "Hi\r");
   EXPECT_EQ(FieldText(m.header.subject), "C");

@@ -15,7 +15,10 @@ std::array<std::uint8_t, kHeaderSize> HandMadeHeaderBytes() {
   std::memcpy(&b[36], "All", 3);
   std::memcpy(&b[72], "Meeting", 7);
   std::memcpy(&b[144], "05 Mar 91 14:07:09", 18);
-  auto word = [&](std::size_t at, std::uint8_t lo, std::uint8_t hi) { b[at] = lo; b[at + 1] = hi; };
+  auto word = [&](std::size_t at, std::uint8_t lo, std::uint8_t hi) {
+    b[at] = lo;
+    b[at + 1] = hi;
+  };
   word(164, 0x01, 0x00);  // timesRead 1
   word(166, 0x0A, 0x00);  // destNode 10
   word(168, 0x06, 0x00);  // origNode 6
@@ -63,7 +66,7 @@ TEST(MessageHeader, ParsesWhatItSerialises) {
 
 TEST(MessageHeader, NameFilledToItsWidthSurvivesARoundTrip) {
   auto bytes = HandMadeHeaderBytes();
-  std::memset(&bytes[0], 'A', 36);   // no NUL in fromName
+  std::memset(&bytes[0], 'A', 36);  // no NUL in fromName
   MessageHeader h = ParseHeader(bytes);
   EXPECT_EQ(FieldText(h.fromName), std::string(36, 'A'));
   EXPECT_EQ(FieldText(h.toName), "All");
@@ -74,7 +77,7 @@ TEST(MessageHeader, ShortInputCountsAsZeros) {
   auto full = HandMadeHeaderBytes();
   std::vector<std::uint8_t> bytes(full.begin(), full.begin() + 185);
   MessageHeader h = ParseHeader(bytes);
-  EXPECT_EQ(h.replyTo, 7);            // byte 184 present, 185 (high byte) was 0 anyway
+  EXPECT_EQ(h.replyTo, 7);  // byte 184 present, 185 (high byte) was 0 anyway
   EXPECT_EQ(h.attribute, 0);
   EXPECT_EQ(h.nextReply, 0);
   EXPECT_EQ(ParseHeader({}), MessageHeader{});
@@ -90,13 +93,19 @@ TEST(MessageHeader, SetFieldTextKeepsRoomForTheNul) {
 TEST(AttributeText, NamesSetBitsInOrder) {
   EXPECT_EQ(AttributeText(attr::Private | attr::Local | attr::FileRequest), "PRIVATE LOCAL FREQ ");
   EXPECT_EQ(AttributeText(0xFFFF),
-            "PRIVATE CRASH READ SENT FILE FORWARD ORPHAN KILL LOCAL HOLD XX2 FREQ RECREQ RETREQ AUDIT UPDATE ");
+            "PRIVATE CRASH READ SENT FILE FORWARD ORPHAN KILL LOCAL HOLD XX2 FREQ RECREQ RETREQ "
+            "AUDIT UPDATE ");
   EXPECT_EQ(AttributeText(0), "");
 }
 
 plat::dos::LocalTime At(int y, int mo, int d, int h, int mi, int s) {
   plat::dos::LocalTime t;
-  t.year = y; t.month = mo; t.day = d; t.hour = h; t.minute = mi; t.second = s;
+  t.year = y;
+  t.month = mo;
+  t.day = d;
+  t.hour = h;
+  t.minute = mi;
+  t.second = s;
   return t;
 }
 
@@ -113,7 +122,7 @@ TEST(Stamps, UnpackAsTheQuoteTemplateNeeds) {
   EXPECT_EQ(u.year, 91);
   EXPECT_EQ(u.hour, 14);
   EXPECT_EQ(u.minute, 7);
-  EXPECT_EQ(u.second, 8);   // two-second resolution
+  EXPECT_EQ(u.second, 8);  // two-second resolution
   // 1 January 2001: 1 | 1 << 5 | 21 << 9
   EXPECT_EQ(UnpackStamp({static_cast<std::uint16_t>(1 | 1 << 5 | 21 << 9), 0}).year, 1);
 }
@@ -128,7 +137,12 @@ TEST(StampWrittenNow, DateTextAndStampFromOneReading) {
   MessageHeader h;
   h.arrivedStamp = {1, 2};
   plat::dos::LocalTime t;
-  t.year = 1991; t.month = 3; t.day = 5; t.hour = 14; t.minute = 7; t.second = 9;
+  t.year = 1991;
+  t.month = 3;
+  t.day = 5;
+  t.hour = 14;
+  t.minute = 7;
+  t.second = 9;
   StampWrittenNow(h, t);
   EXPECT_EQ(FieldText(h.dateText), "05 Mar 91 14:07:09");
   EXPECT_EQ(h.writtenStamp, (DosStamp{0x1665, 0x70E4}));

@@ -34,10 +34,12 @@ std::int32_t HandKey(std::string_view path) {
 
 std::string Le32(std::int32_t v) {
   auto u = static_cast<std::uint32_t>(v);
-  return {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF), static_cast<char>((u >> 16) & 0xFF),
-          static_cast<char>(u >> 24)};
+  return {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
+          static_cast<char>((u >> 16) & 0xFF), static_cast<char>(u >> 24)};
 }
-std::string Le16(std::uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
+std::string Le16(std::uint16_t v) {
+  return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
 
 // 144 header bytes laid out from the three name fields.
 std::string Names(std::string_view from, std::string_view to, std::string_view subject) {
@@ -48,7 +50,8 @@ std::string Names(std::string_view from, std::string_view to, std::string_view s
   return b;
 }
 
-std::string Record(std::int32_t key, std::uint16_t number, const std::string& names, std::uint16_t flags) {
+std::string Record(std::int32_t key, std::uint16_t number, const std::string& names,
+                   std::uint16_t flags) {
   return Le32(key) + Le16(number) + names + Le16(flags);
 }
 
@@ -86,9 +89,11 @@ class IndexFixture : public ::testing::Test {
     const std::int32_t keyNet = HandKey(net), keyEcho = HandKey(echo), keyEmpty = HandKey(empty);
     // 7 + 4 * 8 = 39: the first record. The empty area's run starts where the
     // echo area's starts, after the netmail record.
-    return "Ver1.21" + Le32(39) + Le32(keyNet) + Le32(39 + 152) + Le32(keyEmpty) + Le32(39 + 152) + Le32(keyEcho) +
-           std::string(8, '\0') + Record(keyNet, 3, Names("joe sysop", "Ann", "Hello"), 0x8000) +
-           Record(keyEcho, 2, Names("Bob", "SYSOP", "Question"), 0x4000) + Record(keyEcho, 4, names4, 0);
+    return "Ver1.21" + Le32(39) + Le32(keyNet) + Le32(39 + 152) + Le32(keyEmpty) + Le32(39 + 152) +
+           Le32(keyEcho) + std::string(8, '\0') +
+           Record(keyNet, 3, Names("joe sysop", "Ann", "Hello"), 0x8000) +
+           Record(keyEcho, 2, Names("Bob", "SYSOP", "Question"), 0x4000) +
+           Record(keyEcho, 4, names4, 0);
   }
 
   TempDir tmp;
@@ -124,11 +129,14 @@ TEST(IndexHostNames, FilesAreReadUnderTheirListedSpelling) {
   WriteBytes(host + "9.Msg", Names("Mixed", "", ""));
   // Listed by the caller but gone from the directory: no record.
   std::vector<IndexAreaSource> sources{{written, {7, 8, 9, 10}}};
-  ASSERT_EQ(WriteIndexFile(sources, "Nobody", tmp.dir() + "Velmora.Idx"), IndexWriteResult::Written);
+  ASSERT_EQ(WriteIndexFile(sources, "Nobody", tmp.dir() + "Velmora.Idx"),
+            IndexWriteResult::Written);
   const std::int32_t key = HandKey(written);
-  EXPECT_EQ(ReadBytes(tmp.dir() + "Velmora.Idx"),
-            "Ver1.21" + Le32(23) + Le32(key) + std::string(8, '\0') + Record(key, 7, Names("Lower", "", ""), 0) +
-                Record(key, 8, Names("Upper", "", ""), 0) + Record(key, 9, Names("Mixed", "", ""), 0));
+  EXPECT_EQ(ReadBytes(tmp.dir() + "Velmora.Idx"), "Ver1.21" + Le32(23) + Le32(key) +
+                                                      std::string(8, '\0') +
+                                                      Record(key, 7, Names("Lower", "", ""), 0) +
+                                                      Record(key, 8, Names("Upper", "", ""), 0) +
+                                                      Record(key, 9, Names("Mixed", "", ""), 0));
 }
 
 // Another builder's hold on "Velmora.Lck", as it takes it: an exclusive
@@ -195,15 +203,17 @@ TEST_F(IndexFixture, RunsAreFoundByPositionAndDeliveredWhileListed) {
     delivered.emplace_back(r.number, flags);
   });
   EXPECT_EQ(last, 4);
-  EXPECT_EQ(delivered, (std::vector<std::pair<std::uint16_t, std::uint16_t>>{{2, 0x4000 | flag::TagB}, {4, 0}}));
+  EXPECT_EQ(delivered, (std::vector<std::pair<std::uint16_t, std::uint16_t>>{
+                           {2, 0x4000 | flag::TagB}, {4, 0}}));
 
   // A message deleted after the build is not delivered.
   std::filesystem::remove(MessageFilePath(echo, 4));
   ScanArea(table[kEcho]);
   delivered.clear();
-  EXPECT_EQ(ReadIndexRecords(*run, table[kEcho], [&](const IndexRecord& r, std::uint16_t f) {
-              delivered.emplace_back(r.number, f);
-            }),
+  EXPECT_EQ(ReadIndexRecords(*run, table[kEcho],
+                             [&](const IndexRecord& r, std::uint16_t f) {
+                               delivered.emplace_back(r.number, f);
+                             }),
             2);
   EXPECT_EQ(delivered.size(), 1u);
 
@@ -252,7 +262,7 @@ TEST_F(IndexFixture, RunNoLongerMatchingItsFilesIsNotUsed) {
 
 TEST_F(IndexFixture, RebuildAfterRenumberingMakesTheRunUsableAgain) {
   ASSERT_TRUE(BuildIndex(table, settings, state, ui));
-  RenumberArea(table[kEcho], nullptr);   // 2 and 4 become 2 and 3
+  RenumberArea(table[kEcho], nullptr);  // 2 and 4 become 2 and 3
   ASSERT_TRUE(table[kEcho].indexStale);
   EXPECT_FALSE(OpenIndexForArea(table, kEcho, settings, state, ui));
 
@@ -293,10 +303,10 @@ TEST(IndexRuns, AreasWithTheSameKeyKeepTheirOwnRecords) {
 }
 
 TEST(LocateAreaRun, RejectsBrokenTables) {
-  auto entry = [](std::uint32_t offset, std::int32_t key) { return Le32(static_cast<std::int32_t>(offset)) + Le32(key); };
-  auto bytes = [](const std::string& s) {
-    return std::vector<std::uint8_t>(s.begin(), s.end());
+  auto entry = [](std::uint32_t offset, std::int32_t key) {
+    return Le32(static_cast<std::int32_t>(offset)) + Le32(key);
   };
+  auto bytes = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
   // Two areas: records start at 7 + 24 = 31.
   std::string good = entry(31, 100) + entry(31 + 152, 200) + std::string(8, '\0');
   auto loc = LocateAreaRun(bytes(good), 2, 0, 100, 31 + 3 * 152);
@@ -307,10 +317,10 @@ TEST(LocateAreaRun, RejectsBrokenTables) {
   ASSERT_TRUE(loc);
   EXPECT_EQ(loc->records, 2u);
 
-  EXPECT_FALSE(LocateAreaRun(bytes(good), 2, 0, 101, 31 + 3 * 152));            // wrong key
-  EXPECT_FALSE(LocateAreaRun(bytes(good), 2, 1, 200, 31 + 152 + 100));          // not whole records
-  EXPECT_FALSE(LocateAreaRun(bytes(good), 2, 1, 200, 100));                     // beyond the end
-  EXPECT_FALSE(LocateAreaRun(bytes(good), 3, 0, 100, 31 + 3 * 152));            // no terminator
+  EXPECT_FALSE(LocateAreaRun(bytes(good), 2, 0, 101, 31 + 3 * 152));    // wrong key
+  EXPECT_FALSE(LocateAreaRun(bytes(good), 2, 1, 200, 31 + 152 + 100));  // not whole records
+  EXPECT_FALSE(LocateAreaRun(bytes(good), 2, 1, 200, 100));             // beyond the end
+  EXPECT_FALSE(LocateAreaRun(bytes(good), 3, 0, 100, 31 + 3 * 152));    // no terminator
   std::string backwards = entry(31 + 152, 100) + entry(31, 200) + std::string(8, '\0');
   EXPECT_FALSE(LocateAreaRun(bytes(backwards), 2, 0, 100, 31 + 3 * 152));
   std::string intoTable = entry(8, 100) + entry(31, 200) + std::string(8, '\0');
@@ -328,10 +338,14 @@ TEST(IndexRuns, RecordsOutOfOrderAreNotUsed) {
   const std::int32_t key = HandKey(area);
   // One area: records start at 7 + 16 = 23.
   const std::string head = "Ver1.21" + Le32(23) + Le32(key) + std::string(8, '\0');
-  const std::string two = Record(key, 2, Names("A", "", ""), 0), three = Record(key, 3, Names("B", "", ""), 0);
+  const std::string two = Record(key, 2, Names("A", "", ""), 0),
+                    three = Record(key, 3, Names("B", "", ""), 0);
   WriteBytes(tmp.dir() + "ok.idx", head + two + three);
   ASSERT_TRUE(ReadIndexRun(tmp.dir() + "ok.idx", table, 0));
-  struct Case { const char* name; std::string records; };
+  struct Case {
+    const char* name;
+    std::string records;
+  };
   const Case cases[] = {
       {"repeated", two + two},
       {"descending", three + two},
@@ -357,12 +371,21 @@ TEST(ReadIndexRecords, DeliversListedNumbersWithTheirFlags) {
     return r;
   };
   using Delivered = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
-  struct Case { const char* name; IndexRun run; Delivered expected; std::optional<std::uint16_t> last; };
+  struct Case {
+    const char* name;
+    IndexRun run;
+    Delivered expected;
+    std::optional<std::uint16_t> last;
+  };
   const Case cases[] = {
-      {"ascending, some deleted", run({1, 2, 3, 5, 9, 40}),
-       {{2, 0}, {3, flag::TagA}, {9, kIndexToSysop}}, 9},
-      {"out of order", run({9, 3, 12, 2}),
-       {{9, kIndexToSysop}, {3, flag::TagA}, {12, flag::TagB}, {2, 0}}, 2},
+      {"ascending, some deleted",
+       run({1, 2, 3, 5, 9, 40}),
+       {{2, 0}, {3, flag::TagA}, {9, kIndexToSysop}},
+       9},
+      {"out of order",
+       run({9, 3, 12, 2}),
+       {{9, kIndexToSysop}, {3, flag::TagA}, {12, flag::TagB}, {2, 0}},
+       2},
       {"none listed", run({1, 4, 100}), {}, std::nullopt},
       {"empty run", run({}), {}, std::nullopt},
   };
@@ -380,14 +403,15 @@ TEST_F(IndexFixture, SysopMarksFromTheIndexThenFromNewerFiles) {
   ASSERT_TRUE(BuildIndex(table, settings, state, ui));
   WriteMessage(echo, 5, "JOE SYSOP", "All", "new");
   WriteMessage(echo, 6, "Ann", "joe sysop", "new");
-  WriteMessage(echo, 7, "Ann", "Sysop", "new");   // the word does not count for newer files
+  WriteMessage(echo, 7, "Ann", "Sysop", "new");  // the word does not count for newer files
   ScanArea(table[kEcho]);
   auto run = ReadIndexRun(IndexFilePath(settings), table, kEcho);
   auto result = MarkSysopMessages(table[kEcho], run, 6, settings.sysopName);
   EXPECT_TRUE(result.marked);
   std::vector<std::uint16_t> flags;
   for (const auto& e : table[kEcho].messages) flags.push_back(e.flags);
-  EXPECT_EQ(flags, (std::vector<std::uint16_t>{flag::ToSysop, 0, flag::FromSysop, flag::ToSysop, 0}));
+  EXPECT_EQ(flags,
+            (std::vector<std::uint16_t>{flag::ToSysop, 0, flag::FromSysop, flag::ToSysop, 0}));
   EXPECT_EQ(result.sysopCursor, 3u);
 }
 
@@ -397,7 +421,7 @@ TEST_F(IndexFixture, SysopMarksFallBackToTheFilesWithoutAnIndex) {
   EXPECT_EQ(table[0].messages[0].flags, flag::FromSysop);
   table[kEcho].sysopMarked = true;
   EXPECT_TRUE(MarkSysopMessages(table[kEcho], std::nullopt, 0, settings.sysopName).marked);
-  EXPECT_EQ(table[kEcho].messages[0].flags, 0);   // already marked: nothing read
+  EXPECT_EQ(table[kEcho].messages[0].flags, 0);  // already marked: nothing read
 }
 
 TEST(SysopNames, EmptyConfiguredNameMatchesNothing) {
@@ -411,7 +435,10 @@ TEST(SysopNames, EmptyConfiguredNameMatchesNothing) {
 TEST_F(IndexFixture, TimerRebuildsOnlyWhenTheFileChanged) {
   ASSERT_TRUE(BuildIndex(table, settings, state, ui));
   int reloads = 0;
-  auto reload = [&] { ++reloads; return false; };
+  auto reload = [&] {
+    ++reloads;
+    return false;
+  };
   auto r = CheckIndexTimes(table, settings, state, ui, true, reload);
   EXPECT_FALSE(r.indexRebuilt);
   EXPECT_FALSE(r.nodelistReloaded);

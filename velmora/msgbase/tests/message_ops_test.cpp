@@ -31,7 +31,7 @@ TEST_F(OpsFixture, DeletingTheOnlyMessageEmptiesTheArea) {
   EXPECT_FALSE(a.hasNew);
   EXPECT_EQ(position.current, 0);
   EXPECT_EQ(view.shown.back(), (Shown{3, 0}));
-  EXPECT_EQ(ReadBytes(Dir(3) + "LASTREAD"), std::string("\x04\x00", 2));   // not written
+  EXPECT_EQ(ReadBytes(Dir(3) + "LASTREAD"), std::string("\x04\x00", 2));  // not written
 }
 
 TEST_F(OpsFixture, AnswerNoKeepsTheMessage) {
@@ -63,7 +63,7 @@ TEST_F(OpsFixture, DeletingTheHighestEchoMessageLowersTheHighWaterMark) {
 
 TEST_F(OpsFixture, HighWaterMarkBelowTheNewHighestIsNotRaised) {
   MessageHeader mark = testing::Header("QMail", "", "");
-  mark.replyTo = 3;   // 6 and 9 not yet scanned out
+  mark.replyTo = 3;  // 6 and 9 not yet scanned out
   WriteBytes(File(2, 1), SerializeMessage(mark, ""));
   for (unsigned n : {3u, 6u, 9u}) WriteMessage(Dir(2), n);
   Rescan();
@@ -78,7 +78,7 @@ TEST_F(OpsFixture, DeletingInTheMiddleShowsFromTheDeletedNumber) {
   position = {3, 5, Direction::Backward};
   ASSERT_TRUE(DeleteCurrentMessage(ctx));
   EXPECT_EQ(table[3].count, 2);
-  EXPECT_EQ(view.shown.back(), (Shown{3, 5}));   // the view walks on in the last direction
+  EXPECT_EQ(view.shown.back(), (Shown{3, 5}));  // the view walks on in the last direction
   EXPECT_EQ(position.direction, Direction::Backward);
 }
 
@@ -110,7 +110,7 @@ TEST_F(OpsFixture, CopyNeverUsesNumberOneOfAnEchoAreaNorAnExistingFile) {
   WriteMessage(Dir(0), 7);
   Rescan();
   EXPECT_EQ(CopyMessageFile(ctx, 2, 0, 7), 2);
-  WriteMessage(Dir(2), 3, "Already", "here");   // appeared after the scan
+  WriteMessage(Dir(2), 3, "Already", "here");  // appeared after the scan
   EXPECT_EQ(CopyMessageFile(ctx, 2, 0, 7), 4);
   EXPECT_EQ(FieldText(ReadMessageHeader(File(2, 3))->fromName), "Already");
 }

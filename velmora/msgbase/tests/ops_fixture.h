@@ -38,8 +38,10 @@ class OpsFixture : public ::testing::Test {
  protected:
   // Area 0 netmail, 1 storage, 2 echo "Chat", 3 local "Notes".
   void SetUp() override {
-    const std::pair<const char*, AreaKind> areas[] = {
-        {"net", AreaKind::Netmail}, {"store", AreaKind::Storage}, {"chat", AreaKind::Echo}, {"notes", AreaKind::Local}};
+    const std::pair<const char*, AreaKind> areas[] = {{"net", AreaKind::Netmail},
+                                                      {"store", AreaKind::Storage},
+                                                      {"chat", AreaKind::Echo},
+                                                      {"notes", AreaKind::Local}};
     for (const auto& [name, kind] : areas) {
       MessageArea a;
       a.path = tmp.sub(name);
@@ -49,7 +51,9 @@ class OpsFixture : public ::testing::Test {
     }
   }
   std::string Dir(std::size_t area) const { return table[area].path; }
-  std::string File(std::size_t area, unsigned n) const { return MessageFilePath(table[area].path, n); }
+  std::string File(std::size_t area, unsigned n) const {
+    return MessageFilePath(table[area].path, n);
+  }
   void Rescan() { RescanAllAreas(table); }
   std::vector<std::uint16_t> Numbers(std::size_t area) const {
     std::vector<std::uint16_t> n;

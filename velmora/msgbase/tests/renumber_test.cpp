@@ -35,7 +35,7 @@ TEST(RenumberArea, StorageAreaBecomesConsecutiveAndTheCurrentMessageFollows) {
   EXPECT_EQ(FieldText(ReadMessageHeader(MessageFilePath(tmp.dir(), 1))->fromName), "Two");
   EXPECT_EQ(FieldText(ReadMessageHeader(MessageFilePath(tmp.dir(), 3))->fromName), "Seven");
   EXPECT_FALSE(Exists(MessageFilePath(tmp.dir(), 7)));
-  EXPECT_EQ(area.messages[2].flags, flag::TagC);   // the tag went with its message
+  EXPECT_EQ(area.messages[2].flags, flag::TagC);  // the tag went with its message
   EXPECT_EQ(area.messages[0].flags, 0);
   EXPECT_TRUE(area.indexStale);
 }

@@ -54,7 +54,8 @@ class ExpectedDatabase {
     bytes[at + 1] = static_cast<char>(v >> 8);
   }
   static void put32(std::string& bytes, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
   }
   static std::string key(const std::string& text) {
     std::string k = text.substr(0, 80);
@@ -64,7 +65,11 @@ class ExpectedDatabase {
     return k;
   }
   static std::string dataFile(const std::vector<std::string>& texts) {
-    struct Stored { std::string key; std::uint32_t offset; std::uint16_t length; };
+    struct Stored {
+      std::string key;
+      std::uint32_t offset;
+      std::uint16_t length;
+    };
     std::vector<Stored> stored;
     std::uint32_t offset = 96;
     std::string body;
@@ -75,8 +80,9 @@ class ExpectedDatabase {
     }
     std::stable_sort(stored.begin(), stored.end(), [](const Stored& a, const Stored& b) {
       return std::lexicographical_compare(
-          a.key.begin(), a.key.end(), b.key.begin(), b.key.end(),
-          [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });
+          a.key.begin(), a.key.end(), b.key.begin(), b.key.end(), [](char x, char y) {
+            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+          });
     });
     std::string table(96, '\0');
     for (std::size_t i = 0; i < stored.size(); ++i) {

@@ -9,14 +9,14 @@
 #include <cstdlib>
 #include <thread>
 
+#include "../scripted_host.h"
+#include "../temp_directory.h"
 #include "child_process.h"
 #include "expected_database.h"
 #include "kestrune/session/comm_port.h"
 #include "kestrune/session/session_engine.h"
 #include "platform/dos/clock.h"
 #include "platform/dos/file.h"
-#include "../scripted_host.h"
-#include "../temp_directory.h"
 #include "transcript.h"
 
 #if KESTRUNE_E2E_DATABASE
@@ -32,9 +32,9 @@ const std::string kHangUp = "+++ATH0\r";
 
 // Generous bounds for a loaded machine: none of them is waited out on a
 // passing run, each only stops a run that has gone wrong.
-constexpr std::chrono::seconds kStartTimeout(30);   // the peer prints where it listens
-constexpr std::chrono::seconds kCallTimeout(90);    // one whole call
-constexpr std::chrono::seconds kExitTimeout(15);    // the peer leaves once the line closes
+constexpr std::chrono::seconds kStartTimeout(30);  // the peer prints where it listens
+constexpr std::chrono::seconds kCallTimeout(90);   // one whole call
+constexpr std::chrono::seconds kExitTimeout(15);   // the peer leaves once the line closes
 
 // TcpNoisy: the peer splits its output into random pieces and mixes in bytes the
 // engine must pass over (NUL, BEL, 0x80, 0xFF, Ctrl-Z, 0x9B).
@@ -74,8 +74,8 @@ std::string residentialBlock(std::string_view nameAndFirst, std::string_view add
 class PeerCall : public ::testing::Test {
  protected:
   void SetUp() override {
-    clock.autoStep = 100;   // the guard waits pass at once; the peer runs with --guard-ms 0
-    clock.time.weekday = 6; // a Saturday: cheap rate
+    clock.autoStep = 100;    // the guard waits pass at once; the peer runs with --guard-ms 0
+    clock.time.weekday = 6;  // a Saturday: cheap rate
     plat::dos::setClock(&clock);
     settings.userId = "DEMO01";
     settings.password = "secret";
@@ -119,9 +119,9 @@ class PeerCall : public ::testing::Test {
     if (transport == Transport::TcpNoisy) {
       args.insert(args.end(), {"--fragment", "1,9", "--noise", "--seed", "7"});
     }
-    args.insert(args.end(), {"--data", KESTRUNE_E2E_DIRECTORY, "--transcript", transcriptPath,
-                             "--guard-ms", "0", "--dial-delay", "0", "--once", "--user", "DEMO01",
-                             "--password", "secret"});
+    args.insert(args.end(),
+                {"--data", KESTRUNE_E2E_DIRECTORY, "--transcript", transcriptPath, "--guard-ms",
+                 "0", "--dial-delay", "0", "--once", "--user", "DEMO01", "--password", "secret"});
     args.insert(args.end(), peerArguments.begin(), peerArguments.end());
     auto peer = ChildProcess::start(args);
     ASSERT_TRUE(peer);
@@ -168,17 +168,16 @@ class BatchOfThree : public PeerCall, public ::testing::WithParamInterface<Trans
 TEST_P(BatchOfThree, LocalityListNamesOverTwoPagesAndABusiness) {
   setBatch({enquiry("SPRING", "BROWN"), enquiry("ANYTOWN", "SMITH"),
             enquiry("ANYTOWN", "ACME", EnquiryType::Business)});
-  host.localityAnswers.push_back(LocalityChoice{false, 1});           // SPRINGFIELD
-  host.namesAnswers.push_back(NamesChoice{{0, 1}, true});             // page 1: a, b, then the next page
-  host.namesAnswers.push_back(NamesChoice{{0, 1}, false});            // page 2: both
-  host.namesAnswers.push_back(NamesChoice{{0, 1}, false});            // the business: both
+  host.localityAnswers.push_back(LocalityChoice{false, 1});  // SPRINGFIELD
+  host.namesAnswers.push_back(NamesChoice{{0, 1}, true});    // page 1: a, b, then the next page
+  host.namesAnswers.push_back(NamesChoice{{0, 1}, false});   // page 2: both
+  host.namesAnswers.push_back(NamesChoice{{0, 1}, false});   // the business: both
   call(GetParam());
 
-  EXPECT_EQ(transcript.received,
-            kDialAndLogIn + "\rN\r" +
-                "SPRING\r2\rr\rBROWN\r.\r.\r.\rqa\rM\rN\r" +
-                "ANYTOWN\rr\rSMITH\r.\r.\r.\rqa\rqb\r+\rq*\rM\rN\r" +
-                "ANYTOWN\rb\rACME\r.\r.\r.\rq*\r" + kDel + "E\r" + kHangUp);
+  EXPECT_EQ(transcript.received, kDialAndLogIn + "\rN\r" +
+                                     "SPRING\r2\rr\rBROWN\r.\r.\r.\rqa\rM\rN\r" +
+                                     "ANYTOWN\rr\rSMITH\r.\r.\r.\rqa\rqb\r+\rq*\rM\rN\r" +
+                                     "ANYTOWN\rb\rACME\r.\r.\r.\rq*\r" + kDel + "E\r" + kHangUp);
 
   ASSERT_EQ(host.localityLists.size(), 1u);
   EXPECT_EQ(host.localityLists[0].items.size(), 3u);
@@ -192,16 +191,15 @@ TEST_P(BatchOfThree, LocalityListNamesOverTwoPagesAndABusiness) {
 
   const std::string expectedCapture =
       residentialBlock("BROWN Alan", "4 Mill Lane", "Springfield", "SP1 4AA", "01555 100104") +
-      "\r\n" +
-      residentialBlock("SMITH A", "1 High Street", "Anytown", "AB1 1AA", "01234 600001") + "\r\n" +
-      residentialBlock("SMITH B", "2 High Street", "Anytown", "AB1 1AB", "01234 600002") + "\r\n" +
-      residentialBlock("SMITH U", "21 High Street", "Anytown", "AB1 1AU", "01234 600021") + "\r\n" +
-      residentialBlock("SMITH V", "22 High Street", "Anytown", "AB1 1AV", "01234 600022") + "\r\n" +
-      "ACME PLUMBING LTD \r\n" +
+      "\r\n" + residentialBlock("SMITH A", "1 High Street", "Anytown", "AB1 1AA", "01234 600001") +
+      "\r\n" + residentialBlock("SMITH B", "2 High Street", "Anytown", "AB1 1AB", "01234 600002") +
+      "\r\n" + residentialBlock("SMITH U", "21 High Street", "Anytown", "AB1 1AU", "01234 600021") +
+      "\r\n" + residentialBlock("SMITH V", "22 High Street", "Anytown", "AB1 1AV", "01234 600022") +
+      "\r\n" + "ACME PLUMBING LTD \r\n" +
       residentialBlock("Head Office", "1 Mill Lane", "Anytown", "AB1 2AA", "01234 500100") +
       "\r\n" + "ACME PLUMBING LTD Emergency Service \r\n" +
-      residentialBlock("Night Line", "2 Mill Lane", "Anytown", "AB1 2AB", "01234 500199") +
-      "\r\n" + "\r\n\r\n";
+      residentialBlock("Night Line", "2 Mill Lane", "Anytown", "AB1 2AB", "01234 500199") + "\r\n" +
+      "\r\n\r\n";
   ASSERT_EQ(merger->merged.size(), 1u);
   EXPECT_EQ(merger->merged[0], expectedCapture);
   EXPECT_FALSE(plat::dos::fileExists("dir.tmp"));
@@ -215,10 +213,12 @@ TEST_P(BatchOfThree, LocalityListNamesOverTwoPagesAndABusiness) {
   expected.add("SMITH B\r\n2 High Street\r\nAnytown\r\nAB1 1AB\r\n01234 600002\r\n\r\n");
   expected.add("SMITH U\r\n21 High Street\r\nAnytown\r\nAB1 1AU\r\n01234 600021\r\n\r\n");
   expected.add("SMITH V\r\n22 High Street\r\nAnytown\r\nAB1 1AV\r\n01234 600022\r\n\r\n");
-  expected.add("ACME PLUMBING LTD\r\nHead Office\r\n1 Mill Lane\r\nAnytown\r\nAB1 2AA\r\n"
-               "01234 500100\r\n\r\n");
-  expected.add("ACME PLUMBING LTD Emergency Service\r\nNight Line\r\n2 Mill Lane\r\nAnytown\r\n"
-               "AB1 2AB\r\n01234 500199\r\n\r\n");
+  expected.add(
+      "ACME PLUMBING LTD\r\nHead Office\r\n1 Mill Lane\r\nAnytown\r\nAB1 2AA\r\n"
+      "01234 500100\r\n\r\n");
+  expected.add(
+      "ACME PLUMBING LTD Emergency Service\r\nNight Line\r\n2 Mill Lane\r\nAnytown\r\n"
+      "AB1 2AB\r\n01234 500199\r\n\r\n");
   expected.expectFiles("t");
 #endif
 }
@@ -227,9 +227,12 @@ INSTANTIATE_TEST_SUITE_P(Transports, BatchOfThree,
                          ::testing::Values(Transport::Tcp, Transport::Pty, Transport::TcpNoisy),
                          [](const auto& info) {
                            switch (info.param) {
-                             case Transport::Tcp: return std::string("Tcp");
-                             case Transport::Pty: return std::string("Pty");
-                             case Transport::TcpNoisy: return std::string("TcpNoisy");
+                             case Transport::Tcp:
+                               return std::string("Tcp");
+                             case Transport::Pty:
+                               return std::string("Pty");
+                             case Transport::TcpNoisy:
+                               return std::string("TcpNoisy");
                            }
                            return std::string("Unknown");
                          });
@@ -298,9 +301,10 @@ TEST_F(PeerCall, LoginIncorrectEndsTheCall) {
   setBatch({enquiry("ANYTOWN", "SMITH")});
   call(Transport::Tcp, {"--fail", "login"});
   EXPECT_EQ(transcript.received, kDialAndLogIn + kHangUp);
-  EXPECT_EQ(host.boxes.back(), "Check that your user ID and password are set correctly|Log-in error");
+  EXPECT_EQ(host.boxes.back(),
+            "Check that your user ID and password are set correctly|Log-in error");
   EXPECT_TRUE(merger->merged.empty());
-  EXPECT_EQ(statsFile(), "c1 e1 n0 d0\r\n");   // the call was connected, and paid for
+  EXPECT_EQ(statsFile(), "c1 e1 n0 d0\r\n");  // the call was connected, and paid for
 }
 
 struct DialFailure {
@@ -351,22 +355,24 @@ TEST_F(PeerCall, CarrierLostDuringTheDetailsKeepsWhatArrived) {
 TEST_F(PeerCall, VoiceDialHandsTheCallToTheHandset) {
   settings.localCode = "01234";
   ModemLine line(port, settings, host);
-  auto peer = ChildProcess::start({KESTRUNE_PEER_PATH, "--tcp", "0", "--data", KESTRUNE_E2E_DIRECTORY,
-                                   "--transcript", dir.file("voice.jsonl"), "--guard-ms", "0",
-                                   "--dial-delay", "0", "--once"});
+  auto peer = ChildProcess::start({KESTRUNE_PEER_PATH, "--tcp", "0", "--data",
+                                   KESTRUNE_E2E_DIRECTORY, "--transcript", dir.file("voice.jsonl"),
+                                   "--guard-ms", "0", "--dial-delay", "0", "--once"});
   ASSERT_TRUE(peer);
   const auto ready = peer->readLine(kStartTimeout);
   ASSERT_TRUE(ready && ready->starts_with("LISTENING tcp:"));
   ::setenv("DOS_COM2", ready->substr(10).c_str(), 1);
-  line.DialNumberForVoice(std::string("SMITH A\r\n1 High Street\r\nAnytown\r\nAB1 1AA\r\n"
-                                      "01234 600001\r\n\r\n"));
+  line.DialNumberForVoice(
+      std::string("SMITH A\r\n1 High Street\r\nAnytown\r\nAB1 1AA\r\n"
+                  "01234 600001\r\n\r\n"));
   EXPECT_FALSE(port.isOpen());
   if (!peer->waitForExit(kExitTimeout)) peer->stop();
   const Transcript voice = ReadTranscript(dir.file("voice.jsonl"));
   EXPECT_EQ(voice.received, "ATS26=10\rATDT600001;\rATZ\r");
   EXPECT_NE(std::find(voice.events.begin(), voice.events.end(), "voice-dial 600001"),
             voice.events.end());
-  EXPECT_NE(std::find(voice.events.begin(), voice.events.end(), "voice-handover"), voice.events.end());
+  EXPECT_NE(std::find(voice.events.begin(), voice.events.end(), "voice-handover"),
+            voice.events.end());
   EXPECT_EQ(host.titles, (std::vector<std::string>{"Dialling 01234 600001, Local Call", "<mode>"}));
 }
 

@@ -28,16 +28,24 @@ std::string stringValue(std::string_view line, std::string_view key) {
     }
     const char e = line[++i];
     switch (e) {
-      case 'r': out.push_back('\r'); break;
-      case 'n': out.push_back('\n'); break;
-      case 't': out.push_back('\t'); break;
+      case 'r':
+        out.push_back('\r');
+        break;
+      case 'n':
+        out.push_back('\n');
+        break;
+      case 't':
+        out.push_back('\t');
+        break;
       case 'u':
         if (i + 4 < line.size()) {
           out.push_back(static_cast<char>(hexValue(line[i + 3]) * 16 + hexValue(line[i + 4])));
           i += 4;
         }
         break;
-      default: out.push_back(e); break;
+      default:
+        out.push_back(e);
+        break;
     }
   }
   return out;

@@ -6,8 +6,8 @@
 namespace kestrune::session::testing {
 
 struct Transcript {
-  std::string received;              // every byte the peer received, in order
-  std::vector<std::string> events;   // modem and service events
+  std::string received;             // every byte the peer received, in order
+  std::vector<std::string> events;  // modem and service events
 };
 
 Transcript ReadTranscript(const std::string& path);

@@ -12,7 +12,7 @@
 
 namespace kestrune::database {
 
-inline constexpr std::size_t kMaxListRecord = 1024;   // characters kept per record
+inline constexpr std::size_t kMaxListRecord = 1024;  // characters kept per record
 inline constexpr std::string_view kMergeTitlePrefix = "Please wait, merging ";
 inline constexpr std::string_view kMergeTitleSuffix = " into the database";
 inline constexpr std::string_view kSaveTitlePrefix = "Please wait, saving database to ";
@@ -33,12 +33,12 @@ void ForEachListRecord(std::string_view list, const std::function<void(std::stri
 bool IsReservedListPath(const Database& database, std::string_view path);
 
 struct MergeResult {
-  bool sourceRead = false;   // the list could be opened and read
-  bool refused = false;      // the path names one of the database's own files
-  bool committed = false;    // the run was written
-  int records = 0;           // records found in the list
-  int stored = 0;            // filed in the database
-  int overflowed = 0;        // sent to the overflow list
+  bool sourceRead = false;  // the list could be opened and read
+  bool refused = false;     // the path names one of the database's own files
+  bool committed = false;   // the run was written
+  int records = 0;          // records found in the list
+  int stored = 0;           // filed in the database
+  int overflowed = 0;       // sent to the overflow list
   // Every record of the list is now in the database or an overflow list.
   bool complete() const { return sourceRead && committed && stored + overflowed == records; }
 };

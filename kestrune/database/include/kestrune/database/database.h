@@ -37,18 +37,18 @@ class DatabaseHost {
 };
 
 enum class OpenResult {
-  Opened,     // read as it was
-  Created,    // there was no database: an empty one was made
-  Repaired,   // stale counts were taken from the data files and written back
-  Damaged,    // a file cannot be trusted; nothing is read or written
-  Failed,     // the files could not be read or created
+  Opened,    // read as it was
+  Created,   // there was no database: an empty one was made
+  Repaired,  // stale counts were taken from the data files and written back
+  Damaged,   // a file cannot be trusted; nothing is read or written
+  Failed,    // the files could not be read or created
 };
 
 // Records that did not fit their letter during one insertion run.
 struct OverflowReport {
   bool happened = false;
   std::array<bool, kLetterCount> letters{};
-  std::string fileName;   // "EXCESS00.LST" ... ; empty when none could be chosen
+  std::string fileName;  // "EXCESS00.LST" ... ; empty when none could be chosen
   int records = 0;
 };
 

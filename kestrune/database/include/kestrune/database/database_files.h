@@ -67,10 +67,10 @@ struct TableEntry {
 
 // File names of one database; the base is the first six characters of the name.
 struct DatabaseFileNames {
-  std::string directory;   // "" for the current directory, else ends in "/" or "\"
-  std::string base;        // at most 6 characters
-  std::string indexFile() const;              // base + "00.dcf"
-  std::string dataFile(int letter) const;     // base + "01".."27" + ".dat"
+  std::string directory;                   // "" for the current directory, else ends in "/" or "\"
+  std::string base;                        // at most 6 characters
+  std::string indexFile() const;           // base + "00.dcf"
+  std::string dataFile(int letter) const;  // base + "01".."27" + ".dat"
   std::string inDirectory(std::string_view name) const;
 };
 

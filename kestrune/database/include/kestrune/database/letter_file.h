@@ -13,9 +13,9 @@
 namespace kestrune::database {
 
 enum class LetterCheck {
-  Consistent,   // the index's count and capacity match the file
-  Recovered,    // the file is sound but the index's count/capacity were stale
-  Damaged,      // the file cannot be trusted
+  Consistent,  // the index's count and capacity match the file
+  Recovered,   // the file is sound but the index's count/capacity were stale
+  Damaged,     // the file cannot be trusted
 };
 
 class LetterImage {
@@ -33,7 +33,7 @@ class LetterImage {
   std::uint16_t capacity() const { return static_cast<std::uint16_t>(table_.size()); }
   bool full() const { return count_ >= kMaxRecordsPerLetter; }
 
-  std::string_view text(std::size_t index) const;   // "" when out of range
+  std::string_view text(std::size_t index) const;  // "" when out of range
   const TableEntry& entry(std::size_t index) const { return table_[index]; }
 
   // Where a record with this text would be filed (binary search on the keys).
@@ -54,9 +54,9 @@ class LetterImage {
   std::size_t deadBytes() const;
 
  private:
-  std::vector<TableEntry> table_;   // capacity entries
+  std::vector<TableEntry> table_;  // capacity entries
   std::uint16_t count_ = 0;
-  std::string data_;                // the whole file; the table region is refreshed by bytes()
+  std::string data_;  // the whole file; the table region is refreshed by bytes()
 };
 
 struct LetterImage::Loaded {

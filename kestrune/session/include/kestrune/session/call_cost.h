@@ -20,7 +20,7 @@ enum class RateBand { Cheap = 0, Standard = 1, Peak = 2 };
 // Saturday and Sunday cheap; weekdays cheap before 08:00 and from 18:00, peak
 // from 09:00 to before 13:00, standard otherwise.
 RateBand ChooseRateBand(const plat::dos::LocalTime& time);
-std::string_view RateBandName(RateBand band);   // "Cheap Rate", ...
+std::string_view RateBandName(RateBand band);  // "Cheap Rate", ...
 double SecondsPerUnit(const Settings& settings, RateBand band);
 
 // A call is charged its first unit as soon as it connects.

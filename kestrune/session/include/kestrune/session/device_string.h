@@ -14,7 +14,7 @@ std::string BuildDeviceString(const Settings& settings);
 
 struct LineSettings {
   int baud = 1200;
-  char parity = 'n';   // 'n', 'o' or 'e'
+  char parity = 'n';  // 'n', 'o' or 'e'
   int dataBits = 8;
   int stopBits = 1;
   bool operator==(const LineSettings&) const = default;

@@ -21,8 +21,8 @@ struct LocalityList {
   bool nextPageOffered = false;
 };
 struct LocalityChoice {
-  bool nextPage = false;     // "Next page" was pressed
-  std::size_t index = 0;     // otherwise the chosen row
+  bool nextPage = false;  // "Next page" was pressed
+  std::size_t index = 0;  // otherwise the chosen row
 };
 
 // What LISTDLG shows. viewNextPage is the radio buttons' starting state; they are
@@ -38,16 +38,16 @@ struct NamesList {
 // row selected: nothing chosen, and viewNextPage says whether the next page is
 // wanted ("+"). Cancel: nothing chosen and viewNextPage false.
 struct NamesChoice {
-  std::vector<std::size_t> selected;   // row indexes; out-of-range and repeated ones are ignored
+  std::vector<std::size_t> selected;  // row indexes; out-of-range and repeated ones are ignored
   bool viewNextPage = false;
 };
 
 // SEARCHDLG's choices, in the order of its radio buttons.
 enum class NotFoundChoice { SearchPhonetically, ExpandLocality, ChangeCallDetails, NextEnquiry };
 struct NotFoundDialog {
-  bool phoneticUsed = false;     // "Search phonetically" greyed
-  bool expandUsed = false;       // "Expand locality" greyed
-  bool lastEnquiry = false;      // the last choice reads "End Enquiry"
+  bool phoneticUsed = false;  // "Search phonetically" greyed
+  bool expandUsed = false;    // "Expand locality" greyed
+  bool lastEnquiry = false;   // the last choice reads "End Enquiry"
 };
 
 class EngineHost {
@@ -93,7 +93,7 @@ class EngineHost {
 
 // Merges the capture file into the directory database at the end of a call.
 struct MergeOutcome {
-  bool complete = false;   // every record was read and stored (or sent to an overflow list)
+  bool complete = false;  // every record was read and stored (or sent to an overflow list)
   int stored = 0;
 };
 class RecordMerger {

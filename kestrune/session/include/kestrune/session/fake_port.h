@@ -18,23 +18,29 @@ class FakePort : public Port {
   void write(std::string_view bytes) override;
   int waiting() override;
   PortRead read(std::span<char> buffer) override;
-  void flushTransmit() override { if (open_) ++transmitFlushes; }
-  void flushReceive() override { if (open_) input.clear(); }
-  void drainTransmit() override { if (open_) ++drains; }
+  void flushTransmit() override {
+    if (open_) ++transmitFlushes;
+  }
+  void flushReceive() override {
+    if (open_) input.clear();
+  }
+  void drainTransmit() override {
+    if (open_) ++drains;
+  }
   void clearError() override { ++errorsCleared; }
 
   // Bytes the line will deliver, oldest first.
   void receive(std::string_view bytes) { input.append(bytes); }
 
   std::string input;
-  std::string written;           // everything written while open
-  std::string writtenWhileClosed;   // what was sent to a closed port (and dropped)
-  std::string device;            // the last device opened
+  std::string written;             // everything written while open
+  std::string writtenWhileClosed;  // what was sent to a closed port (and dropped)
+  std::string device;              // the last device opened
   LineSettings line;
   int opens = 0, closes = 0, transmitFlushes = 0, drains = 0, errorsCleared = 0;
   bool failOpen = false, failSetState = false;
-  bool failNextRead = false;     // the next read reports a line error
-  bool lineLost = false;         // every read reports a lost line
+  bool failNextRead = false;  // the next read reports a line error
+  bool lineLost = false;      // every read reports a lost line
   // Called after each write while open: lets a test answer like a modem.
   std::function<void(FakePort&, std::string_view)> onWrite;
 

@@ -23,8 +23,8 @@ inline constexpr unsigned kWaitTickMilliseconds = 1200;
 void WaitTicks();
 
 struct VoiceNumber {
-  std::string digits;   // the number to dial (the local code removed for a local call)
-  std::string line;     // the record line that holds it, for the title
+  std::string digits;  // the number to dial (the local code removed for a local call)
+  std::string line;    // the record line that holds it, for the title
   bool localCall = false;
 };
 // The telephone number at the end of a record's text: digits collected backwards

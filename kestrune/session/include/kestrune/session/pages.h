@@ -18,14 +18,14 @@ namespace kestrune::session {
 inline constexpr std::size_t kPageEntryLimit = 30;
 inline constexpr std::size_t kPageEntryBytes = 255;
 inline constexpr std::size_t kEntryHeaderBytes = 127;
-inline constexpr std::size_t kResultsEntryLimit = 26;   // letters a-z
+inline constexpr std::size_t kResultsEntryLimit = 26;  // letters a-z
 inline constexpr std::size_t kCaptionBytes = 40;
 
 // The heading's first 40 bytes with blanks collapsed.
 std::string PageCaption(const ScreenLines& screen);
 
 struct LocalityPage {
-  std::vector<std::string> items;     // by position; rows the numbering skips are empty
+  std::vector<std::string> items;  // by position; rows the numbering skips are empty
   std::int64_t firstItemNumber = -1;
   std::string caption;
 };
@@ -38,8 +38,8 @@ LocalityPage ParseLocalityPage(const ScreenLines& screen);
 int LocalityAnswerNumber(std::size_t position, std::int64_t firstItemNumber);
 
 struct ResultsPage {
-  std::vector<std::string> entries;                        // the rows of the names list
-  std::array<std::string, kResultsEntryLimit> headers{};   // heading and sub-headings per entry
+  std::vector<std::string> entries;                       // the rows of the names list
+  std::array<std::string, kResultsEntryLimit> headers{};  // heading and sub-headings per entry
   std::string caption;
 };
 // Heading lines (no lower-case letter, no "."), sub-headings (indented, under a

@@ -16,9 +16,9 @@
 namespace kestrune::session {
 
 struct PortRead {
-  int count = 0;           // bytes placed in the buffer
-  bool error = false;      // a line error (the bytes of this read are not to be used)
-  bool lineLost = false;   // the device went away (EOF, hang-up); every later read fails too
+  int count = 0;          // bytes placed in the buffer
+  bool error = false;     // a line error (the bytes of this read are not to be used)
+  bool lineLost = false;  // the device went away (EOF, hang-up); every later read fails too
 };
 
 class Port {

@@ -44,7 +44,10 @@ class PromptBuffer {
   // Stores a printable byte under the bracket rule; false when it was dropped.
   bool add(char c);
   bool contains(std::string_view text) const { return text_.find(text) != std::string::npos; }
-  void clear() { text_.clear(); inBrackets_ = false; }
+  void clear() {
+    text_.clear();
+    inBrackets_ = false;
+  }
   const std::string& text() const { return text_; }
   bool inBrackets() const { return inBrackets_; }
 

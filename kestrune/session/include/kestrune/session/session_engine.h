@@ -63,7 +63,7 @@ struct CallCost {
   int units = 1;
   double pence = 0.0;
   RateBand band = RateBand::Cheap;
-  std::string line;   // "0:05 = 1 unit = 5.17p    "
+  std::string line;  // "0:05 = 1 unit = 5.17p    "
 };
 
 class SessionEngine {
@@ -138,7 +138,7 @@ class SessionEngine {
   int connectedSeconds_ = 0;
   RateBand band_ = RateBand::Cheap;
   bool terminalMode_ = false;
-  bool busy_ = false;               // inside FeedCharacter: a nested poll must not feed
+  bool busy_ = false;  // inside FeedCharacter: a nested poll must not feed
   bool lineLostReported_ = false;
   bool captureWriteFailed_ = false;
 };

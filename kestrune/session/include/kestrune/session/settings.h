@@ -2,7 +2,8 @@
 // The settings file "kestrune.cfg" and the start-mode file "kestrune.ini".
 //
 // kestrune.cfg, five CR LF lines, fields separated by one blank:
-//   @C C1 B1200 P0 S8                                   port (0 COM1, 1 COM2), baud, parity, data bits
+//   @C C1 B1200 P0 S8                                   port (0 COM1, 1 COM2), baud, parity, data
+//   bits
 //   @T T0123456789; I; P; Dt; Skestrune.sta; C;         number, user ID, password, database,
 //                                                      statistics file, local STD code
 //   @O A1 H0 P1 V1                                      alarm, hands-off, print, view dialogue
@@ -36,9 +37,9 @@ inline constexpr std::size_t kDatabaseNameLimit = 6;
 
 struct Settings {
   // @C: the serial line
-  int port = 1;        // 0 COM1, 1 COM2
+  int port = 1;  // 0 COM1, 1 COM2
   int baud = 1200;
-  int parity = 0;      // 0 none, 1 odd, 2 even
+  int parity = 0;  // 0 none, 1 odd, 2 even
   int dataBits = 8;
   std::string deviceString = "com2:24,n,8,1";
   // @T
@@ -99,8 +100,8 @@ LoadedSettings ReadSettings(std::string_view path, plat::dos::CredentialStore& s
 
 enum class WriteSettingsResult {
   Written,
-  WrittenPasswordNotKept,   // written, but the store cannot keep the password past this run
-  Failed,                   // the file could not be written; the old file is untouched
+  WrittenPasswordNotKept,  // written, but the store cannot keep the password past this run
+  Failed,                  // the file could not be written; the old file is untouched
 };
 // Replaces the settings file atomically. passwordLeftInFile (in/out) is a
 // password that only the file holds: it is written back unchanged until the store

@@ -19,7 +19,7 @@ std::int64_t ReadSecondNumber(std::string_view text);
 
 struct ColumnNumber {
   std::int64_t value = -1;
-  bool digitFound = false;   // a digit stands at or after column 39
+  bool digitFound = false;  // a digit stands at or after column 39
 };
 // The number of the right-hand item of a locality line (from column 39 on).
 ColumnNumber ReadColumnNumber(std::string_view line);

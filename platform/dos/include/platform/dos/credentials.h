@@ -15,7 +15,7 @@ class CredentialStore {
   virtual std::optional<std::string> get(std::string_view service, std::string_view account) = 0;
   virtual bool put(std::string_view service, std::string_view account, std::string_view secret) = 0;
   virtual bool erase(std::string_view service, std::string_view account) = 0;
-  virtual bool persistent() const = 0;   // false for the in-memory store
+  virtual bool persistent() const = 0;  // false for the in-memory store
 };
 
 CredentialStore& credentialStore();

@@ -15,7 +15,7 @@ enum class DosError : std::uint16_t {
   InvalidHandle = 6,
   InsufficientMemory = 8,
   InvalidDrive = 15,
-  CurrentDirectory = 16,   // attempt to remove the current directory
+  CurrentDirectory = 16,  // attempt to remove the current directory
   NotSameDevice = 17,
   NoMoreFiles = 18,
   WriteFault = 29,

@@ -64,7 +64,7 @@ struct FileInfo {
 };
 
 std::optional<FileInfo> fileInfo(std::string_view path);
-bool fileExists(std::string_view path);      // a regular file
+bool fileExists(std::string_view path);  // a regular file
 bool directoryExists(std::string_view path);
 bool removeFile(std::string_view path);
 // DOS rename: fails (FileExists) when the target exists.

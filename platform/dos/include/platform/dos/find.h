@@ -10,12 +10,12 @@
 namespace plat::dos {
 
 namespace attr {
-inline constexpr unsigned ReadOnly = 0x01, Hidden = 0x02, System = 0x04,
-                          Directory = 0x10, Archive = 0x20;
+inline constexpr unsigned ReadOnly = 0x01, Hidden = 0x02, System = 0x04, Directory = 0x10,
+                          Archive = 0x20;
 }
 
 struct DirEntry {
-  std::string name;          // the host spelling
+  std::string name;  // the host spelling
   std::uint32_t size = 0;
   std::uint16_t dosDate = 0;
   std::uint16_t dosTime = 0;

@@ -15,9 +15,9 @@ struct HostTimeFormats {
 
 struct IntlSettings {
   int iCountry = 1;
-  int iDate = 0;     // 0 month-day-year, 1 day-month-year, 2 year-month-day
-  int iTime = 0;     // 0 12-hour, 1 24-hour
-  int iTLZero = 0;   // 1 = hours shown with a leading zero
+  int iDate = 0;    // 0 month-day-year, 1 day-month-year, 2 year-month-day
+  int iTime = 0;    // 0 12-hour, 1 24-hour
+  int iTLZero = 0;  // 1 = hours shown with a leading zero
   std::string sDate = "/";
   std::string sTime = ":";
   std::string s1159 = "AM";

@@ -16,9 +16,8 @@ namespace plat::dos {
 
 // At most maxBytes - 1 bytes of the value (Windows buffer semantics); the fallback
 // when the key is missing or its value empty.
-std::string getProfileString(std::string_view file, std::string_view section,
-                             std::string_view key, std::string_view fallback,
-                             std::size_t maxBytes = 256);
+std::string getProfileString(std::string_view file, std::string_view section, std::string_view key,
+                             std::string_view fallback, std::size_t maxBytes = 256);
 // Leading blanks, optional "-", leading decimal digits. A missing key (or an
 // empty value) reads as the fallback; a value that starts with no digit reads
 // as 0; values beyond the int range are clamped.
@@ -26,8 +25,8 @@ int getProfileInt(std::string_view file, std::string_view section, std::string_v
                   int fallback);
 // nullopt deletes the key (a missing file stays missing). False when the file
 // cannot be read or written, or the names or value are refused (see set).
-bool writeProfileString(std::string_view file, std::string_view section,
-                        std::string_view key, std::optional<std::string_view> value);
+bool writeProfileString(std::string_view file, std::string_view section, std::string_view key,
+                        std::optional<std::string_view> value);
 
 // A key's value read straight from a file's bytes, without keeping its lines:
 // the same answer as IniDocument::parse(bytes).get(section, key).
@@ -45,10 +44,10 @@ class IniDocument {
   // changes nothing, for names or values that would break the file's structure
   // (line breaks, "]" in a section name, "=" in a key, an empty name).
   bool set(std::string_view section, std::string_view key, std::optional<std::string_view> value);
-  std::string serialize() const;   // CR LF line ends
+  std::string serialize() const;  // CR LF line ends
 
  private:
-  std::vector<std::string> lines_;   // the file's lines, kept as read
+  std::vector<std::string> lines_;  // the file's lines, kept as read
 };
 
 // Host path of the profile file named (see the rule above).

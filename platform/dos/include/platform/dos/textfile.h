@@ -10,14 +10,14 @@
 namespace plat::dos {
 
 struct TextLine {
-  std::string text;     // without the line end
-  bool complete = true; // false when the line was cut at maxBytes (the rest follows)
+  std::string text;      // without the line end
+  bool complete = true;  // false when the line was cut at maxBytes (the rest follows)
 };
 
 class TextReader {
  public:
   static std::optional<TextReader> open(std::string_view path);
-  static TextReader fromBytes(std::string bytes);   // for parsers and tests
+  static TextReader fromBytes(std::string bytes);  // for parsers and tests
 
   // Next line of at most maxBytes bytes (not counting the line end), or nullopt
   // at end of file.

@@ -13,15 +13,15 @@ namespace plat::testing {
 
 struct DrawnOp {
   enum class Kind { Text, Fill, Invert, Scroll, Blit, Line } kind = Kind::Text;
-  std::uint32_t surface = 0;    // 0 for drawing into bitmaps
-  Point at;                     // text: top-left; line: from
-  Rect area;                    // fill / invert / scroll / blit area
-  std::string bytes;            // text
-  Rgb fore, back;               // text colours (back only when opaque); fill colour in fore
+  std::uint32_t surface = 0;  // 0 for drawing into bitmaps
+  Point at;                   // text: top-left; line: from
+  Rect area;                  // fill / invert / scroll / blit area
+  std::string bytes;          // text
+  Rgb fore, back;             // text colours (back only when opaque); fill colour in fore
   bool opaque = false;
   gdi::FontDesc font;
-  int dx = 0, dy = 0;           // scroll
-  Point to;                     // line
+  int dx = 0, dy = 0;  // scroll
+  Point to;            // line
 };
 
 class DrawingLog {
@@ -37,6 +37,7 @@ class DrawingLog {
 };
 
 // Wraps a backend so that everything drawn through it is also added to `log`.
-std::unique_ptr<backend::Backend> recordDrawing(std::unique_ptr<backend::Backend> inner, std::shared_ptr<DrawingLog> log);
+std::unique_ptr<backend::Backend> recordDrawing(std::unique_ptr<backend::Backend> inner,
+                                                std::shared_ptr<DrawingLog> log);
 
 }  // namespace plat::testing

@@ -25,13 +25,13 @@ struct PrintedPage {
 };
 struct PrintedDocument {
   std::string name;
-  std::vector<PrintedPage> pages;   // ejected pages
+  std::vector<PrintedPage> pages;  // ejected pages
   bool ended = false, aborted = false;
 };
 
 struct PrinterLog {
   std::vector<PrintedDocument> documents;
-  std::vector<std::string> devices;   // device names asked for, in order
+  std::vector<std::string> devices;  // device names asked for, in order
   print::PrinterMetrics metrics;
   int failStartDocument = 0;          // nonzero: startDocument returns it
   int failPageNumber = 0;             // the n-th page eject (1-based) fails ...

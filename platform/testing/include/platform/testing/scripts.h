@@ -55,11 +55,11 @@ class DialogDriver {
  public:
   DialogDriver(Window dialog, int round) : dialog_(dialog), round_(round) {}
   Window dialog() const { return dialog_; }
-  int round() const { return round_; }   // 0 the first time the dialog is idle, then 1, 2 ...
+  int round() const { return round_; }  // 0 the first time the dialog is idle, then 1, 2 ...
 
   Window item(std::uint16_t id) const;
   std::string text(std::uint16_t id) const;
-  void setText(std::uint16_t id, std::string_view bytes);   // as the program would (notifies)
+  void setText(std::uint16_t id, std::string_view bytes);  // as the program would (notifies)
   int checked(std::uint16_t id) const;
   bool enabled(std::uint16_t id) const;
   bool visible(std::uint16_t id) const;
@@ -112,7 +112,7 @@ class DialogScript {
   };
   std::vector<Entry> handlers_;
   std::vector<ResId> opened_, unhandled_;
-  std::vector<Running> running_;   // dialogs seen, innermost last
+  std::vector<Running> running_;  // dialogs seen, innermost last
 };
 
 // Records the command lines given to winExec and counts beeps.

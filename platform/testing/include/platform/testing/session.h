@@ -10,16 +10,18 @@
 namespace plat::testing {
 
 enum class BackendKind {
-  Memory,    // the layer's in-memory backend: fixed 8x16 metrics
-  Qt,        // the Qt backend (offscreen in tests); falls back to Memory when not built
-  Default,   // Qt when it is built in, else Memory
+  Memory,   // the layer's in-memory backend: fixed 8x16 metrics
+  Qt,       // the Qt backend (offscreen in tests); falls back to Memory when not built
+  Default,  // Qt when it is built in, else Memory
 };
 
 class Session {
  public:
-  explicit Session(BackendKind kind = BackendKind::Default, int screenWidth = 1024, int screenHeight = 768);
+  explicit Session(BackendKind kind = BackendKind::Default, int screenWidth = 1024,
+                   int screenHeight = 768);
   // With a log: everything drawn is recorded there as well.
-  Session(BackendKind kind, std::shared_ptr<DrawingLog> drawing, int screenWidth = 1024, int screenHeight = 768);
+  Session(BackendKind kind, std::shared_ptr<DrawingLog> drawing, int screenWidth = 1024,
+          int screenHeight = 768);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;

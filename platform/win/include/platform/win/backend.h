@@ -33,8 +33,8 @@
 
 namespace plat::backend {
 
-using SurfaceId = std::uint32_t;   // 0 = none
-using ImageId = std::uint32_t;     // bitmap images (memory DCs, bitmaps); 0 = none
+using SurfaceId = std::uint32_t;  // 0 = none
+using ImageId = std::uint32_t;    // bitmap images (memory DCs, bitmaps); 0 = none
 
 struct FontMetrics {
   int height = 16, ascent = 13, descent = 3, internalLeading = 0, externalLeading = 0;
@@ -43,10 +43,10 @@ struct FontMetrics {
 
 // Sizes the host adds around a surface's inside, and fixed sizes of the layer's own parts.
 struct FrameMetrics {
-  int captionHeight = 20;    // above the inside: top border and title bar together
-  int borderWidth = 4;       // left/right/bottom border
-  int menuBarHeight = 20;    // height the layer uses for a painted menu bar
-  int scrollBarSize = 16;    // width of a vertical / height of a horizontal scroll bar
+  int captionHeight = 20;  // above the inside: top border and title bar together
+  int borderWidth = 4;     // left/right/bottom border
+  int menuBarHeight = 20;  // height the layer uses for a painted menu bar
+  int scrollBarSize = 16;  // width of a vertical / height of a horizontal scroll bar
 };
 
 // Where a drawing call goes: the backing image of a surface, or a bitmap image.
@@ -63,10 +63,12 @@ class Painter {
   virtual void fillRect(const Target&, std::span<const Rect> clip, Rect, Rgb) = 0;
   // Draws bytes with the top-left of the first cell at `topLeft`. When `back` is set the
   // cells (text extent × font height) are filled with it first (opaque mode).
-  virtual void text(const Target&, std::span<const Rect> clip, Point topLeft, std::string_view bytes,
-                    const gdi::FontDesc&, Rgb fore, std::optional<Rgb> back) = 0;
+  virtual void text(const Target&, std::span<const Rect> clip, Point topLeft,
+                    std::string_view bytes, const gdi::FontDesc&, Rgb fore,
+                    std::optional<Rgb> back) = 0;
   // A line of the given pen width; like the classic GDI, the end point itself is not drawn.
-  virtual void line(const Target&, std::span<const Rect> clip, Point from, Point to, int width, Rgb) = 0;
+  virtual void line(const Target&, std::span<const Rect> clip, Point from, Point to, int width,
+                    Rgb) = 0;
   virtual void invertRect(const Target&, std::span<const Rect> clip, Rect) = 0;
   // Copies the source pixels at `srcOrigin` onto `dstArea` with the raster operation.
   virtual void blit(const Target& dst, std::span<const Rect> clip, Rect dstArea, const Target& src,
@@ -79,23 +81,36 @@ class Painter {
 
 // Host input, delivered through the sink in the order it happened.
 struct InputEvent {
-  enum class Kind { KeyDown, KeyUp, Char, MouseMove, ButtonDown, ButtonUp, DoubleClick, Close, Resize, Activate,
-                    Deactivate, FocusIn, FocusOut, MenuCommand,
-                    Move,          // the window manager moved the surface: pos = inside's top-left on screen
-                    WindowState,   // minimised, maximised or restored by the window manager
+  enum class Kind {
+    KeyDown,
+    KeyUp,
+    Char,
+    MouseMove,
+    ButtonDown,
+    ButtonUp,
+    DoubleClick,
+    Close,
+    Resize,
+    Activate,
+    Deactivate,
+    FocusIn,
+    FocusOut,
+    MenuCommand,
+    Move,         // the window manager moved the surface: pos = inside's top-left on screen
+    WindowState,  // minimised, maximised or restored by the window manager
   };
   Kind kind = Kind::KeyDown;
   SurfaceId surface = 0;
-  std::uint16_t vk = 0;        // keys: Windows virtual-key number
-  bool repeat = false;         // KeyDown: auto-repeat of a held key
-  int button = 0;              // mouse: 0 left, 1 right, 2 middle
-  std::uint8_t byte = 0;       // Char: the character as a Windows-1252 byte
-  Point pos;                   // mouse: position in the surface's image
+  std::uint16_t vk = 0;   // keys: Windows virtual-key number
+  bool repeat = false;    // KeyDown: auto-repeat of a held key
+  int button = 0;         // mouse: 0 left, 1 right, 2 middle
+  std::uint8_t byte = 0;  // Char: the character as a Windows-1252 byte
+  Point pos;              // mouse: position in the surface's image
   bool shift = false, ctrl = false, alt = false;
-  bool leftDown = false, rightDown = false, middleDown = false;   // buttons held (mouse events)
-  int width = 0, height = 0;   // Resize, WindowState: size of the inside
-  int windowState = 0;         // WindowState: 0 restored, 1 minimised, 2 maximised (as msg::Size kinds)
-  std::uint16_t command = 0;   // MenuCommand: the item id chosen in a native menu
+  bool leftDown = false, rightDown = false, middleDown = false;  // buttons held (mouse events)
+  int width = 0, height = 0;  // Resize, WindowState: size of the inside
+  int windowState = 0;  // WindowState: 0 restored, 1 minimised, 2 maximised (as msg::Size kinds)
+  std::uint16_t command = 0;  // MenuCommand: the item id chosen in a native menu
   bool systemMenu = false;
 };
 using InputSink = std::function<void(const InputEvent&)>;
@@ -104,7 +119,7 @@ using InputSink = std::function<void(const InputEvent&)>;
 struct MenuView {
   std::string text;
   std::uint16_t id = 0;
-  std::uint16_t flags = 0;     // the layer's menu flag bits
+  std::uint16_t flags = 0;  // the layer's menu flag bits
   std::vector<MenuView> items;
 };
 
@@ -122,8 +137,9 @@ class Backend {
   virtual void destroySurface(SurfaceId) = 0;
   virtual void show(SurfaceId, ShowCommand) = 0;
   virtual void activate(SurfaceId) {}
-  virtual void setTitle(SurfaceId, std::string_view bytes) = 0;   // Windows-1252 bytes
-  virtual void setGeometry(SurfaceId, Rect insideOnScreen) = 0;   // resizes the image, keeps its pixels
+  virtual void setTitle(SurfaceId, std::string_view bytes) = 0;  // Windows-1252 bytes
+  virtual void setGeometry(SurfaceId,
+                           Rect insideOnScreen) = 0;  // resizes the image, keeps its pixels
   virtual void setMenuBar(SurfaceId, const std::vector<MenuView>&) {}
   virtual void setCursor(CursorShape) {}
   // The image changed inside `area`: show it soon (area empty = the whole image).
@@ -131,7 +147,8 @@ class Backend {
 
   // Bitmap images. `pixels` are 0xAARRGGBB, row by row, width * height of them.
   virtual ImageId createImage(int width, int height, Rgb fill) = 0;
-  virtual ImageId createImageFromPixels(int width, int height, std::span<const std::uint32_t> pixels) = 0;
+  virtual ImageId createImageFromPixels(int width, int height,
+                                        std::span<const std::uint32_t> pixels) = 0;
   virtual void destroyImage(ImageId) = 0;
 
   virtual Painter& painter() = 0;
@@ -153,15 +170,17 @@ class Backend {
   virtual void beep() {}
 
   // Clipboard text as Windows-1252 bytes (CR LF line ends as the programs wrote them).
-  virtual void clipboardChanged(std::string_view ansiBytes) = 0;   // mirror to the host
-  virtual std::optional<std::string> hostClipboard() = 0;          // nullopt: no text there
+  virtual void clipboardChanged(std::string_view ansiBytes) = 0;  // mirror to the host
+  virtual std::optional<std::string> hostClipboard() = 0;         // nullopt: no text there
 
   // Writes the surface's image as a PNG file.
   virtual bool screenshot(SurfaceId, const std::string& pngPath) = 0;
 
   // A printer that writes PDF files (nullptr when the backend cannot print). `device` is
   // the device name of the WIN.INI "device=" line (the PDF printer takes any name).
-  virtual std::unique_ptr<print::Printer> createPrinter(std::string_view /*device*/) { return nullptr; }
+  virtual std::unique_ptr<print::Printer> createPrinter(std::string_view /*device*/) {
+    return nullptr;
+  }
 };
 
 // The in-memory backend of the layer itself (platform/win): fixed metrics, plain images.

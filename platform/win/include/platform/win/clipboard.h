@@ -9,11 +9,11 @@
 
 namespace plat::clipboard {
 
-bool open(Window owner);     // false when already open
+bool open(Window owner);  // false when already open
 bool close();
-bool empty();                // needs open()
-bool setText(std::string_view bytes);   // needs open(); replaces the contents
-std::optional<std::string> text();      // no open() needed
+bool empty();                          // needs open()
+bool setText(std::string_view bytes);  // needs open(); replaces the contents
+std::optional<std::string> text();     // no open() needed
 bool hasText();
 
 }  // namespace plat::clipboard

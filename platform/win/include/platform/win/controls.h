@@ -21,8 +21,8 @@ inline constexpr std::string_view ScrollBar = "SCROLLBAR";
 // CR LF) into display lines no wider than `width` using `widthOf` for each byte. Words
 // move whole to the next line; a word longer than a line is cut.
 struct WrappedLine {
-  std::size_t start = 0;    // byte offset of the line's first byte
-  std::size_t length = 0;   // bytes shown (without the line end)
+  std::size_t start = 0;   // byte offset of the line's first byte
+  std::size_t length = 0;  // bytes shown (without the line end)
 };
 template <class WidthOf>
 std::vector<WrappedLine> wrapLines(std::string_view text, int width, WidthOf widthOf);

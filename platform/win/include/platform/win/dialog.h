@@ -42,7 +42,7 @@ std::uint16_t defaultButtonId(Window dialog);
 void setDefaultButton(Window dialog, std::uint16_t id);
 // Dialog-unit conversion for this dialog's font.
 Rect dialogUnitsToPixels(Window dialog, Rect du);
-std::pair<int, int> dialogBaseUnits();   // of the system font
+std::pair<int, int> dialogBaseUnits();  // of the system font
 
 // Directory listing for dialogs: fills `list` with the files matching the pattern (and
 // "[dir]" entries and "[-c-]" drives when asked), puts the directory into `label`, and,

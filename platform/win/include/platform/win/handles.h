@@ -17,19 +17,23 @@ struct Handle {
 
 using Window = Handle<struct WindowTag>;
 using Menu = Handle<struct MenuTag>;
-using Gdi = Handle<struct GdiTag>;       // font, pen, brush or bitmap
-using Dc = Handle<struct DcTag>;         // device context
-using Block = Handle<struct BlockTag>;   // movable memory block
-using Module = Handle<struct ModuleTag>; // instance / module with resources
-using Accels = Handle<struct AccelTag>;  // accelerator table
+using Gdi = Handle<struct GdiTag>;        // font, pen, brush or bitmap
+using Dc = Handle<struct DcTag>;          // device context
+using Block = Handle<struct BlockTag>;    // movable memory block
+using Module = Handle<struct ModuleTag>;  // instance / module with resources
+using Accels = Handle<struct AccelTag>;   // accelerator table
 
-using WParam = std::uint32_t;   // at least 16 bits
-using LParam = std::intptr_t;   // as wide as a pointer
+using WParam = std::uint32_t;  // at least 16 bits
+using LParam = std::intptr_t;  // as wide as a pointer
 using Result = std::intptr_t;
 using MessageId = std::uint32_t;
 
-constexpr std::uint16_t loWord(LParam l) { return static_cast<std::uint16_t>(static_cast<std::uintptr_t>(l) & 0xFFFFu); }
-constexpr std::uint16_t hiWord(LParam l) { return static_cast<std::uint16_t>((static_cast<std::uintptr_t>(l) >> 16) & 0xFFFFu); }
+constexpr std::uint16_t loWord(LParam l) {
+  return static_cast<std::uint16_t>(static_cast<std::uintptr_t>(l) & 0xFFFFu);
+}
+constexpr std::uint16_t hiWord(LParam l) {
+  return static_cast<std::uint16_t>((static_cast<std::uintptr_t>(l) >> 16) & 0xFFFFu);
+}
 constexpr std::int16_t loSigned(LParam l) { return static_cast<std::int16_t>(loWord(l)); }
 constexpr std::int16_t hiSigned(LParam l) { return static_cast<std::int16_t>(hiWord(l)); }
 // Packs two words into the low 32 bits, as a 16-bit program would see a long parameter.
@@ -51,12 +55,14 @@ struct Rect {
   constexpr int width() const { return right - left; }
   constexpr int height() const { return bottom - top; }
   constexpr bool empty() const { return right <= left || bottom <= top; }
-  constexpr bool contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+  constexpr bool contains(Point p) const {
+    return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+  }
   friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
 Rect intersect(const Rect& a, const Rect& b);
-Rect unite(const Rect& a, const Rect& b);   // bounding box; an empty side is ignored
+Rect unite(const Rect& a, const Rect& b);  // bounding box; an empty side is ignored
 Rect offset(const Rect& r, int dx, int dy);
 
 struct Rgb {

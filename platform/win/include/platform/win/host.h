@@ -18,12 +18,13 @@ namespace plat::host {
 struct Hooks {
   // Answers a message box without showing it; return nullopt to show it normally.
   std::function<std::optional<int>(Window owner, std::string_view text, std::string_view caption,
-                                   std::uint16_t style)> messageBox;
+                                   std::uint16_t style)>
+      messageBox;
   // Runs inside a modal dialog's loop once the dialog is idle (called repeatedly until it ends).
   std::function<void(Window dialog, const ResId& name)> dialogIdle;
-  std::function<void(std::string_view commandLine)> startProgram;   // replaces the real start
+  std::function<void(std::string_view commandLine)> startProgram;  // replaces the real start
   std::function<void(unsigned kind)> beep;
-  std::function<void(int code)> fatalExit;   // must not return normally (throw or longjmp)
+  std::function<void(int code)> fatalExit;  // must not return normally (throw or longjmp)
 };
 
 struct Config {
@@ -31,11 +32,11 @@ struct Config {
   int screenWidth = 1024, screenHeight = 768;  // for the in-memory backend
 };
 
-bool start(Config config = {});   // false if already started or the backend failed
-void stop();                      // destroys every window and object; safe to call twice
+bool start(Config config = {});  // false if already started or the backend failed
+void stop();                     // destroys every window and object; safe to call twice
 bool started();
 Hooks& hooks();
-backend::Backend& activeBackend();   // only while started
+backend::Backend& activeBackend();  // only while started
 // The host session ends (logout, shutdown): every top-level window is asked with
 // msg::QueryEndSession; when all consent each hears msg::EndSession (w = 1) and true is
 // returned, otherwise they hear msg::EndSession (w = 0).

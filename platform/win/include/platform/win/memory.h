@@ -8,15 +8,15 @@
 
 namespace plat::blocks {
 
-Block alloc(std::size_t bytes, bool zeroFill = true);   // {} on failure
-void* lock(Block);                                       // nullptr for a dead handle
+Block alloc(std::size_t bytes, bool zeroFill = true);  // {} on failure
+void* lock(Block);                                     // nullptr for a dead handle
 bool unlock(Block);
-Block reAlloc(Block, std::size_t bytes, bool zeroFillGrowth = true);   // same handle or {}
+Block reAlloc(Block, std::size_t bytes, bool zeroFillGrowth = true);  // same handle or {}
 bool free(Block);
 std::size_t size(Block);
 int lockCount(Block);
 bool isBlock(Block);
-std::size_t live();   // blocks currently allocated
+std::size_t live();  // blocks currently allocated
 
 // Test hook: the next `count` allocations fail.
 void failNextAllocations(int count);

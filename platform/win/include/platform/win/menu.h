@@ -15,12 +15,12 @@ namespace plat {
 Menu createMenu();
 Menu createPopupMenu();
 Menu menuFromTemplate(const MenuTemplate&);
-bool destroyMenu(Menu);                  // and its popups
+bool destroyMenu(Menu);  // and its popups
 bool isMenu(Menu);
 
-bool setMenu(Window, Menu);              // attaches to a top-level window; {} removes
+bool setMenu(Window, Menu);  // attaches to a top-level window; {} removes
 Menu menuOf(Window);
-Menu systemMenu(Window);                 // the window's own system menu (created on demand)
+Menu systemMenu(Window);  // the window's own system menu (created on demand)
 // Shows the system menu of the window's top-level window (ws::SysMenu) at its top left
 // corner and runs it as a popup; a chosen item arrives as WM_SYSCOMMAND. Alt+Space does
 // this through the default window procedure; programs may offer it anywhere else.
@@ -31,16 +31,17 @@ int itemCount(Menu);
 Menu subMenu(Menu, int position);
 std::optional<std::uint16_t> itemId(Menu, int position);
 std::optional<std::string> itemText(Menu, std::uint16_t idOrPos, std::uint16_t byFlag);
-bool appendItem(Menu, std::uint16_t flags, std::uint16_t id, std::string_view text, Menu popup = {});
+bool appendItem(Menu, std::uint16_t flags, std::uint16_t id, std::string_view text,
+                Menu popup = {});
 bool insertItem(Menu, std::uint16_t beforeIdOrPos, std::uint16_t flags, std::uint16_t id,
                 std::string_view text, Menu popup = {});
-bool removeItem(Menu, std::uint16_t idOrPos, std::uint16_t byFlag);   // popups are kept
-bool deleteItem(Menu, std::uint16_t idOrPos, std::uint16_t byFlag);   // popups destroyed
+bool removeItem(Menu, std::uint16_t idOrPos, std::uint16_t byFlag);  // popups are kept
+bool deleteItem(Menu, std::uint16_t idOrPos, std::uint16_t byFlag);  // popups destroyed
 bool modifyItemText(Menu, std::uint16_t idOrPos, std::uint16_t byFlag, std::string_view text);
 // mf::Grayed / mf::Disabled / mf::Enabled with mf::ByCommand or mf::ByPosition; returns the
 // previous state or -1 when the item does not exist. By command, popups are searched too.
 int enableItem(Menu, std::uint16_t idOrPos, std::uint16_t flags);
-int checkItem(Menu, std::uint16_t idOrPos, std::uint16_t flags);      // mf::Checked or 0
+int checkItem(Menu, std::uint16_t idOrPos, std::uint16_t flags);  // mf::Checked or 0
 // Flags of an item (mf:: bits) or nullopt when absent.
 std::optional<std::uint16_t> itemState(Menu, std::uint16_t idOrPos, std::uint16_t byFlag);
 

@@ -21,7 +21,7 @@ enum : int { Error = -1, Abort = -2, OutOfDisk = -4, OutOfMemory = -5, UserAbort
 // What a page receives: text runs at device coordinates with the font used, fills and
 // pen lines.
 struct PrinterMetrics {
-  int horizontalRes = 2400;   // pixels across the printable page
+  int horizontalRes = 2400;  // pixels across the printable page
   int verticalRes = 3150;
   int logPixels = 300;
   gdi::TextMetrics font{50, 40, 10, 0, 0, 25, 25, gdi::Charset::Ansi};
@@ -33,12 +33,12 @@ class Printer {
  public:
   virtual ~Printer() = default;
   virtual PrinterMetrics metrics() const = 0;
-  virtual int startDocument(std::string_view name) = 0;     // > 0 on success
+  virtual int startDocument(std::string_view name) = 0;  // > 0 on success
   virtual void text(int x, int y, std::string_view bytes, const gdi::FontDesc& font) = 0;
   virtual void fill(Rect, Rgb) {}
   // A pen line from one device point to another (both ends drawn), `width` dots wide.
   virtual void line(Point, Point, int /*width*/, Rgb) {}
-  virtual int endPage() = 0;                                // > 0 on success
+  virtual int endPage() = 0;  // > 0 on success
   virtual int endDocument() = 0;
   virtual void abortDocument() = 0;
   // Width of the bytes in device pixels for the font (the default: average width each).
@@ -49,15 +49,16 @@ class Printer {
 
 // Chooses the printer for a driver / device / port triple (WIN.INI "device=" parts).
 // Returns nullptr when there is none.
-using PrinterFactory =
-    std::function<std::unique_ptr<Printer>(std::string_view driver, std::string_view device, std::string_view port)>;
-void setPrinterFactory(PrinterFactory);   // installed by the backend or tests
+using PrinterFactory = std::function<std::unique_ptr<Printer>(
+    std::string_view driver, std::string_view device, std::string_view port)>;
+void setPrinterFactory(PrinterFactory);  // installed by the backend or tests
 
-Dc createPrinterDc(std::string_view driver, std::string_view device, std::string_view port);   // {} on failure
+Dc createPrinterDc(std::string_view driver, std::string_view device,
+                   std::string_view port);  // {} on failure
 using AbortProc = std::function<bool(Dc, int code)>;
 int setAbortProc(Dc, AbortProc);
 int startDoc(Dc, std::string_view name);
-int newFrame(Dc);      // ejects the page; the abort procedure runs first
+int newFrame(Dc);  // ejects the page; the abort procedure runs first
 int endDoc(Dc);
 int abortDoc(Dc);
 

@@ -19,26 +19,26 @@ using ResId = std::variant<std::uint16_t, std::string>;
 bool sameResId(const ResId&, const ResId&);
 
 struct DialogItem {
-  std::string cls;      // "BUTTON", "EDIT", "LISTBOX", "STATIC", "SCROLLBAR" or a registered class
+  std::string cls;  // "BUTTON", "EDIT", "LISTBOX", "STATIC", "SCROLLBAR" or a registered class
   std::string text;
   std::uint16_t id = 0;
-  std::uint32_t style = 0;   // ws::Child | ws::Visible are added by the dialog manager
-  int x = 0, y = 0, cx = 0, cy = 0;   // dialog units
+  std::uint32_t style = 0;           // ws::Child | ws::Visible are added by the dialog manager
+  int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
 };
 struct DialogTemplate {
   std::string caption;
   std::uint32_t style = 0;
-  int x = 0, y = 0, cx = 0, cy = 0;   // dialog units
-  std::string font;                   // face; empty = the system font
+  int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
+  std::string font;                  // face; empty = the system font
   int points = 0;
   std::vector<DialogItem> items;
 };
 
 struct MenuTemplateItem {
-  std::string text;     // "&File"; "\t" separates the shortcut text
+  std::string text;  // "&File"; "\t" separates the shortcut text
   std::uint16_t id = 0;
-  std::uint16_t flags = 0;   // mf:: bits (Separator, Grayed, Checked, ...)
-  std::vector<MenuTemplateItem> popup;   // non-empty (or flags & Popup) = a popup
+  std::uint16_t flags = 0;              // mf:: bits (Separator, Grayed, Checked, ...)
+  std::vector<MenuTemplateItem> popup;  // non-empty (or flags & Popup) = a popup
 };
 struct MenuTemplate {
   std::vector<MenuTemplateItem> items;
@@ -52,7 +52,7 @@ struct Accel {
 
 struct BitmapResource {
   int width = 0, height = 0;
-  std::vector<Rgb> pixels;   // row-major, width * height; empty = filled grey
+  std::vector<Rgb> pixels;  // row-major, width * height; empty = filled grey
 };
 
 struct ResourceSet {

@@ -17,16 +17,16 @@ enum class Cursor { Arrow, Wait, IBeam };
 
 struct WindowClass {
   std::string name;
-  std::uint32_t style = 0;        // cs:: bits
+  std::uint32_t style = 0;  // cs:: bits
   WindowProc proc = nullptr;
-  int extraSlots = 0;             // pointer-sized extra window words
+  int extraSlots = 0;  // pointer-sized extra window words
   std::string icon;
   Cursor cursor = Cursor::Arrow;
-  Gdi background;                 // brush; none = the window erases itself
-  std::string menu;               // menu resource name in `module`
+  Gdi background;    // brush; none = the window erases itself
+  std::string menu;  // menu resource name in `module`
   Module module;
 };
-bool registerClass(const WindowClass&);            // false if the name is taken
+bool registerClass(const WindowClass&);  // false if the name is taken
 bool unregisterClass(std::string_view name, Module);
 bool classExists(std::string_view name);
 std::string className(Window);
@@ -36,13 +36,13 @@ inline constexpr int UseDefault = static_cast<int>(0x8000);
 struct CreateParams {
   std::string_view cls;
   std::string_view title;
-  std::uint32_t style = 0;        // ws:: plus the bits of the class itself
+  std::uint32_t style = 0;  // ws:: plus the bits of the class itself
   int x = UseDefault, y = UseDefault, width = UseDefault, height = UseDefault;
-  Window parent;                  // parent for children, owner for top-level windows
-  std::uint16_t id = 0;           // child id
+  Window parent;         // parent for children, owner for top-level windows
+  std::uint16_t id = 0;  // child id
   Menu menu;
   Module module;
-  LParam param = 0;               // creation parameter, seen in msg::Create as l
+  LParam param = 0;  // creation parameter, seen in msg::Create as l
 };
 // The creation record whose address msg::Create carries in its long parameter.
 struct CreateRecord {
@@ -56,35 +56,37 @@ struct CreateRecord {
   std::string_view cls;
 };
 
-Window createWindow(const CreateParams&);   // {} on failure (unknown class, no handles, Create returned -1)
+Window createWindow(
+    const CreateParams&);  // {} on failure (unknown class, no handles, Create returned -1)
 bool destroyWindow(Window);
 bool isWindow(Window);
 
-Window parentOf(Window);                  // {} for top-level windows
+Window parentOf(Window);  // {} for top-level windows
 Window ownerOf(Window);
 Window topLevelOf(Window);
 Window childById(Window parent, std::uint16_t id);
 std::uint16_t idOf(Window);
-std::vector<Window> children(Window parent);   // in creation (z) order
+std::vector<Window> children(Window parent);  // in creation (z) order
 std::vector<Window> topLevelWindows();
 std::uint32_t styleOf(Window);
 void setStyle(Window, std::uint32_t);
 bool isChild(Window parent, Window descendant);
 
 void showWindow(Window, int showCommand);  // sw:: values
-bool isVisible(Window);                   // itself and every ancestor visible
+bool isVisible(Window);                    // itself and every ancestor visible
 bool isMinimized(Window);
 bool isMaximized(Window);
-bool enableWindow(Window, bool enable);   // returns true if it was disabled before
+bool enableWindow(Window, bool enable);  // returns true if it was disabled before
 bool isEnabled(Window);
 void moveWindow(Window, int x, int y, int width, int height, bool repaint);
 void bringToTop(Window);
 
-Rect windowRect(Window);                  // outer rectangle, screen coordinates
-Rect clientRect(Window);                  // (0, 0, width, height)
+Rect windowRect(Window);  // outer rectangle, screen coordinates
+Rect clientRect(Window);  // (0, 0, width, height)
 Point clientToScreen(Window, Point);
 Point screenToClient(Window, Point);
-Window windowFromPoint(Point screen);     // deepest visible, enabled-or-not window; statics are transparent
+Window windowFromPoint(
+    Point screen);  // deepest visible, enabled-or-not window; statics are transparent
 
 bool setWindowText(Window, std::string_view bytes);
 std::string windowText(Window, std::size_t maxBytes = static_cast<std::size_t>(-1));
@@ -92,11 +94,11 @@ int windowTextLength(Window);
 
 // Pointer-sized extra window words (index 0 .. extraSlots - 1). Out of range reads 0.
 LParam windowSlot(Window, int index);
-LParam setWindowSlot(Window, int index, LParam value);   // returns the previous value
+LParam setWindowSlot(Window, int index, LParam value);  // returns the previous value
 
 // Window procedure replacement; the replacement chains with callWindowProc(previous, ...).
 WindowProc windowProc(Window);
-WindowProc subclassWindow(Window, WindowProc replacement);   // returns the previous procedure
+WindowProc subclassWindow(Window, WindowProc replacement);  // returns the previous procedure
 Result callWindowProc(WindowProc, Window, MessageId, WParam, LParam);
 Result defWindowProc(Window, MessageId, WParam, LParam);
 
@@ -107,7 +109,7 @@ LParam getProp(Window, const PropKey&);
 LParam removeProp(Window, const PropKey&);
 
 // Focus, activation and capture are owned by the layer; changes notify synchronously.
-Window setFocus(Window);                  // returns the previous focus
+Window setFocus(Window);  // returns the previous focus
 Window focus();
 Window activeWindow();
 Window setCapture(Window);
@@ -116,7 +118,7 @@ Window capture();
 
 // Key state as the layer saw the input so far (also valid inside kill-focus).
 bool isKeyDown(std::uint16_t vk);
-void setKeyDown(std::uint16_t vk, bool down);   // the input path and tests keep it
+void setKeyDown(std::uint16_t vk, bool down);  // the input path and tests keep it
 
 // Cursor: the hourglass and the arrow.
 void setCursor(Cursor);
@@ -127,6 +129,7 @@ class WaitCursor {
   ~WaitCursor();
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
+
  private:
   Cursor previous_;
 };
@@ -148,7 +151,7 @@ CaretState caret();
 // Window scroll bars (ws::HScroll / ws::VScroll) and scroll-bar controls (sb::Bar::Control).
 // A bar only moves when its owner sets it.
 void setScrollRange(Window, sb::Bar, int min, int max, bool redraw);
-int setScrollPos(Window, sb::Bar, int pos, bool redraw);   // returns the previous position
+int setScrollPos(Window, sb::Bar, int pos, bool redraw);  // returns the previous position
 int scrollPos(Window, sb::Bar);
 std::pair<int, int> scrollRange(Window, sb::Bar);
 

@@ -22,7 +22,7 @@ struct StoredMessage {
   std::uint16_t origNet = 0, origNode = 0, destNet = 0, destNode = 0;
   std::uint16_t attribute = 0;
   std::uint16_t replyTo = 0, nextReply = 0, timesRead = 0, cost = 0;
-  std::string text;   // stored bytes: CR line ends, control lines start with 0x01
+  std::string text;  // stored bytes: CR line ends, control lines start with 0x01
 };
 
 // "DD Mon YY  HH:MM:SS", the form of FTS-0001.

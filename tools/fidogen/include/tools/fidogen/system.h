@@ -19,12 +19,12 @@
 namespace fidogen {
 
 struct AreaPlan {
-  char kind = 'E';                 // 'M' netmail, 'S' storage, 'E', 'L', 'P'
-  std::string tag;                 // the AREAS.BBS tag
-  std::string directory;           // below the root, with '/' between parts ("ECHO/TECH")
-  std::vector<std::pair<std::uint16_t, StoredMessage>> messages;   // number, message
-  std::optional<std::uint16_t> highWater;   // 1.MSG's replyTo (echo areas)
-  std::optional<std::uint16_t> lastRead;    // LASTREAD's word
+  char kind = 'E';        // 'M' netmail, 'S' storage, 'E', 'L', 'P'
+  std::string tag;        // the AREAS.BBS tag
+  std::string directory;  // below the root, with '/' between parts ("ECHO/TECH")
+  std::vector<std::pair<std::uint16_t, StoredMessage>> messages;  // number, message
+  std::optional<std::uint16_t> highWater;                         // 1.MSG's replyTo (echo areas)
+  std::optional<std::uint16_t> lastRead;                          // LASTREAD's word
   bool applicationLine = false;    // declared in BINKLEY.CFG instead of AREAS.BBS
   std::vector<std::string> links;  // AREAS.BBS links ("2:250/1"); none makes a local area
 };
@@ -33,13 +33,13 @@ struct SystemDescription {
   std::string systemName = "Generated System";
   std::string sysop = "Sysop Name";
   std::string address = "2:250/10";
-  std::string dosRoot;             // ends in "\" or "/"
-  std::string originText;          // the AREAS.BBS header's origin part
-  std::vector<AreaPlan> areas;     // the netmail area ('M') and storage ('S') included
-  std::string nodelistText;        // plain-text nodelist; empty writes none
+  std::string dosRoot;          // ends in "\" or "/"
+  std::string originText;       // the AREAS.BBS header's origin part
+  std::vector<AreaPlan> areas;  // the netmail area ('M') and storage ('S') included
+  std::string nodelistText;     // plain-text nodelist; empty writes none
   int nodelistZone = 2;
   bool writeWindowsDirectory = true;
-  std::vector<std::pair<std::string, std::string>> extraSettings;   // more Velmora.Ini keys
+  std::vector<std::pair<std::string, std::string>> extraSettings;  // more Velmora.Ini keys
 };
 
 struct WriteSummary {
@@ -64,8 +64,8 @@ SystemDescription DemoSystem(std::string dosRoot);
 struct StressOptions {
   int areas = 200;
   int messagesPerArea = 2000;
-  bool sparse = false;        // numbers with gaps up to about 16 times the count
-  int longEvery = 0;          // every n-th message carries about 24 KB of text
+  bool sparse = false;  // numbers with gaps up to about 16 times the count
+  int longEvery = 0;    // every n-th message carries about 24 KB of text
   std::uint32_t seed = 1;
 };
 SystemDescription StressSystem(const StressOptions& options, std::string dosRoot);

@@ -16,9 +16,9 @@ inline constexpr std::size_t kNetmailRecord = 0;
 inline constexpr std::size_t kStorageRecord = 1;
 
 struct AreaDeclaration {
-  std::string path;   // as written, ending in a separator (empty = current directory)
+  std::string path;  // as written, ending in a separator (empty = current directory)
   std::string name;
-  char kind = 0;      // 'M', 'S', 'E', 'L', 'P' or the letter an application line gave
+  char kind = 0;  // 'M', 'S', 'E', 'L', 'P' or the letter an application line gave
 };
 
 // The area records in table order; the size is the next free index.

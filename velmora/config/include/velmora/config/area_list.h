@@ -21,8 +21,8 @@ namespace velmora::config {
 inline constexpr std::size_t kConfigLineLimit = 255;
 
 struct AreaListResult {
-  bool headerFound = false;   // the editor's header line was met
-  bool overflowed = false;    // lines were dropped because the table was full
+  bool headerFound = false;  // the editor's header line was met
+  bool overflowed = false;   // lines were dropped because the table was full
 };
 
 // Appends the areas of an AREAS.BBS text to `areas` (at most kMaxAreas records in all).

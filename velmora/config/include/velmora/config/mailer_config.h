@@ -24,7 +24,7 @@ inline constexpr std::size_t kMaxMailerConfigBytes = 32767;
 
 struct MailerConfigResult {
   bool sawSysop = false;
-  bool overflowed = false;   // application lines beyond the table's size were dropped
+  bool overflowed = false;  // application lines beyond the table's size were dropped
 };
 
 // Parses the whole text. The editor starts `areas` from records 0 and 1; the

@@ -22,8 +22,8 @@ std::span<const PathsField> PathsFields();
 struct DialogOutcome {
   bool close = false;
   int result = 0;
-  std::optional<int> focus;          // the box to focus with its text selected
-  std::optional<std::string> box;    // an OK box with caption "Velmora"
+  std::optional<int> focus;        // the box to focus with its text selected
+  std::optional<std::string> box;  // an OK box with caption "Velmora"
 };
 
 class PathsDialogModel {

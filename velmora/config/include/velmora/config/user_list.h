@@ -15,8 +15,8 @@ namespace velmora::config {
 inline constexpr std::size_t kMaxPickListEntries = 5000;
 
 struct UserListLine {
-  std::string name;          // list form: "Smith, John"
-  std::string addressText;   // without the domain
+  std::string name;         // list form: "Smith, John"
+  std::string addressText;  // without the domain
 };
 std::optional<UserListLine> ParseUserLine(std::string_view line);
 

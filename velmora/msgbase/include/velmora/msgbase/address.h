@@ -24,9 +24,10 @@ FidoAddress ParseAddress(std::string_view text, const FidoAddress& system,
 // digits up to the first other character; no digits give 0. Wraps at 16 bits.
 std::int16_t ReadAddressNumber(std::string_view text);
 
-std::string FormatAddress(const FidoAddress& address);                            // "%d:%d/%d.%d"
-std::string FormatAddressWithDomain(const FidoAddress& address, std::string_view domain);  // "...@%s"
-std::string FormatUserListAddress(const FidoAddress& address);                    // "%u:%u/%u"
+std::string FormatAddress(const FidoAddress& address);  // "%d:%d/%d.%d"
+std::string FormatAddressWithDomain(const FidoAddress& address,
+                                    std::string_view domain);   // "...@%s"
+std::string FormatUserListAddress(const FidoAddress& address);  // "%u:%u/%u"
 
 // The text from its first character that is not a space.
 std::string_view SkipLeadingBlanks(std::string_view text);

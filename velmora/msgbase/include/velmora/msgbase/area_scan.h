@@ -35,7 +35,7 @@ void RescanAllAreas(AreaTable& table);
 enum class LastReadStatus { Read, Missing, Unreadable };
 struct LastReadValue {
   LastReadStatus status = LastReadStatus::Missing;
-  std::uint16_t value = 0;   // a file shorter than 2 bytes reads as 0
+  std::uint16_t value = 0;  // a file shorter than 2 bytes reads as 0
 };
 LastReadValue ReadLastReadFile(std::string_view directory);
 // Applies a LASTREAD reading to the area as a rescan does.

@@ -25,7 +25,7 @@ inline constexpr std::uint16_t ReadFlag = 0x0200;
 inline constexpr std::uint16_t QuickTag = 0x0400;
 inline constexpr std::uint16_t ToSysop = 0x4000;
 inline constexpr std::uint16_t FromSysop = 0x8000;
-}
+}  // namespace flag
 
 struct MessageEntry {
   std::uint16_t number = 0;
@@ -34,10 +34,10 @@ struct MessageEntry {
 };
 
 struct MessageArea {
-  std::string path;                     // the directory, ending in a separator
+  std::string path;  // the directory, ending in a separator
   std::string name;
   AreaKind kind = AreaKind::Local;
-  std::vector<MessageEntry> messages;   // sorted by number, no closing entry
+  std::vector<MessageEntry> messages;  // sorted by number, no closing entry
   std::uint16_t lastRead = 0;
   std::uint16_t count = 0;
   std::uint16_t highest = 0;

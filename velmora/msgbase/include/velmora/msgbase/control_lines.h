@@ -18,7 +18,7 @@ inline constexpr std::size_t kDisplayTextLimit = 31999;
 struct MessageAddressing {
   FidoAddress origin;
   FidoAddress destination;
-  std::string originDomain;       // at most 35 characters
+  std::string originDomain;  // at most 35 characters
   std::string destinationDomain;
   bool domainLineRead = false;
 };
@@ -29,12 +29,12 @@ struct DisplayDefaults {
   std::uint16_t echoArea = 0;
 };
 namespace display {
-inline constexpr std::uint16_t EidLines = 0x04;    // both settings
-inline constexpr std::uint16_t PathLines = 0x08;   // echo
+inline constexpr std::uint16_t EidLines = 0x04;   // both settings
+inline constexpr std::uint16_t PathLines = 0x08;  // echo
 inline constexpr std::uint16_t NetOtherLines = 0x40;
-inline constexpr std::uint16_t SeenBys = 0x40;     // echo
+inline constexpr std::uint16_t SeenBys = 0x40;  // echo
 inline constexpr std::uint16_t EchoOtherLines = 0x80;
-}
+}  // namespace display
 
 // Converts stored text (up to its NUL) to display text: CR becomes CR LF, LF
 // and 0x8D vanish, control lines are read into `addressing` and hidden or

@@ -22,7 +22,7 @@ std::optional<std::uint16_t> MessageNumberFromFileName(std::string_view fileName
 
 struct StoredMessage {
   MessageHeader header;
-  std::string text;        // everything after the header, as stored
+  std::string text;             // everything after the header, as stored
   bool headerComplete = false;  // the file held all 190 header bytes
 };
 

@@ -95,8 +95,8 @@ void StampWrittenNow(MessageHeader& header, const plat::dos::LocalTime& now);
 
 struct UnpackedStamp {
   int day = 0;
-  int month = 0;       // 0 = January ... 11 = December
-  int year = 0;        // years since 1900 before 2000, then the year modulo 100
+  int month = 0;  // 0 = January ... 11 = December
+  int year = 0;   // years since 1900 before 2000, then the year modulo 100
   int hour = 0, minute = 0, second = 0;
 };
 UnpackedStamp UnpackStamp(const DosStamp& stamp);

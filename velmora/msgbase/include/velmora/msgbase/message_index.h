@@ -34,7 +34,7 @@ inline constexpr std::string_view kIndexFileName = "Velmora.Idx";
 inline constexpr std::string_view kIndexLockName = "Velmora.Lck";
 inline constexpr std::size_t kIndexTableEntrySize = 8;
 inline constexpr std::size_t kIndexRecordSize = 152;
-inline constexpr std::size_t kIndexHeaderBytes = 144;   // from, to, subject
+inline constexpr std::size_t kIndexHeaderBytes = 144;  // from, to, subject
 inline constexpr std::uint16_t kIndexFromSysop = 0x8000;
 inline constexpr std::uint16_t kIndexToSysop = 0x4000;
 
@@ -81,7 +81,7 @@ IndexWriteResult WriteIndexFile(std::span<const IndexAreaSource> areas, std::str
 // ---- the editor's view ------------------------------------------------------
 
 struct IndexSettings {
-  std::string nodelistDirectory;   // ends in a separator
+  std::string nodelistDirectory;  // ends in a separator
   std::string sysopName;
 };
 
@@ -98,9 +98,9 @@ struct FileSignature {
 std::optional<FileSignature> SignatureOf(std::string_view path);
 
 struct IndexState {
-  bool valid = false;                          // set by a successful build
-  bool building = false;                       // a build is running (timer skips)
-  std::optional<FileSignature> indexTime;      // as last seen
+  bool valid = false;                      // set by a successful build
+  bool building = false;                   // a build is running (timer skips)
+  std::optional<FileSignature> indexTime;  // as last seen
   std::optional<FileSignature> nodelistTime;
 };
 
@@ -150,7 +150,7 @@ std::optional<std::uint16_t> ReadIndexRecords(
 
 struct SysopMarkResult {
   bool marked = false;
-  std::optional<std::size_t> sysopCursor;   // list position of the current message
+  std::optional<std::size_t> sysopCursor;  // list position of the current message
 };
 // Sets ToSysop/FromSysop in the area's list from the index, then from the
 // files newer than the index (or from every file when the index has nothing).
@@ -166,8 +166,8 @@ struct IndexWatchResult {
   bool nodelistNamesOff = false;
   bool indexRebuilt = false;
 };
-IndexWatchResult CheckIndexTimes(AreaTable& table, const IndexSettings& settings,
-                                 IndexState& state, UserInterface& ui, bool nodelistNamesOn,
+IndexWatchResult CheckIndexTimes(AreaTable& table, const IndexSettings& settings, IndexState& state,
+                                 UserInterface& ui, bool nodelistNamesOn,
                                  const std::function<bool()>& reloadNodelist);
 // Records both files' times as the window does when it is created.
 void RecordIndexTimes(const IndexSettings& settings, IndexState& state);

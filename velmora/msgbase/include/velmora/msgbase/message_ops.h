@@ -72,7 +72,7 @@ struct GroupOutcome {
   bool done = false;          // false: cancelled or nothing selected
   std::uint16_t highest = 0;  // the current area's new highest number
   std::uint16_t count = 0;
-  std::vector<std::uint16_t> failed;   // messages that could not be copied
+  std::vector<std::uint16_t> failed;  // messages that could not be copied
 };
 
 GroupOutcome DeleteGroup(MessageBaseContext& ctx, GroupList& list, std::uint16_t tagMask);

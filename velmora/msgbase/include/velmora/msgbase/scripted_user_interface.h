@@ -18,9 +18,12 @@ class ScriptedUserInterface : public UserInterface {
       return a;
     }
     switch (request.buttons) {
-      case BoxButtons::Ok: return BoxAnswer::Ok;
-      case BoxButtons::OkCancel: return BoxAnswer::Ok;
-      case BoxButtons::YesNo: return BoxAnswer::Yes;
+      case BoxButtons::Ok:
+        return BoxAnswer::Ok;
+      case BoxButtons::OkCancel:
+        return BoxAnswer::Ok;
+      case BoxButtons::YesNo:
+        return BoxAnswer::Yes;
     }
     return BoxAnswer::Ok;
   }

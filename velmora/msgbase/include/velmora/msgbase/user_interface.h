@@ -12,13 +12,13 @@ enum class BoxButtons { Ok, OkCancel, YesNo };
 enum class BoxAnswer { Ok, Cancel, Yes, No };
 
 struct BoxRequest {
-  std::string caption;        // empty: the platform's default error caption
-  std::string text;           // at most 255 characters
+  std::string caption;  // empty: the platform's default error caption
+  std::string text;     // at most 255 characters
   BoxIcon icon = BoxIcon::None;
   BoxButtons buttons = BoxButtons::Ok;
   bool ownedByMainWindow = false;  // otherwise the box has no owner
   bool systemModal = false;
-  int stringTableText = 0;    // StringTableBox only: the string-table numbers
+  int stringTableText = 0;  // StringTableBox only: the string-table numbers
   int stringTableCaption = 0;
 };
 

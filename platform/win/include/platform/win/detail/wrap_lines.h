@@ -18,7 +18,7 @@ std::vector<WrappedLine> wrapLines(std::string_view text, int width, WidthOf wid
     do {
       int used = 0;
       std::size_t i = lineStart;
-      std::size_t lastBreak = std::string_view::npos;   // index just after a blank
+      std::size_t lastBreak = std::string_view::npos;  // index just after a blank
       while (i < hardEnd) {
         const int w = widthOf(static_cast<unsigned char>(text[i]));
         if (width > 0 && used + w > width && i > lineStart) break;
@@ -32,7 +32,8 @@ std::vector<WrappedLine> wrapLines(std::string_view text, int width, WidthOf wid
         break;
       }
       // The byte at i does not fit: break after the last blank when there is one.
-      std::size_t cut = (lastBreak != std::string_view::npos && lastBreak > lineStart) ? lastBreak : i;
+      std::size_t cut =
+          (lastBreak != std::string_view::npos && lastBreak > lineStart) ? lastBreak : i;
       // Blanks at the break belong to the line that ends there.
       while (cut < hardEnd && text[cut] == ' ') ++cut;
       lines.push_back({lineStart, cut - lineStart});

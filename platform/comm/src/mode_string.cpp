@@ -28,8 +28,16 @@ std::optional<std::uint32_t> parseBaud(std::string_view text) {
   // The short forms: the first digits of the speed. "3" is how 300 comes out
   // of a speed divided by 100.
   static constexpr std::array<std::pair<std::string_view, std::uint32_t>, 10> shortForms{{
-      {"11", 110}, {"15", 150}, {"3", 300}, {"30", 300}, {"60", 600},
-      {"12", 1200}, {"24", 2400}, {"48", 4800}, {"96", 9600}, {"19", 19200},
+      {"11", 110},
+      {"15", 150},
+      {"3", 300},
+      {"30", 300},
+      {"60", 600},
+      {"12", 1200},
+      {"24", 2400},
+      {"48", 4800},
+      {"96", 9600},
+      {"19", 19200},
   }};
   for (const auto& [form, baud] : shortForms) {
     if (form == text) return baud;
@@ -47,12 +55,18 @@ std::optional<std::uint32_t> parseBaud(std::string_view text) {
 std::optional<Parity> parseParity(std::string_view text) {
   if (text.size() != 1) return std::nullopt;
   switch (text[0] | 0x20) {
-    case 'n': return Parity::None;
-    case 'o': return Parity::Odd;
-    case 'e': return Parity::Even;
-    case 'm': return Parity::Mark;
-    case 's': return Parity::Space;
-    default: return std::nullopt;
+    case 'n':
+      return Parity::None;
+    case 'o':
+      return Parity::Odd;
+    case 'e':
+      return Parity::Even;
+    case 'm':
+      return Parity::Mark;
+    case 's':
+      return Parity::Space;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -76,8 +90,8 @@ int buildLine(std::string_view mode, Line& line) {
   std::size_t pos = 0;
   while (true) {
     std::size_t comma = mode.find(',', pos);
-    fields.push_back(trim(mode.substr(pos, comma == std::string_view::npos ? std::string_view::npos
-                                                                           : comma - pos)));
+    fields.push_back(trim(
+        mode.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos)));
     if (comma == std::string_view::npos) break;
     pos = comma + 1;
   }
@@ -102,10 +116,14 @@ int buildLine(std::string_view mode, Line& line) {
     parsed.dataBits = static_cast<std::uint8_t>(*bits);
   }
   if (fields.size() > 3 && !fields[3].empty()) {
-    if (fields[3] == "1") parsed.stopBits = 1;
-    else if (fields[3] == "1.5") parsed.stopBits = 15;
-    else if (fields[3] == "2") parsed.stopBits = 2;
-    else return -1;
+    if (fields[3] == "1")
+      parsed.stopBits = 1;
+    else if (fields[3] == "1.5")
+      parsed.stopBits = 15;
+    else if (fields[3] == "2")
+      parsed.stopBits = 2;
+    else
+      return -1;
   }
   line = parsed;
   return 0;

@@ -28,20 +28,34 @@ constexpr std::size_t MaxFlushBytes = 1u << 20;
 
 std::optional<speed_t> termiosSpeed(std::uint32_t baud) {
   switch (baud) {
-    case 110: return B110;
-    case 150: return B150;
-    case 300: return B300;
-    case 600: return B600;
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    default: return std::nullopt;
+    case 110:
+      return B110;
+    case 150:
+      return B150;
+    case 300:
+      return B300;
+    case 600:
+      return B600;
+    case 1200:
+      return B1200;
+    case 2400:
+      return B2400;
+    case 4800:
+      return B4800;
+    case 9600:
+      return B9600;
+    case 19200:
+      return B19200;
+    case 38400:
+      return B38400;
+    case 57600:
+      return B57600;
+    case 115200:
+      return B115200;
+    case 230400:
+      return B230400;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -87,18 +101,37 @@ class FdDevice final : public Device {
     ::cfmakeraw(&tio);
     tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS | CMSPAR);
     switch (line.dataBits) {
-      case 5: tio.c_cflag |= CS5; break;
-      case 6: tio.c_cflag |= CS6; break;
-      case 7: tio.c_cflag |= CS7; break;
-      case 8: tio.c_cflag |= CS8; break;
-      default: failure = ByteSize; return false;
+      case 5:
+        tio.c_cflag |= CS5;
+        break;
+      case 6:
+        tio.c_cflag |= CS6;
+        break;
+      case 7:
+        tio.c_cflag |= CS7;
+        break;
+      case 8:
+        tio.c_cflag |= CS8;
+        break;
+      default:
+        failure = ByteSize;
+        return false;
     }
     switch (line.parity) {
-      case Parity::None: break;
-      case Parity::Odd: tio.c_cflag |= PARENB | PARODD; break;
-      case Parity::Even: tio.c_cflag |= PARENB; break;
-      case Parity::Mark: tio.c_cflag |= PARENB | PARODD | CMSPAR; break;
-      case Parity::Space: tio.c_cflag |= PARENB | CMSPAR; break;
+      case Parity::None:
+        break;
+      case Parity::Odd:
+        tio.c_cflag |= PARENB | PARODD;
+        break;
+      case Parity::Even:
+        tio.c_cflag |= PARENB;
+        break;
+      case Parity::Mark:
+        tio.c_cflag |= PARENB | PARODD | CMSPAR;
+        break;
+      case Parity::Space:
+        tio.c_cflag |= PARENB | CMSPAR;
+        break;
     }
     if (line.stopBits != 1) tio.c_cflag |= CSTOPB;  // 1.5 is 2 on POSIX lines
     if (line.outCtsFlow || line.rtsReceiveFlow) tio.c_cflag |= CRTSCTS;
@@ -243,7 +276,8 @@ int connectTcp(std::string_view target, int& failure) {
   if (colon == std::string_view::npos || colon == 0) return -1;
   std::string host(target.substr(0, colon));
   std::string port(target.substr(colon + 1));
-  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
@@ -299,7 +333,8 @@ std::optional<std::string> configuredTarget(std::string_view comName) {
   for (char c : comName) {
     if (c != ':') name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
   }
-  if (const char* value = std::getenv(("DOS_" + name).c_str()); value != nullptr && *value != '\0') {
+  if (const char* value = std::getenv(("DOS_" + name).c_str());
+      value != nullptr && *value != '\0') {
     return std::string(value);
   }
   std::string fromWinIni = dos::getProfileString("WIN.INI", "ports", name, "", 1024);

@@ -22,7 +22,7 @@ TEST(BuildLine, ParsesModeStrings) {
       {"COM1:19,N,8,2", 0, 19200, Parity::None, 8, 2},
       {"com1:1200,n,8,1", 0, 1200, Parity::None, 8, 1},
       {"com3: 48 , m , 6 , 1.5", 2, 4800, Parity::Mark, 6, 15},
-      {"96", -1, 9600, Parity::Even, 7, 1},         // MODE's defaults for the rest
+      {"96", -1, 9600, Parity::Even, 7, 1},  // MODE's defaults for the rest
       {"com1:11", 0, 110, Parity::Even, 7, 2},
       {"com1:24,s", 0, 2400, Parity::Space, 7, 1},
   };

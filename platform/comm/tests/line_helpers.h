@@ -32,7 +32,8 @@ inline PollLog pollUntil(int port, std::size_t total) {
     int waiting = takeError(port);
     if (waiting > 0) {
       char buffer[80];
-      int n = read(port, std::span<char>(buffer, std::min<std::size_t>(80, static_cast<std::size_t>(waiting))));
+      int n = read(port, std::span<char>(
+                             buffer, std::min<std::size_t>(80, static_cast<std::size_t>(waiting))));
       if (n > 0) {
         log.received.append(buffer, static_cast<std::size_t>(n));
         ++log.reads;

@@ -27,27 +27,27 @@ inline constexpr int AlreadyOpen = -2;  // the port is open (here or in another 
 inline constexpr int NotOpen = -3;      // the call named a port that is not open
 inline constexpr int NoMemory = -4;
 inline constexpr int DefaultError = -5;
-inline constexpr int Hardware = -10;    // the configured line could not be reached
-inline constexpr int ByteSize = -11;    // data bits the line cannot do
-inline constexpr int BaudRate = -12;    // a speed the line cannot do
+inline constexpr int Hardware = -10;  // the configured line could not be reached
+inline constexpr int ByteSize = -11;  // data bits the line cannot do
+inline constexpr int BaudRate = -12;  // a speed the line cannot do
 
 enum class Parity : std::uint8_t { None, Odd, Even, Mark, Space };
 enum class Queue : int { Transmit = 0, Receive = 1 };
 
 // The line settings (the device control block).
 struct Line {
-  int id = -1;                 // the port a mode string named (COM1 = 0), -1 if none
+  int id = -1;  // the port a mode string named (COM1 = 0), -1 if none
   std::uint32_t baud = 0;
   std::uint8_t dataBits = 8;
-  std::uint8_t stopBits = 1;   // 1 or 2; 15 means 1.5
+  std::uint8_t stopBits = 1;  // 1 or 2; 15 means 1.5
   Parity parity = Parity::None;
-  int ctsTimeout = 0;          // milliseconds
+  int ctsTimeout = 0;  // milliseconds
   int dsrTimeout = 0;
-  bool outCtsFlow = false;     // hold output while CTS is low
+  bool outCtsFlow = false;  // hold output while CTS is low
   bool outDsrFlow = false;
   bool parityReplace = false;
   bool stripNulls = false;
-  bool rtsReceiveFlow = false; // RTS/CTS hardware handshake on receive
+  bool rtsReceiveFlow = false;  // RTS/CTS hardware handshake on receive
 };
 
 // Error bits of Status::errors (cleared by takeError).
@@ -57,7 +57,7 @@ inline constexpr std::uint16_t Parity = 0x0004;
 inline constexpr std::uint16_t Frame = 0x0008;
 inline constexpr std::uint16_t Break = 0x0010;
 inline constexpr std::uint16_t TransmitFull = 0x0100;
-inline constexpr std::uint16_t IoError = 0x0400;     // the host line failed or went away
+inline constexpr std::uint16_t IoError = 0x0400;  // the host line failed or went away
 }  // namespace error
 
 // Event bits for takeEvents.
@@ -77,9 +77,9 @@ struct Status {
 };
 
 struct ReadResult {
-  std::size_t count = 0;   // bytes placed in the buffer
-  bool error = false;      // the read failed after `count` bytes
-  bool lineLost = false;   // ... because the other end closed
+  std::size_t count = 0;  // bytes placed in the buffer
+  bool error = false;     // the read failed after `count` bytes
+  bool lineLost = false;  // ... because the other end closed
 };
 
 // Opens "COM1".."COM9" (any case, an optional ":"). Returns the port id (>= 0)
@@ -133,9 +133,9 @@ class Device {
   virtual bool flushOutput() = 0;
   virtual long write(std::span<const std::uint8_t> bytes) = 0;  // accepted, or -1
   virtual ReadResult read(std::span<std::uint8_t> buffer) = 0;
-  virtual long waiting() = 0;       // bytes that can be read now, -1 on error
+  virtual long waiting() = 0;          // bytes that can be read now, -1 on error
   virtual long unsent() { return 0; }  // bytes queued, not yet on the line
-  virtual bool lost() = 0;          // the other end has gone
+  virtual bool lost() = 0;             // the other end has gone
 };
 
 class Driver {

@@ -48,14 +48,16 @@ Port* openPort(int id) {
 std::optional<int> portNumber(std::string_view name) {
   if (!name.empty() && name.back() == ':') name.remove_suffix(1);
   if (name.size() != 4) return std::nullopt;
-  if ((name[0] | 0x20) != 'c' || (name[1] | 0x20) != 'o' || (name[2] | 0x20) != 'm') return std::nullopt;
+  if ((name[0] | 0x20) != 'c' || (name[1] | 0x20) != 'o' || (name[2] | 0x20) != 'm')
+    return std::nullopt;
   if (name[3] < '1' || name[3] > '9') return std::nullopt;
   return name[3] - '0';
 }
 
 std::uint16_t clampCount(long count) {
   if (count <= 0) return 0;
-  return static_cast<std::uint16_t>(std::min<long>(count, std::numeric_limits<std::uint16_t>::max()));
+  return static_cast<std::uint16_t>(
+      std::min<long>(count, std::numeric_limits<std::uint16_t>::max()));
 }
 
 void noteLoss(Port& port) {
@@ -139,8 +141,8 @@ int write(int id, std::span<const std::uint8_t> bytes) {
 }
 
 int write(int id, std::string_view bytes) {
-  return write(id, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                 bytes.size()));
+  return write(id, std::span<const std::uint8_t>(
+                       reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
 
 ReadResult readSome(int id, std::span<std::uint8_t> buffer) {
@@ -159,14 +161,16 @@ ReadResult readSome(int id, std::span<std::uint8_t> buffer) {
 
 int read(int id, std::span<std::uint8_t> buffer) {
   // A result must fit an int, and -n must be distinguishable from n.
-  auto limited = buffer.first(std::min<std::size_t>(buffer.size(), std::numeric_limits<int>::max()));
+  auto limited =
+      buffer.first(std::min<std::size_t>(buffer.size(), std::numeric_limits<int>::max()));
   ReadResult result = readSome(id, limited);
   int count = static_cast<int>(result.count);
   return result.error ? -count : count;
 }
 
 int read(int id, std::span<char> buffer) {
-  return read(id, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(buffer.data()), buffer.size()));
+  return read(
+      id, std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(buffer.data()), buffer.size()));
 }
 
 int takeError(int id, Status* status) {
