@@ -84,12 +84,13 @@ void SessionEngine::storeFields() {
 void SessionEngine::PollPort() {
   if (busy_ || !modem_.isOpen()) return;
   Port& port = modem_.port();
-  const int waiting = port.waiting();
-  if (waiting == 0) return;
+  // Read even when nothing is waiting: only the read reports a line that has
+  // gone away.
   std::array<char, kReadChunkBytes> buffer{};
+  const int waiting = port.waiting();
   const std::size_t wanted =
-      waiting < 0 ? buffer.size()
-                  : std::min<std::size_t>(buffer.size(), static_cast<std::size_t>(waiting));
+      waiting <= 0 ? buffer.size()
+                   : std::min<std::size_t>(buffer.size(), static_cast<std::size_t>(waiting));
   const PortRead read = port.read(std::span<char>(buffer.data(), wanted));
   if (read.error) {
     port.clearError();
