@@ -28,9 +28,9 @@ inline void useScratchDirectory(std::string_view target) {
   static const bool ready = [target] {
     std::error_code error;
     const std::filesystem::path memory = "/dev/shm";
-    const std::filesystem::path base =
-        std::filesystem::is_directory(memory, error) ? memory
-                                                     : std::filesystem::temp_directory_path();
+    const std::filesystem::path base = std::filesystem::is_directory(memory, error)
+                                           ? memory
+                                           : std::filesystem::temp_directory_path();
     scratchDirectoryPath() = base / (std::string(target) + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(scratchDirectoryPath());
     plat::dos::setCurrentDirectory(scratchDirectoryPath().string());
