@@ -1,6 +1,6 @@
 #include "kestrune/session/program_mode.h"
 
-#include "platform/dos/file.h"
+#include "kestrune/session/settings.h"
 
 namespace kestrune::session {
 
@@ -16,21 +16,12 @@ std::string_view ModeTitle(ProgramMode mode) {
   return "Kestrune : Phone Base Call Mode";
 }
 
-ProgramMode ParseStartMode(std::string_view bytes) {
-  return !bytes.empty() && bytes.front() == '1' ? ProgramMode::Database : ProgramMode::Call;
-}
-
-std::string_view StartModeText(ProgramMode mode) {
-  return mode == ProgramMode::Database ? "1" : "0";
-}
-
 ProgramMode ReadStartMode() {
-  const auto bytes = plat::dos::readFile(kStartModeFileName, 16);
-  return bytes ? ParseStartMode(*bytes) : ProgramMode::Call;
+  return ReadStartModeIsDatabase(kStartModeFileName) ? ProgramMode::Database : ProgramMode::Call;
 }
 
 bool WriteStartMode(ProgramMode mode) {
-  return plat::dos::writeFileAtomic(kStartModeFileName, StartModeText(mode));
+  return WriteStartMode(kStartModeFileName, mode == ProgramMode::Database);
 }
 
 Route RouteCommand(std::uint16_t cmd, ProgramMode mode, bool sessionRunning,

@@ -22,10 +22,6 @@ TEST(ProgramMode, TitlesAndTheStartModeFile) {
   ASSERT_TRUE(WriteStartMode(ProgramMode::Terminal));
   EXPECT_EQ(plat::dos::readFile("kestrune.ini"), "0");
   EXPECT_EQ(ReadStartMode(), ProgramMode::Call);
-  for (std::string_view other : {"", "2", " 1", "\x01", "0\r\n"}) {
-    EXPECT_EQ(ParseStartMode(other), ProgramMode::Call) << other.size();
-  }
-  EXPECT_EQ(ParseStartMode("1\r\n"), ProgramMode::Database);
 }
 
 TEST(ProgramMode, CommandsGoWhereTheModeSays) {

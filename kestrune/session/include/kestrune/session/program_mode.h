@@ -2,10 +2,8 @@
 // The program's three modes, their title texts, the start-mode file and the
 // routing of the main window's commands (menu, accelerators) to the window that
 // carries each one out.
-//
-// Start-mode file "kestrune.ini" (current directory): one character, "1" when
-// the program last closed in database mode, "0" otherwise. A missing or
-// unreadable file means call mode; terminal mode is never restored.
+// The start-mode file "kestrune.ini" is read and written by settings.h; a
+// missing file means call mode and terminal mode is never restored.
 #include <cstdint>
 #include <string_view>
 
@@ -13,15 +11,11 @@ namespace kestrune::session {
 
 enum class ProgramMode { Call, Database, Terminal };
 
-inline constexpr std::string_view kStartModeFileName = "kestrune.ini";
-
 // "Kestrune : Phone Base Call Mode", "Kestrune : Database Mode", "Kestrune : Terminal Mode".
 std::string_view ModeTitle(ProgramMode mode);
 
-// The mode a start-mode file's bytes ask for: database mode for a first byte
-// "1", call mode for anything else.
-ProgramMode ParseStartMode(std::string_view bytes);
-std::string_view StartModeText(ProgramMode mode);  // "1" or "0"
+// The mode to start in, from "kestrune.ini" in the current directory, and the
+// file written at exit.
 ProgramMode ReadStartMode();
 bool WriteStartMode(ProgramMode mode);
 
