@@ -19,9 +19,10 @@ ResourceSet resources() {
                                         {"", 0, mf::Separator, {}},
                                         {"Sa&ve\tCtrl+S", Save, mf::Grayed, {}}}});
   r.menus.push_back({ResId{std::string("Main")}, bar});
-  r.accelerators.push_back(
-      {ResId{std::string("Keys")},
-       {{'S', false, true, false, Save}, {vk::Delete, true, false, false, Cut}}});
+  r.accelerators.push_back({ResId{std::string("Keys")},
+                            {{'S', false, true, false, Save},
+                             {vk::Delete, true, false, false, Cut},
+                             {vk::F10, false, false, false, Renum}}});
   return r;
 }
 
@@ -83,6 +84,16 @@ TEST_P(MenuTest, InitMenuPopupCanEnableTheItemBeforeTheCheck) {
   testing::pressKey(vk::Delete, {true, false, false});
   runLoop();
   EXPECT_EQ(commands().back(), "command:401:1");
+}
+
+// F10 comes as a system key, yet without Alt: it is the plain F10 entry, and
+// the menu bar does not open.
+TEST_P(MenuTest, FunctionKeyTenIsAnAcceleratorWithoutAlt) {
+  log().clear();
+  testing::pressKey(vk::F10);
+  runLoop();
+  ASSERT_FALSE(commands().empty());
+  EXPECT_EQ(commands().back(), "command:807:1");
 }
 
 TEST_P(MenuTest, KeysThatAreNoAcceleratorReachTheControl) {
