@@ -1,4 +1,4 @@
-#include "platform/testing/input.h"
+#include "platform/play/input.h"
 
 #include "platform/win/backend.h"
 #include "platform/win/host.h"
@@ -6,7 +6,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 
-namespace plat::testing {
+namespace plat::play {
 
 namespace {
 using Kind = backend::InputEvent::Kind;
@@ -117,4 +117,4 @@ Point centre(Window w) {
   return Point{r.width() / 2, r.height() / 2};
 }
 
-}  // namespace plat::testing
+}  // namespace plat::play
