@@ -109,7 +109,8 @@ bool writeComposedScreenshot(Window top, const std::string& pngPath) {
   for (const Placed& p : windows) {
     drawFrame(b, target, all, p, shift);
     const Rect area = offset(p.inside, shift.x, shift.y);
-    b.painter().blit(target, all, area, backend::Target{p.surface, 0}, {0, 0}, gdi::Rop::SourceCopy);
+    b.painter().blit(target, all, area, backend::Target{p.surface, 0}, {0, 0},
+                     gdi::Rop::SourceCopy);
   }
   const bool written = b.screenshot(canvas, pngPath);
   b.destroySurface(canvas);

@@ -86,8 +86,7 @@ Player::Player(int& argc, char** argv) {
     return;
   }
   if (directory_.empty()) directory_ = ".";
-  runner_ =
-      std::make_unique<Runner>(std::move(parsed.steps), directory_, defaultStepTimeout());
+  runner_ = std::make_unique<Runner>(std::move(parsed.steps), directory_, defaultStepTimeout());
 }
 
 Player::Player(ParsedScript script, std::string screenshotDirectory)

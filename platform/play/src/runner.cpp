@@ -68,10 +68,10 @@ int Runner::programEnded(int programStatus) {
     const auto check = std::move(pendingCheck_);
     pendingCheck_ = nullptr;
     if (auto failure = check()) {
-      std::fprintf(stderr, "%s\n",
-                   describe(ScriptError{steps_[pendingCheckStep_].line, failure->expected,
-                                        failure->found})
-                       .c_str());
+      std::fprintf(
+          stderr, "%s\n",
+          describe(ScriptError{steps_[pendingCheckStep_].line, failure->expected, failure->found})
+              .c_str());
       return ExitStepFailed;
     }
   }

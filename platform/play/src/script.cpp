@@ -241,13 +241,15 @@ ParsedScript parseScript(std::string_view text) {
     for (const Verb& v : Verbs)
       if (equalsIgnoringCase((*args)[0], v.name)) verb = &v;
     if (!verb)
-      return fail("a step (key type menu click dclick rdclick set check pick dialog box expect "
-                  "clock wait shot)",
-                  quoted((*args)[0]));
+      return fail(
+          "a step (key type menu click dclick rdclick set check pick dialog box expect "
+          "clock wait shot)",
+          quoted((*args)[0]));
     const std::vector<std::string> rest(args->begin() + 1, args->end());
     const bool countOk =
         verb->arguments < 0 ? !rest.empty() : static_cast<int>(rest.size()) == verb->arguments;
-    if (!countOk) return fail(std::string(verb->usage) + " (quote arguments with blanks)", quoted(line));
+    if (!countOk)
+      return fail(std::string(verb->usage) + " (quote arguments with blanks)", quoted(line));
     Step step;
     step.kind = verb->kind;
     step.line = lineNumber;

@@ -117,7 +117,8 @@ StepOutcome menuStep(const Step& step) {
   const Menu bar = menuOf(owner);
   const std::string item = "menu item " + std::to_string(step.id);
   if (!bar) return failed(item, "no menu bar in " + describeActive());
-  if (!itemState(bar, step.id, mf::ByCommand) && !itemState(systemMenu(owner), step.id, mf::ByCommand))
+  if (!itemState(bar, step.id, mf::ByCommand) &&
+      !itemState(systemMenu(owner), step.id, mf::ByCommand))
     return failed(item, "no such item in " + describeActive());
   if (!isEnabled(owner)) return failed(item + " of an enabled window", "the window is disabled");
   if (!chooseMenuItem(owner, step.id)) return failed(item + " enabled", "grayed");
@@ -188,17 +189,17 @@ StepOutcome pickStep(const Step& step) {
   int row = -1;
   if (step.byRow) {
     if (step.number >= count)
-      return failed("line " + std::to_string(step.number) + " in list box " +
-                        std::to_string(step.id),
-                    std::to_string(count) + " lines");
+      return failed(
+          "line " + std::to_string(step.number) + " in list box " + std::to_string(step.id),
+          std::to_string(count) + " lines");
     row = static_cast<int>(step.number);
   } else {
     for (int i = 0; i < count && row < 0; ++i)
       if (startsWithIgnoringCase(listRow(list, i), step.text)) row = i;
     if (row < 0)
-      return failed("a line starting " + quoted(step.text) + " in list box " +
-                        std::to_string(step.id),
-                    count == 0 ? "an empty list" : "first line " + quoted(listRow(list, 0)));
+      return failed(
+          "a line starting " + quoted(step.text) + " in list box " + std::to_string(step.id),
+          count == 0 ? "an empty list" : "first line " + quoted(listRow(list, 0)));
   }
   const bool multiple = (styleOf(list) & (lbs::MultipleSel | lbs::ExtendedSel)) != 0;
   if (multiple && sendMessage(list, list::GetSel, static_cast<WParam>(row), 0) > 0) return done();
@@ -229,9 +230,9 @@ StepOutcome dialogStep(const Step& step, const StepContext& context) {
       return done();
   }
   if (context.waited < context.timeout) return waiting();
-  return failed("dialog " + quoted(step.text) + " within " +
-                    std::to_string(context.timeout.count()) + " ms",
-                describeActive());
+  return failed(
+      "dialog " + quoted(step.text) + " within " + std::to_string(context.timeout.count()) + " ms",
+      describeActive());
 }
 
 StepOutcome boxStep(const Step& step, const StepContext& context) {

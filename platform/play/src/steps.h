@@ -18,7 +18,7 @@ struct Failure {
 
 struct StepOutcome {
   enum class Kind { Done, Waiting, Failed } kind = Kind::Done;
-  Failure failure;                                    // Failed
+  Failure failure;                                     // Failed
   std::function<std::optional<Failure>()> afterwards;  // Done: checked at the next idle
 };
 

@@ -42,8 +42,8 @@ enum class StepKind {
 
 struct Step {
   StepKind kind = StepKind::Key;
-  int line = 0;          // 1-based line of the script
-  std::string source;    // the line as written, without surrounding blanks
+  int line = 0;        // 1-based line of the script
+  std::string source;  // the line as written, without surrounding blanks
   std::vector<KeyStroke> keys;
   std::string text;
   std::uint16_t id = 0;
