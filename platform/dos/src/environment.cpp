@@ -12,7 +12,7 @@
 #include <optional>
 #include <system_error>
 
-#include "ascii.h"
+#include "platform/dos/ascii.h"
 #include "platform/dos/file.h"
 #include "platform/dos/intl.h"
 #include "platform/dos/path.h"
@@ -52,12 +52,6 @@ void ensureWinIni(const std::string& dir) {
   if (fileExists(dir + "WIN.INI")) return;  // any spelling
   // Another program may create it at the same moment: never replace one.
   writeNewFileAtomic(dir + "WIN.INI", winIniText(intlSettingsFor(hostTimeFormats())));
-}
-
-std::string upperName(std::string_view name) {
-  std::string out;
-  for (char c : name) out += asciiUpper(c);
-  return out;
 }
 
 }  // namespace
@@ -102,7 +96,7 @@ std::string programDirectory() {
 }
 
 std::optional<std::string> environmentVariable(std::string_view name) {
-  std::string upper = upperName(name);
+  std::string upper = asciiUpperString(name);
   if (upper.empty()) return std::nullopt;
   if (auto dos = hostVariable("DOS_" + upper)) return dos;
   if (upper == "PATH") {
