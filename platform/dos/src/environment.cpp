@@ -58,11 +58,18 @@ void ensureWinIni(const std::string& dir) {
 
 std::string windowsDirectory() {
   if (cachedWindowsDirectory) return *cachedWindowsDirectory;
-  std::string dir;
   if (auto windir = hostVariable("WINDIR"); windir && !windir->empty()) {
-    dir = hostDirectoryOf(*windir);
-  } else if (auto data = hostVariable("XDG_DATA_HOME");
-             data && !data->empty() && data->front() == '/') {
+    // A directory named by the user is used as it is: a typo must not run the
+    // programs on a fresh, empty Windows directory. When it is missing, WIN.INI
+    // and the settings files are missing, and the programs say so.
+    std::string dir = hostDirectoryOf(*windir);
+    if (!directoryExists(dir)) return dir;
+    ensureWinIni(dir);
+    cachedWindowsDirectory = dir;
+    return dir;
+  }
+  std::string dir;
+  if (auto data = hostVariable("XDG_DATA_HOME"); data && !data->empty() && data->front() == '/') {
     dir = withSlash(*data) + "dialdesk/windows/";
   } else {
     dir = withSlash(homeDirectory()) + ".local/share/dialdesk/windows/";
