@@ -62,10 +62,14 @@ void updateScroll(Window w, ListData& l) {
   setScrollPos(w, sb::Bar::Vertical, l.top, true);
 }
 
+// With redraw off (WM_SETREDRAW 0) the scroll bar and the picture wait until it is on again,
+// so that filling a long list costs only the rows themselves.
 void redraw(Window w, ListData& l) {
   l.top = std::clamp(l.top, 0, std::max(0, static_cast<int>(l.rows.size()) - 1));
+  WindowData* d = win(w);
+  if (!d || !d->redraw) return;
   updateScroll(w, l);
-  if (WindowData* d = win(w); d && d->redraw) invalidateRect(w, std::nullopt, true);
+  invalidateRect(w, std::nullopt, true);
 }
 
 void ensureVisible(Window w, ListData& l, int row) {
@@ -84,7 +88,7 @@ int rowAt(Window w, ListData& l, int y) {
 
 int insertAt(Window w, ListData& l, int index, std::string text) {
   if (static_cast<int>(l.rows.size()) >= list::MaxItems) {
-    if (notifies(w) || true) notifyParent(w, list::ErrSpaceNote);
+    notifyParent(w, list::ErrSpaceNote);
     return list::ErrSpace;
   }
   if (index < 0 || index > static_cast<int>(l.rows.size())) index = static_cast<int>(l.rows.size());
