@@ -64,15 +64,13 @@ std::optional<AreaDeclaration> ParseApplicationLine(std::string_view line) {
   comma = rest.find(',');
   if (comma == std::string_view::npos) return std::nullopt;
   std::string_view tag = rest.substr(0, comma);
-  std::string_view directory = SkipBlanks(rest.substr(comma + 1));
-  while (!directory.empty() && (directory.back() == ' ' || directory.back() == '\t'))
-    directory.remove_suffix(1);
+  std::string directory = DirectoryValue(rest.substr(comma + 1));
   if (directory.empty()) return std::nullopt;
 
   AreaDeclaration area;
   area.kind = kindField.empty() ? 0 : plat::dos::asciiUpper(kindField[0]);
   area.name = std::string(tag);
-  area.path = plat::dos::withTrailingSeparator(directory);
+  area.path = std::move(directory);
   return area;
 }
 
@@ -143,16 +141,16 @@ class MailerConfigParser {
   void ParseN(std::string_view line) {
     if (plat::dos::asciiStartsWithNoCase(line, "netmail")) {
       AreaDeclaration& netmail = areas_[kNetmailRecord];
-      netmail.path = plat::dos::withTrailingSeparator(RestAfter(line, "netmail"));
+      netmail.path = DirectoryValue(RestAfter(line, "netmail"));
     } else if (plat::dos::asciiStartsWithNoCase(line, "nodelist")) {
-      config_.NodeListPath = plat::dos::withTrailingSeparator(RestAfter(line, "nodelist"));
+      config_.NodeListPath = DirectoryValue(RestAfter(line, "nodelist"));
       config_.UserListPath = config_.NodeListPath + std::string(kUserListFileName);
       sawNodelist_ = true;
     } else if (dialect_ == Dialect::Editor && plat::dos::asciiStartsWithNoCase(line, "netfile")) {
       // The value starts at the second character after the keyword, within the line.
       std::string_view rest = line.substr(7);
       if (!rest.empty()) rest.remove_prefix(1);
-      config_.NetFilesPath = plat::dos::withTrailingSeparator(SkipBlanks(rest));
+      config_.NetFilesPath = DirectoryValue(rest);
       sawNetfile_ = true;
     }
   }
@@ -168,7 +166,7 @@ class MailerConfigParser {
       boss = FidoAddress{own.zone, own.net, own.node, 0};
 
     AreaDeclaration& storage = areas_[kStorageRecord];
-    storage.path = plat::dos::withTrailingSeparator(configDirectory);
+    storage.path = DirectoryValue(configDirectory);
     storage.name = "Storage";
     storage.kind = 'S';
 
@@ -248,7 +246,7 @@ bool LoadMailerConfig(std::string_view configDirectory, Dialect dialect, SystemC
     boss.zone = config.SystemAddress.zone;
     boss.net = config.SystemAddress.net;
   }
-  if (result.overflowed) warn("Velmora", kTooManyAreasText);
+  if (result.overflowed && reporter) reporter->TooManyAreas();
   return true;
 }
 
