@@ -675,7 +675,8 @@ Result editProc(Window w, MessageId m, WParam wp, LParam lp) {
 }  // namespace
 
 void registerEdit() {
-  registerClass(WindowClass{"EDIT", cs::DoubleClicks, editProc, 0, {}, Cursor::IBeam, {}, {}, {}});
+  registerClass(WindowClass{
+      .name = "EDIT", .style = cs::DoubleClicks, .proc = editProc, .cursor = Cursor::IBeam});
 }
 
 }  // namespace plat::detail

@@ -162,8 +162,7 @@ Result scrollBarProc(Window w, MessageId m, WParam wp, LParam lp) {
 }  // namespace
 
 void registerScrollBar() {
-  registerClass(
-      WindowClass{"SCROLLBAR", cs::DoubleClicks, scrollBarProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  registerClass(WindowClass{.name = "SCROLLBAR", .style = cs::DoubleClicks, .proc = scrollBarProc});
 }
 
 }  // namespace plat::detail
