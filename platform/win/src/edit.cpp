@@ -117,10 +117,13 @@ int visibleLines(const EditData& e, const Layout& l) {
   return std::max(1, e.format.height() / std::max(1, l.height));
 }
 
+// The bar scrolls the first line over every line; when all lines fit and none is hidden
+// above, there is nothing to scroll and the bar shows no thumb.
 void updateScrollBar(Window w, EditData& e, const Layout& l) {
   if (styleOf(w) & ws::VScroll) {
-    setScrollRange(w, sb::Bar::Vertical, 0, std::max(0, static_cast<int>(l.lines.size()) - 1),
-                   false);
+    const int lines = static_cast<int>(l.lines.size());
+    const bool fits = lines <= visibleLines(e, l) && e.firstLine == 0;
+    setScrollRange(w, sb::Bar::Vertical, 0, fits ? 0 : std::max(0, lines - 1), false);
     setScrollPos(w, sb::Bar::Vertical, e.firstLine, true);
   }
 }

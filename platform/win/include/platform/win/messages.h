@@ -202,6 +202,9 @@ enum : std::uint16_t {
 };
 // Which scroll bar a call means.
 enum class Bar { Horizontal = 0, Vertical = 1, Control = 2 };
+// A held arrow or page part repeats its code after the delay, then once each interval.
+inline constexpr std::uint32_t RepeatDelayMs = 400;
+inline constexpr std::uint32_t RepeatIntervalMs = 100;
 }  // namespace sb
 
 // Window styles.
