@@ -127,7 +127,8 @@ TEST_P(ScrollBarTest, TheControlRepeatsAHeldArrowAndDragsItsThumb) {
   session.advance(sb::RepeatIntervalMs);
   testing::mouseUp(bar, {8, 195});
   session.advance(5 * sb::RepeatIntervalMs);
-  EXPECT_EQ(codes(), (std::vector<WParam>{sb::LineDown, sb::LineDown, sb::LineDown, sb::EndScroll}));
+  EXPECT_EQ(codes(),
+            (std::vector<WParam>{sb::LineDown, sb::LineDown, sb::LineDown, sb::EndScroll}));
   EXPECT_EQ(scrollPos(bar, sb::Bar::Control), 0);  // it moves only when its owner sets it
   codes().clear();
   // The thumb (16 high) at position 0 lies just below the up arrow, its centre at 24; it is
@@ -142,8 +143,8 @@ TEST_P(ScrollBarTest, TheControlRepeatsAHeldArrowAndDragsItsThumb) {
 }
 
 TEST_P(ScrollBarTest, AnEditWhoseLinesAllFitHasNothingToScroll) {
-  const Window e = makeChild(parent, "EDIT", 2, ws::Border | ws::VScroll | es::MultiLine,
-                             {10, 10, 300, 250});
+  const Window e =
+      makeChild(parent, "EDIT", 2, ws::Border | ws::VScroll | es::MultiLine, {10, 10, 300, 250});
   setWindowText(e, "one\r\ntwo\r\nthree");
   EXPECT_EQ(scrollRange(e, sb::Bar::Vertical), (std::pair<int, int>{0, 0}));
   std::string many;
