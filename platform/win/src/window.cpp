@@ -645,6 +645,18 @@ std::string windowText(Window w, std::size_t maxBytes) {
   return buf;
 }
 
+std::size_t getWindowText(Window w, std::span<char> buffer) {
+  if (buffer.empty()) return 0;
+  buffer[0] = '\0';
+  if (!win(w)) return 0;
+  const Result got = sendMessage(w, msg::GetText, static_cast<WParam>(buffer.size()),
+                                 reinterpret_cast<LParam>(buffer.data()));
+  const auto n =
+      static_cast<std::size_t>(std::clamp<Result>(got, 0, static_cast<Result>(buffer.size() - 1)));
+  buffer[n] = '\0';
+  return n;
+}
+
 int windowTextLength(Window w) {
   return win(w) ? static_cast<int>(sendMessage(w, msg::GetTextLength, 0, 0)) : 0;
 }
