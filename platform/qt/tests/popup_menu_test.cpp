@@ -106,9 +106,7 @@ class PopupOverQt : public ::testing::Test {
       if (t != main && isVisible(t)) out.push_back(t);
     return out;
   }
-  const QImage* imageOf(Window w) {
-    return qt->image(backend::Target{host::surfaceOf(w), 0});
-  }
+  const QImage* imageOf(Window w) { return qt->image(backend::Target{host::surfaceOf(w), 0}); }
   // Dark pixels in the text band of item `index` (the labels start 16 pixels in).
   static int inkInItem(const QImage& image, int index) {
     int ink = 0;
@@ -124,9 +122,10 @@ class PopupOverQt : public ::testing::Test {
 MenuTemplate messageMenu() {
   MenuTemplateItem message{"&Message", 0, mf::Popup, {}};
   for (int i = 0; i < 17; ++i)
-    message.popup.push_back(
-        {"Item " + std::string(1, static_cast<char>('A' + i)), static_cast<std::uint16_t>(100 + i),
-         0, {}});
+    message.popup.push_back({"Item " + std::string(1, static_cast<char>('A' + i)),
+                             static_cast<std::uint16_t>(100 + i),
+                             0,
+                             {}});
   MenuTemplate bar;
   bar.items.push_back(message);
   return bar;
