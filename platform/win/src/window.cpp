@@ -256,7 +256,11 @@ Window createWindow(const CreateParams& request) {
   } else {
     state().tops.push_back(self);
     const Rect inside = offset(insideRect(*d), d->outer.left, d->outer.top);
-    d->surface = state().backend->createSurface(d->text, inside, (request.style & ws::Popup) != 0);
+    const bool framed = insideOffset(*d).x > 0;
+    const backend::SurfaceKind kind = !(request.style & ws::Popup) ? backend::SurfaceKind::Main
+                                      : framed                     ? backend::SurfaceKind::Dialog
+                                                                   : backend::SurfaceKind::Bare;
+    d->surface = state().backend->createSurface(d->text, inside, kind);
     if (d->menu) drawMenuBar(self);
   }
 
