@@ -470,12 +470,41 @@ TEST_F(IndexFixture, TimerRebuildsOnlyWhenTheFileChanged) {
   std::filesystem::last_write_time(nodelist + "other.tmp", stamp);
   std::filesystem::rename(nodelist + "other.tmp", index);
   ASSERT_EQ(std::filesystem::last_write_time(index), stamp);
-  EXPECT_TRUE(CheckIndexTimes(table, settings, state, ui, false, reload).indexRebuilt);
+  // It fits the areas, so its time is taken instead of building again.
+  EXPECT_FALSE(CheckIndexTimes(table, settings, state, ui, false, reload).indexRebuilt);
+  EXPECT_EQ(state.indexTime, SignatureOf(index));
   EXPECT_FALSE(CheckIndexTimes(table, settings, state, ui, false, reload).indexRebuilt);
 
   state.building = true;
   WriteBytes(nodelist + "Velmora.Idx", "x");
   EXPECT_FALSE(CheckIndexTimes(table, settings, state, ui, true, reload).indexRebuilt);
+}
+
+TEST_F(IndexFixture, TwoEditorsDoNotRebuildAfterEachOther) {
+  IndexState first, second;
+  ScriptedUserInterface otherUi;
+  RecordIndexTimes(settings, first);
+  RecordIndexTimes(settings, second);
+  ASSERT_TRUE(BuildIndex(table, settings, first, ui));  // the first editor's command
+  const auto built = SignatureOf(nodelist + "Velmora.Idx");
+  for (int tick = 0; tick < 3; ++tick) {
+    EXPECT_FALSE(CheckIndexTimes(table, settings, second, otherUi, false, {}).indexRebuilt);
+    EXPECT_FALSE(CheckIndexTimes(table, settings, first, ui, false, {}).indexRebuilt);
+  }
+  EXPECT_EQ(SignatureOf(nodelist + "Velmora.Idx"), built);
+  EXPECT_TRUE(second.valid);
+}
+
+TEST_F(IndexFixture, AChangedIndexForOtherAreasIsRebuilt) {
+  ASSERT_TRUE(BuildIndex(table, settings, state, ui));
+  // Written by a builder that knew one area less.
+  AreaTable fewer = table;
+  fewer.areas.pop_back();
+  IndexState other;
+  ASSERT_TRUE(BuildIndex(fewer, settings, other, ui));
+  EXPECT_FALSE(IndexFitsTable(nodelist + "Velmora.Idx", table));
+  EXPECT_TRUE(CheckIndexTimes(table, settings, state, ui, false, {}).indexRebuilt);
+  EXPECT_EQ(ReadBytes(nodelist + "Velmora.Idx"), ExpectedIndex());
 }
 
 }  // namespace
