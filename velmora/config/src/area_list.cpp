@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/dos/ascii.h"
 #include "platform/dos/file.h"
 #include "platform/dos/path.h"
 #include "platform/dos/textfile.h"
@@ -9,8 +10,6 @@
 
 namespace velmora::config {
 namespace {
-
-using detail::EqualsNoCase;
 
 bool IsHeaderLine(std::string_view line) {
   if (line.empty() || line[0] == ';' || line[0] == ' ') return false;
@@ -52,7 +51,7 @@ void ParseAreaLine(std::string_view line, Dialect dialect, AreaDeclarations& are
   if (!tag.empty()) {
     area.name = std::string(tag);
     if (dialect == Dialect::Editor) CapitaliseTag(area.name);
-    if (EqualsNoCase(tag, "passthru")) area.kind = 'P';
+    if (plat::dos::asciiEqualNoCase(tag, "passthru")) area.kind = 'P';
   }
   if (nextWord().empty()) area.kind = 'L';
   areas.push_back(std::move(area));
@@ -62,7 +61,7 @@ void ParseAreaLine(std::string_view line, Dialect dialect, AreaDeclarations& are
 
 void CapitaliseTag(std::string& tag) {
   for (std::size_t i = 0; i < tag.size(); ++i)
-    tag[i] = i == 0 ? detail::AsciiUpper(tag[i]) : detail::AsciiLower(tag[i]);
+    tag[i] = i == 0 ? plat::dos::asciiUpper(tag[i]) : plat::dos::asciiLower(tag[i]);
 }
 
 std::string DirectoryValue(std::string_view text) {

@@ -133,7 +133,7 @@ void ReadOrCreateSettings(SystemConfig& config, AreaDeclarations& areas, Reporte
 std::optional<std::string> FindSettingLine(std::string bytes, std::string_view key) {
   auto reader = plat::dos::TextReader::fromBytes(std::move(bytes));
   while (auto line = detail::ReadCutLine(reader, kConfigLineLimit)) {
-    if (!detail::StartsWithNoCase(*line, key)) continue;
+    if (!plat::dos::asciiStartsWithNoCase(*line, key)) continue;
     std::size_t equals = line->find('=');
     if (equals == std::string::npos) continue;
     std::string value = line->substr(equals + 1);
