@@ -415,6 +415,45 @@ TEST_F(IndexFixture, SysopMarksFromTheIndexThenFromNewerFiles) {
   EXPECT_EQ(result.sysopCursor, 3u);
 }
 
+TEST_F(IndexFixture, SysopMarksReadNoNewerFilesWhenTheLastRecordNoLongerFitsItsFile) {
+  ASSERT_TRUE(BuildIndex(table, settings, state, ui));
+  // Message 4, the run's last record, was replaced by another program, so the
+  // files above it cannot be told from those the index already holds.
+  WriteMessage(echo, 4, "Ann", "Ann", "another subject");
+  WriteMessage(echo, 5, "JOE SYSOP", "All", "new");
+  ScanArea(table[kEcho]);
+  auto run = ReadIndexRun(IndexFilePath(settings), table, kEcho);
+  ASSERT_TRUE(run);
+  EXPECT_TRUE(MarkSysopMessages(table[kEcho], run, 0, settings.sysopName).marked);
+  std::vector<std::uint16_t> flags;
+  for (const auto& e : table[kEcho].messages) flags.push_back(e.flags);
+  EXPECT_EQ(flags, (std::vector<std::uint16_t>{flag::ToSysop, 0, 0}));
+}
+
+TEST_F(IndexFixture, SysopMarksOfAStaleRunComeFromTheFiles) {
+  ASSERT_TRUE(BuildIndex(table, settings, state, ui));
+  // Renumbered since the build: message 2 is now another message.
+  WriteMessage(echo, 2, "Ann", "Bob", "Question");
+  table[kEcho].indexStale = true;
+  auto run = ReadIndexRun(IndexFilePath(settings), table, kEcho);
+  ASSERT_TRUE(run);
+  ASSERT_EQ(run->records.front().sysopFlags, kIndexToSysop);  // what the old run says
+  EXPECT_TRUE(MarkSysopMessages(table[kEcho], run, 0, settings.sysopName).marked);
+  for (const auto& e : table[kEcho].messages) EXPECT_EQ(e.flags, 0) << e.number;
+}
+
+TEST(AreaKeys, UpperCaseBytesAboveAsciiAsTheNationalTableDoes) {
+  // CP437: 0x82 e-acute and 0x90 E-acute, 0x84 a-umlaut and 0x8E A-umlaut,
+  // 0x87 c-cedilla and 0x80 C-cedilla; 0xE1 (sharp s) has no capital.
+  EXPECT_EQ(AreaKey("c:\\\x82"
+                    "cho\\"),
+            AreaKey("C:\\\x90"
+                    "CHO\\"));
+  EXPECT_EQ(AreaKey("\x84\x87"), AreaKey("\x8E\x80"));
+  EXPECT_EQ(AreaKey("\x84\x87"), static_cast<std::int8_t>(0x8E) + static_cast<std::int8_t>(0x80));
+  EXPECT_EQ(AreaKey("\xE1"), static_cast<std::int8_t>(0xE1));
+}
+
 TEST_F(IndexFixture, SysopMarksFallBackToTheFilesWithoutAnIndex) {
   auto result = MarkSysopMessages(table[0], std::nullopt, 0, settings.sysopName);
   EXPECT_TRUE(result.marked);
