@@ -207,6 +207,47 @@ TEST_F(VelindexProcess, CommittedDemoSystem) {
             ExpectedIndex(fidogen::DemoSystem("D:\\"), "Alan Marsh"));
 }
 
+TEST_F(VelindexProcess, ASystemWrittenByOtherProgramsGivesTheEditorsIndex) {
+  // The hand-made tosser system: comments before the AREAS.BBS header, blanks
+  // in BINKLEY.CFG, zone words in the stamps, bytes after names' NULs.
+  fs::copy(TOSSER_FIXTURE_DIR, root_ / "F", fs::copy_options::recursive);
+  fs::create_directories(root_ / "WINDOWS");
+  std::ofstream(root_ / "WINDOWS" / "WIN.INI") << "[windows]\r\n";
+  auto result =
+      Run({"DOS_DRIVE_F=" + (root_ / "F").string(), "BINKLEY=F:\\", "WINDIR=" + Host("WINDOWS")});
+  EXPECT_EQ(result.output, kAllLines);
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.exitStatus, 1);
+
+  namespace config = velmora::config;
+  namespace msgbase = velmora::msgbase;
+  plat::dos::setDriveMapping('F', root_ / "F");
+  config::SystemConfig systemConfig;
+  config::AreaDeclarations areas;
+  ASSERT_TRUE(
+      config::LoadMailerConfig("F:\\", config::Dialect::Editor, systemConfig, areas, nullptr));
+  ASSERT_TRUE(config::LoadAreaList("F:\\", config::Dialect::Editor, areas, nullptr));
+  msgbase::AreaTable table;
+  for (const auto& declared : areas) {
+    msgbase::MessageArea area;
+    area.path = declared.path;
+    area.kind = msgbase::AreaKindFromLetter(declared.kind);
+    table.Add(std::move(area));
+  }
+  msgbase::RescanAllAreas(table);
+  EXPECT_TRUE(msgbase::IndexFitsTable("F:\\Velmora.Idx", table));
+  const std::string built = ReadFileBytes(root_ / "F" / "Velmora.Idx");
+  fs::create_directories(root_ / "EDITOR");
+  msgbase::IndexState state;
+  msgbase::ScriptedUserInterface ui;
+  ASSERT_TRUE(msgbase::BuildIndex(table, {Host("EDITOR"), systemConfig.SystemOperator}, state, ui));
+  plat::dos::setDriveMapping('F', {});
+  EXPECT_EQ(ReadFileBytes(root_ / "EDITOR" / "Velmora.Idx"), built);
+  // 7 + 8 * 4 bytes of table, then netmail 1, 2 and 3: message 2 is to the sysop.
+  ASSERT_GE(built.size(), 39u + 2 * 152);
+  EXPECT_EQ(built.substr(39 + 152 + 150, 2), std::string("\x00\x40", 2));
+}
+
 TEST_F(VelindexProcess, NoWinIniOnPathEndsSilently) {
   fs::create_directories(root_ / "EMPTY");
   auto result = Run({"DOS_PATH=" + Host("EMPTY"), "WINDIR=" + Host("WINDOWS")});
