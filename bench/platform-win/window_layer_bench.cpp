@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/win/winapi.h"
 
@@ -80,6 +81,45 @@ void BaselineWrapSameText(benchmark::State& state) {
   }
 }
 BENCHMARK(BaselineWrapSameText)->Unit(benchmark::kMicrosecond);
+
+// The copy machine's user list: 8,000 names added with redraw off, then one paint.
+void FillUserListThenPaint(benchmark::State& state) {
+  Layer layer;
+  const Window list = createWindow(
+      CreateParams{.cls = "LISTBOX",
+                   .style = ws::Child | ws::Visible | ws::VScroll | ws::Border | lbs::Notify,
+                   .x = 0,
+                   .y = 0,
+                   .width = 400,
+                   .height = 400,
+                   .parent = layer.top,
+                   .id = 1});
+  std::vector<std::string> names;
+  for (int i = 0; i < 8000; ++i) names.push_back("Sysop Number " + std::to_string(i) + ", 2:25/");
+  pumpPending();
+  for (auto _ : state) {
+    sendMessage(list, list::ResetContent);
+    sendMessage(list, msg::SetRedraw, 0);
+    for (const std::string& name : names)
+      sendMessage(list, list::AddString, 0, reinterpret_cast<LParam>(name.c_str()));
+    sendMessage(list, msg::SetRedraw, 1);
+    pumpPending();
+  }
+  state.SetItemsProcessed(state.iterations() * 8000);
+}
+BENCHMARK(FillUserListThenPaint)->Unit(benchmark::kMillisecond);
+
+void BaselineFillPlainVector(benchmark::State& state) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 8000; ++i) names.push_back("Sysop Number " + std::to_string(i) + ", 2:25/");
+  for (auto _ : state) {
+    std::vector<std::string> rows;
+    for (const std::string& name : names) rows.push_back(name);
+    benchmark::DoNotOptimize(rows);
+  }
+  state.SetItemsProcessed(state.iterations() * 8000);
+}
+BENCHMARK(BaselineFillPlainVector)->Unit(benchmark::kMillisecond);
 
 void PostedMessages(benchmark::State& state) {
   Layer layer;

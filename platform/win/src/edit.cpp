@@ -7,6 +7,7 @@
 
 #include "control_common.h"
 #include "edit_model.h"
+#include "platform/dos/ascii.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/controls.h"
 #include "platform/win/message_loop.h"
@@ -471,8 +472,8 @@ Result editProc(Window w, MessageId m, WParam wp, LParam lp) {
       }
       if (byte < 32 || byte == 127) return 0;
       char c = static_cast<char>(byte);
-      if ((styleOf(w) & es::Uppercase) && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-      if ((styleOf(w) & es::Lowercase) && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+      if (styleOf(w) & es::Uppercase) c = plat::dos::asciiUpper(c);
+      if (styleOf(w) & es::Lowercase) c = plat::dos::asciiLower(c);
       insertTyped(w, *e, std::string_view(&c, 1));
       return 0;
     }

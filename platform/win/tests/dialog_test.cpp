@@ -68,6 +68,14 @@ class DialogTest : public LayerTest {
   testing::DialogScript script;
 };
 
+TEST_P(DialogTest, KeyUpAfterTheDialogClosedStillReleasesTheKey) {
+  // Escape ends the dialog on its key-down; its key-up finds no dialog any more.
+  script.on(ResId{std::string("sample")}, [&](testing::DialogDriver& d) { d.key(vk::Escape); });
+  EXPECT_EQ(dialogBox(module, ResId{std::string("Sample")}, owner, proc), 0);
+  testing::pump();
+  EXPECT_FALSE(isKeyDown(vk::Escape));
+}
+
 TEST_P(DialogTest, DrivenEndToEndThroughItsTemplate) {
   bool ownerDisabled = false, firstFocused = false, selectedAll = false;
   script.on(ResId{std::string("sample")}, [&](testing::DialogDriver& d) {

@@ -429,6 +429,12 @@ TEST(SysopNames, EmptyConfiguredNameMatchesNothing) {
   EXPECT_TRUE(IsSysopName("sYsOp", "", true));
   EXPECT_FALSE(IsSysopName("sysop", "", false));
   EXPECT_TRUE(IsSysopName("JOE SYSOP", "Joe Sysop", false));
+  // Blanks after the configured name do not count; a stored name compares as stored.
+  EXPECT_TRUE(IsSysopName("Joe Sysop", "Joe Sysop  ", false));
+  EXPECT_TRUE(IsSysopName("Joe Sysop", "Joe Sysop\t", false));
+  EXPECT_FALSE(IsSysopName("Joe Sysop ", "Joe Sysop", false));
+  EXPECT_FALSE(IsSysopName("", "   ", false));
+  EXPECT_EQ(IndexSysopFlags("Joe Sysop", "All", "Joe Sysop "), kIndexFromSysop);
   EXPECT_EQ(IndexSysopFlags("", "", ""), 0);
 }
 

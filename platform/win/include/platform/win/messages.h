@@ -324,7 +324,9 @@ enum DirKinds : std::uint16_t {
   Drives = 0x4000,
   Exclusive = 0x8000
 };
-inline constexpr int MaxItems = 5000;  // a full list box refuses more
+// A full list box refuses more rows (and notifies ErrSpaceNote). The longest list the
+// programs fill is the copy machine's user list of 8,000 names.
+inline constexpr int MaxItems = 8000;
 }  // namespace list
 
 // Button styles, messages and notifications.

@@ -41,8 +41,9 @@ inline constexpr std::uint16_t kIndexToSysop = 0x4000;
 // Sum of the upper-cased path bytes (CP437), each as a signed 8-bit value.
 std::int32_t AreaKey(std::string_view path);
 
-// A name is the sysop's when it equals the configured name (ignoring case;
-// an empty configured name matches nothing) or, when `acceptWordSysop`, "sysop".
+// A name is the sysop's when it equals the configured name (ignoring case and
+// the configured name's trailing blanks; an empty configured name matches
+// nothing) or, when `acceptWordSysop`, "sysop".
 bool IsSysopName(std::string_view name, std::string_view sysopName, bool acceptWordSysop);
 // The record's flag word for a header's names.
 std::uint16_t IndexSysopFlags(std::string_view fromName, std::string_view toName,
