@@ -12,12 +12,19 @@ namespace ss = plat::ss;
 constexpr std::uint32_t kTab = ws::TabStop;
 
 DialogItem okButton(int x, int y, std::string text = "OK") {
-  return {"BUTTON", std::move(text), plat::id::Ok,
-          std::uint32_t{bs::DefPushButton} | kTab | ws::Group, x, y, 44, 14};
+  return {"BUTTON",
+          std::move(text),
+          plat::id::Ok,
+          std::uint32_t{bs::DefPushButton} | kTab | ws::Group,
+          x,
+          y,
+          44,
+          14};
 }
 DialogItem cancelButton(int x, int y, std::string text = "Cancel") {
-  return {"BUTTON", std::move(text), plat::id::Cancel, std::uint32_t{bs::PushButton} | kTab, x, y,
-          44, 14};
+  return {
+      "BUTTON", std::move(text), plat::id::Cancel, std::uint32_t{bs::PushButton} | kTab, x, y, 44,
+      14};
 }
 
 }  // namespace
@@ -38,8 +45,8 @@ plat::DialogTemplate ChangeMoveDialog() {
 plat::DialogTemplate TextColorDialog() {
   plat::DialogTemplate t = Frame("Header Information Color", 168, 124);
   auto bar = [](std::uint16_t id, int x) {
-    return DialogItem{"SCROLLBAR", "", id, std::uint32_t{plat::sbs::Vertical} | kTab, x, 34, 10,
-                      66};
+    return DialogItem{"SCROLLBAR", "", id, std::uint32_t{plat::sbs::Vertical} | kTab,
+                      x,           34, 10, 66};
   };
   auto label = [](std::string text, int x) {
     return DialogItem{"STATIC", std::move(text), 0, ss::Center, x - 8, 24, 26, 8};
@@ -48,11 +55,17 @@ plat::DialogTemplate TextColorDialog() {
     return DialogItem{"STATIC", "0", id, ss::Center, x - 8, 104, 26, 8};
   };
   t.items = {
-      label("&Red", 12),   bar(kRedBar, 12),     value(kRedValue, 12),
-      label("&Green", 44), bar(kGreenBar, 44),   value(kGreenValue, 44),
-      label("&Blue", 76),  bar(kBlueBar, 76),    value(kBlueValue, 76),
-      DialogItem{"BUTTON", "New Msg", kNewMsg,
-                 std::uint32_t{bs::RadioButton} | kTab | ws::Group, 104, 34, 56, 12},
+      label("&Red", 12),
+      bar(kRedBar, 12),
+      value(kRedValue, 12),
+      label("&Green", 44),
+      bar(kGreenBar, 44),
+      value(kGreenValue, 44),
+      label("&Blue", 76),
+      bar(kBlueBar, 76),
+      value(kBlueValue, 76),
+      DialogItem{"BUTTON", "New Msg", kNewMsg, std::uint32_t{bs::RadioButton} | kTab | ws::Group,
+                 104, 34, 56, 12},
       DialogItem{"BUTTON", "Old Msg", kOldMsg, bs::RadioButton, 104, 50, 56, 12},
       okButton(110, 76),
       cancelButton(110, 96),
@@ -78,8 +91,8 @@ plat::DialogTemplate JumpDialog() {
   plat::DialogTemplate t = Frame("Jump to Message", 130, 62);
   t.items = {
       DialogItem{"STATIC", "Goto Message Number", 0, ss::Left, 8, 8, 114, 8},
-      DialogItem{"EDIT", "", kJumpNumber,
-                 std::uint32_t{ws::Border} | kTab | plat::es::AutoHScroll, 8, 20, 114, 12},
+      DialogItem{"EDIT", "", kJumpNumber, std::uint32_t{ws::Border} | kTab | plat::es::AutoHScroll,
+                 8, 20, 114, 12},
       okButton(14, 42),
       cancelButton(72, 42),
   };

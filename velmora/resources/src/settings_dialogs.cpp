@@ -25,17 +25,18 @@ DialogItem edit(std::uint16_t id, int x, int y, int cx) {
   return {"EDIT", "", id, std::uint32_t{ws::Border} | kTab | plat::es::AutoHScroll, x, y, cx, 12};
 }
 DialogItem button(std::string text, std::uint16_t id, int x, int y, bool isDefault = false) {
-  return {"BUTTON", std::move(text), id,
-          std::uint32_t{isDefault ? bs::DefPushButton : bs::PushButton} | kTab, x, y, 44, 14};
+  return {"BUTTON", std::move(text),
+          id,       std::uint32_t{isDefault ? bs::DefPushButton : bs::PushButton} | kTab,
+          x,        y,
+          44,       14};
 }
 
 // The check boxes of one option word, in the order the model lists them.
 void checkColumn(plat::DialogTemplate& t, config::SettingsKey key, int x, int& y) {
   for (const config::DefaultsControl& c : config::DefaultsControls()) {
     if (c.key != key) continue;
-    t.items.push_back(
-        DialogItem{"BUTTON", std::string(c.text), static_cast<std::uint16_t>(c.id),
-                   std::uint32_t{bs::CheckBox} | kTab, x, y, 62, 10});
+    t.items.push_back(DialogItem{"BUTTON", std::string(c.text), static_cast<std::uint16_t>(c.id),
+                                 std::uint32_t{bs::CheckBox} | kTab, x, y, 62, 10});
     y += 11;
   }
 }

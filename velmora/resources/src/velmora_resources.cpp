@@ -11,8 +11,8 @@ namespace detail {
 plat::DialogTemplate Frame(std::string caption, int cx, int cy) {
   plat::DialogTemplate t;
   t.caption = std::move(caption);
-  t.style = std::uint32_t{plat::ws::Popup} | plat::ws::Caption | plat::ws::SysMenu |
-            plat::ds::ModalFrame;
+  t.style =
+      std::uint32_t{plat::ws::Popup} | plat::ws::Caption | plat::ws::SysMenu | plat::ds::ModalFrame;
   t.x = 20;
   t.y = 20;
   t.cx = cx;

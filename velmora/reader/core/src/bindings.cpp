@@ -93,8 +93,7 @@ Result functionKeyCommand(std::uint16_t vk, KeyModifiers m) {
 
 }  // namespace
 
-std::optional<std::uint16_t> KeyCommand(std::uint16_t vk, KeyModifiers m,
-                                        const BindingContext& c) {
+std::optional<std::uint16_t> KeyCommand(std::uint16_t vk, KeyModifiers m, const BindingContext& c) {
   switch (vk) {
     case key::Escape:
       return when(c.editMode, cmd::Delete);  // the Cancel button's command in edit mode

@@ -65,9 +65,9 @@ int ColourChoice::Scroll(ColourComponent component, int code, int thumb) {
       return value;
   }
   value = std::clamp(value, 0, 255);
-  const std::uint32_t colour = config::RgbColor(static_cast<unsigned>(rgb_[0]),
-                                                static_cast<unsigned>(rgb_[1]),
-                                                static_cast<unsigned>(rgb_[2]));
+  const std::uint32_t colour =
+      config::RgbColor(static_cast<unsigned>(rgb_[0]), static_cast<unsigned>(rgb_[1]),
+                       static_cast<unsigned>(rgb_[2]));
   (editingUnread_ ? unread_ : read_) = colour;
   return value;
 }

@@ -8,11 +8,10 @@ namespace velmora::reader {
 namespace {
 
 constexpr std::array<std::uint16_t, 19> kNotAvailable = {
-    cmd::Store,        cmd::NewMessage,  cmd::Reply,        cmd::QuotedReply,
-    cmd::SaveText,     cmd::SaveMessage, cmd::HighWater,    cmd::Print,
-    cmd::FileRequest,  cmd::Merge,       cmd::EditHeader,   cmd::Forward,
-    cmd::Search,       cmd::Another,     cmd::CopyMachine,  cmd::GroupOperations,
-    cmd::ListMessages, cmd::MailScanner, cmd::EditOrigin};
+    cmd::Store,           cmd::NewMessage,   cmd::Reply,       cmd::QuotedReply, cmd::SaveText,
+    cmd::SaveMessage,     cmd::HighWater,    cmd::Print,       cmd::FileRequest, cmd::Merge,
+    cmd::EditHeader,      cmd::Forward,      cmd::Search,      cmd::Another,     cmd::CopyMachine,
+    cmd::GroupOperations, cmd::ListMessages, cmd::MailScanner, cmd::EditOrigin};
 
 }  // namespace
 
@@ -23,11 +22,16 @@ std::array<ItemState, 5> EditPopupStates(bool canUndo, bool clipboardHasText, bo
 }
 
 std::array<ButtonState, 10> ButtonStates(bool editMode, bool storageMode, bool oemFont) {
-  std::array<ButtonState, 10> b = {
-      ButtonState{oemFont ? "Ansi" : "Oem"}, ButtonState{"&Delete"}, ButtonState{"&Store"},
-      ButtonState{"T&Back"},                 ButtonState{"T&Fwd"},   ButtonState{"&New"},
-      ButtonState{"&Reply"},                 ButtonState{"&Quote"},  ButtonState{"Prev"},
-      ButtonState{"Next"}};
+  std::array<ButtonState, 10> b = {ButtonState{oemFont ? "Ansi" : "Oem"},
+                                   ButtonState{"&Delete"},
+                                   ButtonState{"&Store"},
+                                   ButtonState{"T&Back"},
+                                   ButtonState{"T&Fwd"},
+                                   ButtonState{"&New"},
+                                   ButtonState{"&Reply"},
+                                   ButtonState{"&Quote"},
+                                   ButtonState{"Prev"},
+                                   ButtonState{"Next"}};
   if (editMode) {
     b[1].text = "&Cancel";
     b[2].text = "&Save";

@@ -1,5 +1,6 @@
 #include "velmora/reader/header_band.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "velmora/msgbase/area_table.h"
@@ -24,9 +25,7 @@ class Pieces {
   std::vector<HeaderPiece>& out_;
 };
 
-std::string field(std::span<const char> bytes) {
-  return std::string(msgbase::FieldText(bytes));
-}
+std::string field(std::span<const char> bytes) { return std::string(msgbase::FieldText(bytes)); }
 
 void nodelistText(Pieces& line, const std::optional<std::string>& text) {
   if (!text) return;
@@ -49,8 +48,13 @@ std::vector<HeaderPiece> BuildHeaderBand(const HeaderBandInput& in, BandMetrics 
   std::vector<HeaderPiece> out;
   const int a = m.averageWidth;
   const int leftLabel = 5, leftValue = 5 + 7 * a;
-  const int rightLabel = m.width - 28 * a - 5, rightValue = m.width - 18 * a - 5;
   const msgbase::MessageHeader& h = in.header;
+  int shift = 0;
+  if (m.measure) {
+    shift = std::max(shift, m.measure(msgbase::FieldText(h.dateText)) - 18 * a);
+    if (in.arrived) shift = std::max(shift, m.measure(*in.arrived) - 18 * a);
+  }
+  const int rightLabel = m.width - 28 * a - 5 - shift, rightValue = m.width - 18 * a - 5 - shift;
 
   Pieces line0(0, out);
   line0.label("Message # ", leftLabel)
@@ -66,7 +70,8 @@ std::vector<HeaderPiece> BuildHeaderBand(const HeaderBandInput& in, BandMetrics 
   Pieces line3(3, out);
   line3.label("Subj:", leftLabel).value(field(h.subject), leftValue);
   Pieces line4(4, out);
-  if (h.attribute != 0) line4.label("Flags:", leftLabel).value(msgbase::AttributeText(h.attribute), leftValue);
+  if (h.attribute != 0)
+    line4.label("Flags:", leftLabel).value(msgbase::AttributeText(h.attribute), leftValue);
 
   line0.label("Written:", rightLabel).value(field(h.dateText), rightValue);
   const bool writtenElsewhere = h.origNet != static_cast<std::uint16_t>(in.system.net) ||

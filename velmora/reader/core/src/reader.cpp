@@ -143,9 +143,9 @@ void Reader::Display(std::size_t areaIndex, Opened&& opened) {
       state_.openedAsRead = false;
     }
   }
-  std::string text = msgbase::ConvertMessageText(opened.message.text, area.kind,
-                                                 displayDefaults(system_.config),
-                                                 system_.config.SystemAddress, state_.addressing);
+  std::string text =
+      msgbase::ConvertMessageText(opened.message.text, area.kind, displayDefaults(system_.config),
+                                  system_.config.SystemAddress, state_.addressing);
   cutToWholeLines(text);
   state_.displayText = std::move(text);
   state_.arrived = std::move(opened.arrived);
@@ -206,7 +206,8 @@ HeaderBandInput Reader::HeaderInput() {
   in.areaHasMessages = area.count != 0;
   in.system = system_.config.SystemAddress;
   in.arrived = state_.arrived;
-  if (state_.position.area == msgbase::kNetmailArea && system_.NodelistNamesOn() && state_.showing) {
+  if (state_.position.area == msgbase::kNetmailArea && system_.NodelistNamesOn() &&
+      state_.showing) {
     in.originNode = system_.nodelist->DescribeNode(state_.addressing.origin);
     in.destinationNode = system_.nodelist->DescribeNode(state_.addressing.destination);
   }
@@ -214,8 +215,7 @@ HeaderBandInput Reader::HeaderInput() {
 }
 
 bool Reader::ShowsAsRead() const {
-  return reader::ShowsAsRead(state_.position.current, currentArea().lastRead,
-                             state_.openedAsRead);
+  return reader::ShowsAsRead(state_.position.current, currentArea().lastRead, state_.openedAsRead);
 }
 
 // ---- start-up and areas ---------------------------------------------------
@@ -227,8 +227,8 @@ std::size_t ChooseStartArea(std::uint16_t systemDefaults, int defaultArea, std::
 }
 
 void Reader::Start() {
-  state_.position.area = ChooseStartArea(system_.config.SystemDefaults,
-                                         system_.config.DefaultArea, system_.table.size());
+  state_.position.area = ChooseStartArea(system_.config.SystemDefaults, system_.config.DefaultArea,
+                                         system_.table.size());
   lastRescanTicks_ = 0;
   AreaEntered();
   ShowMessage(state_.position.area, currentArea().lastRead);
@@ -241,8 +241,8 @@ void Reader::MarkSysop() {
   MessageArea& area = currentArea();
   const auto run =
       msgbase::ReadIndexRun(msgbase::IndexFilePath(system_.IndexSettings()), system_.table, index);
-  const auto result = msgbase::MarkSysopMessages(area, run, state_.position.current,
-                                                 system_.config.SystemOperator);
+  const auto result =
+      msgbase::MarkSysopMessages(area, run, state_.position.current, system_.config.SystemOperator);
   area.sysopMarked = result.marked;
   ResetSysopCursor();
 }
@@ -532,8 +532,9 @@ void Reader::TimerTick(std::uint32_t ticks, bool busy) {
   }
   timerDeferred_ = false;
   const bool namesOn = system_.NodelistNamesOn();
-  msgbase::CheckIndexTimes(system_.table, system_.IndexSettings(), system_.index, ui_, namesOn,
-                           [this] { return system_.nodelist && system_.nodelist->LoadNodelistIndex(); });
+  msgbase::CheckIndexTimes(
+      system_.table, system_.IndexSettings(), system_.index, ui_, namesOn,
+      [this] { return system_.nodelist && system_.nodelist->LoadNodelistIndex(); });
   if (ticks - lastRescanTicks_ > kRescanIntervalMs || ticks < lastRescanTicks_) {
     lastRescanTicks_ = ticks;
     Rescan();
@@ -543,8 +544,7 @@ void Reader::TimerTick(std::uint32_t ticks, bool busy) {
 void Reader::Shutdown(const ExitWindowState& window) {
   if (shutDown_) return;
   shutDown_ = true;
-  const std::uint16_t number =
-      state_.editMode ? state_.messageBeforeEdit : state_.position.current;
+  const std::uint16_t number = state_.editMode ? state_.messageBeforeEdit : state_.position.current;
   if (state_.position.area < system_.table.size()) msgbase::WriteLastRead(currentArea(), number);
   if (system_.nodelist) system_.nodelist->ReleaseNodelistIndex();
   if (!window.minimised) WriteWindowPlace(window.place);

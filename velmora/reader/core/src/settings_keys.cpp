@@ -16,8 +16,7 @@ int readInt(std::string_view key, int fallback) {
 }
 
 bool writeInt(std::string_view key, int value) {
-  return plat::dos::writeProfileString(kSettingsFile, kSettingsSection, key,
-                                       std::to_string(value));
+  return plat::dos::writeProfileString(kSettingsFile, kSettingsSection, key, std::to_string(value));
 }
 
 }  // namespace

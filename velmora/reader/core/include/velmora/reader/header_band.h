@@ -3,8 +3,10 @@
 // starts (or that it follows the previous piece), and whether it is drawn as a
 // label or in the value colour of the message's read state.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "velmora/msgbase/address.h"
@@ -39,6 +41,9 @@ struct HeaderBandInput {
 struct BandMetrics {
   int width = 0;         // of the band
   int averageWidth = 8;  // of the header font
+  // The drawn width of a text; when given, the right column moves left as far
+  // as its widest value needs, so that nothing is cut at the band's edge.
+  std::function<int(std::string_view)> measure;
 };
 
 std::vector<HeaderPiece> BuildHeaderBand(const HeaderBandInput& input, BandMetrics metrics);
