@@ -20,9 +20,9 @@ std::optional<std::size_t> RunAreaDialog(plat::Module module, plat::Window owner
 std::optional<std::optional<unsigned>> RunJumpDialog(plat::Module module, plat::Window owner);
 // "TextColor": the read and unread colours on OK.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> RunColourDialog(plat::Module module,
-                                                                      plat::Window owner,
-                                                                      std::uint32_t read,
-                                                                      std::uint32_t unread);
+                                                                       plat::Window owner,
+                                                                       std::uint32_t read,
+                                                                       std::uint32_t unread);
 void RunAboutDialog(plat::Module module, plat::Window owner, const config::SystemConfig& config);
 // "Default": true on OK.
 bool RunDefaultsDialog(plat::Module module, plat::Window owner, ReaderSystem& system,
@@ -30,6 +30,5 @@ bool RunDefaultsDialog(plat::Module module, plat::Window owner, ReaderSystem& sy
 // "PathInfo": true on OK.
 bool RunPathsDialog(plat::Module module, plat::Window owner, ReaderSystem& system,
                     msgbase::UserInterface& ui);
-
 
 }  // namespace velmora::reader

@@ -177,8 +177,7 @@ bool MainWindow::CreateChildren() {
     }
   }
   edit_ = child(window_, "EDIT", "",
-                std::uint32_t{ws::VScroll} | ws::Border | es::MultiLine | es::AutoVScroll,
-                kEditId);
+                std::uint32_t{ws::VScroll} | ws::Border | es::MultiLine | es::AutoVScroll, kEditId);
   if (!edit_) {
     msgbase::WarningBox(ui_, msgbase::kAppCaption, "Couldn't create EDIT Window!");
     return false;
@@ -202,9 +201,12 @@ void MainWindow::LayOut() {
   const int buttonLine = lineHeightOf(window_, gdi::stockFont(gdi::StockFont::SystemFixed));
   const MainLayout layout =
       ComputeMainLayout(client.width(), client.height(), lineHeight_, buttonLine);
-  auto place = [](Window w, const Box& b) { moveWindow(w, b.left, b.top, b.width(), b.height(), true); };
+  auto place = [](Window w, const Box& b) {
+    moveWindow(w, b.left, b.top, b.width(), b.height(), true);
+  };
   place(header_, layout.header);
-  for (int i = 0; i < cmd::kButtonCount; ++i) place(buttons_[i], layout.buttons[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < cmd::kButtonCount; ++i)
+    place(buttons_[i], layout.buttons[static_cast<std::size_t>(i)]);
   place(edit_, layout.edit);
   const Rect text{layout.editText.left, layout.editText.top, layout.editText.right,
                   layout.editText.bottom};
@@ -304,8 +306,8 @@ std::string MainWindow::EditedText() {
 std::optional<std::size_t> MainWindow::ChooseArea(AreaForm form) {
   const AreaLines lines =
       BuildAreaLines(system_.table, system_.Option(config::system_option::ListPassthru));
-  const auto initial = InitialAreaLine(lines, form, reader_->state().position.area,
-                                       reader_->state().lastChosenArea);
+  const auto initial =
+      InitialAreaLine(lines, form, reader_->state().position.area, reader_->state().lastChosenArea);
   ++commandDepth_;
   const auto line = RunAreaDialog(module_, window_, lines, form, initial);
   --commandDepth_;
@@ -322,12 +324,13 @@ void MainWindow::DrawHeader(Dc dc, int bandWidth) {
   gdi::setBackMode(dc, gdi::BkMode::Transparent);
   const gdi::TextMetrics metrics = gdi::textMetrics(dc);
   const int line = metrics.height + metrics.externalLeading;
-  const Rgb value = rgbOf(reader_->ShowsAsRead() ? system_.config.ColorRead
-                                                 : system_.config.ColorUnread);
+  const Rgb value =
+      rgbOf(reader_->ShowsAsRead() ? system_.config.ColorRead : system_.config.ColorUnread);
   int x = 0;
   int currentLine = -1;
   BandMetrics band{bandWidth, metrics.averageWidth, [&](std::string_view text) {
-                     return gdi::textWidth(dc, oem ? std::string(text) : plat::dos::oemToAnsi(text));
+                     return gdi::textWidth(dc,
+                                           oem ? std::string(text) : plat::dos::oemToAnsi(text));
                    }};
   for (const HeaderPiece& piece : BuildHeaderBand(reader_->HeaderInput(), band)) {
     if (piece.line != currentLine) {
@@ -536,8 +539,8 @@ void MainWindow::OnDoubleClick(MessageId m, WParam wp, LParam lp) {
 }
 
 void MainWindow::EditDoubleClicked() {
-  const auto command = DoubleClickCommand(ClickPlace::EditControl, MouseButton::Left, false,
-                                          reader_->Bindings());
+  const auto command =
+      DoubleClickCommand(ClickPlace::EditControl, MouseButton::Left, false, reader_->Bindings());
   if (command) postMessage(window_, msg::Command, *command, 0);
 }
 

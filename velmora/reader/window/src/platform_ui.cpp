@@ -43,8 +43,8 @@ msgbase::BoxAnswer PlatformUserInterface::ShowBox(const msgbase::BoxRequest& req
       request.caption.empty() ? std::nullopt : std::optional<std::string_view>(request.caption);
   const plat::Cursor cursor = plat::currentCursor();
   plat::setCursor(plat::Cursor::Arrow);
-  const int answer = plat::messageBox(plat::isWindow(owner) ? owner : plat::Window{},
-                                      request.text, caption, style);
+  const int answer = plat::messageBox(plat::isWindow(owner) ? owner : plat::Window{}, request.text,
+                                      caption, style);
   plat::setCursor(cursor);
   switch (answer) {
     case plat::id::Cancel:

@@ -13,7 +13,8 @@ namespace velmora::reader {
 
 Program::Program() {
   module_ = plat::findModule(resources::kModuleName);
-  if (!module_) module_ = plat::registerModule(resources::kModuleName, resources::VelmoraResources());
+  if (!module_)
+    module_ = plat::registerModule(resources::kModuleName, resources::VelmoraResources());
   dialogs_ = std::make_unique<WindowStartupDialogs>(module_, ui_);
 }
 

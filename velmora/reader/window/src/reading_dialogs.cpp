@@ -118,9 +118,9 @@ void drawSample(Window dialog, std::uint32_t colour) {
   const Dc dc = getDc(dialog);
   gdi::setBackColor(dc, Rgb{192, 192, 192});
   gdi::setBackMode(dc, gdi::BkMode::Opaque);
-  gdi::setTextColor(dc, Rgb{static_cast<std::uint8_t>(colour & 0xFF),
-                            static_cast<std::uint8_t>(colour >> 8),
-                            static_cast<std::uint8_t>(colour >> 16)});
+  gdi::setTextColor(
+      dc, Rgb{static_cast<std::uint8_t>(colour & 0xFF), static_cast<std::uint8_t>(colour >> 8),
+              static_cast<std::uint8_t>(colour >> 16)});
   gdi::textOut(dc, 75, 8, "Test Text");
   releaseDc(dialog, dc);
 }
@@ -196,8 +196,7 @@ Result aboutProc(Window dialog, MessageId m, WParam w, LParam l) {
     case msg::InitDialog:
       setDialogItemText(dialog, res::kAboutSystem, config->SystemName);
       setDialogItemText(dialog, res::kAboutSysop, config->SystemOperator);
-      setDialogItemText(dialog, res::kAboutAddress,
-                        msgbase::FormatAddress(config->SystemAddress));
+      setDialogItemText(dialog, res::kAboutAddress, msgbase::FormatAddress(config->SystemAddress));
       setFocus(dialogItem(dialog, id::Ok));
       return 0;
     case msg::Command:
@@ -230,10 +229,9 @@ std::optional<std::optional<unsigned>> RunJumpDialog(Module module, Window owner
   return state.target;
 }
 
-std::optional<std::pair<std::uint32_t, std::uint32_t>> RunColourDialog(Module module,
-                                                                      Window owner,
-                                                                      std::uint32_t read,
-                                                                      std::uint32_t unread) {
+std::optional<std::pair<std::uint32_t, std::uint32_t>> RunColourDialog(Module module, Window owner,
+                                                                       std::uint32_t read,
+                                                                       std::uint32_t unread) {
   ColourDialog state{ColourChoice(read, unread)};
   const Result r = dialogBox(module, named(res::dialog::TextColor), owner, colourProc,
                              reinterpret_cast<LParam>(&state));

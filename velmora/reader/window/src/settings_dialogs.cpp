@@ -127,8 +127,7 @@ bool RunDefaultsDialog(Module module, Window owner, ReaderSystem& system,
                    reinterpret_cast<LParam>(&state)) == 1;
 }
 
-bool RunPathsDialog(Module module, Window owner, ReaderSystem& system,
-                    msgbase::UserInterface& ui) {
+bool RunPathsDialog(Module module, Window owner, ReaderSystem& system, msgbase::UserInterface& ui) {
   PathsDialog state{system, ui, config::PathsDialogModel(system.config, system.declarations)};
   return dialogBox(module, ResId{std::string(res::dialog::PathInfo)}, owner, pathsProc,
                    reinterpret_cast<LParam>(&state)) == 1;
