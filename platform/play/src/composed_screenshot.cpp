@@ -100,7 +100,7 @@ bool writeComposedScreenshot(Window top, const std::string& pngPath) {
     bounds = Rect{std::min(bounds.left, p.outer.left), std::min(bounds.top, p.outer.top),
                   std::max(bounds.right, p.outer.right), std::max(bounds.bottom, p.outer.bottom)};
   backend::Backend& b = host::activeBackend();
-  const backend::SurfaceId canvas = b.createSurface("", bounds, true);
+  const backend::SurfaceId canvas = b.createSurface("", bounds, backend::SurfaceKind::Bare);
   if (!canvas) return false;
   const backend::Target target{canvas, 0};
   const Point shift{-bounds.left, -bounds.top};
