@@ -143,6 +143,8 @@ StepOutcome setStep(const Step& step) {
   if (!c) return failed(why.expected, why.found);
   if (!hasClass(*c, "EDIT"))
     return failed("an edit control " + std::to_string(step.id), classNoun(*c));
+  if (styleOf(*c) & es::ReadOnly)
+    return failed("edit control " + std::to_string(step.id) + " writable", "read-only");
   // Into the field as a user would go (the field left hears its kill-focus), then the
   // text replaced, which sends the edit's change notifications.
   setFocus(*c);

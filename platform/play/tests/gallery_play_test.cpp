@@ -77,8 +77,8 @@ class GalleryPlay : public ::testing::Test {
     const fs::path errors = dir / "stderr.txt";
     const std::string command = "cd '" + dir.string() + "' && " + environment +
                                 " QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR='" + dir.string() +
-                                "' DIALDESK_PRINT_DIR='" + dir.string() + "' '" +
-                                GALLERY_PROGRAM + "' --play script.play --screenshots " +
+                                "' DIALDESK_PRINT_DIR='" + dir.string() + "' '" + GALLERY_PROGRAM +
+                                "' --play script.play --screenshots " +
                                 "shots/deep >/dev/null 2>'" + errors.string() + "'";
     const auto start = std::chrono::steady_clock::now();
     const int status = std::system(command.c_str());

@@ -30,7 +30,8 @@ std::optional<PngImage> readPng(const std::string& path) {
   const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
   constexpr std::array<unsigned char, 8> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (file.size() < 8 || !std::equal(signature.begin(), signature.end(), bytes)) return std::nullopt;
+  if (file.size() < 8 || !std::equal(signature.begin(), signature.end(), bytes))
+    return std::nullopt;
   PngImage image;
   int channels = 0;
   std::string compressed;

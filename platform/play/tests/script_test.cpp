@@ -37,15 +37,14 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"F1", "F1", KeyStroke{vk::F1}}, KeyCase{"F12", "F12", KeyStroke{vk::F12}},
         KeyCase{"F13IsNoKey", "F13", std::nullopt}, KeyCase{"F0IsNoKey", "F0", std::nullopt},
         KeyCase{"F01IsNoKey", "F01", std::nullopt},
-        KeyCase{"LetterIsUpperCased", "s", KeyStroke{'S'}},
-        KeyCase{"Digit", "7", KeyStroke{'7'}},
+        KeyCase{"LetterIsUpperCased", "s", KeyStroke{'S'}}, KeyCase{"Digit", "7", KeyStroke{'7'}},
         KeyCase{"CtrlLetter", "Ctrl+S", KeyStroke{'S', false, true, false}},
         KeyCase{"ShiftF4", "Shift+F4", KeyStroke{vk::F4, true, false, false}},
         KeyCase{"AltF4", "Alt+F4", KeyStroke{vk::F4, false, false, true}},
         KeyCase{"PrefixesCombine", "ctrl+shift+Tab", KeyStroke{vk::Tab, true, true, false}},
         KeyCase{"PrefixAlone", "Ctrl+", std::nullopt},
-        KeyCase{"UnknownName", "Enter", std::nullopt},
-        KeyCase{"Punctuation", "+", std::nullopt}, KeyCase{"Empty", "", std::nullopt}),
+        KeyCase{"UnknownName", "Enter", std::nullopt}, KeyCase{"Punctuation", "+", std::nullopt},
+        KeyCase{"Empty", "", std::nullopt}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct SplitCase {
@@ -106,7 +105,7 @@ TEST(PlayScript, ReadsEveryStep) {
   EXPECT_EQ(st[0].kind, StepKind::Key);
   EXPECT_EQ(st[0].line, 2);
   EXPECT_EQ(st[0].keys, (std::vector<KeyStroke>{KeyStroke{'D', false, true, false},
-                                                 KeyStroke{vk::Tab}, KeyStroke{vk::Return}}));
+                                                KeyStroke{vk::Tab}, KeyStroke{vk::Return}}));
   EXPECT_EQ(st[1].kind, StepKind::Type);
   EXPECT_EQ(st[1].text, "Fred Bloggs");
   EXPECT_EQ(st[1].source, "type \"Fred Bloggs\"");
@@ -172,8 +171,8 @@ TEST_P(BadLines, AreReportedWithTheirLineNumber) {
   EXPECT_EQ(s.error->line, c.line);
   EXPECT_TRUE(s.error->expected.starts_with(c.expectedStarts)) << s.error->expected;
   EXPECT_EQ(s.error->found, c.found);
-  EXPECT_EQ(describe(*s.error), "play: line " + std::to_string(c.line) + ": " +
-                                    s.error->expected + " / " + s.error->found);
+  EXPECT_EQ(describe(*s.error), "play: line " + std::to_string(c.line) + ": " + s.error->expected +
+                                    " / " + s.error->found);
 }
 
 INSTANTIATE_TEST_SUITE_P(
