@@ -121,13 +121,18 @@ TEST_F(GalleryPlay, AJourneyThroughMenuDialogAndBoxIsPictured) {
       "shot box\n"
       "box \"Save the changes\" Yes\n"
       "expect title \"Platform Gallery\"\n"
-      "shot after\n");
+      "shot after\n"
+      "# the OEM font twice over: the whole window is drawn afresh\n"
+      "menu 301\n"
+      "menu 301\n"
+      "shot repainted\n");
   ASSERT_EQ(run.status, 0) << (run.playLines.empty() ? "" : run.playLines.front());
   EXPECT_TRUE(run.playLines.empty());
 
   const auto main = shot("main"), menu = shot("menu"), empty = shot("dialog-empty"),
-             filled = shot("dialog-filled"), box = shot("box"), after = shot("after");
-  ASSERT_TRUE(main && menu && empty && filled && box && after);
+             filled = shot("dialog-filled"), box = shot("box"), after = shot("after"),
+             repainted = shot("repainted");
+  ASSERT_TRUE(main && menu && empty && filled && box && after && repainted);
   // The main window in its frame: a black edge, the caption band in the caption colour.
   EXPECT_GE(main->width, 600);
   EXPECT_GE(main->height, 400);
@@ -169,6 +174,10 @@ TEST_F(GalleryPlay, AJourneyThroughMenuDialogAndBoxIsPictured) {
   const Box left = differences(*main, *after);
   ASSERT_FALSE(left.empty());
   EXPECT_GE(left.top, main->height - 40);
+  // What the closing dialog and box left behind is what a full repaint draws.
+  ASSERT_EQ(repainted->width, after->width);
+  ASSERT_EQ(repainted->height, after->height);
+  EXPECT_TRUE(differences(*after, *repainted).empty());
 }
 
 TEST_F(GalleryPlay, AFailingStepEndsTheProgramWithItsLine) {
