@@ -106,6 +106,10 @@ void Player::setStepTimeout(std::chrono::milliseconds t) {
   if (runner_) runner_->setTimeout(t);
 }
 
+void Player::setEnding(std::function<void(int, const std::string&)> ending) {
+  if (runner_) runner_->setEnding(std::move(ending));
+}
+
 bool Player::start() {
   if (!runner_) return !refused_;
   if (!makeDirectories(directory_)) {

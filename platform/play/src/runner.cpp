@@ -26,12 +26,12 @@ void Runner::uninstall() {
 // Called when a loop is about to wait and nothing is queued: everything the step before
 // caused (its input, the paints, any dialog it opened) has happened.
 bool Runner::onIdle() {
-  if (pendingCheck_) {
-    const auto check = std::move(pendingCheck_);
-    pendingCheck_ = nullptr;
-    if (auto failure = check()) fail(steps_[pendingCheckStep_], *failure);
+  if (ended_) return false;
+  if (!checkPending()) return false;
+  if (next_ >= steps_.size()) {
+    end(ExitScriptEnded, {});
+    return false;
   }
-  if (next_ >= steps_.size()) leave(ExitScriptEnded);
   const std::size_t index = next_;
   const Step& step = steps_[index];
   detail::StepContext context{directory_, {}, timeout_, &clock_};
@@ -44,13 +44,11 @@ bool Runner::onIdle() {
     next_ = index + 1;
   }
   detail::StepOutcome outcome = detail::runStep(step, context);
-  switch (outcome.kind) {
-    case detail::StepOutcome::Kind::Waiting:
-      return false;
-    case detail::StepOutcome::Kind::Failed:
-      fail(step, outcome.failure);
-    case detail::StepOutcome::Kind::Done:
-      break;
+  if (ended_) return false;  // a modal loop inside the step ran the script to its end
+  if (outcome.kind == detail::StepOutcome::Kind::Waiting) return false;
+  if (outcome.kind == detail::StepOutcome::Kind::Failed) {
+    fail(step.line, outcome.failure);
+    return false;
   }
   if (index == next_) {
     next_ = index + 1;
@@ -58,41 +56,58 @@ bool Runner::onIdle() {
   }
   if (outcome.afterwards) {
     pendingCheck_ = std::move(outcome.afterwards);
-    pendingCheckStep_ = index;
+    pendingCheckLine_ = step.line;
+  }
+  return true;
+}
+
+bool Runner::checkPending() {
+  if (!pendingCheck_) return true;
+  const auto check = std::move(pendingCheck_);
+  pendingCheck_ = nullptr;
+  if (const auto failure = check()) {
+    fail(pendingCheckLine_, *failure);
+    return false;
   }
   return true;
 }
 
 int Runner::programEnded(int programStatus) {
-  if (pendingCheck_) {
-    const auto check = std::move(pendingCheck_);
-    pendingCheck_ = nullptr;
-    if (auto failure = check()) {
-      std::fprintf(
-          stderr, "%s\n",
-          describe(ScriptError{steps_[pendingCheckStep_].line, failure->expected, failure->found})
-              .c_str());
-      return ExitStepFailed;
-    }
+  // The script's end or failure may have been handed to an ending that returned.
+  if (ended_) {
+    uninstall();
+    return status_;
   }
+  int status = programStatus;
+  if (!checkPending()) {
+    status = status_;
+  } else if (next_ < steps_.size()) {
+    const Step& step = steps_[next_];
+    const std::string line = describe(ScriptError{step.line, step.source, "the program had ended"});
+    std::fprintf(stderr, "%s\n", line.c_str());
+    status = ExitStepFailed;
+  }
+  ended_ = true;
   uninstall();
-  if (next_ >= steps_.size()) return programStatus;
-  const Step& step = steps_[next_];
-  std::fprintf(stderr, "%s\n",
-               describe(ScriptError{step.line, step.source, "the program had ended"}).c_str());
-  return ExitStepFailed;
+  return status;
 }
 
-void Runner::fail(const Step& step, const detail::Failure& failure) {
-  std::fprintf(stderr, "%s\n",
-               describe(ScriptError{step.line, failure.expected, failure.found}).c_str());
-  leave(ExitStepFailed);
+void Runner::fail(int line, const detail::Failure& failure) {
+  const std::string text = describe(ScriptError{line, failure.expected, failure.found});
+  std::fprintf(stderr, "%s\n", text.c_str());
+  end(ExitStepFailed, text);
 }
 
-// Ends the process at once: the script decides the end, not the program's own exit path
-// (which might ask questions the script does not answer). Everything a step wrote is
-// already complete on disk.
-void Runner::leave(int status) {
+// By default the process ends at once: the script decides the end, not the program's own
+// exit path (which might ask questions the script does not answer). Everything a step
+// wrote is already complete on disk.
+void Runner::end(int status, const std::string& failure) {
+  ended_ = true;
+  status_ = status;
+  if (ending_) {
+    ending_(status, failure);
+    return;
+  }
   std::fflush(stdout);
   std::fflush(stderr);
   std::_Exit(status);

@@ -22,13 +22,16 @@ class Runner {
   void install();
   void uninstall();
   void setTimeout(std::chrono::milliseconds t) { timeout_ = t; }
+  void setEnding(std::function<void(int, const std::string&)> e) { ending_ = std::move(e); }
   // The program ended by itself: the status to exit with.
   int programEnded(int programStatus);
 
  private:
   bool onIdle();
-  [[noreturn]] void fail(const Step&, const detail::Failure&);
-  [[noreturn]] void leave(int status);
+  // Runs the check the last step left; false when it failed (the script has then ended).
+  bool checkPending();
+  void fail(int line, const detail::Failure&);
+  void end(int status, const std::string& failure);
 
   std::vector<Step> steps_;
   std::string directory_;
@@ -37,7 +40,10 @@ class Runner {
   std::optional<std::chrono::steady_clock::time_point> waitingSince_;
   // A check left by the last step, with that step for the report.
   std::function<std::optional<detail::Failure>()> pendingCheck_;
-  std::size_t pendingCheckStep_ = 0;
+  int pendingCheckLine_ = 0;
+  std::function<void(int, const std::string&)> ending_;
+  bool ended_ = false;
+  int status_ = 0;
   detail::PlayClock clock_;
 };
 

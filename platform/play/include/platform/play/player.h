@@ -13,6 +13,7 @@
 //   ... host::start(...); play.start(); ... the program's own loop ...
 //   return play.finish(code);                   // after the loop: 3 when steps were left
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,10 @@ class Player {
   int status() const { return refused_ ? ExitBadScript : ExitScriptEnded; }
   const std::string& screenshotDirectory() const { return directory_; }
   void setStepTimeout(std::chrono::milliseconds);
+  // Where the script's end goes: by default the process exits with the status at once.
+  // An ending that returns (tools, in-process tests) gets the status and, for a failed
+  // step, its line; no further step runs and finish() returns that status.
+  void setEnding(std::function<void(int status, const std::string& failure)>);
 
   // Installs the runner in the window layer (after host::start, before the program's
   // loop). Creates the screenshot directory when missing; false when it cannot.
