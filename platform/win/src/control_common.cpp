@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "control_common.h"
+#include "platform/dos/ascii.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
@@ -69,7 +70,7 @@ char mnemonicOf(std::string_view text) {
       continue;
     }
     const char c = text[i + 1];
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    return plat::dos::asciiUpper(c);
   }
   return 0;
 }

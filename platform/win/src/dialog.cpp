@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "control_common.h"
+#include "platform/dos/ascii.h"
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/host.h"
@@ -367,8 +368,7 @@ bool isDialogMessage(Window dlg, Message& m) {
   // Characters: the control takes them when it wants them; otherwise mnemonics.
   if (m.id == msg::Char && (code & dlgc::WantChars)) return false;
   if (m.w < 32) return m.id == msg::Char && ctl != dlg && !(code & dlgc::WantChars);
-  char letter = static_cast<char>(m.w);
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+  const char letter = plat::dos::asciiUpper(static_cast<char>(m.w));
   if (const Window target = controlForMnemonic(dlg, letter)) {
     if (upper(className(target)) == "BUTTON")
       pressButton(dlg, target);

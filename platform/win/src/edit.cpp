@@ -8,6 +8,7 @@
 #include "control_common.h"
 #include "edit_layout.h"
 #include "edit_model.h"
+#include "platform/dos/ascii.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/controls.h"
 #include "platform/win/message_loop.h"
@@ -571,8 +572,8 @@ Result onChar(Window w, EditData& e, WParam wp) {
   }
   if (byte < 32 || byte == 127) return 0;
   char c = static_cast<char>(byte);
-  if ((styleOf(w) & es::Uppercase) && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  if ((styleOf(w) & es::Lowercase) && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  if (styleOf(w) & es::Uppercase) c = plat::dos::asciiUpper(c);
+  if (styleOf(w) & es::Lowercase) c = plat::dos::asciiLower(c);
   insertText(w, e, std::string_view(&c, 1), EditAction::Typing);
   return 0;
 }

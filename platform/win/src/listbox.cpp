@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "control_common.h"
+#include "platform/dos/ascii.h"
 #include "platform/dos/find.h"
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
@@ -48,13 +49,7 @@ int rowHeight(Window w) {
 int visibleRows(Window w) { return std::max(1, clientRect(w).height() / rowHeight(w)); }
 
 int compareNoCase(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const int x = std::toupper(static_cast<unsigned char>(a[i])),
-              y = std::toupper(static_cast<unsigned char>(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+  return plat::dos::asciiCompareNoCase(a, b);
 }
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && compareNoCase(text.substr(0, prefix.size()), prefix) == 0;
