@@ -7,10 +7,10 @@
 namespace plat::detail {
 
 int ListModel::sortedPosition(std::string_view text) const {
-  const auto at = std::upper_bound(rows_.begin(), rows_.end(), text,
-                                   [](std::string_view t, const ListRow& r) {
-                                     return plat::dos::asciiCompareNoCase(t, r.text) < 0;
-                                   });
+  const auto at =
+      std::upper_bound(rows_.begin(), rows_.end(), text, [](std::string_view t, const ListRow& r) {
+        return plat::dos::asciiCompareNoCase(t, r.text) < 0;
+      });
   return static_cast<int>(at - rows_.begin());
 }
 
@@ -49,7 +49,8 @@ void ListModel::selectAll(bool on) {
 
 void ListModel::selectRange(int to) {
   const int lo = std::min(anchor_, to), hi = std::max(anchor_, to);
-  for (int i = 0; i < count(); ++i) rows_[static_cast<std::size_t>(i)].selected = i >= lo && i <= hi;
+  for (int i = 0; i < count(); ++i)
+    rows_[static_cast<std::size_t>(i)].selected = i >= lo && i <= hi;
 }
 
 int ListModel::selectedCount() const {

@@ -25,7 +25,9 @@ class ListModel {
   bool valid(std::intptr_t index) const { return index >= 0 && index < count(); }
   bool full() const { return count() >= capacity_; }
   const ListRow& row(int index) const { return rows_[static_cast<std::size_t>(index)]; }
-  void setData(int index, std::intptr_t data) { rows_[static_cast<std::size_t>(index)].data = data; }
+  void setData(int index, std::intptr_t data) {
+    rows_[static_cast<std::size_t>(index)].data = data;
+  }
 
   // Where a sorted list puts the text: after every row that is not above it (case aside).
   int sortedPosition(std::string_view text) const;

@@ -66,9 +66,10 @@ TEST(ListModel, PrefixSearchStartsAfterARowAndWraps) {
     const char* prefix;
     int after, found;
   };
-  const Case cases[] = {{"b", -1, 1}, {"B", 1, 2}, {"b", 2, 1}, {"CH", 0, 3},
-                        {"x", -1, -1}, {"", 3, 0}, {"a", 99, 0}};
-  for (const Case& c : cases) EXPECT_EQ(m.findPrefix(c.prefix, c.after), c.found) << c.prefix << c.after;
+  const Case cases[] = {{"b", -1, 1},  {"B", 1, 2}, {"b", 2, 1}, {"CH", 0, 3},
+                        {"x", -1, -1}, {"", 3, 0},  {"a", 99, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(m.findPrefix(c.prefix, c.after), c.found) << c.prefix << c.after;
 }
 
 }  // namespace
