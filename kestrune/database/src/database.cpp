@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "batch_writer.h"
+#include "platform/dos/ascii.h"
 #include "platform/dos/file.h"
 #include "platform/dos/path.h"
 
@@ -12,13 +13,7 @@ namespace {
 
 constexpr std::size_t kMaxDataFileBytes = 64u << 20;
 
-std::string UpperAZ(std::string_view text) {
-  std::string out(text);
-  for (auto& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  return out;
-}
+std::string UpperAZ(std::string_view text) { return plat::dos::asciiUpperString(text); }
 
 std::string WithSeparator(std::string directory) {
   if (!directory.empty() && directory.back() != '/' && directory.back() != '\\') directory += '/';

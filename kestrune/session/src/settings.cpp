@@ -6,6 +6,7 @@
 
 #include "kestrune/session/device_string.h"
 #include "kestrune/session/text_helpers.h"
+#include "platform/dos/ascii.h"
 #include "platform/dos/credentials.h"
 #include "platform/dos/file.h"
 
@@ -16,7 +17,7 @@ constexpr std::size_t kDatabaseFieldLimit = 15;  // what the file may hold
 constexpr std::size_t kNumberRunLimit = 30;
 constexpr long kIntegerCap = 65535;  // the settings are 16-bit
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char upper(char c) { return plat::dos::asciiUpper(c); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 class SettingsReader {

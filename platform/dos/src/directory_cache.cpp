@@ -20,8 +20,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "ascii.h"
 #include "directory_cache.h"
+#include "platform/dos/ascii.h"
 
 namespace plat::dos::detail {
 
@@ -54,12 +54,6 @@ std::unordered_map<std::string, RememberedDirectory>& remembered() {
   return directories;
 }
 
-std::string upperName(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = asciiUpper(c);
-  return out;
-}
-
 bool sameTime(const timespec& a, const timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
@@ -83,7 +77,7 @@ std::optional<DirectoryIndex> listDirectory(const std::string& dir, const struct
   while (const dirent* entry = ::readdir(stream)) {
     std::string_view name(entry->d_name);
     if (name == "." || name == "..") continue;
-    auto [slot, inserted] = index.byUpperName.try_emplace(upperName(name), name);
+    auto [slot, inserted] = index.byUpperName.try_emplace(asciiUpperString(name), name);
     // Several spellings of one name: take the smallest so the choice is stable.
     if (!inserted && name < slot->second) slot->second = std::string(name);
   }
@@ -104,7 +98,7 @@ std::optional<std::string> findCaseInsensitive(const std::string& hostDir, std::
 std::optional<std::string> findOtherSpelling(const std::string& hostDir, const struct stat& info,
                                              std::string_view name) {
   std::string dir = hostDir.empty() ? std::string("/") : hostDir;
-  std::string key = upperName(name);
+  std::string key = asciiUpperString(name);
   auto& directories = cache();
   auto cached = directories.find(dir);
   if (cached != directories.end()) {

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "ascii.h"
 #include "directory_cache.h"
 #include "host_error.h"
+#include "platform/dos/ascii.h"
 #include "platform/dos/error.h"
 
 namespace plat::dos {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "ascii.h"
+#include "platform/dos/ascii.h"
 #include "platform/dos/environment.h"
 #include "platform/dos/file.h"
 #include "platform/dos/path.h"

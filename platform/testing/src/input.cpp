@@ -1,5 +1,6 @@
 #include "platform/testing/input.h"
 
+#include "platform/dos/ascii.h"
 #include "platform/win/backend.h"
 #include "platform/win/host.h"
 #include "platform/win/message_loop.h"
@@ -59,7 +60,8 @@ void sendKey(Kind kind, std::uint16_t vk, Modifiers m, std::uint8_t byte) {
 
 // A key that is a typed byte: (vk, shift) for ASCII, or none.
 std::pair<std::uint16_t, bool> keyFor(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return {static_cast<std::uint16_t>(c - 32), false};
+  if (plat::dos::asciiIsLower(c))
+    return {static_cast<std::uint16_t>(plat::dos::asciiUpper(c)), false};
   if (c >= 'A' && c <= 'Z') return {c, true};
   if (c >= '0' && c <= '9') return {c, false};
   if (c == ' ') return {vk::Space, false};

@@ -14,6 +14,7 @@
 #include "platform/dos/clock.h"
 #include "platform/dos/error.h"
 #include "platform/dos/file.h"
+#include "platform/dos/little_endian.h"
 #include "platform/dos/path.h"
 #include "velmora/msgbase/area_scan.h"
 #include "velmora/msgbase/message_box.h"
@@ -53,11 +54,6 @@ class IndexSink {
   std::uint64_t position_ = 0;
   bool ok_ = true;
 };
-
-void PutLong(std::uint8_t* out, std::int64_t value) {
-  auto u = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(u >> (8 * i));
-}
 
 // The message files of one area as its directory lists them, so that each is
 // opened by its host name without a case-insensitive walk of the whole path.
@@ -122,8 +118,9 @@ bool WriteRecords(std::span<const IndexAreaSource> areas, std::string_view sysop
     const IndexAreaSource& area = areas[a];
     const std::int32_t key = AreaKey(area.path);
     const AreaFiles files(area.path);
-    PutLong(&table[a * kIndexTableEntrySize], static_cast<std::int64_t>(sink.position()));
-    PutLong(&table[a * kIndexTableEntrySize + 4], key);
+    plat::dos::storeLe32(table, a * kIndexTableEntrySize,
+                         static_cast<std::uint32_t>(sink.position()));
+    plat::dos::storeLe32(table, a * kIndexTableEntrySize + 4, static_cast<std::uint32_t>(key));
     for (std::uint16_t number : area.numbers) {
       if (sink.position() + kIndexRecordSize >
           static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
@@ -262,8 +259,18 @@ IndexWatchResult CheckIndexTimes(AreaTable& table, const IndexSettings& settings
       if (!reloadNodelist || !reloadNodelist()) result.nodelistNamesOff = true;
     }
   }
-  auto sig = SignatureOf(IndexFilePath(settings));
-  if (sig && sig != state.indexTime) result.indexRebuilt = BuildIndex(table, settings, state, ui);
+  const std::string path = IndexFilePath(settings);
+  auto sig = SignatureOf(path);
+  if (sig && sig != state.indexTime) {
+    // Another editor or velindex built it: when it fits the areas it is taken
+    // as it is, so that two running editors do not rebuild after each other.
+    if (IndexFitsTable(path, table)) {
+      state.indexTime = sig;
+      state.valid = true;
+    } else {
+      result.indexRebuilt = BuildIndex(table, settings, state, ui);
+    }
+  }
   return result;
 }
 
