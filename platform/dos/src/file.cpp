@@ -232,7 +232,12 @@ std::optional<FileInfo> fileInfo(std::string_view path) {
                   : static_cast<std::uint32_t>(st.st_size);
   info.mtimeSeconds = static_cast<long long>(st.st_mtim.tv_sec);
   detail::dosStampFromHost(st.st_mtim.tv_sec, info.dosDate, info.dosTime);
+  info.mtimeNanoseconds = static_cast<long>(st.st_mtim.tv_nsec);
   info.isDirectory = S_ISDIR(st.st_mode);
+  info.isRegular = S_ISREG(st.st_mode);
+  info.device = static_cast<std::uint64_t>(st.st_dev);
+  info.inode = static_cast<std::uint64_t>(st.st_ino);
+  info.exactSize = static_cast<std::uint64_t>(st.st_size);
   return info;
 }
 

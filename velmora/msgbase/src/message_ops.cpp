@@ -105,18 +105,10 @@ std::optional<std::uint16_t> CopyMessageFile(MessageBaseContext& ctx, std::size_
       return std::nullopt;
     };
     if (n > 0xFFFF) return cannotCreate();
-    auto file = fs::File::createNew(targetPath);
-    if (!file) {
-      if (fs::lastError() == fs::DosError::FileExists) continue;  // taken meanwhile: next number
-      return cannotCreate();
-    }
-    bool ok = file->writeAll(*bytes);
-    ok = file->close() && ok;
-    if (!ok) {
-      fs::removeFile(targetPath);
-      return cannotCreate();
-    }
-    break;
+    // The copy appears under its number only when complete.
+    if (fs::writeNewFileAtomic(targetPath, *bytes)) break;
+    if (fs::lastError() == fs::DosError::FileExists) continue;  // taken meanwhile: next number
+    return cannotCreate();
   }
 
   target.highest = static_cast<std::uint16_t>(n);
