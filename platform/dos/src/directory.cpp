@@ -17,13 +17,24 @@
 
 namespace plat::dos {
 
+namespace {
+
+// A directory that is missing is "path not found" to DOS; one that may not be
+// read is "access denied".
+bool failedToList() {
+  if (errno == ENOENT || errno == ENOTDIR) return detail::fail(DosError::PathNotFound);
+  return detail::failWithErrno(DosError::ReadFault);
+}
+
+}  // namespace
+
 std::optional<Directory> Directory::open(std::string_view path) {
   auto host = toHostPath(path.empty() ? std::string_view(".") : path);
   if (!host) return std::nullopt;
   std::string dir = host->string();
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
-    detail::fail(DosError::PathNotFound);
+    failedToList();
     return std::nullopt;
   }
   if (dir.back() != '/') dir += '/';
@@ -49,12 +60,13 @@ Directory::~Directory() {
 bool Directory::forEachFileName(const std::function<void(std::string_view)>& visit) const {
   // A stream of its own, so that listing never moves a shared position.
   const int listing = ::openat(descriptor_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listing < 0) return detail::fail(DosError::PathNotFound);
+  if (listing < 0) return failedToList();
   struct stat info {};
   DIR* stream = ::fstat(listing, &info) == 0 ? ::fdopendir(listing) : nullptr;
   if (stream == nullptr) {
+    failedToList();
     ::close(listing);
-    return detail::fail(DosError::PathNotFound);
+    return false;
   }
   std::vector<std::string> names;
   while (const dirent* entry = ::readdir(stream)) {

@@ -21,7 +21,8 @@ namespace {
 constexpr int Attempts = 8;
 
 bool stillNamed(int descriptor, const std::string& path) {
-  struct stat held {}, named{};
+  struct stat held {
+  }, named{};
   return ::fstat(descriptor, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
          held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }

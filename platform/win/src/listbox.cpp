@@ -62,10 +62,14 @@ void updateScroll(Window w, ListData& l) {
   setScrollPos(w, sb::Bar::Vertical, l.top, true);
 }
 
+// With redraw off (WM_SETREDRAW 0) the scroll bar and the picture wait until it is on again,
+// so that filling a long list costs only the rows themselves.
 void redraw(Window w, ListData& l) {
   l.top = std::clamp(l.top, 0, std::max(0, static_cast<int>(l.rows.size()) - 1));
+  WindowData* d = win(w);
+  if (!d || !d->redraw) return;
   updateScroll(w, l);
-  if (WindowData* d = win(w); d && d->redraw) invalidateRect(w, std::nullopt, true);
+  invalidateRect(w, std::nullopt, true);
 }
 
 void ensureVisible(Window w, ListData& l, int row) {
@@ -84,7 +88,7 @@ int rowAt(Window w, ListData& l, int y) {
 
 int insertAt(Window w, ListData& l, int index, std::string text) {
   if (static_cast<int>(l.rows.size()) >= list::MaxItems) {
-    if (notifies(w) || true) notifyParent(w, list::ErrSpaceNote);
+    notifyParent(w, list::ErrSpaceNote);
     return list::ErrSpace;
   }
   if (index < 0 || index > static_cast<int>(l.rows.size())) index = static_cast<int>(l.rows.size());
@@ -546,8 +550,7 @@ Result listProc(Window w, MessageId m, WParam wp, LParam lp) {
 }  // namespace
 
 void registerListBox() {
-  registerClass(
-      WindowClass{"LISTBOX", cs::DoubleClicks, listProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  registerClass(WindowClass{.name = "LISTBOX", .style = cs::DoubleClicks, .proc = listProc});
 }
 
 }  // namespace plat::detail
@@ -562,6 +565,14 @@ std::string listItem(Window list, int index) {
               reinterpret_cast<LParam>(buf.data()));
   buf.resize(static_cast<std::size_t>(len));
   return buf;
+}
+std::size_t listItemText(Window list, int index, std::span<char> buffer) {
+  if (buffer.empty()) return 0;
+  const std::string text = listItem(list, index);
+  const std::size_t n = std::min(text.size(), buffer.size() - 1);
+  std::memcpy(buffer.data(), text.data(), n);
+  buffer[n] = '\0';
+  return n;
 }
 std::vector<std::string> listItems(Window list) {
   std::vector<std::string> out;

@@ -51,13 +51,16 @@ std::string FormatNodeDescription(const FidoAddress& a, std::string_view name) {
 bool Nodelist::LoadNodelistIndex() {
   auto bytes = plat::dos::readFile(FileInDirectory(directory_, "NODELIST.IDX"));
   if (!bytes) {
+    // Names stay off until a later load succeeds.
     entries_.clear();
     inMemory_ = false;
+    available_ = false;
     return false;
   }
   entries_ = ParseNodelistIndex(
       std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
   inMemory_ = true;
+  available_ = true;
   return true;
 }
 

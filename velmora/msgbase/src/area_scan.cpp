@@ -1,7 +1,6 @@
 #include "velmora/msgbase/area_scan.h"
 
 #include <algorithm>
-
 #include <bitset>
 
 #include "platform/dos/atomic_file.h"
@@ -13,15 +12,21 @@ namespace velmora::msgbase {
 
 std::vector<std::uint16_t> ListMessageNumbers(std::string_view directory, bool skipHighWater,
                                               std::optional<std::size_t> limit) {
+  return ReadMessageNumbers(directory, skipHighWater, limit).value_or(std::vector<std::uint16_t>{});
+}
+
+std::optional<std::vector<std::uint16_t>> ReadMessageNumbers(std::string_view directory,
+                                                             bool skipHighWater,
+                                                             std::optional<std::size_t> limit) {
   std::vector<std::uint16_t> numbers;
   auto area = plat::dos::Directory::open(directory);
-  if (!area) return numbers;
+  if (!area) return std::nullopt;
   // One bit per possible number: sorted and free of doubles ("5.MSG" and
   // "5.msg" are one message) without a sort.
   std::bitset<65536> present;
   std::size_t found = 0;
   bool staleTemporaries = false;
-  area->forEachFileName([&](std::string_view name) {
+  const bool listed = area->forEachFileName([&](std::string_view name) {
     if (auto target = plat::dos::temporaryTargetName(name)) {
       staleTemporaries = staleTemporaries || MessageNumberFromFileName(*target).has_value();
       return;
@@ -31,6 +36,7 @@ std::vector<std::uint16_t> ListMessageNumbers(std::string_view directory, bool s
     present[*number] = true;
     ++found;
   });
+  if (!listed) return std::nullopt;
   // A message whose writing was cut short left its temporary file: it never
   // became a message, so it goes.
   if (staleTemporaries) {

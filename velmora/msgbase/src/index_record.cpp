@@ -27,6 +27,10 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 bool IsSysopName(std::string_view name, std::string_view sysopName, bool acceptWordSysop) {
+  // A configuration line may carry blanks after the name; a header's name
+  // compares as it is stored.
+  while (!sysopName.empty() && (sysopName.back() == ' ' || sysopName.back() == '\t'))
+    sysopName.remove_suffix(1);
   if (!sysopName.empty() && EqualIgnoringCase(name, sysopName)) return true;
   return acceptWordSysop && EqualIgnoringCase(name, "sysop");
 }

@@ -110,7 +110,7 @@ MessageHeader ParseHeader(std::span<const std::uint8_t> bytes) {
 std::string FormatDateText(const plat::dos::LocalTime& t) {
   int month = std::clamp(t.month, 1, 12);
   char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%02d %s %02d %02d:%02d:%02d", t.day % 100,
+  std::snprintf(buffer, sizeof buffer, "%02d %s %02d  %02d:%02d:%02d", t.day % 100,
                 kMonths[month - 1], ((t.year % 100) + 100) % 100, t.hour % 100, t.minute % 100,
                 t.second % 100);
   return buffer;
@@ -126,10 +126,12 @@ void StampWrittenNow(MessageHeader& header, const plat::dos::LocalTime& now) {
   header.arrivedStamp = {};
 }
 
-UnpackedStamp UnpackStamp(const DosStamp& stamp) {
+std::optional<UnpackedStamp> UnpackStamp(const DosStamp& stamp) {
   UnpackedStamp u;
   u.day = stamp.date & 0x1F;
   u.month = ((stamp.date >> 5) & 0x0F) - 1;
+  // Other programs keep other things in these bytes (zone and point words).
+  if (u.day == 0 || u.month < 0 || u.month > 11) return std::nullopt;
   // Years before 2000 count from 1900; later years print as two digits, as
   // the date text does.
   int fullYear = 1980 + (stamp.date >> 9);

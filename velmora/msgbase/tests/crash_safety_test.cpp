@@ -68,17 +68,17 @@ TEST_F(CrashSafety, AnIndexBuildLeavesTheOldOrTheNewIndex) {
   std::vector<IndexAreaSource> sources{{area, {1, 2}}};
   ASSERT_EQ(WriteIndexFile(sources, "Joe", index), IndexWriteResult::Written);
   const std::string built = ReadBytes(index);
-  plat::testing::forEachCrashPoint(
-      [&] { testing::WriteBytes(index, "old index"); },
-      [&] { WriteIndexFile(sources, "Joe", index); },
-      [&](std::uint64_t) {
-        const std::string now = ReadBytes(index);
-        EXPECT_TRUE(now == "old index" || now == built);
-        // The next build clears what the cut-short one left behind.
-        ASSERT_EQ(WriteIndexFile(sources, "Joe", index), IndexWriteResult::Written);
-        EXPECT_EQ(ReadBytes(index), built);
-        EXPECT_EQ(tmp.entryCount("nodelist"), 1u);
-      });
+  plat::testing::forEachCrashPoint([&] { testing::WriteBytes(index, "old index"); },
+                                   [&] { WriteIndexFile(sources, "Joe", index); },
+                                   [&](std::uint64_t) {
+                                     const std::string now = ReadBytes(index);
+                                     EXPECT_TRUE(now == "old index" || now == built);
+                                     // The next build clears what the cut-short one left behind.
+                                     ASSERT_EQ(WriteIndexFile(sources, "Joe", index),
+                                               IndexWriteResult::Written);
+                                     EXPECT_EQ(ReadBytes(index), built);
+                                     EXPECT_EQ(tmp.entryCount("nodelist"), 1u);
+                                   });
 }
 
 TEST_F(CrashSafety, APlantedIndexTemporaryIsNeverFollowed) {
