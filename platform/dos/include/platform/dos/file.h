@@ -56,8 +56,10 @@ class File {
   bool isOpen() const { return fd_ >= 0; }
 
  private:
+  friend std::optional<std::string> readFile(std::string_view path, std::size_t maxBytes);
   explicit File(int fd) : fd_(fd) {}
   int fd_ = -1;
+  long sizeAtOpen_ = -1;  // set by open()
 };
 
 struct FileInfo {
