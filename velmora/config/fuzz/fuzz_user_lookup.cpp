@@ -25,9 +25,9 @@ const std::string& ListPath() {
   }();
   // Registered after the folder's destructor, so it runs while the name lives.
   static const bool removedAtExit = std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-  }) == 0;
+                                      std::error_code ec;
+                                      std::filesystem::remove_all(folder, ec);
+                                    }) == 0;
   (void)removedAtExit;
   static const std::string path = folder + "/FidoUser.Lst";
   return path;

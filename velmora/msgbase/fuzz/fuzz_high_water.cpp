@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "scratch_folder.h"
@@ -13,15 +11,6 @@
 
 using namespace velmora::msgbase;
 
-namespace {
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   MessageArea area;
@@ -29,10 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   area.kind = AreaKind::Echo;
   const std::string path = MessageFilePath(area.path, 1);
   const std::string bytes(reinterpret_cast<const char*>(data + 2), size - 2);
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
+  fuzzing::WriteWholeFile(path, bytes);
   const bool holdsMark = bytes.size() >= kReplyToOffset + 2;
   const std::uint16_t mark = ReadHighWaterMark(area);
   if (holdsMark && mark != static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[184]) |
@@ -47,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expected[184] = static_cast<char>(number & 0xFF);
     expected[185] = static_cast<char>(number >> 8);
   }
-  if (ReadAll(path) != expected) std::abort();
+  if (fuzzing::ReadWholeFile(path) != expected) std::abort();
   if (holdsMark && ReadHighWaterMark(area) != number) std::abort();
 
   // Lowering never raises the mark.

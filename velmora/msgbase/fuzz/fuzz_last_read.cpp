@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "scratch_folder.h"
@@ -13,24 +11,12 @@
 
 using namespace velmora::msgbase;
 
-namespace {
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const std::string directory = fuzzing::ScratchDirectory();
   const std::string path = directory + "LASTREAD";
   const std::string bytes(reinterpret_cast<const char*>(data + 2), size - 2);
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
+  fuzzing::WriteWholeFile(path, bytes);
   const LastReadValue reading = ReadLastReadFile(directory);
   const std::uint16_t expected =
       bytes.size() < 2 ? 0
@@ -49,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto number = static_cast<std::uint16_t>(data[1] | data[0] << 8);
   if (!WriteLastRead(area, number) || area.lastRead != number) std::abort();
-  const std::string written = ReadAll(path);
+  const std::string written = fuzzing::ReadWholeFile(path);
   if (ReadLastReadFile(directory).value != number) std::abort();
   if (bytes.size() >= 2 && written.substr(2) != bytes.substr(2)) std::abort();
   if (written.size() != std::max<std::size_t>(bytes.size(), 2)) std::abort();
