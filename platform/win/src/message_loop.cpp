@@ -7,6 +7,7 @@
 #include "platform/dos/clock.h"
 #include "platform/win/dialog.h"
 #include "platform/win/gdi.h"
+#include "platform/win/host.h"
 #include "platform/win/menu.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
@@ -172,6 +173,11 @@ bool resolveMouse(const QueuedMessage& q, bool remove, Message& m) {
   const std::uint32_t t = q.m.time;
   const Point origin = clientOriginInImage(top);
   const Point clientPos{e.pos.x - origin.x, e.pos.y - origin.y};
+  if (state().barTracking) {
+    // A window scroll bar held down takes every mouse event until the button is released.
+    if (remove && trackWindowBar(e, clientToScreen(top, clientPos))) return false;
+    if (state().barTracking) return false;
+  }
   if (clientPos.y < 0 && !state().capture) {
     if (remove && e.kind == K::ButtonDown) menuBarClick(top, e.pos.x);
     return false;
@@ -264,6 +270,8 @@ bool takeMessage(Message& m, bool remove) {
   }
   if (makePaint(m)) return true;
   blinkCaret();
+  repeatWindowBar();
+  if (!s.queue.empty()) return takeMessage(m, remove);
   return makeTimer(m, remove);
 }
 
@@ -481,6 +489,8 @@ void runNestedUntil(const std::function<bool()>& done) {
 void waitForInput(std::uint32_t timeoutMs) {
   if (!running()) return;
   if (!state().queue.empty()) return;
+  if (const auto& idle = host::hooks().inputIdle; idle && idle()) return;
+  if (!running() || !state().queue.empty()) return;
   state().backend->processEvents(timeoutMs);
 }
 

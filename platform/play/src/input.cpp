@@ -1,4 +1,4 @@
-#include "platform/testing/input.h"
+#include "platform/play/input.h"
 
 #include "platform/dos/ascii.h"
 #include "platform/win/backend.h"
@@ -7,7 +7,7 @@
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 
-namespace plat::testing {
+namespace plat::play {
 
 namespace {
 using Kind = backend::InputEvent::Kind;
@@ -119,4 +119,4 @@ Point centre(Window w) {
   return Point{r.width() / 2, r.height() / 2};
 }
 
-}  // namespace plat::testing
+}  // namespace plat::play
