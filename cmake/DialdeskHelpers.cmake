@@ -43,7 +43,7 @@ function(dialdesk_add_fuzzer)
   set_property(GLOBAL APPEND PROPERTY DIALDESK_FUZZERS "${F_NAME}\t${corpus}")
   get_property(all GLOBAL PROPERTY DIALDESK_FUZZERS)
   list(JOIN all "\n" lines)
-  file(WRITE ${CMAKE_BINARY_DIR}/fuzzers.txt "${lines}\n")
+  file(WRITE ${dialdesk_BINARY_DIR}/fuzzers.txt "${lines}\n")
 endfunction()
 
 function(dialdesk_add_benchmark)

@@ -3,6 +3,8 @@
 // and posted messages against a plain queue of the same records.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <vector>
@@ -72,6 +74,41 @@ void KeystrokeInFullEdit(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(KeystrokeInFullEdit)->Unit(benchmark::kMicrosecond);
+
+// A program reading a message of 345 lines back out of the edit, line by line (the way a
+// message is saved or printed): GetLineCount, then GetLine for each.
+void ReadLinesBackOneByOne(benchmark::State& state) {
+  Layer layer;
+  const Window edit =
+      createWindow(CreateParams{.cls = "EDIT",
+                                .style = ws::Child | ws::Visible | ws::VScroll | es::MultiLine,
+                                .x = 0,
+                                .y = 0,
+                                .width = 640,
+                                .height = 480,
+                                .parent = layer.top,
+                                .id = 1});
+  sendMessage(edit, edit::LimitText, 0);
+  std::string text;
+  for (int i = 0; i < 345; ++i)
+    text += "> Line " + std::to_string(i) + " of a quoted reply, as long as lines get.\r\n";
+  setWindowText(edit, text);
+  pumpPending();
+  std::array<char, 256> line{};
+  for (auto _ : state) {
+    const auto count = sendMessage(edit, edit::GetLineCount);
+    std::size_t bytes = 0;
+    for (Result i = 0; i < count; ++i) {
+      const std::uint16_t room = line.size();
+      std::memcpy(line.data(), &room, sizeof room);
+      bytes += static_cast<std::size_t>(sendMessage(edit, edit::GetLine, static_cast<WParam>(i),
+                                                    reinterpret_cast<LParam>(line.data())));
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetItemsProcessed(state.iterations() * 346);
+}
+BENCHMARK(ReadLinesBackOneByOne)->Unit(benchmark::kMicrosecond);
 
 void BaselineWrapSameText(benchmark::State& state) {
   const std::string text = bigText();

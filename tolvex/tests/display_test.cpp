@@ -196,7 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SgrCase{"BackgroundTakesNoIntensity", "\x1b[2;44m", 7, 4, 8},
                       SgrCase{"ExtendedColourPartsAreCodes", "\x1b[38;2;0;0;0m", 7, 0, 8},
                       SgrCase{"LowNibbleOfAnyCharacter", "\x1b[#1m", 1, 0, 0},
-                      SgrCase{"UnknownCodesChangeNothing", "\x1b[4;5;22;39;49m", 7, 0, 0}),
+                      SgrCase{"UnknownCodesChangeNothing", "\x1b[4;5;22;39;49m", 7, 0, 0},
+                      SgrCase{"ParametersAfterTheSixteenthCount",
+                              "\x1b[" + std::string(17, ';') + "2;31m", 9, 0, 8}),
     [](const ::testing::TestParamInfo<SgrCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenTest, ColourSequencesAreConsumedWithoutAnsiColours) {

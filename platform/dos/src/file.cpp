@@ -12,7 +12,9 @@
 #include <random>
 
 #include "dos_time.h"
+#include "host_calls.h"
 #include "host_error.h"
+#include "platform/dos/atomic_file.h"
 #include "platform/dos/environment.h"
 #include "platform/dos/path.h"
 #include "rename_no_replace.h"
@@ -34,10 +36,7 @@ std::optional<std::string> hostPathOf(std::string_view path) {
 int openHost(const std::string& host, int flags, DosError fallback) {
   // Non-blocking while opening: a named pipe where a file is expected (say
   // "1.MSG" in an area) must not stop the program until someone writes to it.
-  int fd;
-  do {
-    fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
-  } while (fd < 0 && errno == EINTR);
+  int fd = detail::hostOpen(host.c_str(), flags | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     DosError error = detail::dosErrorFromErrno(errno, fallback);
     // A missing directory on the way is "path not found", as DOS tells them apart.
@@ -70,55 +69,6 @@ int openHost(const std::string& host, int flags, DosError fallback) {
 bool isDirectoryHost(const std::string& host) {
   struct stat info {};
   return ::stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-void syncDirectoryOf(const std::string& host) {
-  std::string parent = std::filesystem::path(host).parent_path().string();
-  int fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
-std::string randomSuffix() {
-  static std::mt19937 generator{std::random_device{}()};
-  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string out;
-  for (int i = 0; i < 8; ++i) out += digits[generator() % 36];
-  return out;
-}
-
-// Writes bytes to a fresh hidden file beside `host`, synced and closed.
-std::optional<std::string> writeSiblingTemp(const std::string& host, std::string_view bytes) {
-  std::filesystem::path target(host);
-  std::string stem = target.parent_path().string();
-  if (stem.empty()) stem.push_back('.');
-  stem.append("/.").append(target.filename().string()).append(".");
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string temp = stem;
-    temp.append(randomSuffix()).append(".tmp");
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      failWithErrno();
-      return std::nullopt;
-    }
-    // Keep the permissions of the file being replaced.
-    struct stat old {};
-    if (::stat(host.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    File file = File::adoptDescriptor(fd);
-    bool ok = file.writeAll(bytes) && file.sync() && file.close();
-    if (!ok) {
-      DosError error = lastError();
-      ::unlink(temp.c_str());
-      setLastError(error);
-      return std::nullopt;
-    }
-    return temp;
-  }
-  setLastError(DosError::AccessDenied);
-  return std::nullopt;
 }
 
 }  // namespace
@@ -198,9 +148,8 @@ long File::write(std::span<const std::uint8_t> bytes) {
   }
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    ssize_t n = detail::hostWrite(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
-      if (errno == EINTR) continue;
       failWithErrno(DosError::WriteFault);
       return -1;
     }
@@ -247,7 +196,17 @@ long File::size() const {
 
 bool File::sync() {
   if (fd_ < 0) return fail(DosError::InvalidHandle);
-  if (::fsync(fd_) != 0) return failWithErrno(DosError::WriteFault);
+  if (detail::hostFsync(fd_) != 0) return failWithErrno(DosError::WriteFault);
+  return true;
+}
+
+void File::startSync() {
+  if (fd_ >= 0) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+bool File::syncData() {
+  if (fd_ < 0) return fail(DosError::InvalidHandle);
+  if (detail::hostFdatasync(fd_) != 0) return failWithErrno(DosError::WriteFault);
   return true;
 }
 
@@ -255,7 +214,7 @@ bool File::close() {
   if (fd_ < 0) return fail(DosError::InvalidHandle);
   int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR) return failWithErrno(DosError::WriteFault);
+  if (detail::hostClose(fd) != 0) return failWithErrno(DosError::WriteFault);
   return true;
 }
 
@@ -292,7 +251,9 @@ bool removeFile(std::string_view path) {
   auto host = hostPathOf(path);
   if (!host) return false;
   if (isDirectoryHost(*host)) return fail(DosError::AccessDenied);
-  if (::unlink(host->c_str()) != 0) return failWithErrno(DosError::FileNotFound);
+  if (detail::hostUnlinkAt(AT_FDCWD, host->c_str()) != 0) {
+    return failWithErrno(DosError::FileNotFound);
+  }
   return true;
 }
 
@@ -318,7 +279,9 @@ bool renameFile(std::string_view from, std::string_view to) {
     bool itself = lastError() == DosError::FileExists && ::lstat(asked.c_str(), &askedInfo) == 0 &&
                   askedInfo.st_dev == sourceInfo.st_dev && askedInfo.st_ino == sourceInfo.st_ino;
     if (!itself) return false;
-    if (::rename(source->c_str(), asked.c_str()) != 0) return failWithErrno();
+    if (detail::hostRenameAt(AT_FDCWD, source->c_str(), AT_FDCWD, asked.c_str()) != 0) {
+      return failWithErrno();
+    }
     return true;
   }
   if (errno != ENOENT) return failWithErrno(DosError::PathNotFound);
@@ -331,7 +294,7 @@ bool renameFile(std::string_view from, std::string_view to) {
 bool makeDirectory(std::string_view path) {
   auto host = hostPathOf(path);
   if (!host) return false;
-  if (::mkdir(host->c_str(), 0777) != 0) {
+  if (detail::hostMkdir(host->c_str(), 0777) != 0) {
     if (errno == ENOENT) return fail(DosError::PathNotFound);
     if (errno == EEXIST) return fail(DosError::AccessDenied);  // as DOS reports it
     return failWithErrno();
@@ -345,7 +308,7 @@ bool removeDirectory(std::string_view path) {
   std::string withSlash = *host;
   if (withSlash.back() != '/') withSlash += '/';
   if (withSlash == currentDirectory()) return fail(DosError::CurrentDirectory);
-  if (::rmdir(host->c_str()) != 0) {
+  if (detail::hostRmdir(host->c_str()) != 0) {
     if (errno == ENOENT) return fail(DosError::PathNotFound);
     return failWithErrno();
   }
@@ -365,34 +328,13 @@ std::optional<std::string> readFile(std::string_view path, std::size_t maxBytes)
 }
 
 bool writeFileAtomic(std::string_view path, std::string_view bytes) {
-  auto host = hostPathOf(path);
-  if (!host) return false;
-  if (isDirectoryHost(*host)) return fail(DosError::AccessDenied);
-  auto temp = writeSiblingTemp(*host, bytes);
-  if (!temp) return false;
-  if (::rename(temp->c_str(), host->c_str()) != 0) {
-    DosError error = detail::dosErrorFromErrno(errno, DosError::AccessDenied);
-    ::unlink(temp->c_str());
-    return fail(error);
-  }
-  syncDirectoryOf(*host);
-  return true;
+  auto file = AtomicFile::create(path);
+  return file && file->write(bytes) && file->commit();
 }
 
 bool writeNewFileAtomic(std::string_view path, std::string_view bytes) {
-  auto host = hostPathOf(path);
-  if (!host) return false;
-  struct stat info {};
-  if (::lstat(host->c_str(), &info) == 0) return fail(DosError::FileExists);
-  auto temp = writeSiblingTemp(*host, bytes);
-  if (!temp) return false;
-  if (!renameNoReplace(*temp, *host)) {
-    DosError error = lastError();
-    ::unlink(temp->c_str());
-    return fail(error);
-  }
-  syncDirectoryOf(*host);
-  return true;
+  auto file = AtomicFile::create(path);
+  return file && file->write(bytes) && file->commitNew();
 }
 
 std::optional<std::string> createTempFile(std::string_view prefix) {
@@ -409,7 +351,7 @@ std::optional<std::string> createTempFile(std::string_view prefix) {
     for (int i = 0; i < 4; ++i) name += hex[(value >> (4 * i)) & 0xF];
     name += ".TMP";
     std::string host = dir + name;
-    int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int fd = detail::hostOpen(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       failWithErrno();

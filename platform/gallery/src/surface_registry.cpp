@@ -10,8 +10,8 @@ plat::backend::SurfaceId SurfaceRegistry::find(const std::string& title) const {
 }
 
 plat::backend::SurfaceId SurfaceRegistry::createSurface(std::string_view title, plat::Rect inside,
-                                                        bool popup) {
-  const auto id = inner_->createSurface(title, inside, popup);
+                                                        plat::backend::SurfaceKind kind) {
+  const auto id = inner_->createSurface(title, inside, kind);
   if (id) titles_[id] = std::string(title);
   return id;
 }

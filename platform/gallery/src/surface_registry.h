@@ -22,7 +22,7 @@ class SurfaceRegistry final : public plat::backend::Backend {
   bool start(plat::backend::InputSink sink) override { return inner_->start(std::move(sink)); }
   void stop() override { inner_->stop(); }
   plat::backend::SurfaceId createSurface(std::string_view title, plat::Rect inside,
-                                         bool popup) override;
+                                         plat::backend::SurfaceKind kind) override;
   void destroySurface(plat::backend::SurfaceId id) override;
   void show(plat::backend::SurfaceId id, plat::backend::ShowCommand c) override {
     inner_->show(id, c);

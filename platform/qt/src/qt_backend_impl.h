@@ -23,7 +23,7 @@ class QtBackend final : public backend::Backend {
   void stop() override;
 
   backend::SurfaceId createSurface(std::string_view title, Rect insideOnScreen,
-                                   bool popup) override;
+                                   backend::SurfaceKind kind) override;
   void destroySurface(backend::SurfaceId) override;
   void show(backend::SurfaceId, backend::ShowCommand) override;
   void activate(backend::SurfaceId) override;
@@ -70,7 +70,10 @@ class QtBackend final : public backend::Backend {
   std::unique_ptr<ImagePainter> painter_;
   std::unique_ptr<QTimer> waitTimer_;
   bool started_ = false;
-  bool delivered_ = false;  // an event went to the sink during processEvents
+  bool offscreen_ = false;
+  backend::FrameMetrics frame_;
+  bool frameSettled_ = false;  // frame_ holds the sizes the window manager uses
+  bool delivered_ = false;     // an event went to the sink during processEvents
   // Set by wake() from any thread; a wake that comes before the wait begins ends it too.
   std::atomic<bool> wakePending_{false};
 };

@@ -36,8 +36,8 @@ Rgb expectedAt(const ScrollCase& c, int x, int y) {
   bool inClip = false;
   for (const Rect& r : c.clip) inClip = inClip || r.contains(Point{x, y});
   const int sx = x - c.dx, sy = y - c.dy;
-  const bool fromArea = c.area.contains(Point{sx, sy}) && sx >= 0 && sy >= 0 && sx < kWidth &&
-                        sy < kHeight;
+  const bool fromArea =
+      c.area.contains(Point{sx, sy}) && sx >= 0 && sy >= 0 && sx < kWidth && sy < kHeight;
   return inClip && fromArea ? colourOf(sx, sy) : colourOf(x, y);
 }
 
@@ -90,7 +90,7 @@ TEST_P(ScrollConformance, OnlyClippedPixelsTakeTheirSourceColour) {
   auto backend = makeBackend(which);
   ASSERT_TRUE(backend->start({}));
   const backend::SurfaceId surface =
-      backend->createSurface("Scroll", Rect{0, 0, kWidth, kHeight}, false);
+      backend->createSurface("Scroll", Rect{0, 0, kWidth, kHeight}, backend::SurfaceKind::Main);
   ASSERT_NE(surface, 0u);
   const backend::Target target{surface, 0};
   backend::Painter& painter = backend->painter();
@@ -116,13 +116,14 @@ TEST_P(ScrollConformance, OnlyClippedPixelsTakeTheirSourceColour) {
   backend->stop();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Backends, ScrollConformance,
-    ::testing::Combine(::testing::Values(Which::Memory, Which::Qt), ::testing::ValuesIn(kCases)),
-    [](const ::testing::TestParamInfo<ScrollConformance::ParamType>& info) {
-      return std::string(std::get<0>(info.param) == Which::Memory ? "Memory_" : "Qt_") +
-             std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Backends, ScrollConformance,
+                         ::testing::Combine(::testing::Values(Which::Memory, Which::Qt),
+                                            ::testing::ValuesIn(kCases)),
+                         [](const ::testing::TestParamInfo<ScrollConformance::ParamType>& info) {
+                           return std::string(std::get<0>(info.param) == Which::Memory ? "Memory_"
+                                                                                       : "Qt_") +
+                                  std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace plat::qt::testing

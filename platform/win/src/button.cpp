@@ -279,8 +279,7 @@ Result buttonProc(Window w, MessageId m, WParam wp, LParam lp) {
 }  // namespace
 
 void registerButton() {
-  registerClass(
-      WindowClass{"BUTTON", cs::DoubleClicks, buttonProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  registerClass(WindowClass{.name = "BUTTON", .style = cs::DoubleClicks, .proc = buttonProc});
 }
 
 }  // namespace plat::detail

@@ -97,8 +97,7 @@ Window controlForMnemonic(Window dlg, char letter) {
 }  // namespace
 
 void registerDialogClasses() {
-  registerClass(
-      WindowClass{std::string(DialogClass), 0, dialogWindowProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  registerClass(WindowClass{.name = std::string(DialogClass), .proc = dialogWindowProc});
 }
 
 }  // namespace detail
@@ -167,18 +166,15 @@ Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, Dialog
   data->ownsFont = ownsFont;
   data->baseX = bx;
   data->baseY = by;
-  const Window dlg = createWindow(CreateParams{DialogClass,
-                                               t.caption,
-                                               style,
-                                               origin.x + px(t.x, bx, 4),
-                                               origin.y + px(t.y, by, 8),
-                                               outerW,
-                                               outerH,
-                                               owner,
-                                               0,
-                                               {},
-                                               {},
-                                               param});
+  const Window dlg = createWindow(CreateParams{.cls = DialogClass,
+                                               .title = t.caption,
+                                               .style = style,
+                                               .x = origin.x + px(t.x, bx, 4),
+                                               .y = origin.y + px(t.y, by, 8),
+                                               .width = outerW,
+                                               .height = outerH,
+                                               .parent = owner,
+                                               .param = param});
   if (!dlg) {
     if (ownsFont) gdi::deleteObject(font);
     return -1;
@@ -192,18 +188,16 @@ Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, Dialog
     const std::string cls = upper(item.cls);
     if (cls == "BUTTON" && (s & bs::TypeMask) == bs::DefPushButton)
       dialogData(dlg)->defaultId = item.id;
-    const Window c = createWindow(CreateParams{item.cls,
-                                               item.text,
-                                               s,
-                                               px(item.x, bx, 4),
-                                               px(item.y, by, 8),
-                                               px(item.cx, bx, 4),
-                                               px(item.cy, by, 8),
-                                               dlg,
-                                               item.id,
-                                               {},
-                                               win(dlg)->module,
-                                               0});
+    const Window c = createWindow(CreateParams{.cls = item.cls,
+                                               .title = item.text,
+                                               .style = s,
+                                               .x = px(item.x, bx, 4),
+                                               .y = px(item.y, by, 8),
+                                               .width = px(item.cx, bx, 4),
+                                               .height = px(item.cy, by, 8),
+                                               .parent = dlg,
+                                               .id = item.id,
+                                               .module = win(dlg)->module});
     if (c) sendMessage(c, msg::SetFont, font.v, 0);
   }
   Window first;
@@ -270,7 +264,7 @@ Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, Dialog
 
 Result dialogBox(Module module, const ResId& name, Window owner, DialogProc proc, LParam param) {
   const DialogTemplate* t = findDialog(module, name);
-  if (!t) return -1;
+  if (!t) return DialogTemplateMissing;
   const DialogTemplate copy = *t;  // the registry may change while the dialog runs
   return dialogBoxFromTemplate(copy, owner, proc, param, name);
 }
@@ -393,6 +387,14 @@ Result sendDialogItemMessage(Window dlg, std::uint16_t id, MessageId m, WParam w
 std::string dialogItemText(Window dlg, std::uint16_t id, std::size_t maxBytes) {
   const Window c = dialogItem(dlg, id);
   return c ? windowText(c, maxBytes) : std::string{};
+}
+std::size_t getDialogItemText(Window dlg, std::uint16_t id, std::span<char> buffer) {
+  const Window c = dialogItem(dlg, id);
+  if (!c) {
+    if (!buffer.empty()) buffer[0] = '\0';
+    return 0;
+  }
+  return getWindowText(c, buffer);
 }
 bool setDialogItemText(Window dlg, std::uint16_t id, std::string_view text) {
   const Window c = dialogItem(dlg, id);

@@ -550,8 +550,7 @@ Result listProc(Window w, MessageId m, WParam wp, LParam lp) {
 }  // namespace
 
 void registerListBox() {
-  registerClass(
-      WindowClass{"LISTBOX", cs::DoubleClicks, listProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  registerClass(WindowClass{.name = "LISTBOX", .style = cs::DoubleClicks, .proc = listProc});
 }
 
 }  // namespace plat::detail
@@ -566,6 +565,14 @@ std::string listItem(Window list, int index) {
               reinterpret_cast<LParam>(buf.data()));
   buf.resize(static_cast<std::size_t>(len));
   return buf;
+}
+std::size_t listItemText(Window list, int index, std::span<char> buffer) {
+  if (buffer.empty()) return 0;
+  const std::string text = listItem(list, index);
+  const std::size_t n = std::min(text.size(), buffer.size() - 1);
+  std::memcpy(buffer.data(), text.data(), n);
+  buffer[n] = '\0';
+  return n;
 }
 std::vector<std::string> listItems(Window list) {
   std::vector<std::string> out;

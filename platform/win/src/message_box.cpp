@@ -156,8 +156,7 @@ int messageBox(Window owner, std::string_view text, std::optional<std::string_vi
     if (auto answer = host::hooks().messageBox(owner, text, title, style)) return *answer;
   }
   if (!classExists(IconClass))
-    registerClass(
-        WindowClass{std::string(IconClass), 0, iconProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+    registerClass(WindowClass{.name = std::string(IconClass), .proc = iconProc});
   // Size the box from the text, in dialog units of the system font: as wide as its widest
   // line (within limits) and as high as its lines come to once wrapped, within the screen.
   const auto [bx, by] = dialogBaseUnits();

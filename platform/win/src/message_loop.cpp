@@ -172,6 +172,11 @@ bool resolveMouse(const QueuedMessage& q, bool remove, Message& m) {
   const std::uint32_t t = q.m.time;
   const Point origin = clientOriginInImage(top);
   const Point clientPos{e.pos.x - origin.x, e.pos.y - origin.y};
+  if (state().barTracking) {
+    // A window scroll bar held down takes every mouse event until the button is released.
+    if (remove && trackWindowBar(e, clientToScreen(top, clientPos))) return false;
+    if (state().barTracking) return false;
+  }
   if (clientPos.y < 0 && !state().capture) {
     if (remove && e.kind == K::ButtonDown) menuBarClick(top, e.pos.x);
     return false;
@@ -264,6 +269,8 @@ bool takeMessage(Message& m, bool remove) {
   }
   if (makePaint(m)) return true;
   blinkCaret();
+  repeatWindowBar();
+  if (!s.queue.empty()) return takeMessage(m, remove);
   return makeTimer(m, remove);
 }
 

@@ -256,7 +256,11 @@ Window createWindow(const CreateParams& request) {
   } else {
     state().tops.push_back(self);
     const Rect inside = offset(insideRect(*d), d->outer.left, d->outer.top);
-    d->surface = state().backend->createSurface(d->text, inside, (request.style & ws::Popup) != 0);
+    const bool framed = insideOffset(*d).x > 0;
+    const backend::SurfaceKind kind = !(request.style & ws::Popup) ? backend::SurfaceKind::Main
+                                      : framed                     ? backend::SurfaceKind::Dialog
+                                                                   : backend::SurfaceKind::Bare;
+    d->surface = state().backend->createSurface(d->text, inside, kind);
     if (d->menu) drawMenuBar(self);
   }
 
@@ -643,6 +647,18 @@ std::string windowText(Window w, std::size_t maxBytes) {
                                  reinterpret_cast<LParam>(buf.data()));
   buf.resize(static_cast<std::size_t>(std::clamp<Result>(got, 0, static_cast<Result>(want))));
   return buf;
+}
+
+std::size_t getWindowText(Window w, std::span<char> buffer) {
+  if (buffer.empty()) return 0;
+  buffer[0] = '\0';
+  if (!win(w)) return 0;
+  const Result got = sendMessage(w, msg::GetText, static_cast<WParam>(buffer.size()),
+                                 reinterpret_cast<LParam>(buffer.data()));
+  const auto n =
+      static_cast<std::size_t>(std::clamp<Result>(got, 0, static_cast<Result>(buffer.size() - 1)));
+  buffer[n] = '\0';
+  return n;
 }
 
 int windowTextLength(Window w) {

@@ -129,6 +129,38 @@ TEST_P(EditTest, SingleLevelUndoAndCanUndo) {
   EXPECT_EQ(text(e), "two");
 }
 
+TEST_P(EditTest, UndoTakesBackTheLastRunOfTypingOrTheLastPaste) {
+  const Window e = make(es::MultiLine);
+  setWindowText(e, "Dear ");
+  setFocus(e);
+  sendMessage(e, edit::SetSel, 0, packWords(5, 5));
+  testing::typeText("Frex");
+  testing::pressKey(vk::Back);
+  testing::typeText("d,");
+  testing::pump();
+  ASSERT_EQ(text(e), "Dear Fred,");
+  sendMessage(e, msg::Undo);
+  EXPECT_EQ(text(e), "Dear ");  // the whole run, not only the last letter
+  sendMessage(e, msg::Undo);
+  EXPECT_EQ(text(e), "Dear Fred,");
+  ASSERT_TRUE(clipboard::open(e));
+  clipboard::empty();
+  clipboard::setText("\r\nThanks.");
+  clipboard::close();
+  sendMessage(e, edit::SetSel, 0, packWords(0xFFFF, 0xFFFF));
+  sendMessage(e, msg::Paste);
+  testing::typeText("!");
+  testing::pump();
+  ASSERT_EQ(text(e), "Dear Fred,\r\nThanks.!");
+  sendMessage(e, msg::Undo);
+  EXPECT_EQ(text(e), "Dear Fred,\r\nThanks.");  // typing after the paste is its own run
+  sendMessage(e, edit::SetSel, 0, packWords(10, 0xFFFF));
+  sendMessage(e, msg::Cut);
+  EXPECT_EQ(text(e), "Dear Fred,");
+  sendMessage(e, msg::Undo);
+  EXPECT_EQ(text(e), "Dear Fred,\r\nThanks.");
+}
+
 TEST_P(EditTest, CutCopyPasteAndClearGoThroughTheClipboard) {
   const Window e = make(es::MultiLine);
   setWindowText(e, "line1\r\nline2");

@@ -96,6 +96,16 @@ TEST_P(ListBoxTest, SortedRowsIgnoreCaseAndPrefixSearchWraps) {
             list::Err);
 }
 
+TEST_P(ListBoxTest, RowTextIntoASizedBuffer) {
+  const Window l = make(0);
+  add(l, "Fred Bloentz");
+  std::string buffer(9, '#');
+  EXPECT_EQ(controls::listItemText(l, 0, std::span(buffer).first(5)), 4u);
+  EXPECT_EQ(buffer, std::string("Fred\0####", 9));
+  EXPECT_EQ(controls::listItemText(l, 3, buffer), 0u);  // no such row
+  EXPECT_EQ(buffer[0], '\0');
+}
+
 TEST_P(ListBoxTest, MultipleSelectionQueries) {
   const Window l = make(lbs::MultipleSel | lbs::Notify);
   for (int i = 0; i < 5; ++i) add(l, "row" + std::to_string(i));

@@ -121,12 +121,18 @@ std::optional<Directory> ParseDirectory(std::string_view csv, std::string& error
       return std::nullopt;
     };
     for (std::size_t i = 1; i < f.size(); ++i) {
-      // The neighbour list of an L row uses ';' between names.
-      if (f[0] == "L" && i == 3) continue;
+      // The neighbour list of an L row uses ';' between names: each is checked.
+      if (f[0] == "L" && i == 3) {
+        for (const auto& n : SplitCsvLine(f[3], ';')) {
+          if (auto why = CheckText(n); !why.empty()) return fail(why);
+        }
+        continue;
+      }
       if (auto why = CheckText(f[i]); !why.empty()) return fail(why);
     }
     if (f[0] == "L") {
       if (f.size() < 3 || f[1].empty()) return fail("L rows need a locality and a county");
+      if (f.size() > 4) return fail("L rows have at most 4 fields");
       Locality loc{UpperCase(f[1]), UpperCase(f[2]), {}};
       if (f.size() > 3 && !f[3].empty()) {
         for (auto& n : SplitCsvLine(f[3], ';')) {

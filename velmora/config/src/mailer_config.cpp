@@ -216,31 +216,54 @@ std::string FindConfigDirectory() {
   return plat::dos::currentDirectory();
 }
 
+MailerConfigFile ReadMailerConfigFile(std::string_view configDirectory) {
+  MailerConfigFile result;
+  result.fileName = FileInDirectory(configDirectory, "BINKLEY.CFG");
+  auto fail = [&result](ConfigFileProblem problem) {
+    result.problem = problem;
+    result.error = plat::dos::lastError();
+    result.text.clear();
+    return result;
+  };
+  auto file = plat::dos::File::open(result.fileName, plat::dos::Access::Read);
+  if (!file) return fail(ConfigFileProblem::CannotOpen);
+  result.size = file->size();
+  if (result.size < 0) return fail(ConfigFileProblem::CannotRead);
+  if (result.size > static_cast<long>(kMaxMailerConfigBytes))
+    return fail(ConfigFileProblem::TooLarge);
+  result.text.assign(static_cast<std::size_t>(result.size), '\0');
+  std::size_t filled = 0;
+  while (filled < result.text.size()) {
+    long got =
+        file->read(std::span<char>(result.text.data() + filled, result.text.size() - filled));
+    if (got < 0) return fail(ConfigFileProblem::CannotRead);
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  result.text.resize(filled);
+  file->close();
+  return result;
+}
+
 bool LoadMailerConfig(std::string_view configDirectory, Dialect dialect, SystemConfig& config,
                       AreaDeclarations& areas, Reporter* reporter) {
-  const std::string fileName = FileInDirectory(configDirectory, "BINKLEY.CFG");
   auto warn = [reporter](std::string_view caption, std::string_view text) {
     if (reporter) reporter->WarningBox(caption, text);
     return false;
   };
-  auto file = plat::dos::File::open(fileName, plat::dos::Access::Read);
-  if (!file) return warn("Get Config File", "Couldn't open input file " + fileName + "!");
-  const long size = file->size();
-  if (size < 0) return warn("Velmora", "Trouble reading BINKLEY.CFG!");
-  if (size > static_cast<long>(kMaxMailerConfigBytes))
-    return warn("Velmora", "File BINKLEY.CFG too large!");
-  std::string text(static_cast<std::size_t>(size), '\0');
-  std::size_t filled = 0;
-  while (filled < text.size()) {
-    long got = file->read(std::span<char>(text.data() + filled, text.size() - filled));
-    if (got < 0) return warn("Velmora", "Trouble reading BINKLEY.CFG!");
-    if (got == 0) break;
-    filled += static_cast<std::size_t>(got);
+  const MailerConfigFile file = ReadMailerConfigFile(configDirectory);
+  switch (file.problem) {
+    case ConfigFileProblem::None:
+      break;
+    case ConfigFileProblem::CannotOpen:
+      return warn("Get Config File", "Couldn't open input file " + file.fileName + "!");
+    case ConfigFileProblem::TooLarge:
+      return warn("Velmora", "File BINKLEY.CFG too large!");
+    case ConfigFileProblem::CannotRead:
+      return warn("Velmora", "Trouble reading BINKLEY.CFG!");
   }
-  text.resize(filled);
-  file->close();
 
-  MailerConfigResult result = ParseMailerConfig(text, configDirectory, dialect, config, areas);
+  MailerConfigResult result = ParseMailerConfig(file.text, configDirectory, dialect, config, areas);
   FidoAddress& boss = config.BossAddress;
   if (boss.net == 0 && boss.node == 0) {
     boss.zone = config.SystemAddress.zone;

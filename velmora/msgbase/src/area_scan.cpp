@@ -1,31 +1,62 @@
 #include "velmora/msgbase/area_scan.h"
 
 #include <algorithm>
-
 #include <bitset>
+#include <cerrno>
 
 #include "directory_names.h"
+#include "platform/dos/error.h"
 #include "platform/dos/path.h"
 #include "velmora/msgbase/message_box.h"
 #include "velmora/msgbase/message_file.h"
 
 namespace velmora::msgbase {
 
+namespace {
+
+plat::dos::DosError DirectoryError(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return plat::dos::DosError::PathNotFound;
+    case EACCES:
+    case EPERM:
+      return plat::dos::DosError::AccessDenied;
+    case EMFILE:
+    case ENFILE:
+      return plat::dos::DosError::TooManyOpenFiles;
+    default:
+      return plat::dos::DosError::ReadFault;
+  }
+}
+
+}  // namespace
+
 std::vector<std::uint16_t> ListMessageNumbers(std::string_view directory, bool skipHighWater,
                                               std::optional<std::size_t> limit) {
+  return ReadMessageNumbers(directory, skipHighWater, limit).value_or(std::vector<std::uint16_t>{});
+}
+
+std::optional<std::vector<std::uint16_t>> ReadMessageNumbers(std::string_view directory,
+                                                             bool skipHighWater,
+                                                             std::optional<std::size_t> limit) {
   std::vector<std::uint16_t> numbers;
   auto host = plat::dos::toHostPath(directory.empty() ? std::string_view(".") : directory);
-  if (!host) return numbers;
+  if (!host) return std::nullopt;
   // One bit per possible number: sorted and free of doubles ("5.MSG" and
   // "5.msg" are one message) without a sort.
   std::bitset<65536> present;
   std::size_t found = 0;
-  detail::ForEachFileName(*host, [&](std::string_view name) {
+  const bool listed = detail::ForEachFileName(*host, [&](std::string_view name) {
     auto number = MessageNumberFromFileName(name);
     if (!number || (skipHighWater && *number == 1) || present[*number]) return;
     present[*number] = true;
     ++found;
   });
+  if (!listed) {
+    plat::dos::setLastError(DirectoryError(errno));
+    return std::nullopt;
+  }
   numbers.reserve(found);
   for (std::size_t n = 1; n < present.size() && numbers.size() < found; ++n)
     if (present[n]) numbers.push_back(static_cast<std::uint16_t>(n));

@@ -259,8 +259,18 @@ IndexWatchResult CheckIndexTimes(AreaTable& table, const IndexSettings& settings
       if (!reloadNodelist || !reloadNodelist()) result.nodelistNamesOff = true;
     }
   }
-  auto sig = SignatureOf(IndexFilePath(settings));
-  if (sig && sig != state.indexTime) result.indexRebuilt = BuildIndex(table, settings, state, ui);
+  const std::string path = IndexFilePath(settings);
+  auto sig = SignatureOf(path);
+  if (sig && sig != state.indexTime) {
+    // Another editor or velindex built it: when it fits the areas it is taken
+    // as it is, so that two running editors do not rebuild after each other.
+    if (IndexFitsTable(path, table)) {
+      state.indexTime = sig;
+      state.valid = true;
+    } else {
+      result.indexRebuilt = BuildIndex(table, settings, state, ui);
+    }
+  }
   return result;
 }
 

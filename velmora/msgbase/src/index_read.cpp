@@ -96,6 +96,24 @@ std::optional<RunLocation> LocateAreaRun(std::span<const std::uint8_t> tableByte
                      static_cast<std::uint32_t>((end - start) / kIndexRecordSize)};
 }
 
+bool IndexFitsTable(std::string_view indexPath, const AreaTable& table) {
+  auto file = fs::File::open(indexPath, fs::Access::Read);
+  if (!file) return false;
+  std::array<std::uint8_t, 7> version{};
+  if (!ReadExactly(*file, version) ||
+      std::memcmp(version.data(), kIndexVersion.data(), kIndexVersion.size()) != 0)
+    return false;
+  const long fileSize = file->size();
+  if (fileSize < 0) return false;
+  std::vector<std::uint8_t> tableBytes((table.size() + 1) * kIndexTableEntrySize);
+  if (!ReadExactly(*file, tableBytes)) return false;
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (!LocateAreaRun(tableBytes, table.size(), i, AreaKey(table[i].path),
+                       static_cast<std::uint64_t>(fileSize)))
+      return false;
+  return true;
+}
+
 std::optional<IndexRun> ReadIndexRun(std::string_view indexPath, const AreaTable& table,
                                      std::size_t areaIndex) {
   IndexRun run;

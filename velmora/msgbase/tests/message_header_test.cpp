@@ -162,6 +162,8 @@ struct UnreadableStamp {
   std::uint16_t date;
 };
 
+void PrintTo(const UnreadableStamp& stamp, std::ostream* out) { *out << stamp.name; }
+
 class StampWithoutADate : public ::testing::TestWithParam<UnreadableStamp> {};
 
 TEST_P(StampWithoutADate, IsUnreadable) { EXPECT_FALSE(UnpackStamp({GetParam().date, 0x7000})); }

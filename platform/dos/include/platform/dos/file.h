@@ -46,6 +46,11 @@ class File {
   long size() const;
   // Pushes written data to the disk (fsync).
   bool sync();
+  // Pushes the data and what is needed to read it back (fdatasync).
+  bool syncData();
+  // Starts writing the data to the disk without waiting, so that the syncs of
+  // several files that follow overlap.
+  void startSync();
   // Flushes and closes; false if the close failed (data may be lost).
   bool close();
   bool isOpen() const { return fd_ >= 0; }
@@ -74,8 +79,9 @@ bool removeDirectory(std::string_view path);
 
 // Reads at most maxBytes of a file; nullopt if it cannot be opened or read.
 std::optional<std::string> readFile(std::string_view path, std::size_t maxBytes = 64u << 20);
-// Replaces a file safely: writes a temporary file in the same directory, syncs,
-// checks, and renames it over the old one. The old file is untouched on failure.
+// Replaces a file safely through an AtomicFile (atomic_file.h): a temporary file
+// in the same directory, synced and renamed over the old one, then the directory
+// synced. The old file is untouched on failure.
 bool writeFileAtomic(std::string_view path, std::string_view bytes);
 // The same for a file that must not exist yet: fails (FileExists) rather than
 // replace one that appeared meanwhile.

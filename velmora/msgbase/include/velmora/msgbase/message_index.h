@@ -158,10 +158,16 @@ struct SysopMarkResult {
 SysopMarkResult MarkSysopMessages(MessageArea& area, const std::optional<IndexRun>& run,
                                   std::uint16_t currentMessage, std::string_view sysopName);
 
+// True when the file is an index of this version built for exactly these
+// areas: the terminator after N entries, each entry's key, and every run
+// inside the file in whole records.
+bool IndexFitsTable(std::string_view indexPath, const AreaTable& table);
+
 // The timer's check. Reloads the nodelist (through `reloadNodelist`, which
 // returns false when the load failed and names go off) when NODELIST.IDX
-// changed, and rebuilds the index when Velmora.Idx changed. Skips while a
-// build is running.
+// changed. When Velmora.Idx changed it records the new time if the file fits
+// the current areas (another builder wrote it) and rebuilds it otherwise.
+// Skips while a build is running.
 struct IndexWatchResult {
   bool nodelistReloaded = false;
   bool nodelistNamesOff = false;
