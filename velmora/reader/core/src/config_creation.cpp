@@ -29,7 +29,9 @@ std::int16_t numberOr(std::string_view text, std::int16_t fallback) {
   return msgbase::ReadAddressNumber(text);
 }
 
-bool hasText(std::string_view text) { return text.find_first_not_of(' ') != std::string_view::npos; }
+bool hasText(std::string_view text) {
+  return text.find_first_not_of(' ') != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -54,12 +56,11 @@ std::string BinkleyCfgText(const ReaderSystem& system) {
   const config::SystemConfig& c = system.config;
   const msgbase::FidoAddress& a = c.SystemAddress;
   char address[64];
-  std::snprintf(address, sizeof address, "Address %d:%d/%d.%d\r\n", a.zone, a.net, a.node,
-                a.point);
+  std::snprintf(address, sizeof address, "Address %d:%d/%d.%d\r\n", a.zone, a.net, a.node, a.point);
   const std::string netmail = system.declarations.empty() ? "" : system.declarations[0].path;
   return "System " + c.SystemName + "\r\nSysop " + c.SystemOperator + "\r\n" + address +
-         "NetMail " + netmail + "\r\nNetFile " + c.NetFilesPath + "\r\nNodeList " +
-         c.NodeListPath + "\r\n";
+         "NetMail " + netmail + "\r\nNetFile " + c.NetFilesPath + "\r\nNodeList " + c.NodeListPath +
+         "\r\n";
 }
 
 bool ApplyBinkCfg(const BinkCfgFields& f, ReaderSystem& system, msgbase::UserInterface& ui) {
@@ -86,8 +87,8 @@ bool ApplyBinkCfg(const BinkCfgFields& f, ReaderSystem& system, msgbase::UserInt
     area.name = netmail.name;
     msgbase::ScanArea(area);
     if (area.count == 0) {
-      const std::string text = msgbase::FormatBoxText("No Messages in %s.\n    Enter Area?",
-                                                      netmail.name.c_str());
+      const std::string text =
+          msgbase::FormatBoxText("No Messages in %s.\n    Enter Area?", netmail.name.c_str());
       if (msgbase::ConfirmYesNo(ui, msgbase::kAppCaption, text) != msgbase::BoxAnswer::Yes)
         return false;
     }

@@ -56,8 +56,8 @@ TEST_F(VelmoraTest, StepByStepDrawingEqualsAFullRepaint) {
   Key(plat::vk::Right);
   ASSERT_EQ(Subject(), "Modem settings");
   const std::string stepwise = Screenshot("stepwise");
-  for (plat::Window w : {Main(), program_->mainWindow()->headerBand(),
-                         program_->mainWindow()->editControl()})
+  for (plat::Window w :
+       {Main(), program_->mainWindow()->headerBand(), program_->mainWindow()->editControl()})
     plat::invalidateRect(w, std::nullopt, true);
   Pump();
   EXPECT_TRUE(stepwise == Screenshot("repainted"));
@@ -132,7 +132,11 @@ TEST_F(VelmoraTest, EditMessageTextSavesTheFileInPlace) {
   Key('S', {false, true, false});  // Ctrl+S
   EXPECT_FALSE(TheReader().state().editMode);
   std::string expected = original.substr(0, 190);
-  expected += "\x01" "FMPT 3\r\x01" "INTL 2:250/10 2:250/10\r\x01" "MSGID: 2:250/10.3 00c0ffee\r";
+  expected +=
+      "\x01"
+      "FMPT 3\r\x01"
+      "INTL 2:250/10 2:250/10\r\x01"
+      "MSGID: 2:250/10.3 00c0ffee\r";
   expected += "Replaced text\r";
   expected += '\0';
   EXPECT_EQ(ReadBytes(root_ / "NETMAIL" / "4.MSG"), expected);
@@ -161,12 +165,14 @@ TEST_F(VelmoraTest, ColoursAreSavedFromTheColourDialog) {
     EXPECT_EQ(d.caption(), "Header Information Color");
     EXPECT_EQ(d.text(res::kRedValue), "150");
     const plat::Window bar = d.item(res::kRedBar);
-    plat::sendMessage(d.dialog(), plat::msg::VScroll, plat::sb::LineDown, plat::packWords(0, bar.v));
+    plat::sendMessage(d.dialog(), plat::msg::VScroll, plat::sb::LineDown,
+                      plat::packWords(0, bar.v));
     EXPECT_EQ(d.text(res::kRedValue), "151");
     d.command(res::kOldMsg);
     EXPECT_EQ(d.checked(res::kOldMsg), 1);
     EXPECT_EQ(d.text(res::kGreenValue), "150");
-    plat::sendMessage(d.dialog(), plat::msg::VScroll, plat::sb::Top, plat::packWords(0, d.item(res::kGreenBar).v));
+    plat::sendMessage(d.dialog(), plat::msg::VScroll, plat::sb::Top,
+                      plat::packWords(0, d.item(res::kGreenBar).v));
     d.click(plat::id::Ok);
   });
   Key(plat::vk::F3, {false, true, false});
@@ -231,6 +237,44 @@ TEST_F(VelmoraTest, TheAboutBoxShowsTheSystem) {
   });
   Menu(cmd::About);
   EXPECT_EQ(dialogs_->opened().size(), 1u);
+}
+
+}  // namespace
+}  // namespace velmora::reader::testing
+
+namespace velmora::reader::testing {
+namespace {
+
+// Every dialog of the reader opens over the main window with its caption, and
+// is drawn (written as a picture for a look at it when VELMORA_DIALOG_SHOTS
+// names a folder).
+TEST_F(VelmoraTest, EveryDialogOpensWithItsCaption) {
+  ASSERT_TRUE(Start());
+  const char* shots = std::getenv("VELMORA_DIALOG_SHOTS");
+  struct Case {
+    std::string_view name;
+    std::uint16_t command;
+    const char* caption;
+  };
+  const Case cases[] = {{res::dialog::ChangeMove, cmd::ChangeArea, "Change Area"},
+                        {res::dialog::TextColor, cmd::Colours, "Header Information Color"},
+                        {res::dialog::AboutBox, cmd::About, "About Velmora"},
+                        {res::dialog::GetMsgNum, cmd::Jump, "Jump to Message"},
+                        {res::dialog::Default, cmd::Defaults, "Message Default Selections"},
+                        {res::dialog::PathInfo, cmd::Paths, "Velmora Control Files and Paths"}};
+  for (const Case& c : cases) {
+    std::string caption;
+    dialogs_->on(plat::ResId{std::string(c.name)}, [&](DialogDriver& d) {
+      caption = d.caption();
+      if (shots)
+        plat::testing::screenshot(d.dialog(),
+                                  std::string(shots) + "/" + std::string(c.name) + ".png");
+      d.end(plat::id::Cancel);
+    });
+    Menu(c.command);
+    EXPECT_EQ(caption, c.caption) << c.name;
+  }
+  if (shots) plat::testing::screenshot(Main(), std::string(shots) + "/main.png");
 }
 
 }  // namespace

@@ -10,6 +10,12 @@ namespace {
 using plat::testing::DialogDriver;
 namespace res = velmora::resources;
 
+// A picture of the dialog when VELMORA_DIALOG_SHOTS names a folder.
+void Look(DialogDriver& d, const char* name) {
+  if (const char* shots = std::getenv("VELMORA_DIALOG_SHOTS"))
+    plat::testing::screenshot(d.dialog(), std::string(shots) + "/" + name + ".png");
+}
+
 TEST_F(ProgramTest, AMissingAreaListIsMadeInItsDialog) {
   std::filesystem::remove(root_ / "BINK" / "AREAS.BBS");
   std::filesystem::create_directories(root_ / "ECHO" / "TECH");
@@ -21,6 +27,7 @@ TEST_F(ProgramTest, AMissingAreaListIsMadeInItsDialog) {
   dialogs_->on(plat::ResId{std::string(res::dialog::AreasBbs)}, [&](DialogDriver& d) {
     ran = true;
     EXPECT_EQ(d.caption(), "Areas.Bbs Creation");
+    Look(d, "AreasBbs");
     d.setText(res::kEchoPathBox, "D:\\ECHO\\TECH");
     d.command(res::kEchoSave);  // no name yet
     d.setText(res::kEchoNameBox, "fido_tech");
@@ -64,6 +71,7 @@ TEST_F(ProgramTest, AMissingMailerConfigurationIsMadeInItsDialog) {
   dialogs_ = std::make_unique<plat::testing::DialogScript>();
   dialogs_->on(plat::ResId{std::string(res::dialog::BinkCfg)}, [](DialogDriver& d) {
     EXPECT_EQ(d.caption(), "Velmora Configuration Info");
+    Look(d, "BinkCfg");
     EXPECT_EQ(d.text(res::kBinkleyPathBox), "D:\\BINK\\");
     EXPECT_EQ(d.text(res::kNodelistPathBox), "D:\\BINK\\Node\\");
     EXPECT_EQ(d.text(res::kUserListBox), "D:\\BINK\\Node\\FidoUser.Lst");
