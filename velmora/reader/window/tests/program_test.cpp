@@ -9,6 +9,7 @@
 #include "platform/win/message_loop.h"
 #include "program_fixture.h"
 #include "velmora/config/settings.h"
+#include "velmora/msgbase/message_file.h"
 #include "velmora/reader/command_states.h"
 #include "velmora/resources/resource_ids.h"
 
@@ -188,6 +189,27 @@ TEST_F(VelmoraTest, TheVideoModeSwitchesFontAndButtonText) {
   EXPECT_EQ(plat::testing::textOf(oemButton), "Ansi");
   Menu(cmd::Exit);
   EXPECT_EQ(Setting("SystemDefaults"), "1");
+}
+
+TEST_F(VelmoraTest, CodePage437TextIsShownInBothVideoModesAndSavedUnchanged) {
+  msgbase::MessageHeader header;
+  msgbase::SetFieldText(header.fromName, "Ren\x82");
+  msgbase::SetFieldText(header.subject, "Box");
+  const std::string text = "caf\x82 \xC4\xC4\r";
+  WriteBytes(root_ / "NETMAIL" / "7.MSG", msgbase::SerializeMessage(header, text));
+  ASSERT_TRUE(Start());
+  Key(plat::vk::End);
+  ASSERT_EQ(Subject(), "Box");
+  EXPECT_EQ(EditText(), "caf\xE9 ??\r\n");  // the system font shows Windows-1252
+  Key('V');
+  EXPECT_EQ(EditText(), "caf\x82 \xC4\xC4\r\n");  // the OEM font shows the bytes
+  Key('V');
+  // Editing in the system font would lose the box characters: the OEM font is used.
+  Menu(cmd::EditText);
+  EXPECT_EQ(EditText(), "caf\x82 \xC4\xC4\r\n");
+  Key('S', {false, true, false});
+  EXPECT_EQ(ReadBytes(root_ / "NETMAIL" / "7.MSG"), msgbase::SerializeMessage(header, text));
+  EXPECT_EQ(EditText(), "caf\xE9 ??\r\n");
 }
 
 TEST_F(VelmoraTest, StartingInTheStorageAreaEntersStorageMode) {
