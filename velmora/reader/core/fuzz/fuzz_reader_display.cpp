@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const msgbase::FidoAddress system{2, 250, 10, 0};
   const msgbase::DisplayDefaults defaults{static_cast<std::uint16_t>(size & 0x7F),
                                           static_cast<std::uint16_t>(size & 0xFF)};
-  for (auto kind : {msgbase::AreaKind::Netmail, msgbase::AreaKind::Echo, msgbase::AreaKind::Local}) {
+  for (auto kind :
+       {msgbase::AreaKind::Netmail, msgbase::AreaKind::Echo, msgbase::AreaKind::Local}) {
     msgbase::MessageAddressing addressing;
     const std::string shown =
         msgbase::ConvertMessageText(message.text, kind, defaults, system, addressing);

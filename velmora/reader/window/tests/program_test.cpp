@@ -212,6 +212,52 @@ TEST_F(VelmoraTest, CodePage437TextIsShownInBothVideoModesAndSavedUnchanged) {
   EXPECT_EQ(EditText(), "caf\xE9 ??\r\n");
 }
 
+TEST_F(VelmoraTest, APressedButtonBecomesTheDefaultAndGivesTheFocusBack) {
+  ASSERT_TRUE(Start());
+  const plat::Window prev = plat::childById(Main(), cmd::Previous);
+  const plat::Window next = plat::childById(Main(), cmd::Next);
+  EXPECT_EQ(plat::styleOf(next) & plat::bs::TypeMask, plat::bs::DefPushButton);
+  plat::testing::click(prev, plat::testing::centre(prev));
+  Pump();
+  EXPECT_EQ(Subject(), "Phonebase access numbers");
+  EXPECT_EQ(plat::styleOf(prev) & plat::bs::TypeMask, plat::bs::DefPushButton);
+  EXPECT_EQ(plat::styleOf(next) & plat::bs::TypeMask, plat::bs::PushButton);
+  EXPECT_EQ(plat::focus(), Main());
+}
+
+TEST_F(VelmoraTest, ADoubleClickInTheTextStartsEditingIt) {
+  ASSERT_TRUE(Start());
+  const plat::Window edit = program_->mainWindow()->editControl();
+  plat::testing::doubleClick(edit, {40, 10});
+  Pump();
+  EXPECT_TRUE(TheReader().state().editMode);
+  EXPECT_TRUE(TheReader().state().editingExisting);
+}
+
+TEST_F(VelmoraTest, ResizingKeepsTheLayout) {
+  ASSERT_TRUE(Start());
+  plat::moveWindow(Main(), 0, 0, 640, 400, true);
+  Pump();
+  const plat::Rect client = plat::clientRect(Main());
+  const plat::Rect header = plat::windowRect(program_->mainWindow()->headerBand());
+  const plat::Rect first = plat::windowRect(plat::childById(Main(), cmd::ToggleVideo));
+  const plat::Rect last = plat::windowRect(plat::childById(Main(), cmd::Next));
+  const plat::Rect edit = plat::windowRect(program_->mainWindow()->editControl());
+  EXPECT_EQ(header.width(), client.width());
+  EXPECT_EQ(first.width(), client.width() / 10);
+  EXPECT_EQ(first.top, header.bottom);
+  EXPECT_EQ(last.right - first.left, client.width() / 10 * 10);
+  EXPECT_EQ(edit.top, first.bottom);
+  EXPECT_EQ(edit.width(), client.width());
+  // Minimising frees the nodelist; restoring loads it again.
+  plat::showWindow(Main(), plat::sw::ShowMinimized);
+  Pump();
+  EXPECT_FALSE(program_->system().nodelist->inMemory());
+  plat::showWindow(Main(), plat::sw::Restore);
+  Pump();
+  EXPECT_TRUE(program_->system().nodelist->inMemory());
+}
+
 TEST_F(VelmoraTest, StartingInTheStorageAreaEntersStorageMode) {
   plat::dos::writeProfileString("Velmora.Ini", "Velmora", "SystemDefaults", "8");
   plat::dos::writeProfileString("Velmora.Ini", "Velmora", "DefaultArea", "1");
