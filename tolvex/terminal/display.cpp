@@ -59,35 +59,53 @@ struct EscapeParams {
   int count = 0;
 };
 
-// Builds EscapeParams one byte at a time; both parsers share it.
+// Builds EscapeParams one byte at a time; both parsers share it. Every
+// parameter, kept or not, is also recorded as a colour code, for ESC[...m.
 struct ParamScanner {
   EscapeParams params;
   int value = 0;
   bool empty = true;
+  std::array<std::int16_t, kKeptEscape> codes;  // a kept sequence has fewer parameters
+  int codeCount = 0;
 
   void digit(unsigned d) {
     value = std::min(value * 10 + static_cast<int>(d), 32767);
     empty = false;
   }
   void endParam() {
-    if (params.count < kMaxParams) params.values[params.count++] = empty ? 1 : value;
+    const int v = empty ? 1 : value;
+    if (params.count < kMaxParams) params.values[params.count++] = v;
+    if (codeCount < kKeptEscape) codes[codeCount++] = static_cast<std::int16_t>(v);
     value = 0;
     empty = true;
   }
+  void applyColours(TolvexSession& s) const {
+    if (!s.ansiColors) return;
+    for (int i = 0; i < codeCount; ++i) PROCESSCOLORFUNC(&s, codes[i]);
+  }
 };
 
-// Rule W: the window row that shows buffer row r.
+// The window row that shows buffer row r while the view is live. Whatever
+// the window still owes (a scroll after the buffer moved) is settled by
+// followCursor, which puts the window cursor here again.
 void windowRowFromBuffer(TolvexSession& s, int r) {
-  long row = static_cast<long>(s.rowOffset) + r;
-  if (r > s.rowsShown && s.rowsUsed > s.visibleRows) row += r - s.rowsShown;
-  s.winRow = static_cast<int16_t>(clampInt16(row));
+  s.winRow = static_cast<int16_t>(clampInt16(static_cast<long>(s.rowOffset) + r));
+}
+
+// After a clear the window is blank in the current colours; rows below a
+// buffer shorter than the window are painted as a repaint shows them.
+void paintRowsBelowBuffer(TolvexSession& s) {
+  const int below = s.bufRows + s.rowOffset + 1;
+  if (below <= s.visibleRows) paintViewRows(s, below, 0);
+  s.winRow = s.winCol = 1;
 }
 
 void clearAndHome(TolvexSession& s) {
-  s.bufRow = s.rowsShown;
+  s.bufRow = s.rowsUsed;  // the rows in use (the window shows them all) go to the history
   CLEARSCR(&s);
   screen::moveRow(s, s.bufRows);
   BLKSCRMGR(SCR_RESET, &s, 0, nullptr);
+  paintRowsBelowBuffer(s);
 }
 
 void eraseLine(TolvexSession& s) {
@@ -101,14 +119,15 @@ void eraseLine(TolvexSession& s) {
   screen::eraseToEnd(s);
 }
 
-void applyEscape(TolvexSession& s, std::uint8_t final, const EscapeParams& p) {
+void applyEscape(TolvexSession& s, std::uint8_t final, const ParamScanner& scan) {
+  const EscapeParams& p = scan.params;
   const int n = p.values[0];
   switch (final) {
     case 'A':
       screen::moveRow(s, -n);
       windowRowFromBuffer(s, s.bufRow);
       break;
-    case 'B':
+    case 'B':  // from the buffer's cursor: the window row includes rowOffset
       screen::setRow(s, std::min(s.bufRow + n, static_cast<int>(s.bufRows)));
       windowRowFromBuffer(s, s.bufRow);
       break;
@@ -135,9 +154,8 @@ void applyEscape(TolvexSession& s, std::uint8_t final, const EscapeParams& p) {
     case 'K':
       eraseLine(s);
       break;
-    case 'm':
-      if (s.ansiColors)
-        for (int i = 0; i < p.count; ++i) PROCESSCOLORFUNC(&s, static_cast<int16_t>(p.values[i]));
+    case 'm':  // every parameter counts, not only the ones kept for the cursor
+      scan.applyColours(s);
       break;
     case 's':
       s.savedWinRow = s.winRow;
@@ -145,10 +163,12 @@ void applyEscape(TolvexSession& s, std::uint8_t final, const EscapeParams& p) {
       s.savedCol = s.winCol;
       break;
     case 'u':
-      s.winCol = s.savedCol;
+      // Without an earlier ESC[s the saved column is 0 and the buffer takes
+      // column 1; the window cursor follows the buffer's, not the raw value.
       screen::setRow(s, s.savedBufRow);
       screen::setColumn(s, s.savedCol);
       windowRowFromBuffer(s, s.bufRow);
+      s.winCol = s.bufCol;
       break;
     default:
       break;
@@ -157,7 +177,7 @@ void applyEscape(TolvexSession& s, std::uint8_t final, const EscapeParams& p) {
 
 // Scans the parameter bytes text[0..length) (everything between "ESC [" and
 // the final byte) in one pass.
-EscapeParams parseParams(const std::uint8_t* text, int length) {
+ParamScanner parseParams(const std::uint8_t* text, int length) {
   ParamScanner scan;
   for (int i = 0; i < length; ++i) {
     if (text[i] == ';')
@@ -166,7 +186,7 @@ EscapeParams parseParams(const std::uint8_t* text, int length) {
       scan.digit(text[i] & 0x0Fu);
   }
   scan.endParam();
-  return scan.params;
+  return scan;
 }
 
 // A sequence gathered in escBuffer, its final byte at finalIndex.
@@ -200,42 +220,56 @@ int collectEscape(TolvexSession& s, const std::uint8_t* data, int n,
   return n;
 }
 
-void followCursorSlow(TolvexSession& s) {
-  if (s.winCol > s.bufCols) {
-    s.winCol = 1;
-    ++s.winRow;
-  }
-  const int n = s.rowsUsed - s.rowsShown;
-  if (s.winRow > s.visibleRows && n > 0) {
-    Host& h = host();
-    for (int i = 0; i < n; ++i) {
-      if (s.batchMode) {
-        ++s.pendingScrolls;
-      } else {
-        h.scrollWindow(s.textWindow, 0, -s.charHeight, &s.textRect, &s.textRect);
-        if (hasHistory(s)) SETDBFREQ(DBF_SET_VIEW, &s, DBF_KIND_RELATIVE, 1);
-        if (s.repaintPending) {
-          CLEARSCR(&s);
-          SCREENPAINT(&s, CALCBSOFF(&s, BSOFF_SET, 0), 1, 0);
-          s.repaintPending = 0;
-        } else {
-          clearWindowRows(s, s.visibleRows, 1);
-        }
-        h.validateRect(s.textWindow, nullptr);
-      }
-      --s.savedWinRow;
-    }
-    s.winRow = s.visibleRows;
-  }
-  s.rowsShown = s.rowsUsed;
+// The rows at the top that show history lines (a window taller than the
+// buffer): rows that were drawn as buffer rows are repainted as history lines.
+void repaintHistoryRows(TolvexSession& s) {
+  if (s.rowOffset > 0) paintViewRows(s, 1, std::min<int>(s.rowOffset, s.visibleRows));
 }
 
-// Keeps the window cursor on the window: wraps past the last column and
-// scrolls when the buffer gained rows below the window. Most calls find
-// nothing to do; they return at once.
+// The live view moved up by n window rows (down when n < 0) since the window
+// was last brought up to date: rows scrolled out of the buffer, plus the
+// change of rowOffset. Scrolls the window, or repaints it when that is less
+// work or the only way; in batch mode the scrolls are deferred.
+void shiftWindow(TolvexSession& s, int n) {
+  Host& h = host();
+  s.savedWinRow = static_cast<int16_t>(clampInt16(static_cast<long>(s.savedWinRow) - n));
+  if (s.batchMode) {
+    // A shift down cannot be deferred as scrolls: it leaves a full repaint owed.
+    const long owed = n > 0 ? static_cast<long>(s.pendingScrolls) + n
+                            : std::max<long>(s.pendingScrolls, std::max(1, +s.visibleRows));
+    s.pendingScrolls = static_cast<int16_t>(std::min<long>(owed, 32767));
+    return;
+  }
+  if (hasHistory(s) && n > 0) SETDBFREQ(DBF_SET_VIEW, &s, DBF_KIND_RELATIVE, 1);
+  if (s.repaintPending || n < 0 || n >= s.visibleRows) {
+    if (s.repaintPending) CLEARSCR(&s);
+    s.repaintPending = 0;
+    repaintWholeView(s);
+  } else {
+    const TolvexRect area = s.textRect;
+    h.scrollWindow(s.textWindow, 0, -n * s.charHeight, &area, &area);
+    paintViewRows(s, s.visibleRows - n + 1, n);
+    repaintHistoryRows(s);
+  }
+  h.validateRect(s.textWindow, nullptr);
+}
+
+void followCursorSlow(TolvexSession& s) {
+  const int n = s.rowsUsed - s.rowsShown;
+  s.rowsShown = s.rowsUsed;
+  if (n != 0) shiftWindow(s, n);
+  s.rowsShown = s.rowsUsed;
+  s.winRow = static_cast<int16_t>(clampInt16(static_cast<long>(s.bufRow) + s.rowOffset));
+  s.winCol = s.bufCol;
+}
+
+// Keeps the window in step with the buffer: the window cursor shows the
+// buffer's cursor, and the window scrolls as the live view moved. Most calls
+// find nothing to do; they return at once.
 inline void followCursor(TolvexSession& s) {
   if (s.displayMode > DISPLAY_PLAIN) return;
-  if (s.winCol <= s.bufCols && s.rowsUsed == s.rowsShown) return;
+  if (s.winCol == s.bufCol && s.rowsUsed == s.rowsShown && s.winRow == s.bufRow + s.rowOffset)
+    return;
   followCursorSlow(s);
 }
 
@@ -295,6 +329,7 @@ void processControl(TolvexSession& s, std::uint8_t c) {
       } else {
         screen::moveRow(s, s.bufRows);
         BLKSCRMGR(SCR_RESET, &s, 0, nullptr);
+        paintRowsBelowBuffer(s);
       }
       followCursor(s);
       return;
@@ -350,7 +385,7 @@ int wholeEscape(TolvexSession& s, const std::uint8_t* data, int n) {
   followCursor(s);
   s.inEscape = 0;
   s.escLength = 0;
-  if (end >= 2 && second == '[') applyEscape(s, data[end], scan.params);
+  if (end >= 2 && second == '[') applyEscape(s, data[end], scan);
   followCursor(s);
   return end + 1;
 }
@@ -497,7 +532,8 @@ extern "C" int16_t PROCESSDATA(TolvexSession* session, const uint8_t* data, int1
   if (hasHistory(s) && s.backScroll != s.rowOffset) {
     const bool batch = s.batchMode;
     s.batchMode = 0;
-    SCREENPAINT(&s, CALCBSOFF(&s, BSOFF_SET, 0), 1, 0);
+    CALCBSOFF(&s, BSOFF_SET, 0);
+    repaintWholeView(s);
     SCROLLSUPPORT(SCROLL_UPDATE, &s, 0, 0);
     s.batchMode = batch;
   }
@@ -529,10 +565,11 @@ extern "C" int16_t PROCESSDISPLAY(TolvexSession* session, const uint8_t* data, i
                             static_cast<int16_t>(clampInt16(static_cast<long>(p) * s.charHeight)),
                             s.textRect.right, s.textRect.bottom};
       h.scrollWindow(s.textWindow, 0, -p * s.charHeight, &from, &s.textRect);
-      SCREENPAINT(&s, static_cast<int16_t>(p - s.bufRows + 1),
-                  static_cast<int16_t>(s.visibleRows - p), 0);
+      paintViewRows(s, s.visibleRows - p, 0);
+      repaintHistoryRows(s);
     } else {
-      SCREENPAINT(&s, CALCBSOFF(&s, BSOFF_SET, 0), 1, 0);
+      CALCBSOFF(&s, BSOFF_SET, 0);
+      repaintWholeView(s);
     }
     h.validateRect(s.textWindow, nullptr);
     s.pendingScrolls = 0;

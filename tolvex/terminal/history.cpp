@@ -390,6 +390,10 @@ extern "C" int16_t EXTRACTLINE(TolvexSession* session, int16_t type, int16_t row
     return static_cast<int16_t>(BUFMGR(HIST_GET, &s, static_cast<int16_t>(index), buffer) / 3);
   };
   if (p <= 0) return fromBuffer(row - p + 1);
+  // Rows above the oldest line hold nothing; the lines start below them.
+  const int blank = blankRowsAboveHistory(s);
+  if (row < blank) return -1;
+  row = static_cast<int16_t>(row - blank);
   // Without a history there is nothing above the buffer: the view, like the
   // paint, starts at buffer row 1.
   if (!hasHistory(s)) return fromBuffer(row + 1);

@@ -1,5 +1,5 @@
 #pragma once
-// Operations the terminal's Parts share but the library does not export.
+// Operations the terminal's files share but the library does not export.
 #include <cstdint>
 #include <span>
 
@@ -39,6 +39,8 @@ bool hasScreen(const TolvexSession& s);
 bool hasHistory(const TolvexSession& s);
 
 void updateRowOffset(TolvexSession& s, bool reset);
+// rowsShown while the window owes a full repaint: far above any rowsUsed.
+constexpr std::int16_t kRepaintOwed = 30000;
 void clearWindowRows(TolvexSession& s, int firstRow, int count);
 void drawAtCursor(TolvexSession& s, const std::uint8_t* text, int count);
 TXCOLORREF backgroundColour(const TolvexSession& s);
@@ -49,6 +51,16 @@ std::span<const std::uint8_t> historyLine(const TolvexSession& s, int index);
 
 void updateScrollRange(TolvexSession& s);
 void repaintView(TolvexSession& s);
+// Window rows at the top of the view that lie above the oldest history line
+// (a view taller than the buffer and the history together); they show blank.
+int blankRowsAboveHistory(const TolvexSession& s);
+// Paints window rows row .. row + count - 1 (count 0: to the bottom) of the view
+// as it stands, rows above the oldest history line blank.
+void paintViewRows(TolvexSession& s, int row, int count);
+// Paints the whole view as it stands; afterwards no window scroll is owed.
+void repaintWholeView(TolvexSession& s);
+// Shows the caret when the cursor's row is on the window.
+void showCaretOnView(TolvexSession& s);
 void scrollViewLines(TolvexSession& s, bool up, int n);
 
 // The line shown on window row `row` (0-based) as cells, for the selection.

@@ -259,9 +259,10 @@ std::uint8_t* rowAt(const TolvexSession& s, int row) {
 
 void updateRowOffset(TolvexSession& s, bool reset) {
   if (reset) {
-    s.rowsUsed = 1;
+    s.rowsUsed = s.rowsShown = 1;
     s.rowOffset = 0;
   } else {
+    const int oldUsed = s.rowsUsed, oldOffset = s.rowOffset;
     s.rowsUsed = std::max(s.rowsUsed, s.bufRow);
     if (s.rowsUsed >= s.bufRows)
       s.rowOffset = static_cast<int16_t>(s.visibleRows - s.bufRows);
@@ -269,6 +270,17 @@ void updateRowOffset(TolvexSession& s, bool reset) {
       s.rowOffset = static_cast<int16_t>(s.visibleRows - s.rowsUsed);
     else
       s.rowOffset = 0;
+    // rowsUsed - rowsShown is what the window owes: the rows scrolled out of
+    // the buffer plus how far the live view moved up. Rows gained without the
+    // view moving (the buffer's rows still fit the window) owe nothing.
+    // A view that moved down (a window taller than the buffer, once the
+    // buffer is full) cannot be scrolled into place: the rows that showed
+    // nothing below the buffer do not move with it. That owes a repaint.
+    if (s.rowOffset > oldOffset)
+      s.rowsShown = kRepaintOwed;
+    else
+      s.rowsShown = static_cast<int16_t>(clampInt16(
+          static_cast<long>(s.rowsShown) + (s.rowsUsed - oldUsed) - (oldOffset - s.rowOffset)));
     updateScrollRange(s);
   }
   // Back to live. With no history rows above the buffer (rowOffset <= 0) that

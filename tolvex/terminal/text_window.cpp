@@ -12,11 +12,16 @@ namespace {
 
 bool live(const TolvexSession& s) { return s.backScroll == s.rowOffset; }
 bool historyEmpty(const TolvexSession& s) { return s.oldestLine == s.nextLine; }
+// The view's top row shows the oldest line there is: nothing further up.
+bool atTop(const TolvexSession& s) {
+  return s.backScroll >= (hasHistory(s) ? static_cast<int>(s.lineCount) : 0);
+}
 bool terminalMode(const TolvexSession& s) { return s.displayMode <= DISPLAY_PLAIN; }
 void beep(TolvexSession& s) { GENERATESOUND(&s, SOUND_WARNING); }
 
-void repaintFrom(TolvexSession& s, int first) {
-  SCREENPAINT(&s, static_cast<int16_t>(first), 1, 0);
+// Repaints the view after CALCBSOFF moved it.
+void repaintMovedView(TolvexSession& s) {
+  paintViewRows(s, 1, 0);
   SCROLLSUPPORT(SCROLL_UPDATE, &s, 0, 0);
 }
 
@@ -56,30 +61,30 @@ void keyClear(TolvexSession& s) {
 }
 
 void keyPageUp(TolvexSession& s) {
-  if (historyEmpty(s)) {
-    if (s.backScroll != 0)
-      repaintFrom(s,
-                  CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(s.backScroll - s.rowOffset + 1)));
-    else
-      beep(s);
-  } else if (s.viewLine == s.oldestLine) {
+  if (atTop(s)) {
     beep(s);
+  } else if (historyEmpty(s)) {
+    CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(s.backScroll - s.rowOffset + 1));
+    repaintMovedView(s);
   } else {
-    repaintFrom(s, CALCBSOFF(&s, BSOFF_SET,
-                             static_cast<int16_t>(s.visibleRows - s.rowOffset + s.backScroll)));
+    CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(s.visibleRows - s.rowOffset + s.backScroll));
+    repaintMovedView(s);
   }
 }
 
 void keyHome(TolvexSession& s) {
   if (historyEmpty(s)) {
-    if (s.backScroll != 0)
-      repaintFrom(s, CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(-s.rowOffset)));
-  } else if (s.viewLine == s.oldestLine) {
+    if (!atTop(s)) {
+      CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(-s.rowOffset));
+      repaintMovedView(s);
+    }
+  } else if (atTop(s)) {
     beep(s);
   } else {
     SETDBFREQ(DBF_SET_VIEW, &s, DBF_KIND_OLDEST, 0);
-    s.backScroll = SETDBFREQ(DBF_TO_NEXT, &s, s.viewLine, 0);
-    repaintFrom(s, s.viewLine + 1);
+    s.backScroll =
+        static_cast<int16_t>(std::max<int>(SETDBFREQ(DBF_TO_NEXT, &s, s.viewLine, 0), s.rowOffset));
+    repaintMovedView(s);
   }
 }
 
@@ -89,8 +94,9 @@ void scrollViewLines(TolvexSession& s, bool up, int n) {
   if (!terminalMode(s) || n <= 0) return;
   Host& h = host();
   const int ch = s.charHeight;
+  const bool caretWasShown = s.caretVisible != 0;
+  CARETSUPPORT(CARET_HIDE, &s, 0, 0, 0);
   if (up) {
-    CARETSUPPORT(CARET_HIDE, &s, 0, 0, 0);
     const TolvexRect area{s.textRect.left, s.textRect.top, s.textRect.right,
                           static_cast<int16_t>(s.textRect.bottom - ch)};
     h.scrollWindow(s.textWindow, 0, n * ch, &area, nullptr);
@@ -114,6 +120,7 @@ void scrollViewLines(TolvexSession& s, bool up, int n) {
     if (p >= s.rowOffset || s.lineCount >= p)
       SCREENPAINT(&s, static_cast<int16_t>(p), static_cast<int16_t>(r), 0);
   }
+  if (caretWasShown) showCaretOnView(s);
   SCROLLSUPPORT(SCROLL_UPDATE, &s, 0, 0);
 }
 
@@ -133,14 +140,10 @@ void verticalScrollCommand(TolvexSession& s, int code, int position) {
       break;
     case wm::ScrollThumbPosition:
       if (!terminalMode(s)) break;
-      s.backScroll = static_cast<int16_t>(std::clamp<int>(s.lineCount - position,
-                                                          std::min(s.rowOffset, s.lineCount),
-                                                          std::max(s.rowOffset, s.lineCount)));
-      {
-        const int p = historyPosition(s, s.backScroll);
-        if (p >= s.rowOffset || s.lineCount >= p) SCREENPAINT(&s, static_cast<int16_t>(p), 1, 0);
-      }
-      SCROLLSUPPORT(SCROLL_UPDATE, &s, 0, 0);
+      // Never below the live view, never above the oldest line.
+      s.backScroll = static_cast<int16_t>(std::clamp<int>(s.lineCount - position, s.rowOffset,
+                                                          std::max<int>(s.rowOffset, s.lineCount)));
+      repaintMovedView(s);
       break;
     default:
       break;
@@ -266,18 +269,21 @@ extern "C" int16_t VKKEY(TolvexSession* session, int16_t key) {
       break;
     case vk::PageDown:
       if (!terminal) break;
-      if (live(s))
+      if (live(s)) {
         beep(s);
-      else
-        repaintFrom(s, CALCBSOFF(&s, BSOFF_SET,
-                                 static_cast<int16_t>(s.backScroll - s.visibleRows - s.rowOffset)));
+      } else {
+        CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(s.backScroll - s.visibleRows - s.rowOffset));
+        repaintMovedView(s);
+      }
       break;
     case vk::End:
       if (!terminal) break;
-      if (live(s))
+      if (live(s)) {
         beep(s);
-      else
-        repaintFrom(s, CALCBSOFF(&s, BSOFF_SET, 0));
+      } else {
+        CALCBSOFF(&s, BSOFF_SET, 0);
+        repaintMovedView(s);
+      }
       break;
     case vk::Home:
       if (terminal) keyHome(s);
@@ -290,7 +296,7 @@ extern "C" int16_t VKKEY(TolvexSession* session, int16_t key) {
       break;
     case vk::Up:
       if (!terminal) break;
-      if (historyEmpty(s) ? s.backScroll == 0 : s.viewLine == s.oldestLine)
+      if (atTop(s))
         beep(s);
       else
         scrollViewLines(s, true, 1);

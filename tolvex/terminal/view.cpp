@@ -3,6 +3,7 @@
 // rowOffset while live, plus one for each line scrolled back.
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "terminal/internal.h"
 #include "terminal/paint_dc.h"
@@ -80,7 +81,62 @@ void paintRow(TolvexSession& s, const std::uint8_t* cells, int n, std::uint8_t t
   }
 }
 
+// Lines without colours of their own beyond their text (history lines, rows
+// above the oldest line or below the buffer) end in the stream's default
+// background, so that their look never depends on the colours in use when
+// they happen to be painted.
+constexpr std::uint8_t kPlainBackground = 0;
+
+// The position that names the line on window row `row` of the view, or
+// nullopt for a row above the oldest history line.
+std::optional<int> positionOfRow(TolvexSession& s, int row) {
+  const int above = s.backScroll - row + 1;  // lines above buffer row 1
+  if (above <= 0) return above;
+  if (!hasHistory(s) || above > s.lineCount) return std::nullopt;
+  SETDBFREQ(DBF_SET_VIEW, &s, DBF_KIND_NEWEST, static_cast<int16_t>(-above));
+  return s.viewLine + 1;
+}
+
 }  // namespace
+
+int blankRowsAboveHistory(const TolvexSession& s) {
+  const int lines = hasHistory(s) ? s.lineCount : 0;
+  return std::max(0, s.backScroll - lines);
+}
+
+void showCaretOnView(TolvexSession& s) {
+  if (s.winRow >= 0 && s.winRow <= s.visibleRows) CARETSUPPORT(CARET_SHOW, &s, 0, 0, 0);
+}
+
+void paintViewRows(TolvexSession& s, int row, int count) {
+  if (s.displayMode > DISPLAY_PLAIN || !hasScreen(s)) return;
+  const bool caretWasShown = s.caretVisible != 0;
+  CARETSUPPORT(CARET_HIDE, &s, 0, 0, 0);
+  const int last = count > 0 ? std::min<int>(s.visibleRows, row + count - 1) : s.visibleRows;
+  row = std::max(row, 1);
+  const int blank = std::min(last, blankRowsAboveHistory(s));
+  for (; row <= blank; ++row) {
+    s.winRow = static_cast<int16_t>(row);
+    s.winCol = 1;
+    paintRow(s, nullptr, 0, kPlainBackground);
+  }
+  if (row > last) {
+    s.winCol = s.bufCol;
+    s.winRow = static_cast<int16_t>(clampInt16(static_cast<long>(s.bufRow) + s.backScroll));
+  } else {
+    const int first = positionOfRow(s, row).value_or(1);
+    SCREENPAINT(&s, static_cast<int16_t>(first), static_cast<int16_t>(row),
+                static_cast<int16_t>(last - row + 1));
+  }
+  if (caretWasShown) showCaretOnView(s);
+}
+
+void repaintWholeView(TolvexSession& s) {
+  CALCBSOFF(&s, BSOFF_CURRENT, 0);
+  paintViewRows(s, 1, 0);
+  // The window now shows the view as it stands: no scroll is owed.
+  s.rowsShown = s.rowsUsed;
+}
 
 void updateScrollRange(TolvexSession& s) {
   if (s.displayMode > DISPLAY_PLAIN) return;
@@ -99,7 +155,7 @@ void repaintView(TolvexSession& s) {
   s.winCol = 1;
   if (hasHistory(s)) SETDBFREQ(DBF_SET_VIEW, &s, DBF_KIND_RELATIVE, 0);
   s.winRow = 1;
-  if (s.displayMode <= DISPLAY_PLAIN) SCREENPAINT(&s, CALCBSOFF(&s, BSOFF_CURRENT, 0), 1, 0);
+  if (s.displayMode <= DISPLAY_PLAIN) repaintWholeView(s);
   SCROLLSUPPORT(SCROLL_UPDATE, &s, 0, 0);
 }
 
@@ -123,13 +179,17 @@ extern "C" int16_t CALCBSOFF(TolvexSession* session, int16_t type, int16_t offse
     return 0;
   const int b = s.backScroll;
   if (b > 0) {
-    if (!hasHistory(s)) {  // nothing to show above the buffer
-      s.backScroll = 0;
+    // A view further back than the history reaches stops at its oldest line,
+    // but never below the live view: a window taller than the buffer keeps
+    // the buffer at its bottom and shows blank rows above the oldest line.
+    if (!hasHistory(s)) {
+      s.backScroll = static_cast<int16_t>(std::max<int>(0, s.rowOffset));
       return 1;
     }
     SETDBFREQ(DBF_SET_VIEW, &s, DBF_KIND_NEWEST, static_cast<int16_t>(-b));
     const int result = s.viewLine + 1;
-    s.backScroll = SETDBFREQ(DBF_TO_NEXT, &s, s.viewLine, 0);
+    const int lines = SETDBFREQ(DBF_TO_NEXT, &s, s.viewLine, 0);
+    s.backScroll = static_cast<int16_t>(std::max<int>(lines, s.rowOffset));
     return static_cast<int16_t>(result);
   }
   if (b <= s.rowOffset) {
@@ -144,6 +204,9 @@ extern "C" int16_t SCREENPAINT(TolvexSession* session, int16_t first, int16_t ro
                                int16_t maxRows) {
   if (!session) return 0;
   TolvexSession& s = *session;
+  // The caret comes back only if it was shown: a paint inside display
+  // processing must not show it while text is still being drawn around it.
+  const bool caretWasShown = s.caretVisible != 0;
   CARETSUPPORT(CARET_HIDE, &s, 0, 0, 0);
   int n = std::max(0, s.visibleRows - row + 1);
   if (maxRows != 0) n = std::min<int>(n, maxRows);
@@ -166,12 +229,12 @@ extern "C" int16_t SCREENPAINT(TolvexSession* session, int16_t first, int16_t ro
     if (history && h != s.nextLine) {
       const auto line = historyLine(s, h);
       s.winCol = 1;
-      paintRow(s, line.data(), static_cast<int>(line.size() / 3), bg);
+      paintRow(s, line.data(), static_cast<int>(line.size() / 3), kPlainBackground);
       h = h + 1 >= s.historyLines ? 0 : h + 1;
     } else {
       const int length =
           BLKSCRMGR(SCR_COPY_ROW, &s, static_cast<int16_t>(clampInt16(d)), rowCellsCopy.data());
-      std::uint8_t tail = bg;
+      std::uint8_t tail = kPlainBackground;
       if (const std::uint8_t* record = rowAt(s, d); record && length >= 0 && length < s.bufCols)
         tail = record[kRowHeader + 3 * length + 1];
       s.winCol = 1;
@@ -186,7 +249,7 @@ extern "C" int16_t SCREENPAINT(TolvexSession* session, int16_t first, int16_t ro
   s.backColor = back;
   s.winCol = s.bufCol;
   s.winRow = static_cast<int16_t>(clampInt16(static_cast<long>(s.bufRow) + s.backScroll));
-  if (s.winRow >= 0 && s.winRow <= s.visibleRows) CARETSUPPORT(CARET_SHOW, &s, 0, 0, 0);
+  if (caretWasShown) showCaretOnView(s);
   return 0;
 }
 

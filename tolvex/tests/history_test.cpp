@@ -229,7 +229,8 @@ TEST_F(HistoryTest, SaveDataReportsMissingBufferAndEmptyInput) {
 }
 
 // A window taller than a full buffer, with no history to fill the rows above:
-// the view shows buffer row 1 on top, and EXTRACTLINE must read the same rows.
+// the buffer stays at the bottom of the view, where live output draws it, the
+// rows above it are blank, and EXTRACTLINE reads the rows the paint shows.
 TEST(ExtractLineWithoutHistory, ReadsTheRowsThePaintShows) {
   RecordingHost host;
   TolvexSession s{};
@@ -242,12 +243,14 @@ TEST(ExtractLineWithoutHistory, ReadsTheRowsThePaintShows) {
   BLKSCRMGR(SCR_SET_ROW, &s, 3, nullptr);
   BLKSCRMGR(SCR_SET_COL, &s, 1, nullptr);
   BLKSCRMGR(SCR_WRITE, &s, static_cast<int16_t>(third.size()), const_cast<char*>(third.data()));
-  ASSERT_GT(s.rowOffset, 0);
+  ASSERT_EQ(s.rowOffset, 2);
   s.rowsShown = 3;  // as display processing counts the rows it has reached
   std::array<uint8_t, TOLVEX_MAX_LINE_BYTES> cells{};
-  ASSERT_EQ(EXTRACTLINE(&s, EXTRACT_CELLS, 0, cells.data()), 3);
+  EXPECT_EQ(EXTRACTLINE(&s, EXTRACT_CELLS, 0, cells.data()), -1);
+  EXPECT_EQ(EXTRACTLINE(&s, EXTRACT_CELLS, 1, cells.data()), -1);
+  ASSERT_EQ(EXTRACTLINE(&s, EXTRACT_CELLS, 2, cells.data()), 3);
   EXPECT_EQ(cells[2], 'a');
-  ASSERT_EQ(EXTRACTLINE(&s, EXTRACT_CELLS, 2, cells.data()), 2);
+  ASSERT_EQ(EXTRACTLINE(&s, EXTRACT_CELLS, 4, cells.data()), 2);
   EXPECT_EQ(cells[2], 'x');
   BLKSCRMGR(SCR_FREE, &s, 0, nullptr);
 }

@@ -50,6 +50,28 @@ TEST(ScreenBufferOps, NeedTheBufferAndIgnoreUnknownOps) {
   EXPECT_EQ(BLKSCRMGR(99, &s, 1, nullptr), 0);
 }
 
+// A column move past the last column wraps to the next row and keeps the
+// column the arithmetic gives, on the last row as on any other: scrolling the
+// row out does not move the cursor to column 1.
+TEST_F(ScreenTest, ColumnMoveWrapsToTheSameColumnOnEveryRow) {
+  open({3, 10, 10, 3, false});
+  struct Start {
+    int row;
+    int expectedRow;
+    std::size_t historyLines;
+  };
+  for (const Start start : {Start{1, 2, 0}, Start{3, 3, 1}}) {
+    BLKSCRMGR(SCR_RESET, &s, 0, nullptr);
+    BUFMGR(HIST_RESET, &s, 0, nullptr);
+    BLKSCRMGR(SCR_SET_ROW, &s, static_cast<int16_t>(start.row), nullptr);
+    BLKSCRMGR(SCR_SET_COL, &s, 5, nullptr);
+    BLKSCRMGR(SCR_MOVE_COL, &s, 13, nullptr);
+    EXPECT_EQ(s.bufRow, start.expectedRow) << "from row " << start.row;
+    EXPECT_EQ(s.bufCol, 8) << "from row " << start.row;
+    EXPECT_EQ(history().size(), start.historyLines) << "from row " << start.row;
+  }
+}
+
 TEST_F(ScreenTest, ScrollOutRelinksRowsAndHandsThemToTheHistory) {
   open({3, 4, 10, 3, false});
   BLKSCRMGR(SCR_WRITE, &s, 6, const_cast<char*>("abcdef"));

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/comm/comm.h"
+#include "platform/dos/ascii.h"
 #include "platform/dos/profile.h"
 
 namespace plat::comm {
@@ -335,7 +336,7 @@ class HostDriver final : public Driver {
 std::optional<std::string> configuredTarget(std::string_view comName) {
   std::string name;
   for (char c : comName) {
-    if (c != ':') name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    if (c != ':') name += plat::dos::asciiUpper(c);
   }
   if (const char* value = std::getenv(("DOS_" + name).c_str());
       value != nullptr && *value != '\0') {

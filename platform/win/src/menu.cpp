@@ -312,7 +312,7 @@ bool translateAccelerator(Window target, Accels table, const Message& m) {
   const std::vector<Accel>* entries = acceleratorEntries(table);
   if (!entries || !win(target)) return false;
   if (m.id != msg::KeyDown && m.id != msg::SysKeyDown) return false;
-  // F10 arrives as a system key without Alt being held: it matches an F10 entry.
+  // F10 arrives as a system key without Alt; every other system key means Alt is held.
   const bool shift = isKeyDown(vk::Shift), ctrl = isKeyDown(vk::Control),
              alt = isKeyDown(vk::Alt) || (m.id == msg::SysKeyDown && m.w != vk::F10);
   for (const Accel& a : *entries) {

@@ -19,10 +19,9 @@ ResourceSet resources() {
                                         {"", 0, mf::Separator, {}},
                                         {"Sa&ve\tCtrl+S", Save, mf::Grayed, {}}}});
   r.menus.push_back({ResId{std::string("Main")}, bar});
-  r.accelerators.push_back({ResId{std::string("Keys")},
-                            {{'S', false, true, false, Save},
-                             {vk::Delete, true, false, false, Cut},
-                             {vk::F10, false, false, false, Renum}}});
+  r.accelerators.push_back(
+      {ResId{std::string("Keys")},
+       {{'S', false, true, false, Save}, {vk::Delete, true, false, false, Cut}}});
   return r;
 }
 
@@ -84,16 +83,6 @@ TEST_P(MenuTest, InitMenuPopupCanEnableTheItemBeforeTheCheck) {
   testing::pressKey(vk::Delete, {true, false, false});
   runLoop();
   EXPECT_EQ(commands().back(), "command:401:1");
-}
-
-// F10 comes as a system key, yet without Alt: it is the plain F10 entry, and
-// the menu bar does not open.
-TEST_P(MenuTest, FunctionKeyTenIsAnAcceleratorWithoutAlt) {
-  log().clear();
-  testing::pressKey(vk::F10);
-  runLoop();
-  ASSERT_FALSE(commands().empty());
-  EXPECT_EQ(commands().back(), "command:807:1");
 }
 
 TEST_P(MenuTest, KeysThatAreNoAcceleratorReachTheControl) {
@@ -238,6 +227,24 @@ TEST_P(MenuTest, AcceleratorsWinOverMenuMnemonics) {
   testing::pressKey('A', {false, false, true});
   runLoop();
   EXPECT_EQ(commands().back(), "command:555:1");
+}
+
+TEST_P(MenuTest, FunctionKeyTenIsAnAcceleratorLikeAnyOtherKey) {
+  // F10 arrives as a system key without Alt; a plain F10 entry takes it, Alt+F10 is apart.
+  std::vector<Accel> keys{{.vk = vk::F10, .command = 556},
+                          {.vk = vk::F10, .alt = true, .command = 557}};
+  accels = loadAccelerators(
+      registerModule("f10", ResourceSet{{}, {}, {}, {}, {{ResId{std::string("k")}, keys}}, {}}),
+      ResId{std::string("k")});
+  testing::pressKey(vk::F10);
+  runLoop();
+  ASSERT_FALSE(commands().empty());
+  EXPECT_EQ(commands().back(), "command:556:1");
+  log().clear();
+  testing::pressKey(vk::F10, {false, false, true});
+  runLoop();
+  ASSERT_FALSE(commands().empty());
+  EXPECT_EQ(commands().back(), "command:557:1");
 }
 
 TEST_P(MenuTest, SystemMenuCommandsArriveAsSysCommand) {
