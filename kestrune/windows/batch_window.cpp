@@ -98,7 +98,8 @@ void Program::refreshBatchList() {
     plat::sendMessage(list, plat::list::AddString, 0, reinterpret_cast<plat::LParam>(row.c_str()));
   }
   if (!batch_.atEnd()) {
-    plat::sendMessage(list, plat::list::SetCurSel, static_cast<plat::WParam>(batch_.currentIndex()));
+    plat::sendMessage(list, plat::list::SetCurSel,
+                      static_cast<plat::WParam>(batch_.currentIndex()));
   }
   repaintHeader(*this);
 }

@@ -53,9 +53,9 @@ auto& fieldText(Fields& fields, EnquiryField field) {
 void setType(Program& p, session::EnquiryType type) {
   p.engine().fields().type = type;
   const plat::Window w = p.child(ChildWindow::EnquiryDetails);
-  plat::checkRadioButton(w, cmd::BusinessType, cmd::ResidentialType,
-                         type == session::EnquiryType::Business ? cmd::BusinessType
-                                                                : cmd::ResidentialType);
+  plat::checkRadioButton(
+      w, cmd::BusinessType, cmd::ResidentialType,
+      type == session::EnquiryType::Business ? cmd::BusinessType : cmd::ResidentialType);
 }
 
 void clearFields(Program& p) {
@@ -106,10 +106,11 @@ void paintEnquiryWindow(Program& p, plat::Window w) {
   const plat::PaintScope paint = plat::beginPaint(w);
   const Layout& l = p.layout();
   const int lh = l.lineHeight;
-  paintHeaderBar(paint.dc, {l.x(5), 2 * lh + l.half(), l.x(315), 2 * lh + l.half() + l.headerHeight()},
+  paintHeaderBar(paint.dc,
+                 {l.x(5), 2 * lh + l.half(), l.x(315), 2 * lh + l.half() + l.headerHeight()},
                  l.x(160), "Enquiry Details");
-  static constexpr std::string_view kLabels[] = {"(Alt-T) Type", "(Alt-F) Locality", "Number",
-                                                 "Street",       "Name",             "Post Code"};
+  static constexpr std::string_view kLabels[] = {
+      "(Alt-T) Type", "(Alt-F) Locality", "Number", "Street", "Name", "Post Code"};
   plat::gdi::setTextColor(paint.dc, kBlack);
   plat::gdi::setBackMode(paint.dc, plat::gdi::BkMode::Transparent);
   plat::gdi::setTextAlign(paint.dc, plat::gdi::Right);
@@ -155,9 +156,10 @@ plat::Result fieldNavigationProc(plat::Window w, plat::MessageId m, plat::WParam
                                  plat::LParam lp) {
   const std::uint16_t id = plat::idOf(w);
   const plat::WindowProc previous = previousFieldProcs[id % previousFieldProcs.size()];
-  if (m == plat::msg::KeyDown &&
-      (wp == plat::vk::Tab || wp == plat::vk::Return || wp == plat::vk::Down || wp == plat::vk::Up)) {
-    const bool back = wp == plat::vk::Up || (wp == plat::vk::Tab && plat::isKeyDown(plat::vk::Shift));
+  if (m == plat::msg::KeyDown && (wp == plat::vk::Tab || wp == plat::vk::Return ||
+                                  wp == plat::vk::Down || wp == plat::vk::Up)) {
+    const bool back =
+        wp == plat::vk::Up || (wp == plat::vk::Tab && plat::isKeyDown(plat::vk::Shift));
     std::size_t at = 0;
     while (at < std::size(kFields) && kFields[at].id != id) ++at;
     const std::size_t n = std::size(kFields);
@@ -173,8 +175,7 @@ void Program::showEnquiry() {
   suppressFieldEvents = true;
   const session::EnquiryFields& f = engine_->fields();
   for (const auto& field : kFields) {
-    plat::setWindowText(control(ChildWindow::EnquiryDetails, field.id),
-                        fieldText(f, field.field));
+    plat::setWindowText(control(ChildWindow::EnquiryDetails, field.id), fieldText(f, field.field));
   }
   setType(*this, f.type);
   suppressFieldEvents = false;
@@ -189,8 +190,8 @@ void Program::addListLine(plat::Window list, std::string_view text, int keep) {
     }
   }
   const std::string line(text);
-  const plat::Result at =
-      plat::sendMessage(list, plat::list::AddString, 0, reinterpret_cast<plat::LParam>(line.c_str()));
+  const plat::Result at = plat::sendMessage(list, plat::list::AddString, 0,
+                                            reinterpret_cast<plat::LParam>(line.c_str()));
   if (at >= 0) plat::sendMessage(list, plat::list::SetCurSel, static_cast<plat::WParam>(at));
   plat::updateWindow(list);
 }
@@ -227,8 +228,7 @@ plat::Result enquiryWindowProc(plat::Window w, plat::MessageId m, plat::WParam w
   }
 }
 
-plat::Result statusWindowProc(plat::Window w, plat::MessageId m, plat::WParam wp,
-                              plat::LParam lp) {
+plat::Result statusWindowProc(plat::Window w, plat::MessageId m, plat::WParam wp, plat::LParam lp) {
   Program* p = Program::current();
   if (!p) return plat::defWindowProc(w, m, wp, lp);
   const Layout& l = p->layout();

@@ -100,8 +100,9 @@ std::optional<std::string> chooseFile(Program& p, database::FileSelection::Form 
 bool refuseReserved(Program& p, const std::string& path) {
   if (!database::IsReservedListPath(p.database(), path)) return false;
   plat::messageBox(p.mainWindow(),
-                   path + " is one of the program's own files (the database, dir.tmp or the "
-                          "settings) and cannot be used as a list",
+                   path +
+                       " is one of the program's own files (the database, dir.tmp or the "
+                       "settings) and cannot be used as a list",
                    "Kestrune", plat::mb::Ok | plat::mb::IconExclamation);
   return true;
 }

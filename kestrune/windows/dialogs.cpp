@@ -82,7 +82,8 @@ constexpr TextField kModemTexts[] = {{118, &session::Settings::initCommand, kCom
 void showModemChoices(plat::Window d, const session::Settings& s) {
   plat::checkRadioButton(d, 100, 101, s.port == 0 ? 100 : 101);
   for (std::uint16_t i = 0; i < 4; ++i) {
-    if (kBauds[i] == s.baud) plat::checkRadioButton(d, 102, 105, static_cast<std::uint16_t>(102 + i));
+    if (kBauds[i] == s.baud)
+      plat::checkRadioButton(d, 102, 105, static_cast<std::uint16_t>(102 + i));
   }
   plat::checkRadioButton(d, 106, 108, static_cast<std::uint16_t>(106 + s.parity));
   plat::checkRadioButton(d, 110, 111, s.dataBits == 7 ? 110 : 111);
@@ -189,8 +190,8 @@ void showCosts(plat::Window d) {
   plat::setDialogItemText(d, 100, "Total calls to Phonebase : " + std::to_string(totals.calls));
   plat::setDialogItemText(d, 101, "Total enquiries made : " + std::to_string(totals.enquiries));
   plat::setDialogItemText(d, 102, "Total units used : " + std::to_string(totals.units));
-  plat::setDialogItemText(d, 103, "Average enquiry cost : " +
-                                      session::AverageEnquiryCostText(totals, s.pencePerUnit));
+  plat::setDialogItemText(
+      d, 103, "Average enquiry cost : " + session::AverageEnquiryCostText(totals, s.pencePerUnit));
 }
 
 plat::Result costProc(plat::Window d, plat::MessageId m, plat::WParam wp, plat::LParam) {

@@ -27,8 +27,8 @@ void refreshLetterButtons(Program& p) {
   for (int letter = 0; letter < database::kLetterCount; ++letter) {
     const int count = db.isOpen() ? db.letterCount(letter) : 0;
     const plat::Window button = item(p, static_cast<std::uint16_t>(cmd::FirstLetter + letter));
-    plat::setWindowText(button, std::string(1, database::LetterSymbol(letter)) + " : " +
-                                    std::to_string(count));
+    plat::setWindowText(
+        button, std::string(1, database::LetterSymbol(letter)) + " : " + std::to_string(count));
     plat::enableWindow(button, count > 0);
   }
   p.updateMenuAndTitle();
@@ -53,7 +53,8 @@ void showRecord(Program& p) {
       start = end + 1;
     }
     const plat::Result count = plat::sendMessage(lines, plat::list::GetCount);
-    if (count > 0) plat::sendMessage(lines, plat::list::SetCurSel, static_cast<plat::WParam>(count - 1));
+    if (count > 0)
+      plat::sendMessage(lines, plat::list::SetCurSel, static_cast<plat::WParam>(count - 1));
     const int letter = db.currentLetter();
     plat::setWindowText(item(p, kPositionLabel),
                         std::string(1, database::LetterSymbol(letter)) + " : " +
@@ -93,7 +94,8 @@ void showLetter(Program& p, int letter, int record) {
     const int count = db.letterCount(letter);
     const int current = std::clamp(record, 0, std::max(count - 1, 0));
     db.setCurrent(letter, current);
-    if (count > 0) plat::sendMessage(list, plat::list::SetCurSel, static_cast<plat::WParam>(current));
+    if (count > 0)
+      plat::sendMessage(list, plat::list::SetCurSel, static_cast<plat::WParam>(current));
   }
   showRecord(p);
 }

@@ -88,11 +88,13 @@ plat::Result localityProc(plat::Window d, plat::MessageId m, plat::WParam wp, pl
 // ---- Select Name(s) From List -------------------------------------------------------------
 
 void updateSelectedLabel(plat::Window d) {
-  const int selected = static_cast<int>(plat::sendDialogItemMessage(d, kList, plat::list::GetSelCount));
+  const int selected =
+      static_cast<int>(plat::sendDialogItemMessage(d, kList, plat::list::GetSelCount));
   if (selected == running.selectedCount) return;
   running.selectedCount = selected;
   plat::setDialogItemText(
-      d, 104, session::NamesSelectedText(selected, static_cast<int>(running.names->entries.size())));
+      d, 104,
+      session::NamesSelectedText(selected, static_cast<int>(running.names->entries.size())));
 }
 
 plat::Result namesProc(plat::Window d, plat::MessageId m, plat::WParam wp, plat::LParam lp) {
@@ -102,9 +104,9 @@ plat::Result namesProc(plat::Window d, plat::MessageId m, plat::WParam wp, plat:
     fillList(d, list.entries);
     std::size_t longest = 0;
     for (const auto& e : list.entries) longest = std::max(longest, e.size());
-    plat::sendDialogItemMessage(d, kList, plat::list::SetHorizontalExtent,
-                                static_cast<plat::WParam>(longest) *
-                                    static_cast<plat::WParam>(running.averageCharWidth));
+    plat::sendDialogItemMessage(
+        d, kList, plat::list::SetHorizontalExtent,
+        static_cast<plat::WParam>(longest) * static_cast<plat::WParam>(running.averageCharWidth));
     running.selectedCount = -1;
     updateSelectedLabel(d);
     running.namesChoice.viewNextPage = list.morePages && list.viewNextPage;
@@ -214,7 +216,8 @@ plat::Result editEnquiryProc(plat::Window d, plat::MessageId m, plat::WParam wp,
   if (m != plat::msg::Command) return 0;
   for (const auto& f : kEditFields) {
     if (wp == f.id && plat::hiWord(lp) == plat::edit::Change) {
-      session::SetField(fields, f.field, plat::dialogItemText(d, f.id, session::kEnquiryTextLimit + 1));
+      session::SetField(fields, f.field,
+                        plat::dialogItemText(d, f.id, session::kEnquiryTextLimit + 1));
       return 1;
     }
   }

@@ -96,12 +96,14 @@ bool Program::create() {
   plat::CreateParams params;
   params.cls = className_;
   params.title = session::ModeTitle(ProgramMode::Call);
-  params.style = plat::ws::OverlappedWindow;
+  params.style = plat::ws::OverlappedWindow | plat::ws::ClipChildren;
   params.menu = plat::loadMenu(module_, std::string(resources::kMainMenu));
   params.module = module_;
   main_ = plat::createWindow(params);
   if (!main_) return false;
   plat::showWindow(main_, plat::sw::ShowMaximized);
+  // The host's window manager has its say on the maximised size first.
+  plat::pumpPending();
   measure();
   if (!createChildren()) return false;
   accels_ = plat::loadAccelerators(module_, std::string(resources::kAccelerators));
@@ -142,7 +144,7 @@ bool Program::createChildren() {
     const plat::Rect r = childWindowRect(layout_, which);
     plat::CreateParams params;
     params.cls = className_;
-    params.style = plat::ws::Child | plat::ws::ClipChildren;
+    params.style = plat::ws::Child;
     params.x = r.left;
     params.y = r.top;
     params.width = r.width();
@@ -174,8 +176,8 @@ void Program::createControls() {
     params.module = module_;
     const plat::Window w = plat::createWindow(params);
     if (c.kind == ControlKind::Edit && c.window == ChildWindow::EnquiryDetails) {
-      plat::sendMessage(w, plat::edit::LimitText, c.id == 23 ? session::kPostcodeLimit
-                                                             : session::kEnquiryTextLimit);
+      plat::sendMessage(w, plat::edit::LimitText,
+                        c.id == 23 ? session::kPostcodeLimit : session::kEnquiryTextLimit);
       setFieldNavigation(w);
     }
   }
@@ -295,8 +297,8 @@ bool Program::openDatabase() {
   if (database_->isOpen()) return true;
   const database::OpenResult result = database_->open();
   if (result == database::OpenResult::Damaged) {
-    plat::messageBox(main_, "The database files are damaged; the database is not shown",
-                     "Kestrune", plat::mb::Ok | plat::mb::IconExclamation);
+    plat::messageBox(main_, "The database files are damaged; the database is not shown", "Kestrune",
+                     plat::mb::Ok | plat::mb::IconExclamation);
     return false;
   }
   if (result == database::OpenResult::Failed) {

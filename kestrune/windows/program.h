@@ -75,9 +75,9 @@ class Program {
   plat::Accels accelerators() const { return accels_; }
 
   // ---- the call-mode windows
-  void showEnquiry();                            // fields into the edit controls
-  void rebuildBatchRow();                        // the current row of list 144
-  void refreshBatchList();                       // every row, the selection, the header
+  void showEnquiry();       // fields into the edit controls
+  void rebuildBatchRow();   // the current row of list 144
+  void refreshBatchList();  // every row, the selection, the header
   void addListLine(plat::Window list, std::string_view text, int keep);
   void toggleView();
   bool dialogueShowing() const { return dialogueShowing_; }

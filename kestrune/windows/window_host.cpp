@@ -118,8 +118,7 @@ void WindowHost::reportOverflow() {
   const std::string text =
       "The database has a limit of 250 records per index field.\r"
       "This limit has been exceeded in the following indices:\r" +
-      letters +
-      "\rThe excess records have been stored in the ascii file :\r" + overflow.fileName +
+      letters + "\rThe excess records have been stored in the ascii file :\r" + overflow.fileName +
       "\rTo enter these into the database, delete all unwanted records\r"
       "from the database then select 'Merge Ascii File' from the menu\r"
       "to add in the excess records";

@@ -30,7 +30,7 @@ TEST(Layout, ChildWindowsAndControlsFromTheTable) {
   for (const auto& c : table) ids.insert(c.id);
   EXPECT_EQ(ids.size(), 55u);
 
-  EXPECT_EQ(find(table, 20).rect, (plat::Rect{216, 68, 396, 92}));   // 4 lh + lh/4, 1.5 lh
+  EXPECT_EQ(find(table, 20).rect, (plat::Rect{216, 68, 396, 92}));    // 4 lh + lh/4, 1.5 lh
   EXPECT_EQ(find(table, 23).rect, (plat::Rect{216, 208, 616, 232}));  // 14 lh - 4 (lh/4)
   EXPECT_EQ(find(table, 31).text, "Dial (F1)");
   EXPECT_TRUE(find(table, 113).hidden);

@@ -27,7 +27,8 @@ class ScratchDirectory {
  public:
   ScratchDirectory() {
     std::random_device random;
-    path_ = std::filesystem::temp_directory_path() / ("kestrune-windows-" + std::to_string(random()));
+    path_ =
+        std::filesystem::temp_directory_path() / ("kestrune-windows-" + std::to_string(random()));
     std::filesystem::create_directories(path_);
     previous_ = plat::dos::currentDirectory();
     plat::dos::setCurrentDirectory(path_.string());
@@ -65,11 +66,13 @@ class ProgramTest : public ::testing::Test {
   }
   std::string title() { return plat::windowText(program->mainWindow()); }
   bool checked(std::uint16_t item) {
-    const auto state = plat::itemState(plat::menuOf(program->mainWindow()), item, plat::mf::ByCommand);
+    const auto state =
+        plat::itemState(plat::menuOf(program->mainWindow()), item, plat::mf::ByCommand);
     return state && (*state & plat::mf::Checked);
   }
   bool grayed(std::uint16_t item) {
-    const auto state = plat::itemState(plat::menuOf(program->mainWindow()), item, plat::mf::ByCommand);
+    const auto state =
+        plat::itemState(plat::menuOf(program->mainWindow()), item, plat::mf::ByCommand);
     return state && (*state & plat::mf::Grayed);
   }
   bool shown(ChildWindow w) { return plat::isVisible(program->child(w)); }
@@ -88,15 +91,16 @@ TEST_F(ProgramTest, StartsInCallModeWithItsWindowsAndControls) {
   EXPECT_EQ(title(), "Kestrune : Phone Base Call Mode");
   EXPECT_TRUE(checked(cmd::CallMode));
   EXPECT_FALSE(checked(cmd::DatabaseMode));
-  for (ChildWindow w : {ChildWindow::EnquiryDetails, ChildWindow::CallStatus,
-                        ChildWindow::Dialogue, ChildWindow::Batch}) {
+  for (ChildWindow w : {ChildWindow::EnquiryDetails, ChildWindow::CallStatus, ChildWindow::Dialogue,
+                        ChildWindow::Batch}) {
     EXPECT_TRUE(shown(w)) << static_cast<int>(w);
   }
   EXPECT_FALSE(shown(ChildWindow::Directory));
   EXPECT_FALSE(shown(ChildWindow::Terminal));
   int controls = 0;
   for (int i = 1; i <= kChildWindowCount; ++i) {
-    controls += static_cast<int>(plat::children(program->child(static_cast<ChildWindow>(i))).size());
+    controls +=
+        static_cast<int>(plat::children(program->child(static_cast<ChildWindow>(i))).size());
   }
   EXPECT_EQ(controls, 55);
   EXPECT_EQ(plat::focus(), field(16));
