@@ -22,12 +22,15 @@ DialogItem label(std::string text, std::uint16_t id, int x, int y, int cx, int c
 }
 DialogItem button(std::string text, std::uint16_t id, int x, int y, int cx, int cy,
                   bool isDefault = false) {
-  return {"BUTTON", std::move(text), id, (isDefault ? bs::DefPushButton : bs::PushButton) | kTab,
-          x, y, cx, cy};
+  return {"BUTTON", std::move(text),
+          id,       (isDefault ? bs::DefPushButton : bs::PushButton) | kTab,
+          x,        y,
+          cx,       cy};
 }
 DialogItem radio(std::string text, std::uint16_t id, int x, int y, int cx, bool group = false) {
-  return {"BUTTON", std::move(text), id, bs::RadioButton | kTab | (group ? ws::Group : 0u),
-          x, y, cx, 12};
+  return {
+      "BUTTON", std::move(text), id, bs::RadioButton | kTab | (group ? ws::Group : 0u), x, y, cx,
+      12};
 }
 DialogItem check(std::string text, std::uint16_t id, int x, int y, int cx) {
   return {"BUTTON", std::move(text), id, bs::CheckBox | kTab, x, y, cx, 12};
@@ -39,8 +42,7 @@ DialogItem edit(std::uint16_t id, int x, int y, int cx, std::uint32_t extra = 0)
   return {"EDIT", "", id, ws::Border | es::AutoHScroll | kTab | extra, x, y, cx, 12};
 }
 DialogItem listBox(std::uint16_t id, int x, int y, int cx, int cy, std::uint32_t extra = 0) {
-  return {"LISTBOX", "", id, lbs::Notify | ws::Border | ws::VScroll | kTab | extra,
-          x, y, cx, cy};
+  return {"LISTBOX", "", id, lbs::Notify | ws::Border | ws::VScroll | kTab | extra, x, y, cx, cy};
 }
 
 DialogTemplate dialog(std::string caption, int cx, int cy, std::vector<DialogItem> items) {
@@ -56,34 +58,27 @@ DialogTemplate dialog(std::string caption, int cx, int cy, std::vector<DialogIte
 }
 
 plat::MenuTemplateItem menuItem(std::string text, std::uint16_t id = 0, std::uint16_t flags = 0,
-                            std::vector<plat::MenuTemplateItem> popup = {}) {
+                                std::vector<plat::MenuTemplateItem> popup = {}) {
   return {std::move(text), id, flags, std::move(popup)};
 }
 
 plat::MenuTemplate mainMenu() {
   plat::MenuTemplate m;
-  m.items.push_back(menuItem("&Configuration",
-                         0,
-                         plat::mf::Popup,
-                         {menuItem("&Modem Settings", 26),
-                          menuItem("&System Settings", 115),
-                          menuItem("&Operation Settings", 161),
-                          menuItem("", 0, plat::mf::Separator),
-                          menuItem("&Cost of Enquiries", 195)}));
-  m.items.push_back(menuItem("&Mode",
-                         0,
-                         plat::mf::Popup,
-                         {menuItem("&Call Mode (^C)", 33, plat::mf::Checked),
-                          menuItem("&Database Mode (^D)", 32),
-                          menuItem("&Terminal Mode (^T)", 35)}));
-  m.items.push_back(menuItem("&Database Functions",
-                         0,
-                         plat::mf::Popup,
-                         {menuItem("&Merge ASCII Data File", 64, plat::mf::Grayed),
-                          menuItem("&Save Database to ASCII File", 65, plat::mf::Grayed),
-                          menuItem("&Reset Database", 68, plat::mf::Grayed),
-                          menuItem("", 0, plat::mf::Separator),
-                          menuItem("&Copy Record to Clipboard", 66, plat::mf::Grayed)}));
+  m.items.push_back(
+      menuItem("&Configuration", 0, plat::mf::Popup,
+               {menuItem("&Modem Settings", 26), menuItem("&System Settings", 115),
+                menuItem("&Operation Settings", 161), menuItem("", 0, plat::mf::Separator),
+                menuItem("&Cost of Enquiries", 195)}));
+  m.items.push_back(
+      menuItem("&Mode", 0, plat::mf::Popup,
+               {menuItem("&Call Mode (^C)", 33, plat::mf::Checked),
+                menuItem("&Database Mode (^D)", 32), menuItem("&Terminal Mode (^T)", 35)}));
+  m.items.push_back(menuItem(
+      "&Database Functions", 0, plat::mf::Popup,
+      {menuItem("&Merge ASCII Data File", 64, plat::mf::Grayed),
+       menuItem("&Save Database to ASCII File", 65, plat::mf::Grayed),
+       menuItem("&Reset Database", 68, plat::mf::Grayed), menuItem("", 0, plat::mf::Separator),
+       menuItem("&Copy Record to Clipboard", 66, plat::mf::Grayed)}));
   // The host's window manager owns the title bar's menu, so About is offered here too.
   m.items.push_back(menuItem("&Help", 0, plat::mf::Popup, {menuItem("A&bout Kestrune", 15)}));
   return m;
@@ -113,14 +108,14 @@ std::vector<plat::Accel> accelerators() {
 }
 
 DialogTemplate aboutDialog() {
-  return dialog("Kestrune", 200, 96,
-                {label("Automated telephone enquiry system.", 0xFFFF, 10, 8, 180, 10, ss::Center),
-                 label("Version 1.0", 0xFFFF, 10, 22, 180, 10, ss::Center),
-                 label("Before accessing the Phone Base service you must", 0xFFFF, 4, 40, 192, 10,
-                       ss::Center),
-                 label("register to obtain a user ID code and password.", 0xFFFF, 4, 50, 192, 10,
-                       ss::Center),
-                 button("Ok", 1, 80, 72, 40, 14, true)});
+  return dialog(
+      "Kestrune", 200, 96,
+      {label("Automated telephone enquiry system.", 0xFFFF, 10, 8, 180, 10, ss::Center),
+       label("Version 1.0", 0xFFFF, 10, 22, 180, 10, ss::Center),
+       label("Before accessing the Phone Base service you must", 0xFFFF, 4, 40, 192, 10,
+             ss::Center),
+       label("register to obtain a user ID code and password.", 0xFFFF, 4, 50, 192, 10, ss::Center),
+       button("Ok", 1, 80, 72, 40, 14, true)});
 }
 
 DialogTemplate localityDialog() {
@@ -131,20 +126,21 @@ DialogTemplate localityDialog() {
 }
 
 DialogTemplate namesDialog() {
-  return dialog(
-      "Select Name(s) From List", 303, 174,
-      {label("Page 1", 105, 6, 4, 100, 10),
-       listBox(100, 6, 16, 291, 104, lbs::MultipleSel | ws::HScroll), label("", 101, 6, 122, 291, 10),
-       label("No names selected", 104, 6, 134, 150, 10),
-       radio("View this page only", 102, 6, 150, 100, true), radio("View next page", 103, 110, 150, 80),
-       button("Cancel", 2, 200, 150, 44, 14), button("Ok", 1, 252, 150, 44, 14, true)});
+  return dialog("Select Name(s) From List", 303, 174,
+                {label("Page 1", 105, 6, 4, 100, 10),
+                 listBox(100, 6, 16, 291, 104, lbs::MultipleSel | ws::HScroll),
+                 label("", 101, 6, 122, 291, 10), label("No names selected", 104, 6, 134, 150, 10),
+                 radio("View this page only", 102, 6, 150, 100, true),
+                 radio("View next page", 103, 110, 150, 80), button("Cancel", 2, 200, 150, 44, 14),
+                 button("Ok", 1, 252, 150, 44, 14, true)});
 }
 
 DialogTemplate notFoundDialog() {
-  return dialog("Enquiry Not Found", 93, 78,
-                {radio("Search phonetically", 100, 6, 4, 84, true),
-                 radio("Expand locality", 101, 6, 18, 84), radio("Change call details", 102, 6, 32, 84),
-                 radio("Next enquiry", 103, 6, 46, 84), button("Ok", 1, 26, 60, 40, 14, true)});
+  return dialog(
+      "Enquiry Not Found", 93, 78,
+      {radio("Search phonetically", 100, 6, 4, 84, true), radio("Expand locality", 101, 6, 18, 84),
+       radio("Change call details", 102, 6, 32, 84), radio("Next enquiry", 103, 6, 46, 84),
+       button("Ok", 1, 26, 60, 40, 14, true)});
 }
 
 DialogTemplate editEnquiryDialog() {
@@ -160,63 +156,91 @@ DialogTemplate editEnquiryDialog() {
 
 DialogTemplate modemSettingsDialog() {
   return dialog(" Modem Settings ", 284, 89,
-                {group("Comms Port", 4, 2, 60, 40), radio("Com 1", 100, 10, 14, 48, true),
-                 radio("Com 2", 101, 10, 26, 48), group("Baud Rate", 68, 2, 60, 62),
-                 radio("300", 102, 74, 14, 48, true), radio("1200", 103, 74, 26, 48),
-                 radio("2400", 104, 74, 38, 48), radio("9600", 105, 74, 50, 48),
-                 group("Parity", 132, 2, 60, 50), radio("None", 106, 138, 14, 48, true),
-                 radio("Odd", 107, 138, 26, 48), radio("Even", 108, 138, 38, 48),
-                 group("Data Bits", 196, 2, 60, 40), radio("7", 110, 202, 14, 48, true),
-                 radio("8", 111, 202, 26, 48), label("Initialize", 0xFFFF, 4, 68, 34, 10),
-                 edit(118, 38, 66, 60), label("Dial", 0xFFFF, 102, 68, 20, 10),
-                 edit(119, 122, 66, 40), label("Disconnect", 0xFFFF, 4, 80, 34, 10),
-                 edit(120, 38, 78, 60), edit(121, 122, 78, 40),
-                 button("Ok", 1, 196, 50, 40, 14, true), button("Cancel", 2, 240, 50, 40, 14)});
+                {group("Comms Port", 4, 2, 60, 40),
+                 radio("Com 1", 100, 10, 14, 48, true),
+                 radio("Com 2", 101, 10, 26, 48),
+                 group("Baud Rate", 68, 2, 60, 62),
+                 radio("300", 102, 74, 14, 48, true),
+                 radio("1200", 103, 74, 26, 48),
+                 radio("2400", 104, 74, 38, 48),
+                 radio("9600", 105, 74, 50, 48),
+                 group("Parity", 132, 2, 60, 50),
+                 radio("None", 106, 138, 14, 48, true),
+                 radio("Odd", 107, 138, 26, 48),
+                 radio("Even", 108, 138, 38, 48),
+                 group("Data Bits", 196, 2, 60, 40),
+                 radio("7", 110, 202, 14, 48, true),
+                 radio("8", 111, 202, 26, 48),
+                 label("Initialize", 0xFFFF, 4, 68, 34, 10),
+                 edit(118, 38, 66, 60),
+                 label("Dial", 0xFFFF, 102, 68, 20, 10),
+                 edit(119, 122, 66, 40),
+                 label("Disconnect", 0xFFFF, 4, 80, 34, 10),
+                 edit(120, 38, 78, 60),
+                 edit(121, 122, 78, 40),
+                 button("Ok", 1, 196, 50, 40, 14, true),
+                 button("Cancel", 2, 240, 50, 40, 14)});
 }
 
 DialogTemplate systemSettingsDialog() {
-  return dialog(
-      "System Settings", 264, 132,
-      {group("Codes", 4, 2, 126, 52), label("Number to dial", 0xFFFF, 8, 14, 56, 10),
-       edit(100, 66, 12, 60), label("User ID", 0xFFFF, 8, 26, 56, 10), edit(101, 66, 24, 60),
-       label("Password", 0xFFFF, 8, 38, 56, 10), edit(102, 66, 36, 60, es::Password),
-       label("Directory File Name", 0xFFFF, 4, 62, 70, 10), edit(104, 76, 60, 54),
-       label("Stats File Name", 0xFFFF, 4, 78, 70, 10), edit(126, 76, 76, 54),
-       label("Local STD code", 0xFFFF, 4, 94, 70, 10), edit(123, 76, 92, 54),
-       group("Time Per Unit (seconds)", 136, 2, 124, 52),
-       label("Cheap rate", 0xFFFF, 140, 14, 56, 10), edit(117, 198, 12, 56),
-       label("Standard rate", 0xFFFF, 140, 26, 56, 10), edit(118, 198, 24, 56),
-       label("Peak rate", 0xFFFF, 140, 38, 56, 10), edit(119, 198, 36, 56),
-       label("Cost per unit", 0xFFFF, 140, 62, 56, 10), edit(130, 198, 60, 46),
-       label("p", 0xFFFF, 246, 62, 10, 10), button("Cancel", 2, 150, 112, 44, 14),
-       button("OK", 1, 206, 112, 44, 14, true)});
+  return dialog("System Settings", 264, 132,
+                {group("Codes", 4, 2, 126, 52),
+                 label("Number to dial", 0xFFFF, 8, 14, 56, 10),
+                 edit(100, 66, 12, 60),
+                 label("User ID", 0xFFFF, 8, 26, 56, 10),
+                 edit(101, 66, 24, 60),
+                 label("Password", 0xFFFF, 8, 38, 56, 10),
+                 edit(102, 66, 36, 60, es::Password),
+                 label("Directory File Name", 0xFFFF, 4, 62, 70, 10),
+                 edit(104, 76, 60, 54),
+                 label("Stats File Name", 0xFFFF, 4, 78, 70, 10),
+                 edit(126, 76, 76, 54),
+                 label("Local STD code", 0xFFFF, 4, 94, 70, 10),
+                 edit(123, 76, 92, 54),
+                 group("Time Per Unit (seconds)", 136, 2, 124, 52),
+                 label("Cheap rate", 0xFFFF, 140, 14, 56, 10),
+                 edit(117, 198, 12, 56),
+                 label("Standard rate", 0xFFFF, 140, 26, 56, 10),
+                 edit(118, 198, 24, 56),
+                 label("Peak rate", 0xFFFF, 140, 38, 56, 10),
+                 edit(119, 198, 36, 56),
+                 label("Cost per unit", 0xFFFF, 140, 62, 56, 10),
+                 edit(130, 198, 60, 46),
+                 label("p", 0xFFFF, 246, 62, 10, 10),
+                 button("Cancel", 2, 150, 112, 44, 14),
+                 button("OK", 1, 206, 112, 44, 14, true)});
 }
 
 DialogTemplate operationSettingsDialog() {
-  return dialog("Operation Settings", 190, 122,
-                {group("Style", 4, 2, 182, 42), check("View dialogue during call", 105, 10, 14, 170),
-                 check("Warning Alarm given before user input", 101, 10, 28, 170),
-                 group("Function", 4, 48, 182, 42),
-                 check("Hands off Mode, no user input during call", 102, 10, 60, 170),
-                 check("Print Results of enquiry", 104, 10, 74, 170),
-                 button("Cancel", 2, 44, 100, 44, 14), button("Ok", 1, 100, 100, 44, 14, true)});
+  return dialog(
+      "Operation Settings", 190, 122,
+      {group("Style", 4, 2, 182, 42), check("View dialogue during call", 105, 10, 14, 170),
+       check("Warning Alarm given before user input", 101, 10, 28, 170),
+       group("Function", 4, 48, 182, 42),
+       check("Hands off Mode, no user input during call", 102, 10, 60, 170),
+       check("Print Results of enquiry", 104, 10, 74, 170), button("Cancel", 2, 44, 100, 44, 14),
+       button("Ok", 1, 100, 100, 44, 14, true)});
 }
 
 DialogTemplate costDialog() {
-  return dialog("Cost of Enquiries", 162, 95,
-                {label("Total calls to Phonebase :", 100, 6, 6, 150, 10),
-                 label("Total enquiries made :", 101, 6, 20, 150, 10),
-                 label("Total units used :", 102, 6, 34, 150, 10),
-                 label("Average enquiry cost :", 103, 6, 48, 150, 10),
-                 button("Reset Count", 110, 20, 72, 56, 14), button("Ok", 1, 86, 72, 56, 14, true)});
+  return dialog(
+      "Cost of Enquiries", 162, 95,
+      {label("Total calls to Phonebase :", 100, 6, 6, 150, 10),
+       label("Total enquiries made :", 101, 6, 20, 150, 10),
+       label("Total units used :", 102, 6, 34, 150, 10),
+       label("Average enquiry cost :", 103, 6, 48, 150, 10),
+       button("Reset Count", 110, 20, 72, 56, 14), button("Ok", 1, 86, 72, 56, 14, true)});
 }
 
 DialogTemplate recordDialog() {
-  DialogItem text{"EDIT", "", 100,
-                  ws::Border | ws::VScroll | es::MultiLine | es::AutoVScroll | es::AutoHScroll | kTab,
-                  4, 4, 285, 93};
-  return dialog("New Database Record", 293, 120,
-                {text, button("Ok (F1)", 101, 90, 102, 50, 14), button("Cancel", 2, 152, 102, 50, 14)});
+  DialogItem text{
+      "EDIT", "",
+      100,    ws::Border | ws::VScroll | es::MultiLine | es::AutoVScroll | es::AutoHScroll | kTab,
+      4,      4,
+      285,    93};
+  return dialog(
+      "New Database Record", 293, 120,
+      {text, button("Ok (F1)", 101, 90, 102, 50, 14), button("Cancel", 2, 152, 102, 50, 14)});
 }
 
 DialogTemplate fileDialog() {

@@ -5,7 +5,7 @@
 # Screenshots go to WORKDIR/shots, the printed results (PDF) to WORKDIR.
 # Exits with kestrune's status; then checks the call's database and costs.
 set -euo pipefail
-kestrune=$1 peer=$2 script=$3 work=$4
+kestrune=$(realpath "$1") peer=$(realpath "$2") script=$(realpath "$3") work=$(realpath -m "$4")
 rm -rf "$work"
 mkdir -p "$work/windows"
 cd "$work"
