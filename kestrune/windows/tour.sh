@@ -28,15 +28,15 @@ status=0
 "$kestrune" --play "$script" --screenshots shots || status=$?
 [ "$status" -eq 0 ] || { echo "tour: kestrune ended with status $status" >&2; exit "$status"; }
 
-# The call stored five entries (two under A, two under S, one under T), counted one
-# call of three enquiries, printed its results and left no capture file.
+# The call stored five entries (two under A, two under S, one under T) and the editor one
+# more; one call of three enquiries was counted, printed its results and left no capture file.
 [ -f t00.dcf ] || { echo "tour: no database" >&2; exit 1; }
 [ ! -e dir.tmp ] || { echo "tour: dir.tmp left behind" >&2; exit 1; }
 total=$(od -An -tu2 -j1 -N2 t00.dcf | tr -d ' ')
-[ "$total" = 5 ] || { echo "tour: the database holds $total records, not 5" >&2; exit 1; }
+[ "$total" = 6 ] || { echo "tour: the database holds $total records, not 6" >&2; exit 1; }
 grep -q '^c[0-9]* e3 n5 d[0-9]*' kestrune.sta || { echo "tour: kestrune.sta: $(cat kestrune.sta)" >&2; exit 1; }
 ls ./*.pdf > /dev/null 2>&1 || { echo "tour: the results were not printed" >&2; exit 1; }
-for shot in call-mode system-settings batch-of-three locality-list names-list after-call database costs; do
+for shot in call-mode modem-settings operation-settings system-settings batch-of-three locality-list names-list after-call database record-editor new-record costs; do
   [ -s "shots/$shot.png" ] || { echo "tour: no screenshot $shot" >&2; exit 1; }
 done
 echo "tour: ok ($(ls shots | wc -l) screenshots in $work/shots)"
