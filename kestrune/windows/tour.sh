@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Plays demo/kestrune-tour.play: starts kestrune-peer on a free port, points COM2
 # at it and runs kestrune headless through the play script in a fresh directory.
-#   tour.sh KESTRUNE PEER SCRIPT WORKDIR
+#   tour.sh KESTRUNE PEER SCRIPT WORKDIR [tcp|pty]
 # Screenshots go to WORKDIR/shots, the printed results (PDF) to WORKDIR.
 # Exits with kestrune's status; then checks the call's database and costs.
 set -euo pipefail
 kestrune=$(realpath "$1") peer=$(realpath "$2") script=$(realpath "$3") work=$(realpath -m "$4")
+transport=${5:-tcp}
 rm -rf "$work"
 mkdir -p "$work/windows"
 cd "$work"
@@ -13,7 +14,8 @@ cd "$work"
 printf '[windows]\r\ndevice=PDF Printer,pdf,FILE:\r\n' > windows/WIN.INI
 export WINDIR="$work/windows" DIALDESK_PRINT_DIR="$work" QT_QPA_PLATFORM=offscreen
 
-"$peer" --tcp 0 --guard-ms 0 --dial-delay 10 --once --transcript peer.jsonl > peer.out 2> peer.err &
+if [ "$transport" = pty ]; then line=(--pty); else line=(--tcp 0); fi
+"$peer" "${line[@]}" --guard-ms 0 --dial-delay 10 --once --transcript peer.jsonl > peer.out 2> peer.err &
 peer_pid=$!
 trap 'kill "$peer_pid" 2>/dev/null || true' EXIT
 for _ in $(seq 1 50); do
@@ -21,6 +23,7 @@ for _ in $(seq 1 50); do
   sleep 0.1
 done
 target=$(sed -n 's/^LISTENING //p' peer.out)
+target=${target#pty:}
 [ -n "$target" ] || { echo "tour: kestrune-peer did not start" >&2; exit 1; }
 export DOS_COM2="$target"
 
