@@ -1,90 +1,7 @@
-#include "program.h"
+#include "program_fixture.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <random>
-
-#include "kestrune/session/fake_port.h"
-#include "kestrune_resources.h"
-#include "message_loop.h"
-#include "platform/dos/credentials.h"
-#include "platform/dos/file.h"
-#include "platform/dos/path.h"
-#include "platform/testing/input.h"
-#include "platform/testing/scripts.h"
-#include "platform/testing/session.h"
-#include "platform/win/winapi.h"
-
-namespace kestrune::windows {
+namespace kestrune::windows::testing {
 namespace {
-
-namespace cmd = session::command;
-using session::ProgramMode;
-
-// A fresh current directory for the program's files.
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::random_device random;
-    path_ =
-        std::filesystem::temp_directory_path() / ("kestrune-windows-" + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-    previous_ = plat::dos::currentDirectory();
-    plat::dos::setCurrentDirectory(path_.string());
-  }
-  ~ScratchDirectory() {
-    plat::dos::setCurrentDirectory(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-
- private:
-  std::filesystem::path path_;
-  std::string previous_;
-};
-
-class ProgramTest : public ::testing::Test {
- protected:
-  void start() {
-    layer.clock().autoStep = 50;  // lets the engine's 1.2 s waits pass
-    module = plat::registerModule("kestrune", resources::KestruneResources());
-    auto fake = std::make_unique<session::FakePort>();
-    port = fake.get();
-    program = std::make_unique<Program>(module, std::move(fake), *store);
-    ASSERT_TRUE(program->create());
-    pump();
-  }
-  void TearDown() override {
-    program.reset();
-    plat::unregisterModule(module);
-  }
-  void pump() { deliverPending(*program); }
-  void press(std::uint16_t vk, plat::testing::Modifiers mods = {}) {
-    plat::testing::pressKey(vk, mods);
-    pump();
-  }
-  std::string title() { return plat::windowText(program->mainWindow()); }
-  bool checked(std::uint16_t item) {
-    const auto state =
-        plat::itemState(plat::menuOf(program->mainWindow()), item, plat::mf::ByCommand);
-    return state && (*state & plat::mf::Checked);
-  }
-  bool grayed(std::uint16_t item) {
-    const auto state =
-        plat::itemState(plat::menuOf(program->mainWindow()), item, plat::mf::ByCommand);
-    return state && (*state & plat::mf::Grayed);
-  }
-  bool shown(ChildWindow w) { return plat::isVisible(program->child(w)); }
-  plat::Window field(std::uint16_t id) { return program->control(ChildWindow::EnquiryDetails, id); }
-
-  ScratchDirectory dir;
-  plat::testing::Session layer{plat::testing::BackendKind::Memory};
-  std::unique_ptr<plat::dos::CredentialStore> store = plat::dos::makeMemoryCredentialStore();
-  plat::Module module;
-  session::FakePort* port = nullptr;
-  std::unique_ptr<Program> program;
-};
 
 TEST_F(ProgramTest, StartsInCallModeWithItsWindowsAndControls) {
   start();
@@ -215,4 +132,4 @@ TEST_F(ProgramTest, TheBatchGrowsToAHundredAndDeletingTheLastOneOnlyBeeps) {
 }
 
 }  // namespace
-}  // namespace kestrune::windows
+}  // namespace kestrune::windows::testing
