@@ -130,7 +130,8 @@ TEST_F(Dialogs, SelectLocalityOffersTheNextPageOnlyWhenFull) {
     EXPECT_EQ(d.text(101), "LOCALITIES MATCHING SPRING - PAGE 1");
     d.doubleClickListRow(100, 2);
   });
-  session::LocalityList three{{"1 A", "2 B", "3 C"}, "LOCALITIES MATCHING SPRING - PAGE 1", 1, false};
+  session::LocalityList three{
+      {"1 A", "2 B", "3 C"}, "LOCALITIES MATCHING SPRING - PAGE 1", 1, false};
   const auto chosen = program->host().chooseLocality(three);
   EXPECT_FALSE(chosen.nextPage);
   EXPECT_EQ(chosen.index, 2u);
