@@ -2,12 +2,10 @@
 #include <charconv>
 #include <chrono>
 
-#include "ascii_text.h"
+#include "platform/dos/ascii.h"
 #include "platform/play/script.h"
 
 namespace plat::play {
-
-using detail::equalsIgnoringCase;
 
 namespace {
 
@@ -16,7 +14,7 @@ constexpr long MaxWaitMs = 10L * 60 * 1000;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view trim(std::string_view s) {
+std::string_view trimLine(std::string_view s) {
   while (!s.empty() && (isBlank(s.front()) || s.front() == '\r')) s.remove_prefix(1);
   while (!s.empty() && (isBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
   return s;
@@ -156,7 +154,7 @@ std::optional<ScriptError> readArguments(const Verb& verb, const std::vector<std
     }
     case StepKind::Expect:
       step.text = args[1];
-      if (equalsIgnoringCase(args[0], "title")) {
+      if (dos::asciiEqualNoCase(args[0], "title")) {
         step.kind = StepKind::ExpectTitle;
         return std::nullopt;
       }
@@ -228,7 +226,7 @@ ParsedScript parseScript(std::string_view text) {
     const std::string_view raw = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     ++lineNumber;
-    const std::string_view line = trim(raw);
+    const std::string_view line = trimLine(raw);
     if (line.empty() || line.front() == '#') continue;
     auto fail = [&](std::string expected, std::string found) {
       result.error = ScriptError{lineNumber, std::move(expected), std::move(found)};
@@ -239,7 +237,7 @@ ParsedScript parseScript(std::string_view text) {
     if (!args) return fail("a closing double quote", quoted(line));
     const Verb* verb = nullptr;
     for (const Verb& v : Verbs)
-      if (equalsIgnoringCase((*args)[0], v.name)) verb = &v;
+      if (dos::asciiEqualNoCase((*args)[0], v.name)) verb = &v;
     if (!verb)
       return fail(
           "a step (key type menu click dclick rdclick set check pick dialog box expect "

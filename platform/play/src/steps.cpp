@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ascii_text.h"
+#include "platform/dos/ascii.h"
 #include "platform/play/input.h"
 #include "platform/play/screenshot.h"
 #include "platform/win/dialog.h"
@@ -63,7 +63,7 @@ Window findControl(Window parent, std::uint16_t id) {
   return {};
 }
 
-bool hasClass(Window w, std::string_view cls) { return equalsIgnoringCase(className(w), cls); }
+bool hasClass(Window w, std::string_view cls) { return dos::asciiEqualNoCase(className(w), cls); }
 
 std::string classNoun(Window w) { return "a " + className(w) + " control"; }
 
@@ -197,7 +197,7 @@ StepOutcome pickStep(const Step& step) {
     row = static_cast<int>(step.number);
   } else {
     for (int i = 0; i < count && row < 0; ++i)
-      if (startsWithIgnoringCase(listRow(list, i), step.text)) row = i;
+      if (dos::asciiStartsWithNoCase(listRow(list, i), step.text)) row = i;
     if (row < 0)
       return failed(
           "a line starting " + quoted(step.text) + " in list box " + std::to_string(step.id),
