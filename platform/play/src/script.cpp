@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "platform/dos/ascii.h"
+#include "platform/dos/codepage.h"
 #include "platform/play/script.h"
 
 namespace plat::play {
@@ -89,6 +90,13 @@ constexpr Verb Verbs[] = {
 
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
+// Scripts are written in UTF-8; the programs' controls and keys hold Windows-1252 bytes.
+// Text that is not UTF-8 or has characters outside 1252 stays as written.
+std::string windowsBytes(const std::string& text) {
+  std::string converted = dos::utf8ToCp1252(text);
+  return dos::cp1252ToUtf8(converted) == text ? converted : text;
+}
+
 // Fills `step` from the arguments after the verb; an error names the bad argument.
 std::optional<ScriptError> readArguments(const Verb& verb, const std::vector<std::string>& args,
                                          Step& step) {
@@ -112,7 +120,7 @@ std::optional<ScriptError> readArguments(const Verb& verb, const std::vector<std
     case StepKind::Type:
     case StepKind::Dialog:
     case StepKind::Shot:
-      step.text = args[0];
+      step.text = verb.kind == StepKind::Type ? windowsBytes(args[0]) : args[0];
       if (verb.kind == StepKind::Shot && !isPlainName(step.text))
         return bad("a file name of letters, digits, '-', '_' and '.'", step.text);
       if (verb.kind == StepKind::Dialog) {
@@ -129,7 +137,7 @@ std::optional<ScriptError> readArguments(const Verb& verb, const std::vector<std
     case StepKind::RightDoubleClick:
       return readId(0);
     case StepKind::Set:
-      step.text = args[1];
+      step.text = windowsBytes(args[1]);
       return readId(0);
     case StepKind::Check:
       if (args[1] != "0" && args[1] != "1") return bad("0 or 1", args[1]);
@@ -142,18 +150,18 @@ std::optional<ScriptError> readArguments(const Verb& verb, const std::vector<std
         step.byRow = true;
         step.number = *row;
       } else {
-        step.text = args[1];
+        step.text = windowsBytes(args[1]);
       }
       return readId(0);
     case StepKind::Box: {
-      step.text = args[0];
+      step.text = windowsBytes(args[0]);
       const auto button = parseButton(args[1]);
       if (!button) return bad("a button (OK Cancel Yes No Abort Retry Ignore)", args[1]);
       step.id = *button;
       return std::nullopt;
     }
     case StepKind::Expect:
-      step.text = args[1];
+      step.text = windowsBytes(args[1]);
       if (dos::asciiEqualNoCase(args[0], "title")) {
         step.kind = StepKind::ExpectTitle;
         return std::nullopt;

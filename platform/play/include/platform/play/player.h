@@ -10,7 +10,7 @@
 //
 //   plat::play::Player play(argc, argv);        // takes --play and --screenshots out of argv
 //   if (play.refused()) return play.status();   // unreadable script or bad line (reported)
-//   ... host::start(...); play.start(); ... the program's own loop ...
+//   ... host::start(...); play.start(); ... windows and the program's own loop ...
 //   return play.finish(code);                   // after the loop: 3 when steps were left
 #include <chrono>
 #include <functional>
