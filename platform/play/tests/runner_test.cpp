@@ -3,11 +3,15 @@
 // the script's clock; failures and an early end of the program name their line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 #include "platform/play/player.h"
 #include "platform/testing/session.h"
 #include "platform/win/winapi.h"
+#include "png_image.h"
 
 namespace plat::play {
 namespace {
@@ -108,8 +112,8 @@ class PlayRunner : public ::testing::Test {
   }
 
   // Runs the script against the probe's message loop; the status the program exits with.
-  int run(const std::string& script) {
-    Player player(parseScript(script), "");
+  int run(const std::string& script, const std::string& shots = "") {
+    Player player(parseScript(script), shots);
     player.setStepTimeout(std::chrono::milliseconds{300});
     player.setEnding([&](int status, const std::string& line) {
       failure = line;
@@ -200,6 +204,35 @@ TEST_F(PlayRunner, AProgramThatEndsBeforeTheScriptFailsTheStepLeft) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "play: line 3: key Return / the program had ended\n");
   EXPECT_FALSE(isWindow(main));
+}
+
+TEST_F(PlayRunner, AShotShowsTheDialogOverItsWindowInTheirFrames) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("play-runner-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  ASSERT_EQ(run("shot alone\nmenu 2\ndialog Probe\nset 100 Fred\nshot over\nclick 2\n",
+                (dir / "new").string()),
+            ExitScriptEnded)
+      << failure;
+  const auto alone = test::readPng((dir / "new" / "alone.png").string());
+  const auto over = test::readPng((dir / "new" / "over.png").string());
+  fs::remove_all(dir);
+  ASSERT_TRUE(alone && over);
+  // The window's outer size, with its black edge and caption band.
+  EXPECT_EQ(alone->width, 400);
+  EXPECT_EQ(alone->height, 300);
+  const test::Pixel blue{0, 0, 128};
+  EXPECT_EQ(alone->at(0, 0), (test::Pixel{0, 0, 0}));
+  EXPECT_EQ(alone->at(100, 10), blue);
+  // The dialog lies inside the window: the same picture size, and its own caption band
+  // where the window's client area was.
+  ASSERT_EQ(over->width, alone->width);
+  ASSERT_EQ(over->height, alone->height);
+  long newBlue = 0;
+  for (int y = 30; y < over->height; ++y)
+    for (int x = 0; x < over->width; ++x)
+      newBlue += over->at(x, y) == blue && !(alone->at(x, y) == blue);
+  EXPECT_GT(newBlue, 1000);
 }
 
 TEST_F(PlayRunner, AnEmptyScriptEndsAtTheFirstWait) {
