@@ -3,8 +3,10 @@
 #include "steps.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/dos/ascii.h"
+#include "platform/dos/clock.h"
 #include "platform/play/input.h"
 #include "platform/play/screenshot.h"
 #include "platform/win/dialog.h"
@@ -110,6 +112,22 @@ Window rootOwner(Window w) {
   return top;
 }
 
+// The layer pairs two presses within 500 ms into a double click; a little more is safe.
+constexpr std::uint32_t DoubleClickMs = 520;
+// A clock that stands still (a test's) never lets that time pass: give up waiting then.
+constexpr std::chrono::milliseconds LongestClickPause{2000};
+
+// Whether a click on `target` must wait for the script's previous click to age.
+bool clickTooSoon(Window target, const StepContext& context) {
+  const LastClick* last = context.lastClick;
+  if (!last || last->window != target || context.waited >= LongestClickPause) return false;
+  return dos::tickCount() - last->tick < DoubleClickMs;
+}
+
+void noteClick(Window target, const StepContext& context) {
+  if (context.lastClick) *context.lastClick = LastClick{target, dos::tickCount()};
+}
+
 Modifiers modifiersOf(const KeyStroke& k) { return Modifiers{k.shift, k.ctrl, k.alt}; }
 
 StepOutcome menuStep(const Step& step) {
@@ -125,10 +143,12 @@ StepOutcome menuStep(const Step& step) {
   return done();
 }
 
-StepOutcome clickStep(const Step& step) {
+StepOutcome clickStep(const Step& step, const StepContext& context) {
   Failure why;
   const auto c = usableControl(step.id, why);
   if (!c) return failed(why.expected, why.found);
+  if (clickTooSoon(*c, context)) return waiting();
+  noteClick(*c, context);
   const Point at = centre(*c);
   if (step.kind == StepKind::Click)
     click(*c, at);
@@ -154,7 +174,7 @@ StepOutcome setStep(const Step& step) {
   return done();
 }
 
-StepOutcome checkStep(const Step& step) {
+StepOutcome checkStep(const Step& step, const StepContext& context) {
   Failure why;
   const auto c = usableControl(step.id, why);
   if (!c) return failed(why.expected, why.found);
@@ -166,6 +186,8 @@ StepOutcome checkStep(const Step& step) {
     return failed("a check box or radio button " + std::to_string(step.id), classNoun(*c));
   const int wanted = static_cast<int>(step.number);
   if (sendMessage(*c, button::GetCheck, 0, 0) == wanted) return done();
+  if (clickTooSoon(*c, context)) return waiting();
+  noteClick(*c, context);
   click(*c, centre(*c));
   StepOutcome out = done();
   const Window button = *c;
@@ -180,7 +202,7 @@ StepOutcome checkStep(const Step& step) {
   return out;
 }
 
-StepOutcome pickStep(const Step& step) {
+StepOutcome pickStep(const Step& step, const StepContext& context) {
   Failure why;
   const auto c = usableControl(step.id, why);
   if (!c) return failed(why.expected, why.found);
@@ -205,6 +227,8 @@ StepOutcome pickStep(const Step& step) {
   }
   const bool multiple = (styleOf(list) & (lbs::MultipleSel | lbs::ExtendedSel)) != 0;
   if (multiple && sendMessage(list, list::GetSel, static_cast<WParam>(row), 0) > 0) return done();
+  if (clickTooSoon(list, context)) return waiting();
+  noteClick(list, context);
   // Bring the line into view as the scroll bar would, then click it.
   Rect r{};
   sendMessage(list, list::GetItemRect, static_cast<WParam>(row), reinterpret_cast<LParam>(&r));
@@ -254,6 +278,7 @@ StepOutcome boxStep(const Step& step, const StepContext& context) {
       if (hasClass(c, "BUTTON")) buttons += (buttons.empty() ? "" : " ") + windowText(c, 40);
     return failed("a button " + std::to_string(step.id) + " in the box", "buttons " + buttons);
   }
+  noteClick(button, context);
   click(button, centre(button));
   return done();
 }
@@ -285,7 +310,19 @@ StepOutcome shotStep(const Step& step, const StepContext& context) {
 }  // namespace
 
 bool stepWaits(StepKind kind) {
-  return kind == StepKind::Dialog || kind == StepKind::Box || kind == StepKind::Wait;
+  switch (kind) {
+    case StepKind::Dialog:
+    case StepKind::Box:
+    case StepKind::Wait:
+    case StepKind::Click:
+    case StepKind::DoubleClick:
+    case StepKind::RightDoubleClick:
+    case StepKind::Check:
+    case StepKind::Pick:
+      return true;
+    default:
+      return false;
+  }
 }
 
 StepOutcome runStep(const Step& step, const StepContext& context) {
@@ -301,13 +338,13 @@ StepOutcome runStep(const Step& step, const StepContext& context) {
     case StepKind::Click:
     case StepKind::DoubleClick:
     case StepKind::RightDoubleClick:
-      return clickStep(step);
+      return clickStep(step, context);
     case StepKind::Set:
       return setStep(step);
     case StepKind::Check:
-      return checkStep(step);
+      return checkStep(step, context);
     case StepKind::Pick:
-      return pickStep(step);
+      return pickStep(step, context);
     case StepKind::Dialog:
       return dialogStep(step, context);
     case StepKind::Box:

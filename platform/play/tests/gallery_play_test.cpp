@@ -225,6 +225,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"NoSuchLine", "key Ctrl+D\ndialog SampleDlg\npick 103 zzz\n", 3,
                  "play: line 3: a line starting \"zzz\" in list box 103 / first line "
                  "\"NETMAIL\tnet\""},
+        FailCase{"LineBeyondTheList", "key Ctrl+D\ndialog SampleDlg\npick 103 #99\n", 3,
+                 "play: line 3: line 99 in list box 103 / 8 lines"},
+        FailCase{"CheckAPushButton", "key Ctrl+D\ndialog SampleDlg\ncheck 1 1\n", 3,
+                 "play: line 3: a check box or radio button 1 / a BUTTON control"},
         FailCase{"ButtonNotInTheBox", "menu 102\nbox \"The message\" Yes\n", 3,
                  "play: line 2: a button 6 in the box / buttons OK"},
         FailCase{"ProgramEndsFirst", "menu 105\nkey Return\n", 3,

@@ -80,6 +80,17 @@ Result probeProc(Window w, MessageId m, WParam wp, LParam lp) {
   return 0;
 }
 
+// A control that names the mouse message it got in its parent's title.
+Result targetProc(Window w, MessageId m, WParam wp, LParam lp) {
+  const char* seen = m == msg::LButtonDown          ? "left click"
+                     : m == msg::LButtonDoubleClick ? "left double"
+                     : m == msg::RButtonDoubleClick ? "right double"
+                                                    : nullptr;
+  if (seen) setWindowText(parentOf(w), seen);
+  return defWindowProc(w, m, wp, lp);
+}
+constexpr std::uint16_t Target = 200;
+
 class PlayRunner : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -108,6 +119,20 @@ class PlayRunner : public ::testing::Test {
     params.menu = menuFromTemplate(bar);
     main = createWindow(params);
     ASSERT_TRUE(main);
+    WindowClass target;
+    target.name = "PlayTarget";
+    target.proc = targetProc;
+    target.style = cs::DoubleClicks;
+    ASSERT_TRUE(registerClass(target));
+    CreateParams child;
+    child.cls = "PlayTarget";
+    child.style = ws::Child | ws::Visible;
+    child.x = child.y = 20;
+    child.width = 80;
+    child.height = 40;
+    child.parent = main;
+    child.id = Target;
+    ASSERT_TRUE(createWindow(child));
     showWindow(main, sw::ShowNormal);
   }
 
@@ -148,6 +173,15 @@ TEST_F(PlayRunner, StepsRunInsideADialogAndTheScriptGoesOnAfterIt) {
             ExitScriptEnded)
       << failure;
   EXPECT_EQ(windowText(main), "name Fred Bloggs");
+}
+
+TEST_F(PlayRunner, ClicksOfStepsAfterEachOtherDoNotPairUp) {
+  dos::setClock(nullptr);  // the host clock: the double-click time passes between steps
+  EXPECT_EQ(run("click 200\nexpect title \"left click\"\n"
+                "dclick 200\nexpect title \"left double\"\n"
+                "rdclick 200\nexpect title \"right double\"\n"),
+            ExitScriptEnded)
+      << failure;
 }
 
 TEST_F(PlayRunner, BoxesAreAnsweredByTheirButton) {
