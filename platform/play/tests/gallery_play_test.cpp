@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -178,6 +179,19 @@ TEST_F(GalleryPlay, AJourneyThroughMenuDialogAndBoxIsPictured) {
   ASSERT_EQ(repainted->width, after->width);
   ASSERT_EQ(repainted->height, after->height);
   EXPECT_TRUE(differences(*after, *repainted).empty());
+}
+
+TEST_F(GalleryPlay, TheExampleScriptRuns) {
+  std::ifstream in(EXAMPLE_SCRIPT, std::ios::binary);
+  const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(script.empty());
+  const Outcome run = play(script);
+  ASSERT_EQ(run.status, 0) << (run.playLines.empty() ? "" : run.playLines.front());
+  for (const char* name : {"main", "edit-menu", "sample-dialog", "question", "answered"}) {
+    const auto image = shot(name);
+    ASSERT_TRUE(image) << name;
+    EXPECT_GT(countOf(*image, CaptionBlue), image->width * 10) << name;
+  }
 }
 
 TEST_F(GalleryPlay, AFailingStepEndsTheProgramWithItsLine) {
