@@ -31,6 +31,15 @@ std::chrono::milliseconds defaultStepTimeout();
 
 class Runner;
 
+struct PlayArguments {
+  bool wanted = false;  // --play was given
+  std::string script, directory;
+  std::string error;  // a value is missing
+};
+// Takes "--play FILE" and, only together with it, "--screenshots DIR" out of argv (the
+// last of each counts). Without --play argv stays as it is.
+PlayArguments takePlayArguments(int& argc, char** argv);
+
 class Player {
  public:
   // Takes "--play FILE" and "--screenshots DIR" (only together with --play) out of argv
