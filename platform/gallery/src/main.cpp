@@ -13,14 +13,12 @@
 #include "gallery_resources.h"
 #include "main_window.h"
 #include "platform/play/player.h"
-#include "platform/qt/qt_backend.h"
+#include "platform/qt/program.h"
 #include "platform/win/host.h"
 #include "platform/win/menu.h"
 #include "platform/win/message_loop.h"
-#include "platform/win/printer.h"
 #include "platform/win/window.h"
 #include "screenshot_tour.h"
-#include "surface_registry.h"
 
 namespace {
 
@@ -76,22 +74,12 @@ int main(int argc, char** argv) {
                    options.screenshots.c_str());
       return 1;
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // The tour prints too; its PDF goes next to the screenshots.
-    setenv("DIALDESK_PRINT_DIR", options.screenshots.c_str(), 1);
   }
 
-  auto registry = std::make_unique<gallery::SurfaceRegistry>(plat::qt::makeQtBackend());
-  gallery::SurfaceRegistry& surfaces = *registry;
-  plat::host::Config config;
-  config.backend = std::move(registry);
-  if (!plat::host::start(std::move(config))) {
-    std::fprintf(stderr, "platform-gallery: the window layer did not start\n");
-    return 1;
-  }
-  plat::print::setPrinterFactory([](std::string_view, std::string_view, std::string_view) {
-    return plat::qt::makePdfPrinter();
-  });
+  plat::qt::StartOptions start;
+  start.offscreen = touring;
+  start.printDirectory = options.screenshots;  // the tour prints next to its screenshots
+  if (!plat::qt::startLayer("platform-gallery", start)) return 1;
 
   const plat::Module module = plat::registerModule(gallery::kModuleName, gallery::resources());
   gallery::MainState state;
@@ -111,7 +99,7 @@ int main(int argc, char** argv) {
   if (play.active()) {
     code = play.start() ? play.finish(runLoop(main, accels)) : 1;
   } else if (touring) {
-    gallery::ScreenshotTour tour(surfaces, main, options.screenshots);
+    gallery::ScreenshotTour tour(main, options.screenshots);
     if (!tour.start(module)) {
       std::fprintf(stderr, "platform-gallery: could not start the screenshot tour\n");
       plat::host::stop();
