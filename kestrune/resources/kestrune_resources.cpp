@@ -249,6 +249,22 @@ DialogTemplate fileDialog() {
                  button("Cancel", 2, 92, 92, 50, 14), button("Ok", 1, 92, 110, 50, 14, true)});
 }
 
+DialogTemplate overflowDialog() {
+  return dialog(
+      "Kestrune Warning", 240, 120,
+      {label("The database has a limit of 250 records per index field.", 0xFFFF, 6, 4, 228, 10),
+       label("This limit has been exceeded in the following indices:", 0xFFFF, 6, 16, 228, 10),
+       label("", 100, 6, 28, 228, 10, ss::Center),
+       label("The excess records have been stored in the ascii file :", 0xFFFF, 6, 42, 228, 10),
+       label("", 101, 6, 54, 228, 10, ss::Center),
+       label("To enter these into the database, delete all unwanted records", 0xFFFF, 6, 68, 228,
+             10),
+       label("from the database then select 'Merge Ascii File' from the menu", 0xFFFF, 6, 78, 228,
+             10),
+       label("to add in the excess records", 0xFFFF, 6, 88, 228, 10),
+       button("Ok", 1, 98, 102, 44, 14, true)});
+}
+
 }  // namespace
 
 plat::ResourceSet KestruneResources() {
@@ -267,6 +283,7 @@ plat::ResourceSet KestruneResources() {
   r.dialogs.push_back({std::string(kCostDialog), costDialog()});
   r.dialogs.push_back({std::string(kRecordDialog), recordDialog()});
   r.dialogs.push_back({std::string(kFileDialog), fileDialog()});
+  r.dialogs.push_back({std::string(kOverflowDialog), overflowDialog()});
   return r;
 }
 

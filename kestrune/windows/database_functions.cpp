@@ -23,6 +23,8 @@ database::FileSelection& selection() {
   return kept;
 }
 
+bool refilling = false;
+
 void fillFiles(plat::Window d) {
   database::FileSelection& s = selection();
   const plat::Window list = plat::dialogItem(d, kFiles);
@@ -33,8 +35,10 @@ void fillFiles(plat::Window d) {
   if (s.selectedRow()) {
     plat::sendMessage(list, plat::list::SetCurSel, static_cast<plat::WParam>(*s.selectedRow()));
   }
+  // The program's own writing of the pattern is no change by the user.
+  refilling = true;
   plat::setDialogItemText(d, kPattern, s.pattern());
-  s.setPatternField(s.pattern());
+  refilling = false;
 }
 
 plat::Result fileProc(plat::Window d, plat::MessageId m, plat::WParam wp, plat::LParam lp) {
@@ -66,7 +70,9 @@ plat::Result fileProc(plat::Window d, plat::MessageId m, plat::WParam wp, plat::
       if (note == plat::edit::Change) s.setNameField(plat::dialogItemText(d, kName, 32));
       return 1;
     case kPattern:
-      if (note == plat::edit::Change) s.setPatternField(plat::dialogItemText(d, kPattern, 32));
+      if (note == plat::edit::Change && !refilling) {
+        s.setPatternField(plat::dialogItemText(d, kPattern, 32));
+      }
       return 1;
     case plat::id::Ok:
       if (s.form() == database::FileSelection::Form::Save) {

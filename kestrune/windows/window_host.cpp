@@ -2,6 +2,8 @@
 
 #include "directory_window.h"
 #include "engine_dialogs.h"
+#include "kestrune/database/record_text.h"
+#include "kestrune_resources.h"
 #include "platform/win/winapi.h"
 #include "program.h"
 #include "terminal_view.h"
@@ -26,6 +28,22 @@ std::uint16_t fieldControl(session::EnquiryField field) {
       return 23;
   }
   return 16;
+}
+
+// The letters and the overflow list's name for DWARNDLG.
+std::pair<std::string, std::string> overflowTexts;
+
+plat::Result overflowProc(plat::Window d, plat::MessageId m, plat::WParam, plat::LParam) {
+  if (m == plat::msg::InitDialog) {
+    plat::setDialogItemText(d, 100, overflowTexts.first);
+    plat::setDialogItemText(d, 101, overflowTexts.second);
+    return 1;
+  }
+  if (m == plat::msg::Command) {
+    plat::endDialog(d, plat::id::Ok);
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -113,16 +131,12 @@ void WindowHost::reportOverflow() {
   std::string letters;
   for (int i = 0; i < static_cast<int>(overflow.letters.size()); ++i) {
     if (!overflow.letters[static_cast<std::size_t>(i)]) continue;
-    letters += i == 26 ? "# " : std::string(1, static_cast<char>('A' + i)) + " ";
+    letters.push_back(database::LetterSymbol(i));
+    letters.push_back(' ');
   }
-  const std::string text =
-      "The database has a limit of 250 records per index field.\r"
-      "This limit has been exceeded in the following indices:\r" +
-      letters + "\rThe excess records have been stored in the ascii file :\r" + overflow.fileName +
-      "\rTo enter these into the database, delete all unwanted records\r"
-      "from the database then select 'Merge Ascii File' from the menu\r"
-      "to add in the excess records";
-  plat::messageBox(program_.mainWindow(), text, "Kestrune Warning", plat::mb::Ok);
+  overflowTexts = {letters, overflow.fileName};
+  plat::dialogBox(program_.module(), std::string(resources::kOverflowDialog), program_.mainWindow(),
+                  overflowProc);
 }
 
 void WindowHost::showDirectory() { refreshDirectory(program_); }

@@ -14,9 +14,9 @@ class Directory : public ProgramTest {
   void SetUp() override {
     database::Database db("", "t");
     ASSERT_EQ(db.open(), database::OpenResult::Created);
-    for (const char* text : {"Smith J\r\n1 High St\r\n01234 611111\r\n",
-                             "Smith A\r\n2 High St\r\n01234 622222\r\n",
-                             "Mason P\r\n3 Low Rd\r\n01234 633333\r\n"}) {
+    for (const char* text :
+         {"Smith J\r\n1 High St\r\n01234 611111\r\n", "Smith A\r\n2 High St\r\n01234 622222\r\n",
+          "Mason P\r\n3 Low Rd\r\n01234 633333\r\n"}) {
       ASSERT_EQ(db.insertRecord(text), database::InsertOutcome::Stored);
     }
     ASSERT_TRUE(plat::dos::writeFileAtomic("kestrune.ini", "1"));
@@ -116,6 +116,53 @@ TEST_F(Directory, VoiceDialTheCurrentRecord) {
   press(plat::vk::F9);
   EXPECT_EQ(port->written, "ATS26=10\rATDT633333;\rATZ\r");
   EXPECT_FALSE(port->isOpen());
+}
+
+TEST_F(Directory, AMergeThatOverflowsALetterSaysWhereTheRestWent) {
+  std::string list;
+  for (int i = 0; i < 252; ++i) list += "Smyth " + std::to_string(1000 + i) + "\r\n\r\n";
+  ASSERT_TRUE(plat::dos::writeFileAtomic("many.lst", list));
+  DialogScript dialogs;
+  MessageBoxScript boxes;
+  boxes.answer("Do you want to erase many.lst now ?", plat::id::No);
+  dialogs.on(std::string("FILEDLG"), [](DialogDriver& d) {
+    EXPECT_EQ(d.caption(), "Select Ascii File to Merge into Database");
+    EXPECT_FALSE(d.visible(101));
+    d.clickListRow(100, 0);
+    d.command(1);
+  });
+  dialogs.on(std::string("DWARNDLG"), [](DialogDriver& d) {
+    EXPECT_EQ(d.text(100), "S ");
+    EXPECT_EQ(d.text(101), "EXCESS00.LST");
+    d.command(1);
+  });
+  plat::chooseMenuItem(program->mainWindow(), cmd::MergeFile);
+  pump();
+  EXPECT_EQ(dialogs.opened().size(), 2u);
+  EXPECT_EQ(boxes.pending(), 0u);
+  EXPECT_EQ(text(208 + 'S' - 'A'), "S : 250");
+  EXPECT_TRUE(plat::dos::fileExists("many.lst"));
+  EXPECT_TRUE(plat::dos::fileExists("EXCESS00.LST"));
+}
+
+TEST_F(Directory, TheDatabasesOwnFilesAreRefusedAsAList) {
+  DialogScript dialogs;
+  MessageBoxScript boxes;
+  boxes.answer("t01.dat is one of the program's own files", plat::id::Ok, true);
+  dialogs.on(std::string("FILEDLG"), [](DialogDriver& d) {
+    if (d.round() == 0) {
+      d.setText(102, "*.dat");
+      d.command(1);  // a new pattern refills the list and stays
+    } else if (d.round() == 1) {
+      EXPECT_EQ(d.text(102), "*.dat");
+      d.clickListRow(100, 0);
+      d.command(1);
+    }
+  });
+  plat::chooseMenuItem(program->mainWindow(), cmd::MergeFile);
+  pump();
+  EXPECT_EQ(boxes.pending(), 0u);
+  EXPECT_EQ(text(184), "Total : 3");
 }
 
 TEST_F(ProgramTest, ADamagedDatabaseIsReportedAndNotShown) {
