@@ -135,23 +135,25 @@ DialogTemplate namesDialog() {
                  button("Ok", 1, 252, 150, 44, 14, true)});
 }
 
+// Enquiry Not Found and Change Enquiry Details are a little wider than their
+// classic sizes (93 and 175 units) so that no text is cut in the layer's font.
 DialogTemplate notFoundDialog() {
   return dialog(
-      "Enquiry Not Found", 93, 78,
-      {radio("Search phonetically", 100, 6, 4, 84, true), radio("Expand locality", 101, 6, 18, 84),
-       radio("Change call details", 102, 6, 32, 84), radio("Next enquiry", 103, 6, 46, 84),
-       button("Ok", 1, 26, 60, 40, 14, true)});
+      "Enquiry Not Found", 112, 78,
+      {radio("Search phonetically", 100, 6, 4, 100, true),
+       radio("Expand locality", 101, 6, 18, 100), radio("Change call details", 102, 6, 32, 100),
+       radio("Next enquiry", 103, 6, 46, 100), button("Ok", 1, 36, 60, 40, 14, true)});
 }
 
 DialogTemplate editEnquiryDialog() {
-  return dialog("Change Enquiry Details", 175, 121,
-                {radio("Business", 111, 50, 4, 55, true), radio("Residential", 112, 108, 4, 60),
-                 label("Locality", 0xFFFF, 4, 22, 44, 10, ss::Right), edit(100, 50, 20, 118),
-                 label("Street No", 0xFFFF, 4, 38, 44, 10, ss::Right), edit(101, 50, 36, 118),
-                 label("Street Name", 0xFFFF, 4, 54, 44, 10, ss::Right), edit(102, 50, 52, 118),
-                 label("Name", 0xFFFF, 4, 70, 44, 10, ss::Right), edit(103, 50, 68, 118),
-                 label("Post Code", 0xFFFF, 4, 86, 44, 10, ss::Right), edit(104, 50, 84, 118),
-                 button("Cancel", 2, 40, 102, 44, 14), button("Ok", 1, 92, 102, 44, 14, true)});
+  return dialog("Change Enquiry Details", 184, 121,
+                {radio("Business", 111, 58, 4, 55, true), radio("Residential", 112, 116, 4, 60),
+                 label("Locality", 0xFFFF, 2, 22, 52, 10, ss::Right), edit(100, 58, 20, 120),
+                 label("Street No", 0xFFFF, 2, 38, 52, 10, ss::Right), edit(101, 58, 36, 120),
+                 label("Street Name", 0xFFFF, 2, 54, 52, 10, ss::Right), edit(102, 58, 52, 120),
+                 label("Name", 0xFFFF, 2, 70, 52, 10, ss::Right), edit(103, 58, 68, 120),
+                 label("Post Code", 0xFFFF, 2, 86, 52, 10, ss::Right), edit(104, 58, 84, 120),
+                 button("Cancel", 2, 44, 102, 44, 14), button("Ok", 1, 96, 102, 44, 14, true)});
 }
 
 DialogTemplate modemSettingsDialog() {

@@ -205,7 +205,10 @@ void Program::toggleView() {
   if (!(engine_ && engine_->sessionRunning()) && mode_ == session::ProgramMode::Call) {
     plat::setFocus(dialogueShowing_ ? dialogue : results);
   }
+  // Repainted now: the engine may go on reading the line for a while.
   plat::invalidateRect(child(ChildWindow::Dialogue), std::nullopt, true);
+  plat::updateWindow(child(ChildWindow::Dialogue));
+  plat::updateWindow(dialogueShowing_ ? dialogue : results);
 }
 
 // ---- window procedures -------------------------------------------------------------------

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Plays demo/kestrune-tour.play: starts kestrune-peer on a free port, points COM2
 # at it and runs kestrune headless through the play script in a fresh directory.
-#   tour.sh KESTRUNE PEER SCRIPT WORKDIR [tcp|pty]
+#   tour.sh KESTRUNE PEER SCRIPT WORKDIR [tcp|pty] [--check-tour]
 # Screenshots go to WORKDIR/shots, the printed results (PDF) to WORKDIR.
-# Exits with kestrune's status; then checks the call's database and costs.
+# Exits with kestrune's status; with --check-tour it then checks the tour's
+# database, costs and printout.
 set -euo pipefail
 kestrune=$(realpath "$1") peer=$(realpath "$2") script=$(realpath "$3") work=$(realpath -m "$4")
-transport=${5:-tcp}
+transport=${5:-tcp} check=${6:-}
 rm -rf "$work"
 mkdir -p "$work/windows"
 cd "$work"
@@ -15,7 +16,7 @@ printf '[windows]\r\ndevice=PDF Printer,pdf,FILE:\r\n' > windows/WIN.INI
 export WINDIR="$work/windows" DIALDESK_PRINT_DIR="$work" QT_QPA_PLATFORM=offscreen
 
 if [ "$transport" = pty ]; then line=(--pty); else line=(--tcp 0); fi
-"$peer" "${line[@]}" --guard-ms 0 --dial-delay 10 --once --transcript peer.jsonl > peer.out 2> peer.err &
+"$peer" "${line[@]}" --guard-ms 0 --dial-delay 10 --transcript peer.jsonl > peer.out 2> peer.err &
 peer_pid=$!
 trap 'kill "$peer_pid" 2>/dev/null || true' EXIT
 for _ in $(seq 1 50); do
@@ -30,6 +31,10 @@ export DOS_COM2="$target"
 status=0
 "$kestrune" --play "$script" --screenshots shots || status=$?
 [ "$status" -eq 0 ] || { echo "tour: kestrune ended with status $status" >&2; exit "$status"; }
+if [ "$check" != --check-tour ]; then
+  echo "tour: ok ($(ls shots | wc -l) screenshots in $work/shots)"
+  exit 0
+fi
 
 # The call stored five entries (two under A, two under S, one under T) and the editor one
 # more; one call of three enquiries was counted, printed its results and left no capture file.

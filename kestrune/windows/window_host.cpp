@@ -54,6 +54,8 @@ void WindowHost::clearStatusLines() {
 
 void WindowHost::addStatusLine(std::string_view text) {
   program_.addListLine(program_.control(ChildWindow::CallStatus, 135), text, 0);
+  // The cost box appears with the connection and goes with the call.
+  plat::invalidateRect(program_.child(ChildWindow::CallStatus), std::nullopt, false);
 }
 
 void WindowHost::clearResultLines() {

@@ -112,6 +112,30 @@ TEST_F(ProgramTest, DuringACallClearTypeFlipAndModeKeysChangeNothing) {
   EXPECT_FALSE(grayed(cmd::TerminalMode));
 }
 
+TEST_F(ProgramTest, AnEnquiryErrorGoesToTheResultsAndTheDialogueComesBack) {
+  start();
+  plat::testing::typeText("NOWHERE");
+  pump();
+  plat::setFocus(field(22));
+  plat::testing::typeText("SMITH");
+  pump();
+  press(plat::vk::F1);
+  port->receive("CONNECT 2400\r\n");
+  while (!port->input.empty()) pump();
+  plat::testing::DialogScript dialogs;
+  dialogs.on(std::string("EDITDLG"), [](plat::testing::DialogDriver& d) { d.command(2); });
+  port->receive("B202 LOCALITY NOT FOUND\r\n");
+  while (!port->input.empty()) pump();
+  const plat::Window results = program->control(ChildWindow::Dialogue, 113);
+  EXPECT_EQ(plat::controls::listItems(results),
+            (std::vector<std::string>{"Error : NOWHERE - location not found", ""}));
+  // With "View dialogue during call" on, the next line of the service brings the
+  // dialogue back, and the window says so.
+  EXPECT_FALSE(plat::isVisible(results));
+  EXPECT_TRUE(plat::isVisible(program->control(ChildWindow::Dialogue, 118)));
+  EXPECT_TRUE(program->dialogueShowing());
+}
+
 TEST_F(ProgramTest, TheBatchGrowsToAHundredAndDeletingTheLastOneOnlyBeeps) {
   plat::testing::MessageBoxScript boxes;
   boxes.answer("All batch records defined", plat::id::Ok);
