@@ -162,8 +162,7 @@ void updateScrollBar(Window w, EditData& e, const WrappedLayout& l) {
   if (!(styleOf(w) & ws::VScroll)) return;
   const int lines = static_cast<int>(l.lineCount());
   const bool fits = lines <= visibleLines(e) && e.firstLine == 0;
-  setScrollRange(w, sb::Bar::Vertical, 0, fits ? 0 : lastLine(l), false);
-  setScrollPos(w, sb::Bar::Vertical, e.firstLine, true);
+  updateWindowBar(w, sb::Bar::Vertical, 0, fits ? 0 : lastLine(l), e.firstLine);
 }
 
 void placeCaret(Window w, const EditData& e, const WrappedLayout& l) {
