@@ -3,7 +3,7 @@
 // never holds more than its capacity.
 //
 // The layer starts once (in-memory backend) and each input gets a fresh edit and list in
-// one small top-level window; paints run every few steps and at the end, so an input costs
+// one small top-level window; paints run every eight steps and at the end, so an input costs
 // its operations rather than the layer's start and a paint per step.
 #include <cstddef>
 #include <cstdint>
