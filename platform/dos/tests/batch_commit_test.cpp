@@ -150,11 +150,11 @@ TEST_F(BatchCommitTest, AJournalThatBreaksTheRulesIsNeverCarriedOut) {
   writeHost("db/t01.dat", "keep");
   writeHost("victim", "precious");
   const char* journals[] = {
-      "BATCH 1\r\nD ../victim\r\nEND 1\r\n",              // outside the directory
-      "BATCH 1\r\nR .t01.dat.abcdefgh.tmp t02.dat\r\nEND 1\r\n",  // not its own target
-      "BATCH 1\r\nD t01.dat\r\n",                          // cut short
-      "BATCH 1\r\nD t01.dat\r\nEND 2\r\n",                 // wrong count
-      "BATCH 2\r\nD t01.dat\r\nEND 1\r\n",                 // unknown version
+      "BATCH 1\r\nD ../victim\r\nEND 1\r\n",                       // outside the directory
+      "BATCH 1\r\nR .t01.dat.abcdefgh.tmp t02.dat\r\nEND 1\r\n",   // not its own target
+      "BATCH 1\r\nD t01.dat\r\n",                                  // cut short
+      "BATCH 1\r\nD t01.dat\r\nEND 2\r\n",                         // wrong count
+      "BATCH 2\r\nD t01.dat\r\nEND 1\r\n",                         // unknown version
       "BATCH 1\r\nD t01.dat\r\nR .x.abcdefgh.tmp x\r\nEND 2\r\n",  // rename after removal
   };
   for (const char* text : journals) {

@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QSaveFile>
 #include <QScreen>
+#include <QSessionManager>
 #include <cstdlib>
 
 #include "charset.h"
@@ -83,12 +84,40 @@ bool QtBackend::start(backend::InputSink sink) {
   offscreen_ = offscreen();
   frame_ = {};
   frameSettled_ = false;
+  watchSessionEnd();
   started_ = true;
   return true;
 }
 
+void QtBackend::watchSessionEnd() {
+  sessionWatch_ = std::make_unique<QObject>();
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  // The session manager asks before a logout or shutdown; the programs may refuse then,
+  // while the manager lets them interact (their message boxes show).
+  QObject::connect(app, &QGuiApplication::commitDataRequest, sessionWatch_.get(),
+                   [this](QSessionManager& manager) {
+                     const bool canRefuse = manager.allowsInteraction();
+                     const bool consent = !sessionEnd_ || sessionEnd_(canRefuse);
+                     if (!canRefuse) return;
+                     if (consent)
+                       manager.release();
+                     else
+                       manager.cancel();
+                   });
+  // The application quits, or the system sends a termination signal: no refusal then.
+  QObject::connect(app, &QCoreApplication::aboutToQuit, sessionWatch_.get(), [this] {
+    if (sessionEnd_) sessionEnd_(false);
+  });
+  terminationSignals_.start([this] {
+    if (sessionEnd_) sessionEnd_(false);
+  });
+}
+
 void QtBackend::stop() {
   if (!started_) return;
+  terminationSignals_.stop();
+  sessionWatch_.reset();
+  sessionEnd_ = nullptr;
   surfaces_.clear();
   images_.clear();
   fonts_.clear();

@@ -34,8 +34,7 @@ namespace plat::dos {
 class BatchCommit {
  public:
   // `directory` is a DOS or host path; `journalName` a bare name in it.
-  static std::optional<BatchCommit> begin(std::string_view directory,
-                                          std::string_view journalName);
+  static std::optional<BatchCommit> begin(std::string_view directory, std::string_view journalName);
 
   // Stages new contents for a file of the directory (`path` is a bare name or a
   // path into the directory). False when the file cannot be written.

@@ -181,6 +181,12 @@ class Backend {
   virtual void clipboardChanged(std::string_view ansiBytes) = 0;  // mirror to the host
   virtual std::optional<std::string> hostClipboard() = 0;         // nullopt: no text there
 
+  // The host's session is ending (logout, shutdown, a termination signal): the backend calls
+  // the handler, which asks the programs and returns whether they consent. `canRefuse` is
+  // false when the host ends the session whatever the answer.
+  using SessionEndHandler = std::function<bool(bool canRefuse)>;
+  virtual void setSessionEndHandler(SessionEndHandler) {}
+
   // Writes the surface's image as a PNG file.
   virtual bool screenshot(SurfaceId, const std::string& pngPath) = 0;
 
