@@ -17,7 +17,7 @@
 namespace plat::qt {
 namespace {
 
-// Offscreen there is no real screen; report the classic desktop size.
+// Offscreen there is no real screen; report a 1024 x 768 desktop.
 constexpr int kOffscreenWidth = 1024;
 constexpr int kOffscreenHeight = 768;
 constexpr int kMaxImageSide = 16384;

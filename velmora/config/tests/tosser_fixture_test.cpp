@@ -15,7 +15,8 @@ namespace {
 class TosserConfiguration : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::copy(TOSSER_FIXTURE_DIR, copy.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(TOSSER_FIXTURE_DIR, copy.path(),
+                          std::filesystem::copy_options::recursive);
     plat::dos::setDriveMapping('F', copy.path());
   }
   void TearDown() override { plat::dos::setDriveMapping('F', {}); }

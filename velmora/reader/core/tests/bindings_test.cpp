@@ -22,8 +22,8 @@ constexpr BindingContext kStorage{false, true, true, false};
 constexpr BindingContext kEcho{false, false, true, true};
 constexpr KeyModifiers kNone{}, kShift{true, false, false}, kCtrl{false, true, false},
     kAlt{false, false, true};
-constexpr std::uint16_t kLeft = 0x25, kRight = 0x27, kF1 = 0x70, kF2 = 0x71, kF4 = 0x73,
-                        kF5 = 0x74, kF9 = 0x78;
+constexpr std::uint16_t kLeft = 0x25, kRight = 0x27, kF1 = 0x70, kF2 = 0x71, kF4 = 0x73, kF5 = 0x74,
+                        kF9 = 0x78;
 
 class KeyTest : public ::testing::TestWithParam<KeyCase> {};
 

@@ -22,8 +22,8 @@ HeaderBandInput Input() {
   in.header.attribute = msgbase::attr::Private | msgbase::attr::Local;
   in.header.replyTo = 2;
   in.header.nextReply = 4;
-  in.entryFlags = msgbase::flag::TagA | msgbase::flag::TagC | msgbase::flag::ReadFlag |
-                  msgbase::flag::ToSysop;
+  in.entryFlags =
+      msgbase::flag::TagA | msgbase::flag::TagC | msgbase::flag::ReadFlag | msgbase::flag::ToSysop;
   in.areaHasMessages = true;
   in.system = {2, 250, 10, 0};
   in.arrived = "06 Mar 91 10:00:02";
@@ -42,7 +42,8 @@ const BandMetrics kBand{600, 8, {}};
 TEST(HeaderBandTest, FiveLinesOfLabelsAndValues) {
   const auto pieces = BuildHeaderBand(Input(), kBand);
   using V = std::vector<std::string>;
-  EXPECT_EQ(Line(pieces, 0), (V{"Message # ", "3 ", "of", " 6", "Written:", "05 Mar 91  08:40:30"}));
+  EXPECT_EQ(Line(pieces, 0),
+            (V{"Message # ", "3 ", "of", " 6", "Written:", "05 Mar 91  08:40:30"}));
   EXPECT_EQ(Line(pieces, 1), (V{"From:", "Bob Carter", "Arrived:  ", "06 Mar 91 10:00:02"}));
   EXPECT_EQ(Line(pieces, 2), (V{"To:", "Alan Marsh", "Tagged: ", "A C "}));
   EXPECT_EQ(Line(pieces, 3), (V{"Subj:", "Numbers", "See reply: ", "4    ", "Reply to: ", "2"}));

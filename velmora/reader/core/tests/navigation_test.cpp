@@ -55,7 +55,8 @@ TEST_F(NavigationTest, JumpTargetsAreClampedToTheArea) {
     std::optional<unsigned> target;
     std::uint16_t shown;
   };
-  const Case cases[] = {{0u, 1}, {1u, 1}, {5u, 5}, {6u, 9}, {9u, 9}, {65535u, 9}, {std::nullopt, 5}};
+  const Case cases[] = {{0u, 1}, {1u, 1},     {5u, 5},          {6u, 9},
+                        {9u, 9}, {65535u, 9}, {std::nullopt, 5}};
   for (const Case& c : cases) {
     Open(5);
     reader.JumpTo(c.target);
@@ -199,8 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"HeaderLessOne", std::string(189, 'h'), false, 0},
                       SizeCase{"HeaderOnly", std::string(190, '\0'), true, 0},
                       // 40,000 bytes of 79-character lines: cut to whole lines.
-                      SizeCase{"FortyThousandBytes",
-                               Stored([] {
+                      SizeCase{"FortyThousandBytes", Stored([] {
                                  std::string t;
                                  while (t.size() < 40000 - 191) t += std::string(79, 'a') + "\r";
                                  return t;

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/dos/environment.h"
+#include "velmora/config/settings.h"
 #include "velmora/msgbase/area_scan.h"
 #include "velmora/msgbase/message_file.h"
 #include "velmora/msgbase/scripted_user_interface.h"
-#include "velmora/config/settings.h"
 #include "velmora/reader/reader.h"
 
 namespace velmora::reader::testing {
@@ -109,7 +109,9 @@ class ReaderTest : public ::testing::Test {
                    "Body of " + std::to_string(n) + "\r");
   }
   void Scan() { msgbase::RescanAllAreas(system.table); }
-  std::string Subject() const { return std::string(msgbase::FieldText(reader.state().header.subject)); }
+  std::string Subject() const {
+    return std::string(msgbase::FieldText(reader.state().header.subject));
+  }
   std::uint16_t Current() const { return reader.state().position.current; }
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> texts;

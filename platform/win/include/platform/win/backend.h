@@ -66,7 +66,8 @@ class Painter {
   virtual void text(const Target&, std::span<const Rect> clip, Point topLeft,
                     std::string_view bytes, const gdi::FontDesc&, Rgb fore,
                     std::optional<Rgb> back) = 0;
-  // A line of the given pen width; like the classic GDI, the end point itself is not drawn.
+  // A line of the given pen width. The end point itself is not drawn, so the corners of a
+  // polyline are drawn once.
   virtual void line(const Target&, std::span<const Rect> clip, Point from, Point to, int width,
                     Rgb) = 0;
   virtual void invertRect(const Target&, std::span<const Rect> clip, Rect) = 0;
