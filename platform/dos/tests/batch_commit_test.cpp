@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "../src/batch_journal.h"
-#include "crash_points.h"
 #include "platform/dos/error.h"
 #include "platform/dos/file_faults.h"
+#include "platform/testing/crash_points.h"
 #include "sandbox.h"
 
 namespace plat::dos {
@@ -66,7 +66,7 @@ TEST_F(BatchCommitTest, CommitsEveryFileAndLeavesNothingBehind) {
 
 TEST_F(BatchCommitTest, ACrashAtAnyStepLeavesTheOldOrTheNewState) {
   int sawOld = 0, sawNew = 0;
-  const auto calls = testing::forEachCrashPoint(
+  const auto calls = plat::testing::forEachCrashPoint(
       [&] { layOutOldState(); }, [&] { commitNewState(); },
       [&](std::uint64_t) {
         // The next opener completes the batch, then clears its temporaries.

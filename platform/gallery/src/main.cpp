@@ -12,6 +12,7 @@
 #include "gallery_ids.h"
 #include "gallery_resources.h"
 #include "main_window.h"
+#include "platform/play/player.h"
 #include "platform/qt/program.h"
 #include "platform/win/host.h"
 #include "platform/win/menu.h"
@@ -56,12 +57,15 @@ int runLoop(plat::Window main, plat::Accels accels) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  plat::play::Player play(argc, argv);
+  if (play.refused()) return play.status();
   const Options options = parse(argc, argv);
   if (options.help || options.bad) {
-    std::fprintf(options.bad ? stderr : stdout, "usage: platform-gallery [--screenshots DIR]\n");
+    std::fprintf(options.bad ? stderr : stdout,
+                 "usage: platform-gallery [--screenshots DIR] [--play FILE [--screenshots DIR]]\n");
     return options.bad ? 2 : 0;
   }
-  const bool touring = !options.screenshots.empty();
+  const bool touring = !options.screenshots.empty() && !play.active();
   if (touring) {
     std::error_code ec;
     std::filesystem::create_directories(options.screenshots, ec);
@@ -92,7 +96,9 @@ int main(int argc, char** argv) {
   const plat::Accels accels =
       plat::loadAccelerators(module, plat::ResId{std::string(gallery::kAccelName)});
   int code = 0;
-  if (touring) {
+  if (play.active()) {
+    code = play.start() ? play.finish(runLoop(main, accels)) : 1;
+  } else if (touring) {
     gallery::ScreenshotTour tour(main, options.screenshots);
     if (!tour.start(module)) {
       std::fprintf(stderr, "platform-gallery: could not start the screenshot tour\n");

@@ -53,11 +53,17 @@ Result headerProc(Window w, MessageId m, WParam wp, LParam lp) {
   return callWindowProc(gHeaderProc, w, m, wp, lp);
 }
 
-// The edit control reports left double clicks (Edit MSG text while reading).
+// The edit control reports left double clicks (Edit MSG text while reading)
+// and, while a message is being written in it, Escape (Cancel).
 WindowProc gEditProc = nullptr;
 Result editProc(Window w, MessageId m, WParam wp, LParam lp) {
-  if (m == msg::LButtonDoubleClick)
-    if (MainWindow* main = windowOf(parentOf(w))) main->EditDoubleClicked();
+  MainWindow* main = windowOf(parentOf(w));
+  if (main && m == msg::LButtonDoubleClick) main->EditDoubleClicked();
+  if (main && m == msg::KeyDown && wp == vk::Escape && main->reader().state().editMode) {
+    postMessage(main->handle(), msg::Command, cmd::Delete, 0);
+    return 0;
+  }
+  if (main && m == msg::Char && wp == 0x1B) return 0;  // the Escape just taken
   return callWindowProc(gEditProc, w, m, wp, lp);
 }
 

@@ -13,7 +13,8 @@
 // (begin() does so too): a journal found there is carried out to its end, so a
 // crash after the journal was written ends in the new state, and a crash
 // before it in the old state (the owner's removeStaleTemporaries then clears
-// the temporary files). A batch of one replaced file needs no journal.
+// the temporary files, its targets' and the journal's own). A batch of one
+// replaced file needs no journal.
 //
 // The journal is a text file of CR LF lines:
 //   BATCH 1
