@@ -12,7 +12,6 @@
 
 #include "charset.h"
 #include "pdf_printer.h"
-#include "window_frame.h"
 
 namespace plat::qt {
 namespace {
@@ -333,16 +332,6 @@ std::optional<std::string> QtBackend::hostClipboard() {
 bool QtBackend::screenshot(backend::SurfaceId id, const std::string& pngPath) {
   SurfaceWidget* w = widget(id);
   return w && savePng(w->image(), pngPath);
-}
-
-bool writeFramedScreenshot(backend::Backend& backend, backend::SurfaceId id,
-                           const std::string& pngPath) {
-  auto* qtBackend = dynamic_cast<QtBackend*>(&backend);
-  SurfaceWidget* w = qtBackend ? qtBackend->widget(id) : nullptr;
-  if (!w) return false;
-  if (w->kind() == backend::SurfaceKind::Bare) return savePng(w->image(), pngPath);
-  return savePng(framedImage(w->image(), w->windowTitle(), w->kind() == backend::SurfaceKind::Main),
-                 pngPath);
 }
 
 std::unique_ptr<print::Printer> QtBackend::createPrinter(std::string_view) {
