@@ -182,22 +182,37 @@ bool BatchCommit::commit() {
       return detail::fail(DosError::FileExists);
     }
   }
+  const bool needsJournal = needsJournalFor();
+  // The journal is created empty beside the staged files (creating it after
+  // their syncs would wait for the disk once more); an empty or partial
+  // journal is no commit.
+  std::optional<File> journalFile;
+  if (needsJournal) {
+    const int fd = detail::hostOpenAt(dirFd, journalName_.c_str(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666);
+    if (fd < 0) {
+      detail::failWithErrno();
+      files_.clear();
+      return false;
+    }
+    journalFile = File::adoptDescriptor(fd);
+  }
   // The device works on every file at once; each is then made durable.
   for (auto& staged : files_) staged.file.file().startSync();
   for (auto& staged : files_) {
     if (!staged.file.makeDurable()) {
+      if (journalFile) withdrawJournal(dirFd);
       files_.clear();
       return false;
     }
   }
-  const bool needsJournal = needsJournalFor();
   if (needsJournal) {
     detail::BatchJournal journal;
     for (const auto& staged : files_) {
       journal.renames.push_back({staged.file.tempName_, staged.file.targetName_});
     }
     journal.removals = removals_;
-    if (!writeJournal(journal)) return withdrawJournal(dirFd);
+    if (!writeJournal(*journalFile, journal)) return withdrawJournal(dirFd);
   }
   // From here on the batch is decided: what fails now, completeBatch finishes
   // from the journal, so the temporary files it names must stay.
@@ -223,16 +238,12 @@ bool BatchCommit::commit() {
   return true;
 }
 
-bool BatchCommit::writeJournal(const detail::BatchJournal& journal) {
+bool BatchCommit::writeJournal(File& file, const detail::BatchJournal& journal) {
   // Written only now that every staged file is durable, and made durable with
   // its name before the first rename.
-  const int dirFd = directoryFd_.get();
-  const int fd = detail::hostOpenAt(dirFd, journalName_.c_str(),
-                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666);
-  if (fd < 0) return detail::failWithErrno();
-  File file = File::adoptDescriptor(fd);
   return file.writeAll(detail::formatJournal(journal)) && file.syncData() && file.close() &&
-         (detail::hostFsync(dirFd) == 0 || detail::failWithErrno(DosError::WriteFault));
+         (detail::hostFsync(directoryFd_.get()) == 0 ||
+          detail::failWithErrno(DosError::WriteFault));
 }
 
 bool BatchCommit::abandon(bool journalWritten) {

@@ -73,7 +73,7 @@ class BatchCommit {
   // After a failed journal write: removes the journal if it got there (the
   // batch is then dropped) or leaves the batch to it. Always false.
   bool withdrawJournal(int dirFd);
-  bool writeJournal(const detail::BatchJournal& journal);
+  bool writeJournal(File& file, const detail::BatchJournal& journal);
 
   // The directory, open and held with a shared lock (see atomic_file.h).
   class Descriptor {
