@@ -2,8 +2,6 @@
 // A terminal session drawing into a GridHost, and the check that the window as
 // drawn equals the window after a full repaint, with the window cursor where
 // the buffer's cursor is shown.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <string_view>
