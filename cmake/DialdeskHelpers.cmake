@@ -7,8 +7,8 @@
 #   dialdesk_add_fuzzer(NAME name SOURCES fuzz.cpp LIBS lib1)
 #     A libFuzzer target; built only when DIALDESK_FUZZ is ON (clang).
 #     scripts/test runs every target listed in the build's fuzzers.txt for a few seconds,
-#     starting from the seed corpus in corpus/<name>/ beside the CMakeLists.txt when
-#     that folder exists (the run works on a copy; the checked-in seeds never change).
+#     starting from the seed corpus in fuzz/corpus/<name>/ (or corpus/<name>/) beside
+#     the CMakeLists.txt when that folder exists (the run works on a copy; the checked-in seeds never change).
 #
 #   dialdesk_add_benchmark(NAME name SOURCES b.cpp LIBS lib1)
 #     A Google Benchmark executable; built only when DIALDESK_BENCH is ON.
@@ -36,11 +36,14 @@ function(dialdesk_add_fuzzer)
   target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
   target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
-  set(corpus "${CMAKE_CURRENT_SOURCE_DIR}/corpus/${F_NAME}")
+  set(corpus "${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${F_NAME}")
+  if(NOT EXISTS "${corpus}")
+    set(corpus "${CMAKE_CURRENT_SOURCE_DIR}/corpus/${F_NAME}")
+  endif()
   set_property(GLOBAL APPEND PROPERTY DIALDESK_FUZZERS "${F_NAME}\t${corpus}")
   get_property(all GLOBAL PROPERTY DIALDESK_FUZZERS)
   list(JOIN all "\n" lines)
-  file(WRITE ${CMAKE_BINARY_DIR}/fuzzers.txt "${lines}\n")
+  file(WRITE ${dialdesk_BINARY_DIR}/fuzzers.txt "${lines}\n")
 endfunction()
 
 function(dialdesk_add_benchmark)

@@ -17,7 +17,8 @@ struct Started {
   Started() {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     backend.start({});
-    surface = backend.createSurface("bench", plat::Rect{0, 0, 800, 600}, false);
+    surface = backend.createSurface("bench", plat::Rect{0, 0, 800, 600},
+                                    plat::backend::SurfaceKind::Main);
   }
   ~Started() { backend.stop(); }
   plat::qt::QtBackend backend;

@@ -3,8 +3,11 @@
 // and posted messages against a plain queue of the same records.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cstring>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/win/winapi.h"
 
@@ -72,6 +75,41 @@ void KeystrokeInFullEdit(benchmark::State& state) {
 }
 BENCHMARK(KeystrokeInFullEdit)->Unit(benchmark::kMicrosecond);
 
+// A program reading a message of 345 lines back out of the edit, line by line (the way a
+// message is saved or printed): GetLineCount, then GetLine for each.
+void ReadLinesBackOneByOne(benchmark::State& state) {
+  Layer layer;
+  const Window edit =
+      createWindow(CreateParams{.cls = "EDIT",
+                                .style = ws::Child | ws::Visible | ws::VScroll | es::MultiLine,
+                                .x = 0,
+                                .y = 0,
+                                .width = 640,
+                                .height = 480,
+                                .parent = layer.top,
+                                .id = 1});
+  sendMessage(edit, edit::LimitText, 0);
+  std::string text;
+  for (int i = 0; i < 345; ++i)
+    text += "> Line " + std::to_string(i) + " of a quoted reply, as long as lines get.\r\n";
+  setWindowText(edit, text);
+  pumpPending();
+  std::array<char, 256> line{};
+  for (auto _ : state) {
+    const auto count = sendMessage(edit, edit::GetLineCount);
+    std::size_t bytes = 0;
+    for (Result i = 0; i < count; ++i) {
+      const std::uint16_t room = line.size();
+      std::memcpy(line.data(), &room, sizeof room);
+      bytes += static_cast<std::size_t>(sendMessage(edit, edit::GetLine, static_cast<WParam>(i),
+                                                    reinterpret_cast<LParam>(line.data())));
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetItemsProcessed(state.iterations() * 346);
+}
+BENCHMARK(ReadLinesBackOneByOne)->Unit(benchmark::kMicrosecond);
+
 void BaselineWrapSameText(benchmark::State& state) {
   const std::string text = bigText();
   for (auto _ : state) {
@@ -80,6 +118,45 @@ void BaselineWrapSameText(benchmark::State& state) {
   }
 }
 BENCHMARK(BaselineWrapSameText)->Unit(benchmark::kMicrosecond);
+
+// The copy machine's user list: 8,000 names added with redraw off, then one paint.
+void FillUserListThenPaint(benchmark::State& state) {
+  Layer layer;
+  const Window list = createWindow(
+      CreateParams{.cls = "LISTBOX",
+                   .style = ws::Child | ws::Visible | ws::VScroll | ws::Border | lbs::Notify,
+                   .x = 0,
+                   .y = 0,
+                   .width = 400,
+                   .height = 400,
+                   .parent = layer.top,
+                   .id = 1});
+  std::vector<std::string> names;
+  for (int i = 0; i < 8000; ++i) names.push_back("Sysop Number " + std::to_string(i) + ", 2:25/");
+  pumpPending();
+  for (auto _ : state) {
+    sendMessage(list, list::ResetContent);
+    sendMessage(list, msg::SetRedraw, 0);
+    for (const std::string& name : names)
+      sendMessage(list, list::AddString, 0, reinterpret_cast<LParam>(name.c_str()));
+    sendMessage(list, msg::SetRedraw, 1);
+    pumpPending();
+  }
+  state.SetItemsProcessed(state.iterations() * 8000);
+}
+BENCHMARK(FillUserListThenPaint)->Unit(benchmark::kMillisecond);
+
+void BaselineFillPlainVector(benchmark::State& state) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 8000; ++i) names.push_back("Sysop Number " + std::to_string(i) + ", 2:25/");
+  for (auto _ : state) {
+    std::vector<std::string> rows;
+    for (const std::string& name : names) rows.push_back(name);
+    benchmark::DoNotOptimize(rows);
+  }
+  state.SetItemsProcessed(state.iterations() * 8000);
+}
+BENCHMARK(BaselineFillPlainVector)->Unit(benchmark::kMillisecond);
 
 void PostedMessages(benchmark::State& state) {
   Layer layer;

@@ -2,12 +2,13 @@
 #include <cctype>
 #include <string_view>
 
+#include "platform/dos/ascii.h"
 #include "util/host.h"
 
 namespace {
 int driveOf(const char* path) {
-  if (path && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':')
-    return std::toupper(static_cast<unsigned char>(path[0])) - 'A';
+  if (path && plat::dos::asciiIsAlpha(path[0]) && path[1] == ':')
+    return plat::dos::asciiUpper(path[0]) - 'A';
   return -1;
 }
 }  // namespace

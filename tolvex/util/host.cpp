@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include "platform/dos/ascii.h"
 
 namespace tolvex {
 namespace {
@@ -22,8 +23,8 @@ Host* installed = nullptr;
 // drive is an invalid drive (DOS error 15).
 std::optional<std::string> hostPathOf(std::string_view dos) {
   std::string out;
-  if (dos.size() >= 2 && dos[1] == ':' && std::isalpha(static_cast<unsigned char>(dos[0]))) {
-    const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(dos[0])));
+  if (dos.size() >= 2 && dos[1] == ':' && plat::dos::asciiIsAlpha(dos[0])) {
+    const char drive = plat::dos::asciiUpper(dos[0]);
     const std::string variable = std::string("DOS_DRIVE_") + drive;
     const char* root = std::getenv(variable.c_str());
     if (!root || !*root) return std::nullopt;

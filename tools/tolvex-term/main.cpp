@@ -10,7 +10,7 @@
 
 #include "arguments.h"
 #include "lines.h"
-#include "platform/qt/qt_backend.h"
+#include "platform/qt/program.h"
 #include "platform/win/winapi.h"
 #include "terminal_frame.h"
 
@@ -75,17 +75,9 @@ int main(int argc, char** argv) {
     }
   }
   const bool headless = !args.png.empty();
-  if (headless) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-
-  plat::host::Config config;
-  config.backend = plat::qt::makeQtBackend();
-  if (!plat::host::start(std::move(config))) {
-    std::fprintf(stderr, "tolvex-term: the window layer did not start\n");
-    return 1;
-  }
-  plat::print::setPrinterFactory([](std::string_view, std::string_view, std::string_view) {
-    return plat::qt::makePdfPrinter();
-  });
+  plat::qt::StartOptions start;
+  start.offscreen = headless;
+  if (!plat::qt::startLayer("tolvex-term", start)) return 1;
   if (!LIBMAIN(0)) {
     std::fprintf(stderr, "tolvex-term: the terminal library refused to load\n");
     plat::host::stop();

@@ -16,8 +16,12 @@ constexpr std::string_view kHelp =
     "NodeListPath and FileStoragePath from Velmora.Ini in the Windows directory,\n"
     "scans every area and writes Velmora.Idx into the nodelist directory.\n"
     "\n"
+    "Whatever is not found or cannot be read is told on standard error, one line\n"
+    "each. Without a usable BINKLEY.CFG (missing, unreadable or larger than 32,767\n"
+    "bytes) nothing is built and an existing index is left as it is.\n"
+    "\n"
     "Exit status: 1 after \"Creation successful.\", 0 in every other case\n"
-    "(no WIN.INI on PATH, or the index could not be written).\n";
+    "(no WIN.INI on PATH, no usable BINKLEY.CFG, or the index could not be written).\n";
 
 }  // namespace
 
@@ -26,9 +30,12 @@ int main(int argc, char** argv) {
     std::fwrite(kHelp.data(), 1, kHelp.size(), stdout);
     return 0;
   }
-  return velindex::RunIndexBuilder([](std::string_view line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-  });
+  auto writeLine = [](std::FILE* stream) {
+    return [stream](std::string_view line) {
+      std::fwrite(line.data(), 1, line.size(), stream);
+      std::fputc('\n', stream);
+      std::fflush(stream);
+    };
+  };
+  return velindex::RunIndexBuilder(writeLine(stdout), writeLine(stderr));
 }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "index_builder.h"
@@ -206,6 +207,47 @@ TEST_F(VelindexProcess, CommittedDemoSystem) {
             ExpectedIndex(fidogen::DemoSystem("D:\\"), "Alan Marsh"));
 }
 
+TEST_F(VelindexProcess, ASystemWrittenByOtherProgramsGivesTheEditorsIndex) {
+  // The hand-made tosser system: comments before the AREAS.BBS header, blanks
+  // in BINKLEY.CFG, zone words in the stamps, bytes after names' NULs.
+  fs::copy(TOSSER_FIXTURE_DIR, root_ / "F", fs::copy_options::recursive);
+  fs::create_directories(root_ / "WINDOWS");
+  std::ofstream(root_ / "WINDOWS" / "WIN.INI") << "[windows]\r\n";
+  auto result =
+      Run({"DOS_DRIVE_F=" + (root_ / "F").string(), "BINKLEY=F:\\", "WINDIR=" + Host("WINDOWS")});
+  EXPECT_EQ(result.output, kAllLines);
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.exitStatus, 1);
+
+  namespace config = velmora::config;
+  namespace msgbase = velmora::msgbase;
+  plat::dos::setDriveMapping('F', root_ / "F");
+  config::SystemConfig systemConfig;
+  config::AreaDeclarations areas;
+  ASSERT_TRUE(
+      config::LoadMailerConfig("F:\\", config::Dialect::Editor, systemConfig, areas, nullptr));
+  ASSERT_TRUE(config::LoadAreaList("F:\\", config::Dialect::Editor, areas, nullptr));
+  msgbase::AreaTable table;
+  for (const auto& declared : areas) {
+    msgbase::MessageArea area;
+    area.path = declared.path;
+    area.kind = msgbase::AreaKindFromLetter(declared.kind);
+    table.Add(std::move(area));
+  }
+  msgbase::RescanAllAreas(table);
+  EXPECT_TRUE(msgbase::IndexFitsTable("F:\\Velmora.Idx", table));
+  const std::string built = ReadFileBytes(root_ / "F" / "Velmora.Idx");
+  fs::create_directories(root_ / "EDITOR");
+  msgbase::IndexState state;
+  msgbase::ScriptedUserInterface ui;
+  ASSERT_TRUE(msgbase::BuildIndex(table, {Host("EDITOR"), systemConfig.SystemOperator}, state, ui));
+  plat::dos::setDriveMapping('F', {});
+  EXPECT_EQ(ReadFileBytes(root_ / "EDITOR" / "Velmora.Idx"), built);
+  // 7 + 8 * 4 bytes of table, then netmail 1, 2 and 3: message 2 is to the sysop.
+  ASSERT_GE(built.size(), 39u + 2 * 152);
+  EXPECT_EQ(built.substr(39 + 152 + 150, 2), std::string("\x00\x40", 2));
+}
+
 TEST_F(VelindexProcess, NoWinIniOnPathEndsSilently) {
   fs::create_directories(root_ / "EMPTY");
   auto result = Run({"DOS_PATH=" + Host("EMPTY"), "WINDIR=" + Host("WINDOWS")});
@@ -213,22 +255,111 @@ TEST_F(VelindexProcess, NoWinIniOnPathEndsSilently) {
   EXPECT_EQ(result.exitStatus, 0);
 }
 
-TEST_F(VelindexProcess, MissingFilesAreSkippedAndUncreatableIndexFails) {
+TEST_F(VelindexProcess, MissingAreasBbsIsToldAndUncreatableIndexFails) {
   fs::create_directories(root_ / "WINDOWS");
   std::ofstream(root_ / "WINDOWS" / "WIN.INI") << "[windows]\r\n";
   std::ofstream(root_ / "WINDOWS" / "Velmora.Ini")
       << "[Velmora]\r\nNodeListPath=" << Host("NO/SUCH/DIR") << "  \r\n";
+  std::ofstream(root_ / "BINKLEY.CFG") << "Sysop Someone\r\n";
   auto result = Run({"WINDIR=" + Host("WINDOWS")});
-  EXPECT_EQ(result.output, "Creating index for Velmora v1.21...\nCreation Failed!\n");
+  EXPECT_EQ(result.output,
+            "Creating index for Velmora v1.21...\nFound Binkley configuration file.\n"
+            "Creation Failed!\n");
   EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.errors,
+            "velindex: AREAS.BBS: not found; no echo areas\n"
+            "velindex: " +
+                Host("NO/SUCH/DIR") + "\\Velmora.Idx: cannot be written (not found)\n");
 
-  // With the nodelist directory present, an empty table still gives a valid index.
+  // With the nodelist directory present, the two fixed areas give a valid index.
   fs::create_directories(root_ / "NO" / "SUCH" / "DIR");
   result = Run({"WINDIR=" + Host("WINDOWS")});
-  EXPECT_EQ(result.output, "Creating index for Velmora v1.21...\nCreation successful.\n");
+  EXPECT_EQ(result.output,
+            "Creating index for Velmora v1.21...\nFound Binkley configuration file.\n"
+            "Creation successful.\n");
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(ReadFileBytes(root_ / "NO" / "SUCH" / "DIR" / "Velmora.Idx"),
-            std::string("Ver1.21") + std::string(8, '\0'));
+  std::string expected = "Ver1.21";
+  for (int area = 0; area < 2; ++area) {
+    PutLong(expected, 7 + 8 * 3);
+    PutLong(expected, 0);  // both directories are the current one: an empty path
+  }
+  expected.append(8, '\0');
+  EXPECT_EQ(ReadFileBytes(root_ / "NO" / "SUCH" / "DIR" / "Velmora.Idx"), expected);
+}
+
+struct UnusableBinkley {
+  const char* name;
+  std::function<void(const fs::path& file)> make;
+  const char* why;
+};
+
+void PrintTo(const UnusableBinkley& binkley, std::ostream* out) { *out << binkley.name; }
+
+class VelindexWithoutBinkley : public VelindexProcess,
+                               public ::testing::WithParamInterface<UnusableBinkley> {};
+
+TEST_P(VelindexWithoutBinkley, FailsAtOnceAndLeavesTheOldIndex) {
+  const auto system = fidogen::DemoSystem(Host());
+  ASSERT_TRUE(fidogen::WriteSystem(system, root_));
+  const fs::path binkley = root_ / "BINK" / "BINKLEY.CFG";
+  fs::remove(binkley);
+  GetParam().make(binkley);
+  std::ofstream(root_ / "NODELIST" / "Velmora.Idx") << "an index of 2,647 bytes";
+  auto result = Run({"WINDIR=" + Host("WINDOWS"), "BINKLEY=" + Host("BINK")});
+  EXPECT_EQ(result.output, "Creating index for Velmora v1.21...\nCreation Failed!\n");
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.errors, "velindex: " + Host("BINK") + "\\BINKLEY.CFG: " + GetParam().why +
+                               "; nothing indexed\n");
+  EXPECT_EQ(ReadFileBytes(root_ / "NODELIST" / "Velmora.Idx"), "an index of 2,647 bytes");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Velindex, VelindexWithoutBinkley,
+    ::testing::Values(UnusableBinkley{"Missing", [](const fs::path&) {}, "not found"},
+                      UnusableBinkley{"AFolderInItsPlace",
+                                      [](const fs::path& f) { fs::create_directory(f); },
+                                      "permission denied"},
+                      UnusableBinkley{"OneByteTooLarge",
+                                      [](const fs::path& f) {
+                                        std::ofstream(f) << "Sysop Alan Marsh\r\n"
+                                                         << std::string(32768 - 18, ';');
+                                      },
+                                      "32768 bytes, larger than 32,767"}),
+    [](const ::testing::TestParamInfo<UnusableBinkley>& info) { return info.param.name; });
+
+TEST_F(VelindexProcess, BlanksAroundConfigurationValuesChangeNothing) {
+  const auto system = fidogen::DemoSystem(Host());
+  ASSERT_TRUE(fidogen::WriteSystem(system, root_));
+  // The same BINKLEY.CFG with blanks after every line and a tab before the
+  // nodelist folder, as hand-edited files have them.
+  std::string text = ReadFileBytes(root_ / "BINK" / "BINKLEY.CFG"), padded;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (line.rfind("NodeList ", 0) == 0) line.insert(9, "\t");
+    padded += line + "  \r\n";
+    start = end + 2;
+  }
+  std::ofstream(root_ / "BINK" / "BINKLEY.CFG", std::ios::binary) << padded;
+  auto result = Run({"WINDIR=" + Host("WINDOWS"), "BINKLEY=" + Host("BINK")});
+  EXPECT_EQ(result.output, kAllLines);
+  EXPECT_EQ(result.errors, "");
+  EXPECT_EQ(result.exitStatus, 1);
+  // The sysop's name with its trailing blanks still marks the sysop's messages.
+  EXPECT_EQ(ReadFileBytes(root_ / "NODELIST" / "Velmora.Idx"), ExpectedIndex(system, "Alan Marsh"));
+}
+
+TEST_F(VelindexProcess, ComplainsOfAnAreaFolderItCannotRead) {
+  const auto system = fidogen::DemoSystem(Host());
+  ASSERT_TRUE(fidogen::WriteSystem(system, root_));
+  fs::remove_all(root_ / "ECHO" / "MODEMS");
+  auto result = Run({"WINDIR=" + Host("WINDOWS"), "BINKLEY=" + Host("BINK")});
+  EXPECT_EQ(result.output, kAllLines);
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.errors, "velindex: area 4 folder " +
+                               fidogen::DosPath(system, "ECHO/MODEMS", false) +
+                               "\\: no such folder; indexed as empty\n");
 }
 
 TEST_F(VelindexProcess, EchoAreaWithOnlyItsHighWaterMessage) {
@@ -284,12 +415,14 @@ TEST_F(VelindexProcess, ALockHeldByAnotherBuilderLeavesTheIndexAlone) {
   EXPECT_EQ(ReadFileBytes(root_ / "NODELIST" / "Velmora.Idx"), "old index");
 }
 
-TEST_F(VelindexProcess, WithoutBinkleyAreasStartAtRecordZeroInTheCurrentDirectory) {
+TEST_F(VelindexProcess, CommentLinesBeforeTheAreasBbsHeaderGiveTheEditorsAreas) {
   fs::create_directories(root_ / "WINDOWS");
   std::ofstream(root_ / "WINDOWS" / "WIN.INI") << "[windows]\r\n";
-  // No BINKLEY variable: AREAS.BBS comes from the current directory; only its
-  // first line is skipped, whatever it holds.
-  std::ofstream(root_ / "areas.bbs") << "; not a header line\r\nECHO/ONE ONE 2:250/1\r\n";
+  // No BINKLEY variable: both files come from the current directory. The list
+  // starts with comment lines, as echo processors write it.
+  std::ofstream(root_ / "binkley.cfg") << "Sysop Someone\r\n";
+  std::ofstream(root_ / "areas.bbs")
+      << "; written by the echo processor\r\n;\r\nBoard ! Someone\r\nECHO/ONE ONE 2:250/1\r\n";
   fidogen::StoredMessage m;
   m.fromName = "Someone";
   m.toName = "All";
@@ -297,29 +430,44 @@ TEST_F(VelindexProcess, WithoutBinkleyAreasStartAtRecordZeroInTheCurrentDirector
   fs::create_directories(root_ / "ECHO" / "ONE");
   std::ofstream(root_ / "ECHO" / "ONE" / "5.msg", std::ios::binary) << fidogen::EncodeMessage(m);
   auto result = Run({"WINDIR=" + Host("WINDOWS")});
-  EXPECT_EQ(result.output,
-            "Creating index for Velmora v1.21...\nFound Areas.Bbs\nCreation successful.\n");
+  EXPECT_EQ(result.output, kAllLines);
   EXPECT_EQ(result.exitStatus, 1);
   std::string expected = "Ver1.21";
-  PutLong(expected, 7 + 16);
+  for (std::string_view path : {"", ""}) {
+    PutLong(expected, 7 + 32);
+    PutLong(expected, Key(path));
+  }
+  PutLong(expected, 7 + 32);
   PutLong(expected, Key("ECHO/ONE\\"));
   expected.append(8, '\0');
   PutLong(expected, Key("ECHO/ONE\\"));
   PutWord(expected, 5);
   expected += fidogen::EncodeHeader(m).substr(0, 144);
-  PutWord(expected, 0);  // no sysop name without BINKLEY.CFG: nothing is the sysop's
+  PutWord(expected, 0x8000);  // from the sysop
   EXPECT_EQ(ReadFileBytes(root_ / "Velmora.Idx"), expected);
 }
 
-TEST(FindWindowsDirectory, SplitsAtSemicolonsBlanksAndLineEnds) {
+TEST_F(VelindexProcess, WindowsDirectoryWithABlankInItsName) {
+  const auto system = fidogen::DemoSystem("C:\\");
+  ASSERT_TRUE(fidogen::WriteSystem(system, root_));
+  fs::rename(root_ / "WINDOWS", root_ / "MY WINDOWS");
+  auto result = Run({"DOS_DRIVE_C=" + root_.string(), "DOS_PATH=C:\\DOS; C:\\MY WINDOWS\r\n",
+                     "BINKLEY=C:\\BINK", "WINDIR=" + Host("ELSEWHERE")});
+  EXPECT_EQ(result.output, kAllLines);
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(ReadFileBytes(root_ / "NODELIST" / "Velmora.Idx"), ExpectedIndex(system, "Alan Marsh"));
+}
+
+TEST(FindWindowsDirectory, SplitsAtSemicolonsOnly) {
   std::string pattern = (fs::temp_directory_path() / "velwinXXXXXX").string();
   const fs::path root = mkdtemp(pattern.data());
   fs::create_directories(root / "A");
-  fs::create_directories(root / "WIN");
-  std::ofstream(root / "WIN" / "win.ini") << "";
-  const std::string a = (root / "A").string(), win = (root / "WIN").string();
+  fs::create_directories(root / "MY WIN");
+  std::ofstream(root / "MY WIN" / "win.ini") << "";
+  const std::string a = (root / "A").string(), win = (root / "MY WIN").string();
   EXPECT_EQ(FindWindowsDirectory(a + ";" + win), win + "\\");
-  EXPECT_EQ(FindWindowsDirectory(a + " " + win + "/\r\n"), win + "/");
+  EXPECT_EQ(FindWindowsDirectory(a + "; " + win + "/\r\n"), win + "/");
+  EXPECT_EQ(FindWindowsDirectory(a + " " + win), std::nullopt);  // one entry, no such folder
   EXPECT_EQ(FindWindowsDirectory(";;" + a + ";"), std::nullopt);
   EXPECT_EQ(FindWindowsDirectory(""), std::nullopt);
   fs::remove_all(root);

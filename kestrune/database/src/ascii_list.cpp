@@ -1,8 +1,8 @@
 #include "kestrune/database/ascii_list.h"
 
 #include <array>
-#include <cctype>
 
+#include "platform/dos/ascii.h"
 #include "platform/dos/file.h"
 #include "platform/dos/path.h"
 
@@ -10,13 +10,7 @@ namespace kestrune::database {
 namespace {
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
+  return plat::dos::asciiEqualNoCase(a, b);
 }
 
 std::string_view BaseName(std::string_view path) { return plat::dos::fileNamePart(path); }

@@ -1,32 +1,32 @@
 #include "kestrune/database/database_files.h"
 
 #include <cstdio>
-
-#include "little_endian.h"
+#include "platform/dos/little_endian.h"
 
 namespace kestrune::database {
 
 std::optional<IndexFile> DecodeIndexFile(std::string_view bytes) {
   if (bytes.size() != kIndexFileSize) return std::nullopt;
   IndexFile index;
-  index.total = GetU16(bytes, 1);
+  index.total = plat::dos::loadLe16(bytes, 1);
   for (int k = 0; k < kLetterCount; ++k) {
     const std::size_t at = 3 + 6 * static_cast<std::size_t>(k);
-    index.letters[static_cast<std::size_t>(k)] = {GetU16(bytes, at), GetU16(bytes, at + 2),
-                                                  GetU16(bytes, at + 4)};
+    index.letters[static_cast<std::size_t>(k)] = {plat::dos::loadLe16(bytes, at),
+                                                  plat::dos::loadLe16(bytes, at + 2),
+                                                  plat::dos::loadLe16(bytes, at + 4)};
   }
   return index;
 }
 
 std::string EncodeIndexFile(const IndexFile& index) {
   std::string bytes(kIndexFileSize, '\0');
-  PutU16(bytes, 1, index.total);
+  plat::dos::storeLe16(bytes, 1, index.total);
   for (int k = 0; k < kLetterCount; ++k) {
     const std::size_t at = 3 + 6 * static_cast<std::size_t>(k);
     const auto& l = index.letters[static_cast<std::size_t>(k)];
-    PutU16(bytes, at, l.count);
-    PutU16(bytes, at + 2, l.capacity);
-    PutU16(bytes, at + 4, l.deleted);
+    plat::dos::storeLe16(bytes, at, l.count);
+    plat::dos::storeLe16(bytes, at + 2, l.capacity);
+    plat::dos::storeLe16(bytes, at + 4, l.deleted);
   }
   return bytes;
 }

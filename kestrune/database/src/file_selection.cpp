@@ -1,8 +1,8 @@
 #include "kestrune/database/file_selection.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "platform/dos/ascii.h"
 #include "platform/dos/find.h"
 #include "platform/dos/path.h"
 
@@ -12,10 +12,7 @@ namespace {
 std::string Limited(std::string_view text) { return std::string(text.substr(0, kFileFieldLimit)); }
 
 bool LessNoCase(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) <
-           std::tolower(static_cast<unsigned char>(y));
-  });
+  return plat::dos::asciiLessNoCase(a, b);
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 #include "kestrune/database/letter_file.h"
 
 #include <algorithm>
-
-#include "little_endian.h"
+#include "platform/dos/little_endian.h"
 
 namespace kestrune::database {
 namespace {
@@ -19,7 +18,8 @@ std::optional<std::vector<TableEntry>> ReadTable(std::string_view bytes, std::ui
   if (bytes.size() < tableBytes) return std::nullopt;
   std::vector<TableEntry> table(capacity);
   for (std::size_t i = 0; i < capacity; ++i) {
-    table[i] = {GetU32(bytes, i * kTableEntrySize), GetU16(bytes, i * kTableEntrySize + 4)};
+    table[i] = {plat::dos::loadLe32(bytes, i * kTableEntrySize),
+                plat::dos::loadLe16(bytes, i * kTableEntrySize + 4)};
   }
   for (std::size_t i = 0; i < count; ++i) {
     const auto& e = table[i];
@@ -69,7 +69,7 @@ std::optional<LetterImage::Loaded> LetterImage::load(std::string bytes, LetterCo
       continue;
     std::uint16_t count = 0;
     while (count < capacity - 1 && count < kMaxRecordsPerLetter &&
-           GetU16(bytes, std::size_t{count} * kTableEntrySize + 4) != 0) {
+           plat::dos::loadLe16(bytes, std::size_t{count} * kTableEntrySize + 4) != 0) {
       ++count;
     }
     if (auto table = ReadTable(bytes, capacity, count, true)) {
@@ -152,10 +152,8 @@ std::string LetterImage::bytes() const {
   std::string out = data_;
   for (std::size_t i = 0; i < table_.size(); ++i) {
     const auto& e = table_[i];
-    char* p = out.data() + i * kTableEntrySize;
-    for (int b = 0; b < 4; ++b) p[b] = static_cast<char>(e.offset >> (8 * b) & 0xFF);
-    p[4] = static_cast<char>(e.length & 0xFF);
-    p[5] = static_cast<char>(e.length >> 8);
+    plat::dos::storeLe32(out, i * kTableEntrySize, e.offset);
+    plat::dos::storeLe16(out, i * kTableEntrySize + 4, e.length);
   }
   return out;
 }

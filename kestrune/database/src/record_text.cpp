@@ -1,12 +1,13 @@
 #include "kestrune/database/record_text.h"
 
 #include <algorithm>
+#include "platform/dos/ascii.h"
 
 namespace kestrune::database {
 namespace {
 
 unsigned char Fold(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+  return static_cast<unsigned char>(plat::dos::asciiLower(static_cast<char>(c)));
 }
 
 // True when the text already has the stored form: it starts with a character

@@ -4,11 +4,8 @@
 // leave behind.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
-
-#include <unistd.h>
 
 #include "kestrune/session/fake_port.h"
 #include "kestrune/session/pages.h"
@@ -16,7 +13,7 @@
 #include "kestrune/session/text_helpers.h"
 #include "platform/dos/clock.h"
 #include "platform/dos/file.h"
-#include "platform/dos/path.h"
+#include "scratch_directory.h"
 
 using namespace kestrune::session;
 
@@ -87,29 +84,6 @@ class NullMerger : public RecordMerger {
   MergeOutcome mergeFile(std::string_view) override { return {true, 0}; }
 };
 
-std::filesystem::path& scratchDirectory() {
-  static std::filesystem::path dir;
-  return dir;
-}
-
-void removeScratchDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(scratchDirectory(), ignored);
-}
-
-// The capture and statistics files go to a directory of this run, removed at exit.
-void useScratchDirectory() {
-  static const bool ready = [] {
-    scratchDirectory() = std::filesystem::temp_directory_path() /
-                         ("fuzz-feed-character-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(scratchDirectory());
-    plat::dos::setCurrentDirectory(scratchDirectory().string());
-    std::atexit(removeScratchDirectory);
-    return true;
-  }();
-  (void)ready;
-}
-
 void parsePages(const ScreenLines& screen) {
   const LocalityPage locality = ParseLocalityPage(screen);
   if (locality.items.size() > kPageEntryLimit) std::abort();
@@ -131,7 +105,7 @@ void parsePages(const ScreenLines& screen) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 4) return 0;
-  useScratchDirectory();
+  kestrune::fuzzing::useScratchDirectory("fuzz-feed-character");
   plat::dos::FakeClock clock;
   clock.autoStep = 700;
   plat::dos::setClock(&clock);

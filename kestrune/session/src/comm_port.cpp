@@ -1,7 +1,6 @@
 #include "kestrune/session/comm_port.h"
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
 
 #include "platform/comm/comm.h"
 
@@ -28,8 +27,8 @@ bool CommPort::setState(const LineSettings& settings) {
   line.parity = settings.parity == 'o'   ? plat::comm::Parity::Odd
                 : settings.parity == 'e' ? plat::comm::Parity::Even
                                          : plat::comm::Parity::None;
-  // What the program set up on the device control block: 60 ms line time-outs,
-  // no output flow control, no parity replacement, nulls kept.
+  // The line as the dialogue needs it: 60 ms line time-outs, no output flow
+  // control, no parity replacement, nulls kept.
   line.ctsTimeout = 60;
   line.dsrTimeout = 60;
   line.outCtsFlow = false;
@@ -41,25 +40,9 @@ bool CommPort::setState(const LineSettings& settings) {
 
 void CommPort::close() {
   if (id_ < 0) return;
-  // Let the far end take the last bytes before the line goes. On a network line
-  // a close with unread input resets the connection, and the far end can lose
-  // what it had not read yet (the hang-up command): so what it still answers is
-  // read and dropped until the line has been quiet for a moment.
-  drainTransmit();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-  auto quietSince = std::chrono::steady_clock::now();
-  while (std::chrono::steady_clock::now() < deadline &&
-         std::chrono::steady_clock::now() - quietSince < std::chrono::milliseconds(50)) {
-    plat::comm::Status status;
-    const int waiting = plat::comm::takeError(id_, &status);
-    if (status.lineLost) break;
-    if (waiting > 0) {
-      plat::comm::flush(id_, plat::comm::Queue::Receive);
-      quietSince = std::chrono::steady_clock::now();
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  }
+  // Let the far end take the last bytes (the hang-up command) before the line
+  // goes; the platform's close then takes a network line down gracefully.
+  plat::comm::drain(id_);
   plat::comm::close(id_);
   id_ = -1;
 }
@@ -70,11 +53,7 @@ void CommPort::write(std::string_view bytes) {
 
 int CommPort::waiting() {
   if (id_ < 0) return 0;
-  plat::comm::Status status;
-  const int count = plat::comm::takeError(id_, &status);
-  if (count > 0) return count;
-  // Let the read report a line that has gone away.
-  return status.lineLost || (status.errors & plat::comm::error::IoError) ? 1 : 0;
+  return std::max(plat::comm::takeError(id_, nullptr), 0);
 }
 
 PortRead CommPort::read(std::span<char> buffer) {
@@ -85,10 +64,11 @@ PortRead CommPort::read(std::span<char> buffer) {
   result.count = static_cast<int>(read.count);
   result.error = read.error;
   result.lineLost = read.lineLost;
-  if (!result.error) {
+  if (!result.error && read.count == 0) {
+    // A line whose other end has gone may read as merely empty.
     plat::comm::Status status;
     plat::comm::takeError(id_, &status);
-    if (read.count == 0 && status.lineLost) result.error = result.lineLost = true;
+    if (status.lineLost) result.error = result.lineLost = true;
   }
   return result;
 }
@@ -102,15 +82,7 @@ void CommPort::flushReceive() {
 }
 
 void CommPort::drainTransmit() {
-  if (id_ < 0) return;
-  // Bounded: a line that never takes its bytes must not hang the program.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (std::chrono::steady_clock::now() < deadline) {
-    plat::comm::Status status;
-    plat::comm::takeError(id_, &status);
-    if (status.outQueue == 0 || status.lineLost) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  if (id_ >= 0) plat::comm::drain(id_);
 }
 
 void CommPort::clearError() {

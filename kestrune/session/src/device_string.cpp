@@ -34,15 +34,17 @@ std::optional<int> baudFromField(int field) {
     int field;
     int baud;
   };
-  static constexpr std::array<Abbreviation, 9> kAbbreviations = {{{11, 110},
-                                                                  {15, 150},
-                                                                  {30, 300},
-                                                                  {60, 600},
-                                                                  {12, 1200},
-                                                                  {24, 2400},
-                                                                  {48, 4800},
-                                                                  {96, 9600},
-                                                                  {19, 19200}}};
+  // "3" is how BuildDeviceString writes 300 (300 / 100).
+  static constexpr std::array<Abbreviation, 10> kAbbreviations = {{{11, 110},
+                                                                   {15, 150},
+                                                                   {3, 300},
+                                                                   {30, 300},
+                                                                   {60, 600},
+                                                                   {12, 1200},
+                                                                   {24, 2400},
+                                                                   {48, 4800},
+                                                                   {96, 9600},
+                                                                   {19, 19200}}};
   for (const auto& entry : kAbbreviations) {
     if (entry.field == field) return entry.baud;
   }

@@ -35,7 +35,6 @@ void FakePort::write(std::string_view bytes) {
 
 int FakePort::waiting() {
   if (!open_) return 0;
-  if (lineLost || failNextRead) return 1;
   return static_cast<int>(input.size());
 }
 

@@ -84,12 +84,13 @@ void SessionEngine::storeFields() {
 void SessionEngine::PollPort() {
   if (busy_ || !modem_.isOpen()) return;
   Port& port = modem_.port();
-  const int waiting = port.waiting();
-  if (waiting == 0) return;
+  // Read even when nothing is waiting: only the read reports a line that has
+  // gone away.
   std::array<char, kReadChunkBytes> buffer{};
+  const int waiting = port.waiting();
   const std::size_t wanted =
-      waiting < 0 ? buffer.size()
-                  : std::min<std::size_t>(buffer.size(), static_cast<std::size_t>(waiting));
+      waiting <= 0 ? buffer.size()
+                   : std::min<std::size_t>(buffer.size(), static_cast<std::size_t>(waiting));
   const PortRead read = port.read(std::span<char>(buffer.data(), wanted));
   if (read.error) {
     port.clearError();
@@ -160,6 +161,13 @@ void SessionEngine::FeedCharacter(char c) {
       }
     }
   }
+  if (state_.awaitingEchoEnd && (c == '\r' || c == '\n')) {
+    // The echo of an answer ends at its line end, CR or LF: a service that
+    // echoes with CR alone prompts on the same line.
+    state_.awaitingEchoEnd = false;
+    prompt_.clear();
+    return;
+  }
   if (c == '\r' || c == ':' || c == '.') {
     if (state_.awaitingEchoEnd) return;
     for (std::size_t i = 0; i < PromptTable.size(); ++i) {
@@ -172,7 +180,6 @@ void SessionEngine::FeedCharacter(char c) {
     }
   } else if (c == '\n') {
     prompt_.clear();
-    state_.awaitingEchoEnd = false;
   }
 }
 
@@ -424,7 +431,12 @@ void SessionEngine::AnswerResultsPage() {
   entryHeaders_ = page.headers;
   bool chosen = false;
   selectionQueue_.clear();
-  if (page.entries.size() > 1) {
+  if (page.entries.empty()) {
+    // A heading that claims no entries (or a page with none that can be read)
+    // offers nothing to choose.
+    state_.allChosen = false;
+    state_.viewNextPage = false;
+  } else if (page.entries.size() > 1) {
     AlarmBeep();
     NamesList list;
     list.entries = page.entries;
@@ -476,10 +488,7 @@ void SessionEngine::AnswerResultsPage() {
   startCapture(entryIndex);
   if (state_.viewNextPage) state_.pendingAction = PendingAction::NextPage;
   writeHeader(entryIndex);
-  if (state_.pendingAction != PendingAction::NextPage) {
-    NextEnquiry();
-    state_.pageCounter = 0;
-  }
+  if (state_.pendingAction != PendingAction::NextPage) NextEnquiry();
 }
 
 // ---- error codes ---------------------------------------------------------------
@@ -560,6 +569,8 @@ void SessionEngine::loadCurrent() {
 void SessionEngine::NextEnquiry() {
   batch_.setCurrent(batch_.currentIndex() + 1);
   state_.phoneticUsed = state_.expandUsed = false;
+  // Every enquiry's lists count their pages from the first.
+  state_.pageCounter = 0;
   if (!batch_.atEnd()) {
     state_.pendingAction = PendingAction::NextEnquiry;
     loadCurrent();

@@ -6,6 +6,8 @@
 
 #include "kestrune/session/device_string.h"
 #include "kestrune/session/text_helpers.h"
+#include "platform/dos/ascii.h"
+#include "platform/dos/atomic_file.h"
 #include "platform/dos/credentials.h"
 #include "platform/dos/file.h"
 
@@ -16,7 +18,7 @@ constexpr std::size_t kDatabaseFieldLimit = 15;  // what the file may hold
 constexpr std::size_t kNumberRunLimit = 30;
 constexpr long kIntegerCap = 65535;  // the settings are 16-bit
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char upper(char c) { return plat::dos::asciiUpper(c); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 class SettingsReader {
@@ -288,6 +290,8 @@ std::string SerializeSettings(const Settings& s, bool includePassword) {
 
 LoadedSettings ReadSettings(std::string_view path, plat::dos::CredentialStore& store) {
   LoadedSettings loaded;
+  // Replacements of the file that a crash cut short never became the file.
+  plat::dos::removeStaleTemporariesOf(path);
   const auto bytes = plat::dos::readFile(path, 1u << 20);
   if (!bytes) {
     loaded.settings.deviceString = BuildDeviceString(loaded.settings);

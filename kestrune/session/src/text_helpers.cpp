@@ -1,13 +1,17 @@
 #include "kestrune/session/text_helpers.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
-#include <vector>
+#include <cstdlib>
+#include <string>
 
 namespace kestrune::session {
 namespace {
 
 constexpr std::size_t kHelperLimit = 255;
+constexpr int kDecimalDigits = 15;  // what a double holds exactly as decimal
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isSkippable(char c) {
@@ -106,23 +110,50 @@ std::string CollapseBlanks(std::string_view text) {
 
 std::string FormatSignificant(double value, int significantDigits) {
   if (!std::isfinite(value)) value = 0.0;
-  int decimals = significantDigits - 1;
-  if (value != 0.0) {
-    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
-    decimals = significantDigits - 1 - exponent;
+  const int digits = std::clamp(significantDigits, 1, kDecimalDigits);
+  if (value == 0.0) return "0.";
+  // The value as the decimal number it stands for: 15 significant digits hide
+  // the binary representation's error (15 x 5.17 is 77.55, not 77.5499...).
+  std::array<char, 32> scientific{};
+  std::snprintf(scientific.data(), scientific.size(), "%.*e", kDecimalDigits - 1, std::fabs(value));
+  std::string mantissa;
+  const char* p = scientific.data();
+  for (; *p != '\0' && *p != 'e'; ++p) {
+    if (isDigit(*p)) mantissa.push_back(*p);
   }
-  if (decimals < 0) decimals = 0;
-  if (decimals > 40) decimals = 40;
-  const int needed = std::snprintf(nullptr, 0, "%.*f", decimals, value);
-  if (needed <= 0) return "0.";
-  std::vector<char> buffer(static_cast<std::size_t>(needed) + 1);
-  std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, value);
-  std::string text(buffer.data(), static_cast<std::size_t>(needed));
-  if (text.find('.') == std::string::npos) {
+  int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+  // Half away from zero on the decimal digits.
+  std::string kept = mantissa.substr(0, static_cast<std::size_t>(digits));
+  if (mantissa.size() > kept.size() && mantissa[kept.size()] >= '5') {
+    int i = digits - 1;
+    for (; i >= 0 && kept[static_cast<std::size_t>(i)] == '9'; --i) {
+      kept[static_cast<std::size_t>(i)] = '0';
+    }
+    if (i >= 0) {
+      ++kept[static_cast<std::size_t>(i)];
+    } else {
+      kept.insert(kept.begin(), '1');
+      kept.pop_back();
+      ++exponent;
+    }
+  }
+  // Fixed point: `whole` digits before the point.
+  const int whole = exponent + 1;
+  std::string text = value < 0.0 ? "-" : "";
+  if (whole <= 0) {
+    text += "0.";
+    text.append(static_cast<std::size_t>(-whole), '0');
+    text += kept;
+  } else if (whole >= digits) {
+    text += kept;
+    text.append(static_cast<std::size_t>(whole - digits), '0');
     text.push_back('.');
   } else {
-    while (!text.empty() && text.back() == '0') text.pop_back();
+    text += kept.substr(0, static_cast<std::size_t>(whole));
+    text.push_back('.');
+    text += kept.substr(static_cast<std::size_t>(whole));
   }
+  while (text.back() == '0') text.pop_back();
   return text;
 }
 

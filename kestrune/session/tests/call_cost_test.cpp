@@ -55,6 +55,9 @@ TEST(CallCost, CostLineTexts) {
   EXPECT_EQ(CostText(100.0), "\xA3 1.00");
   EXPECT_EQ(CostText(1234.99), "\xA3 12.34");
   EXPECT_EQ(CostText(99.4), "99.4p");
+  // 15 and 5 units of 5.17p: the decimal products 77.55 and 25.85 round up.
+  EXPECT_EQ(CostLine(450, 15, 15 * 5.17), "7:30 = 15 units = 77.6p    ");
+  EXPECT_EQ(CostText(5 * 5.17), "25.9p");
 }
 
 TEST(Statistics, LineAndTotals) {

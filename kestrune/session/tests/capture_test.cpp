@@ -184,6 +184,52 @@ TEST_F(Capture, APageWithoutANumberIsAnEntryNotFound) {
   EXPECT_EQ(engine->state().pendingAction, PendingAction::None);
 }
 
+TEST_F(Capture, AHeadingThatClaimsNoEntriesOffersNothingToChoose) {
+  setBatch({enquiry("ANYTOWN", "SMITH"), enquiry("ANYTOWN", "JONES")});
+  connect();
+  feed("\r\n0 OF 0 ENTRIES FOR SMITH IN ANYTOWN\r\n\r\nEnter SECONDARY SEARCH COMMAND []: ");
+  EXPECT_EQ(sent(), "M\r");
+  EXPECT_TRUE(host.namesLists.empty());
+  EXPECT_FALSE(engine->state().capturing);
+  EXPECT_EQ(engine->state().recordsCaptured, 0);
+  EXPECT_EQ(batch.currentIndex(), 1u);
+}
+
+const char kJonesPageOneOfTwo[] =
+    "\r\n"
+    "a Jones A, 1 Road, Anytown ...... 01234 1. \r\n"
+    "b Jones B, 2 Road, Anytown ...... 01234 2. \r\n"
+    "CONTINUED\r\n"
+    "2 OF 4 ENTRIES FOR JONES IN ANYTOWN\r\n"
+    "\r\n"
+    "Enter SECONDARY SEARCH COMMAND []: ";
+
+TEST_F(Capture, EveryEnquirysListsStartAtPageOne) {
+  setBatch({enquiry("ANYTOWN", "JONES"), enquiry("ANYTOWN", "JONES"), enquiry("ANYTOWN", "SMITH")});
+  connect();
+  // Nothing chosen, the next page asked for.
+  host.namesAnswers.push_back(NamesChoice{{}, true});
+  feed(kJonesPageOneOfTwo);
+  EXPECT_EQ(sent(), "+\r");
+  // Nothing chosen on page 2 either, and no further page: on to the next enquiry.
+  host.namesAnswers.push_back(NamesChoice{{}, false});
+  feed("+\r\n");
+  feed(kJonesPageOneOfTwo);
+  ASSERT_EQ(host.namesLists.size(), 2u);
+  EXPECT_EQ(host.namesLists[1].pageNumber, 2);
+  EXPECT_TRUE(host.namesLists[1].viewNextPage);
+  EXPECT_EQ(sent(), "M\r");
+  EXPECT_EQ(batch.currentIndex(), 1u);
+  // The next enquiry's first list is page 1 with "View this page only" checked.
+  host.namesAnswers.push_back(NamesChoice{{}, false});
+  feed("M\r\n");
+  feed(kJonesPageOneOfTwo);
+  ASSERT_EQ(host.namesLists.size(), 3u);
+  EXPECT_EQ(host.namesLists[2].pageNumber, 1);
+  EXPECT_FALSE(host.namesLists[2].viewNextPage);
+  EXPECT_EQ(sent(), "M\r");
+}
+
 TEST_F(Capture, ViewNextPageAsksForItAfterTheChosenEntries) {
   setBatch({enquiry("ANYTOWN", "ACME", EnquiryType::Business)});
   connect();

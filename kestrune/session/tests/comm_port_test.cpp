@@ -106,9 +106,10 @@ TEST_F(CommPortTest, ALostLineIsReportedAsSuch) {
   line.input = "NO";
   line.lost = true;
   char buffer[80];
-  EXPECT_GT(port.waiting(), 0);
+  EXPECT_EQ(port.waiting(), 2);
   EXPECT_EQ(port.read(buffer).count, 2);  // what arrived first is still read
-  EXPECT_GT(port.waiting(), 0);
+  // The count stays a count; the read reports the loss.
+  EXPECT_EQ(port.waiting(), 0);
   const PortRead lost = port.read(buffer);
   EXPECT_TRUE(lost.error);
   EXPECT_TRUE(lost.lineLost);

@@ -97,6 +97,22 @@ TEST_F(Prompts, TheEchoOfAnAnswerIsNotTakenForServiceText) {
   EXPECT_EQ(host.results.front(), "Error : ANYTOWN - location not found");
 }
 
+TEST_F(Prompts, AnEchoEndedByCarriageReturnAloneLetsTheNextPromptThrough) {
+  BatchRecord r = enquiry("ANYTOWN", "SMITH");
+  r.postcode = "B202AA";
+  setBatch({r});
+  connect();
+  feed("Enter NAME (SURNAME, FIRSTNAME MIDDLENAME) []: ");
+  EXPECT_EQ(sent(), "SMITH\r");
+  // The echo ends with CR only and the next prompt follows on the same line.
+  feed("SMITH\rEnter POSTAL CODE []: ");
+  EXPECT_EQ(sent(), "B202AA\r");
+  // The echoed answer itself is still not taken for service text.
+  feed("B202AA\rEnter BUILDING NUMBER []: ");
+  EXPECT_TRUE(host.results.empty());
+  EXPECT_EQ(sent(), ".\r");
+}
+
 TEST_F(Prompts, ShortNamesAndLocalitiesAreSentAsExactMatches) {
   setBatch({enquiry("ABC", "NG")});
   engine->StartSession();

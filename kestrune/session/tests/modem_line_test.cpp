@@ -17,9 +17,26 @@ TEST(DeviceString, BuiltFromTheLineSettings) {
   EXPECT_EQ(BuildDeviceString(0, 300, 1, 8), "com1:3,o,8,1");
   EXPECT_EQ(ParseDeviceString("com1:96,e,7,1"), (LineSettings{9600, 'e', 7, 1}));
   EXPECT_EQ(ParseDeviceString("com2:12,n,8,1"), (LineSettings{1200, 'n', 8, 1}));
-  EXPECT_EQ(ParseDeviceString("com1:3,o,8,1"), std::nullopt);  // "3" is no rate
   EXPECT_EQ(ParseDeviceString("com1:96,x,7,1"), std::nullopt);
   EXPECT_EQ(ParseDeviceString("com196e71"), std::nullopt);
+}
+
+// Every line the settings can hold opens: what BuildDeviceString writes reads
+// back as the same line (300 baud comes out as "3").
+TEST(DeviceString, EveryOfferedLineReadsBack) {
+  const char parityLetters[] = {'n', 'o', 'e'};
+  for (int baud : {300, 1200, 2400, 9600}) {
+    for (int parity = 0; parity <= 2; ++parity) {
+      for (int bits : {7, 8}) {
+        const std::string text = BuildDeviceString(1, baud, parity, bits);
+        EXPECT_EQ(ParseDeviceString(text), (LineSettings{baud, parityLetters[parity], bits, 1}))
+            << text;
+      }
+    }
+  }
+  EXPECT_EQ(ParseDeviceString("com1:3,o,8,1"), (LineSettings{300, 'o', 8, 1}));
+  EXPECT_EQ(ParseDeviceString("com1:30,o,8,1"), (LineSettings{300, 'o', 8, 1}));
+  EXPECT_EQ(ParseDeviceString("com1:4,o,8,1"), std::nullopt);
 }
 
 TEST(VoiceNumber, TakenFromTheLastLineWithDigits) {
@@ -68,6 +85,14 @@ TEST_F(ModemLineTest, OpenSetsTheLineAndSendsTheInitialiseCommand) {
   EXPECT_FALSE(line.OpenPort());
   EXPECT_TRUE(port.isOpen());
   EXPECT_EQ(host.boxes, (std::vector<std::string>{"Error Opening Comms Device|"}));
+}
+
+TEST_F(ModemLineTest, OpensAtThreeHundredBaud) {
+  settings.baud = 300;
+  settings.deviceString = BuildDeviceString(settings);
+  ASSERT_TRUE(line.OpenPort());
+  EXPECT_EQ(port.line, (LineSettings{300, 'n', 8, 1}));
+  EXPECT_TRUE(host.boxes.empty());
 }
 
 TEST_F(ModemLineTest, OpenFailuresAreReportedAndLeaveThePortClosed) {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/comm/comm.h"
+#include "platform/dos/ascii.h"
 #include "platform/dos/profile.h"
 
 namespace plat::comm {
@@ -76,7 +77,7 @@ void closeSocketGracefully(int fd) {
 
 class FdDevice final : public Device {
  public:
-  FdDevice(int fd, bool socket) : fd_(fd), socket_(socket) {}
+  FdDevice(int fd, bool socket) : fd_(fd), socket_(socket), terminal_(::isatty(fd) == 1) {}
   ~FdDevice() override {
     if (fd_ < 0) return;
     if (socket_) closeSocketGracefully(fd_);
@@ -206,6 +207,9 @@ class FdDevice final : public Device {
       }
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+      // A raw terminal (VMIN 0) reads 0 bytes when nothing has arrived; only a
+      // hang-up makes that a loss.
+      if (n == 0 && terminal_ && !lost()) break;
       // End of file, or EIO from a pseudo-terminal whose other side closed.
       result.error = true;
       if (n == 0 || errno == EIO || errno == ECONNRESET || errno == EPIPE) {
@@ -244,6 +248,7 @@ class FdDevice final : public Device {
  private:
   int fd_;
   bool socket_;
+  bool terminal_;
   bool lost_ = false;
 };
 
@@ -331,7 +336,7 @@ class HostDriver final : public Driver {
 std::optional<std::string> configuredTarget(std::string_view comName) {
   std::string name;
   for (char c : comName) {
-    if (c != ':') name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    if (c != ':') name += plat::dos::asciiUpper(c);
   }
   if (const char* value = std::getenv(("DOS_" + name).c_str());
       value != nullptr && *value != '\0') {

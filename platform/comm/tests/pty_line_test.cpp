@@ -96,6 +96,16 @@ TEST_F(PtyLine, WritesReachTheModem) {
   EXPECT_EQ(drain(7), NotOpen);
 }
 
+TEST_F(PtyLine, AReadWithNothingWaitingIsNoLoss) {
+  std::uint8_t buffer[80];
+  const ReadResult result = readSome(port, buffer);
+  EXPECT_EQ(result.count, 0u);
+  EXPECT_FALSE(result.error);
+  EXPECT_FALSE(result.lineLost);
+  modemSends("OK\r\n");
+  EXPECT_EQ(pollUntil(port, 4).received, "OK\r\n");
+}
+
 TEST_F(PtyLine, PeerVanishingIsAnErrorNotACrash) {
   modemSends("CONNECT 2400\r\n");
   ::close(master);

@@ -12,7 +12,7 @@
 #include <optional>
 #include <system_error>
 
-#include "ascii.h"
+#include "platform/dos/ascii.h"
 #include "platform/dos/file.h"
 #include "platform/dos/intl.h"
 #include "platform/dos/path.h"
@@ -54,21 +54,22 @@ void ensureWinIni(const std::string& dir) {
   writeNewFileAtomic(dir + "WIN.INI", winIniText(intlSettingsFor(hostTimeFormats())));
 }
 
-std::string upperName(std::string_view name) {
-  std::string out;
-  for (char c : name) out += asciiUpper(c);
-  return out;
-}
-
 }  // namespace
 
 std::string windowsDirectory() {
   if (cachedWindowsDirectory) return *cachedWindowsDirectory;
-  std::string dir;
   if (auto windir = hostVariable("WINDIR"); windir && !windir->empty()) {
-    dir = hostDirectoryOf(*windir);
-  } else if (auto data = hostVariable("XDG_DATA_HOME");
-             data && !data->empty() && data->front() == '/') {
+    // A directory named by the user is used as it is: a typo must not run the
+    // programs on a fresh, empty Windows directory. When it is missing, WIN.INI
+    // and the settings files are missing, and the programs say so.
+    std::string dir = hostDirectoryOf(*windir);
+    if (!directoryExists(dir)) return dir;
+    ensureWinIni(dir);
+    cachedWindowsDirectory = dir;
+    return dir;
+  }
+  std::string dir;
+  if (auto data = hostVariable("XDG_DATA_HOME"); data && !data->empty() && data->front() == '/') {
     dir = withSlash(*data) + "dialdesk/windows/";
   } else {
     dir = withSlash(homeDirectory()) + ".local/share/dialdesk/windows/";
@@ -102,7 +103,7 @@ std::string programDirectory() {
 }
 
 std::optional<std::string> environmentVariable(std::string_view name) {
-  std::string upper = upperName(name);
+  std::string upper = asciiUpperString(name);
   if (upper.empty()) return std::nullopt;
   if (auto dos = hostVariable("DOS_" + upper)) return dos;
   if (upper == "PATH") {

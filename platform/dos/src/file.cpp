@@ -12,7 +12,10 @@
 #include <random>
 
 #include "dos_time.h"
+#include "host_calls.h"
 #include "host_error.h"
+#include "host_path.h"
+#include "platform/dos/atomic_file.h"
 #include "platform/dos/environment.h"
 #include "platform/dos/path.h"
 #include "rename_no_replace.h"
@@ -31,39 +34,48 @@ std::optional<std::string> hostPathOf(std::string_view path) {
   return host->string();
 }
 
-int openHost(const std::string& host, int flags, DosError fallback) {
-  // Non-blocking while opening: a named pipe where a file is expected (say
-  // "1.MSG" in an area) must not stop the program until someone writes to it.
-  int fd;
-  do {
-    fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    DosError error = detail::dosErrorFromErrno(errno, fallback);
-    // A missing directory on the way is "path not found", as DOS tells them apart.
-    if (errno == ENOENT) {
-      std::string parent = std::filesystem::path(host).parent_path().string();
-      struct stat info {};
-      if (!parent.empty() && ::stat(parent.c_str(), &info) != 0) error = DosError::PathNotFound;
-    }
-    setLastError(error);
-    return -1;
-  }
-  // Files and devices such as /dev/null are files to DOS; directories, pipes
-  // and sockets are not.
-  struct stat info {};
+// Opens a file or device without blocking: a named pipe where a file is
+// expected (say "1.MSG" in an area) must not stop the program until someone
+// writes to it. Directories, pipes and sockets are not files to DOS (EACCES).
+// -1 with errno set; `info` holds the file's status on success.
+int openHostFile(const std::string& host, int flags, struct stat& info) {
+  int fd = detail::hostOpen(host.c_str(), flags | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return -1;
   if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) ||
       S_ISSOCK(info.st_mode)) {
     ::close(fd);
-    setLastError(DosError::AccessDenied);
+    errno = EACCES;
     return -1;
   }
-  int status = ::fcntl(fd, F_GETFL);
-  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
-    ::close(fd);
-    setLastError(DosError::AccessDenied);
-    return -1;
+  // O_NONBLOCK changes nothing for a regular file; a device (/dev/null, a
+  // serial line) reads and writes blocking, as DOS does.
+  if (!S_ISREG(info.st_mode)) {
+    int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+      ::close(fd);
+      errno = EACCES;
+      return -1;
+    }
   }
+  return fd;
+}
+
+// Sets the DOS error for a failed open of `host` from errno.
+void reportOpenFailure(const std::string& host, DosError fallback) {
+  const int error = errno;
+  DosError dosError = detail::dosErrorFromErrno(error, fallback);
+  // A missing directory on the way is "path not found", as DOS tells them apart.
+  if (error == ENOENT) {
+    std::string parent = std::filesystem::path(host).parent_path().string();
+    struct stat info {};
+    if (!parent.empty() && ::stat(parent.c_str(), &info) != 0) dosError = DosError::PathNotFound;
+  }
+  setLastError(dosError);
+}
+
+int openHost(const std::string& host, int flags, DosError fallback, struct stat& info) {
+  int fd = openHostFile(host, flags, info);
+  if (fd < 0) reportOpenFailure(host, fallback);
   return fd;
 }
 
@@ -72,72 +84,41 @@ bool isDirectoryHost(const std::string& host) {
   return ::stat(host.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-void syncDirectoryOf(const std::string& host) {
-  std::string parent = std::filesystem::path(host).parent_path().string();
-  int fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
-std::string randomSuffix() {
-  static std::mt19937 generator{std::random_device{}()};
-  static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string out;
-  for (int i = 0; i < 8; ++i) out += digits[generator() % 36];
-  return out;
-}
-
-// Writes bytes to a fresh hidden file beside `host`, synced and closed.
-std::optional<std::string> writeSiblingTemp(const std::string& host, std::string_view bytes) {
-  std::filesystem::path target(host);
-  std::string stem = target.parent_path().string();
-  if (stem.empty()) stem.push_back('.');
-  stem.append("/.").append(target.filename().string()).append(".");
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string temp = stem;
-    temp.append(randomSuffix()).append(".tmp");
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      failWithErrno();
-      return std::nullopt;
-    }
-    // Keep the permissions of the file being replaced.
-    struct stat old {};
-    if (::stat(host.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    File file = File::adoptDescriptor(fd);
-    bool ok = file.writeAll(bytes) && file.sync() && file.close();
-    if (!ok) {
-      DosError error = lastError();
-      ::unlink(temp.c_str());
-      setLastError(error);
-      return std::nullopt;
-    }
-    return temp;
-  }
-  setLastError(DosError::AccessDenied);
-  return std::nullopt;
-}
-
 }  // namespace
 
 File File::adoptDescriptor(int fd) { return File(fd); }
 
 std::optional<File> File::open(std::string_view path, Access access) {
-  auto host = hostPathOf(path);
-  if (!host) return std::nullopt;
+  // The names as written first: usually they match, and the open is all it
+  // costs. Only a miss looks for the names in another case.
+  auto asWritten = detail::hostPathAsWritten(path);
+  if (!asWritten) return std::nullopt;
   int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
-  int fd = openHost(*host, flags, DosError::AccessDenied);
-  if (fd < 0) return std::nullopt;
-  return File(fd);
+  struct stat info {};
+  int fd = openHostFile(*asWritten, flags, info);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    auto host = detail::hostPathOfMissing(path);
+    if (!host) return std::nullopt;
+    fd = *host == *asWritten ? -1 : openHostFile(*host, flags, info);
+    if (fd < 0) {
+      if (*host == *asWritten) errno = ENOENT;
+      reportOpenFailure(*host, DosError::AccessDenied);
+      return std::nullopt;
+    }
+  } else if (fd < 0) {
+    reportOpenFailure(*asWritten, DosError::AccessDenied);
+    return std::nullopt;
+  }
+  File file(fd);
+  file.sizeAtOpen_ = static_cast<long>(info.st_size);
+  return file;
 }
 
 std::optional<File> File::create(std::string_view path) {
   auto host = hostPathOf(path);
   if (!host) return std::nullopt;
-  int fd = openHost(*host, O_RDWR | O_CREAT | O_TRUNC, DosError::AccessDenied);
+  struct stat info {};
+  int fd = openHost(*host, O_RDWR | O_CREAT | O_TRUNC, DosError::AccessDenied, info);
   if (fd < 0) return std::nullopt;
   return File(fd);
 }
@@ -147,17 +128,21 @@ std::optional<File> File::createNew(std::string_view path) {
   if (!host) return std::nullopt;
   // The case-insensitive walk already found "12.msg" for "12.MSG", so O_EXCL
   // refuses any spelling of an existing name.
-  int fd = openHost(*host, O_RDWR | O_CREAT | O_EXCL, DosError::AccessDenied);
+  struct stat info {};
+  int fd = openHost(*host, O_RDWR | O_CREAT | O_EXCL, DosError::AccessDenied, info);
   if (fd < 0) return std::nullopt;
   return File(fd);
 }
 
-File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+File::File(File&& other) noexcept : fd_(other.fd_), sizeAtOpen_(other.sizeAtOpen_) {
+  other.fd_ = -1;
+}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = other.fd_;
+    sizeAtOpen_ = other.sizeAtOpen_;
     other.fd_ = -1;
   }
   return *this;
@@ -198,9 +183,8 @@ long File::write(std::span<const std::uint8_t> bytes) {
   }
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    ssize_t n = detail::hostWrite(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
-      if (errno == EINTR) continue;
       failWithErrno(DosError::WriteFault);
       return -1;
     }
@@ -247,7 +231,17 @@ long File::size() const {
 
 bool File::sync() {
   if (fd_ < 0) return fail(DosError::InvalidHandle);
-  if (::fsync(fd_) != 0) return failWithErrno(DosError::WriteFault);
+  if (detail::hostFsync(fd_) != 0) return failWithErrno(DosError::WriteFault);
+  return true;
+}
+
+void File::startSync() {
+  if (fd_ >= 0) ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+bool File::syncData() {
+  if (fd_ < 0) return fail(DosError::InvalidHandle);
+  if (detail::hostFdatasync(fd_) != 0) return failWithErrno(DosError::WriteFault);
   return true;
 }
 
@@ -255,7 +249,7 @@ bool File::close() {
   if (fd_ < 0) return fail(DosError::InvalidHandle);
   int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0 && errno != EINTR) return failWithErrno(DosError::WriteFault);
+  if (detail::hostClose(fd) != 0) return failWithErrno(DosError::WriteFault);
   return true;
 }
 
@@ -273,7 +267,12 @@ std::optional<FileInfo> fileInfo(std::string_view path) {
                   : static_cast<std::uint32_t>(st.st_size);
   info.mtimeSeconds = static_cast<long long>(st.st_mtim.tv_sec);
   detail::dosStampFromHost(st.st_mtim.tv_sec, info.dosDate, info.dosTime);
+  info.mtimeNanoseconds = static_cast<long>(st.st_mtim.tv_nsec);
   info.isDirectory = S_ISDIR(st.st_mode);
+  info.isRegular = S_ISREG(st.st_mode);
+  info.device = static_cast<std::uint64_t>(st.st_dev);
+  info.inode = static_cast<std::uint64_t>(st.st_ino);
+  info.exactSize = static_cast<std::uint64_t>(st.st_size);
   return info;
 }
 
@@ -292,7 +291,9 @@ bool removeFile(std::string_view path) {
   auto host = hostPathOf(path);
   if (!host) return false;
   if (isDirectoryHost(*host)) return fail(DosError::AccessDenied);
-  if (::unlink(host->c_str()) != 0) return failWithErrno(DosError::FileNotFound);
+  if (detail::hostUnlinkAt(AT_FDCWD, host->c_str()) != 0) {
+    return failWithErrno(DosError::FileNotFound);
+  }
   return true;
 }
 
@@ -318,7 +319,9 @@ bool renameFile(std::string_view from, std::string_view to) {
     bool itself = lastError() == DosError::FileExists && ::lstat(asked.c_str(), &askedInfo) == 0 &&
                   askedInfo.st_dev == sourceInfo.st_dev && askedInfo.st_ino == sourceInfo.st_ino;
     if (!itself) return false;
-    if (::rename(source->c_str(), asked.c_str()) != 0) return failWithErrno();
+    if (detail::hostRenameAt(AT_FDCWD, source->c_str(), AT_FDCWD, asked.c_str()) != 0) {
+      return failWithErrno();
+    }
     return true;
   }
   if (errno != ENOENT) return failWithErrno(DosError::PathNotFound);
@@ -331,7 +334,7 @@ bool renameFile(std::string_view from, std::string_view to) {
 bool makeDirectory(std::string_view path) {
   auto host = hostPathOf(path);
   if (!host) return false;
-  if (::mkdir(host->c_str(), 0777) != 0) {
+  if (detail::hostMkdir(host->c_str(), 0777) != 0) {
     if (errno == ENOENT) return fail(DosError::PathNotFound);
     if (errno == EEXIST) return fail(DosError::AccessDenied);  // as DOS reports it
     return failWithErrno();
@@ -345,7 +348,7 @@ bool removeDirectory(std::string_view path) {
   std::string withSlash = *host;
   if (withSlash.back() != '/') withSlash += '/';
   if (withSlash == currentDirectory()) return fail(DosError::CurrentDirectory);
-  if (::rmdir(host->c_str()) != 0) {
+  if (detail::hostRmdir(host->c_str()) != 0) {
     if (errno == ENOENT) return fail(DosError::PathNotFound);
     return failWithErrno();
   }
@@ -355,44 +358,25 @@ bool removeDirectory(std::string_view path) {
 std::optional<std::string> readFile(std::string_view path, std::size_t maxBytes) {
   auto file = File::open(path, Access::Read);
   if (!file) return std::nullopt;
-  long size = file->size();
+  // The size seen when the file was opened; one read takes it all (a file that
+  // grows meanwhile is read as it was).
+  long size = file->sizeAtOpen_;
   if (size < 0) return std::nullopt;
   std::string bytes(std::min<std::size_t>(static_cast<std::size_t>(size), maxBytes), '\0');
-  long got = file->read(std::span<char>(bytes.data(), bytes.size()));
+  long got = bytes.empty() ? 0 : file->read(std::span<char>(bytes.data(), bytes.size()));
   if (got < 0) return std::nullopt;
   bytes.resize(static_cast<std::size_t>(got));
   return bytes;
 }
 
 bool writeFileAtomic(std::string_view path, std::string_view bytes) {
-  auto host = hostPathOf(path);
-  if (!host) return false;
-  if (isDirectoryHost(*host)) return fail(DosError::AccessDenied);
-  auto temp = writeSiblingTemp(*host, bytes);
-  if (!temp) return false;
-  if (::rename(temp->c_str(), host->c_str()) != 0) {
-    DosError error = detail::dosErrorFromErrno(errno, DosError::AccessDenied);
-    ::unlink(temp->c_str());
-    return fail(error);
-  }
-  syncDirectoryOf(*host);
-  return true;
+  auto file = AtomicFile::create(path);
+  return file && file->write(bytes) && file->commit();
 }
 
 bool writeNewFileAtomic(std::string_view path, std::string_view bytes) {
-  auto host = hostPathOf(path);
-  if (!host) return false;
-  struct stat info {};
-  if (::lstat(host->c_str(), &info) == 0) return fail(DosError::FileExists);
-  auto temp = writeSiblingTemp(*host, bytes);
-  if (!temp) return false;
-  if (!renameNoReplace(*temp, *host)) {
-    DosError error = lastError();
-    ::unlink(temp->c_str());
-    return fail(error);
-  }
-  syncDirectoryOf(*host);
-  return true;
+  auto file = AtomicFile::create(path);
+  return file && file->write(bytes) && file->commitNew();
 }
 
 std::optional<std::string> createTempFile(std::string_view prefix) {
@@ -409,7 +393,7 @@ std::optional<std::string> createTempFile(std::string_view prefix) {
     for (int i = 0; i < 4; ++i) name += hex[(value >> (4 * i)) & 0xF];
     name += ".TMP";
     std::string host = dir + name;
-    int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    int fd = detail::hostOpen(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       failWithErrno();

@@ -7,7 +7,7 @@
 //   ; comment          any other line is kept and ignored
 #include <algorithm>
 
-#include "ascii.h"
+#include "platform/dos/ascii.h"
 #include "platform/dos/profile.h"
 
 namespace plat::dos {

@@ -7,7 +7,7 @@
 #include <array>
 #include <utility>
 
-#include "ascii.h"
+#include "platform/dos/ascii.h"
 
 namespace plat::dos {
 

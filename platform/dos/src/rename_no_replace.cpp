@@ -9,6 +9,7 @@
 
 #include <cerrno>
 
+#include "host_calls.h"
 #include "host_error.h"
 
 namespace plat::dos::detail {
@@ -22,7 +23,7 @@ bool cannotLink(int error) { return error == EPERM || error == EOPNOTSUPP || err
 bool checkThenRename(const std::string& from, const std::string& to) {
   struct stat info {};
   if (::lstat(to.c_str(), &info) == 0) return fail(DosError::FileExists);
-  if (::rename(from.c_str(), to.c_str()) != 0) return failWithErrno();
+  if (hostRenameAt(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str()) != 0) return failWithErrno();
   return true;
 }
 
@@ -32,12 +33,12 @@ bool renameByLink(const std::string& from, const std::string& to) {
   struct stat source {};
   if (::lstat(from.c_str(), &source) != 0) return failWithErrno(DosError::FileNotFound);
   if (S_ISDIR(source.st_mode)) return checkThenRename(from, to);
-  if (::link(from.c_str(), to.c_str()) != 0) {
+  if (hostLinkAt(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str()) != 0) {
     if (errno == EEXIST) return fail(DosError::FileExists);
     if (cannotLink(errno)) return checkThenRename(from, to);
     return failWithErrno();
   }
-  if (::unlink(from.c_str()) != 0) {
+  if (hostUnlinkAt(AT_FDCWD, from.c_str()) != 0) {
     // Both names now hold the file; take the new one back so nothing changed.
     int error = errno;
     ::unlink(to.c_str());
@@ -48,7 +49,7 @@ bool renameByLink(const std::string& from, const std::string& to) {
 }
 
 bool renameNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (hostRenameAtNoReplace(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str()) == 0) return true;
   if (errno == EEXIST) return fail(DosError::FileExists);
   if (!refusesFlag(errno)) return failWithErrno();
   return renameByLink(from, to);

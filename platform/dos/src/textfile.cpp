@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "host_calls.h"
 #include "host_error.h"
 #include "platform/dos/path.h"
 
@@ -63,8 +64,10 @@ bool appendToFile(std::string_view path, std::string_view bytes) {
   auto host = toHostPath(path);
   if (!host) return false;
   // Opened without blocking and checked, so that a named pipe in place of the
-  // file is refused rather than waited on.
-  int fd = ::open(host->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+  // file is refused rather than waited on; a symlink in its place is refused too
+  // (anyone who can write the directory could point it at another file).
+  int fd = detail::hostOpen(host->c_str(),
+                            O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
   if (fd < 0) return detail::failWithErrno();
   File file = File::adoptDescriptor(fd);
   struct stat info {};

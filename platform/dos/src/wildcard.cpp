@@ -4,7 +4,7 @@
 // after it within that part). Letters compare without case.
 #include <string_view>
 
-#include "ascii.h"
+#include "platform/dos/ascii.h"
 #include "platform/dos/find.h"
 
 namespace plat::dos {

@@ -44,6 +44,23 @@ TEST_F(EnvironmentTest, WindowsDirectoryIsCreatedWithAWinIni) {
   EXPECT_EQ(systemDirectory(), windowsDirectory());
 }
 
+TEST_F(EnvironmentTest, ANamedWindowsDirectoryThatIsMissingIsNeverCreated) {
+  ScopedVariable windir("WINDIR", host("windwos"));  // a typo
+  resetEnvironmentCache();
+  EXPECT_EQ(windowsDirectory(), host("windwos") + "/");
+  EXPECT_FALSE(hostExists("windwos"));
+  // The programs see no WIN.INI: reads give the fallback, writes fail.
+  EXPECT_EQ(getProfileString("", "intl", "sDate", "?"), "?");
+  EXPECT_FALSE(writeProfileString("", "intl", "sDate", "-"));
+  EXPECT_FALSE(searchFile("WIN.INI").has_value() &&
+               searchFile("WIN.INI")->rfind(host("windwos"), 0) == 0);
+  EXPECT_FALSE(hostExists("windwos"));
+  // Once the user creates it, it is used (and given a WIN.INI).
+  std::filesystem::create_directory(host("windwos"));
+  EXPECT_EQ(windowsDirectory(), host("windwos") + "/");
+  EXPECT_TRUE(hostExists("windwos/WIN.INI"));
+}
+
 TEST_F(EnvironmentTest, AnExistingWinIniIsKeptInAnySpelling) {
   writeHost("windows/win.ini", "[windows]\r\ndevice=PDF,pdf,FILE:\r\n");
   windowsDirectory();
@@ -123,13 +140,15 @@ TEST_F(EnvironmentTest, NewWinIniFollowsTheHostLocale) {
       continue;
     }
     ::freelocale(probe);
-    std::string dir = host(std::string("win-") + c.locale);
-    ScopedVariable windir("WINDIR", dir);
+    // The default location, which is created on first need.
+    std::string data = host(std::string("data-") + c.locale);
+    ::unsetenv("WINDIR");
+    ScopedVariable xdg("XDG_DATA_HOME", data);
     ScopedVariable lcTime("LC_TIME", c.locale);
     ScopedVariable lang("LANG", "C");
     resetEnvironmentCache();
-    EXPECT_EQ(windowsDirectory(), dir + "/");
-    EXPECT_EQ(readHost(std::string("win-") + c.locale + "/WIN.INI"), c.winIni);
+    EXPECT_EQ(windowsDirectory(), data + "/dialdesk/windows/");
+    EXPECT_EQ(readHost(std::string("data-") + c.locale + "/dialdesk/windows/WIN.INI"), c.winIni);
     EXPECT_EQ(getProfileInt("", "intl", "iDate", 9), c.iDate);
     EXPECT_EQ(getProfileInt("", "Intl", "ITIME", 9), c.iTime);
     EXPECT_EQ(getProfileInt("", "intl", "iTLZero", 9), c.iTLZero);

@@ -20,6 +20,7 @@ class DosSandbox : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "dosXXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     root = pattern;
+    std::filesystem::create_directory(root / "windows");
     ::setenv("WINDIR", (root / "windows").c_str(), 1);
     resetState();
   }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "charset.h"
+#include "platform/dos/ascii.h"
 
 namespace plat::qt {
 namespace {
@@ -22,11 +23,7 @@ const QString kSerif = QStringLiteral("DejaVu Serif");
 // Fonts without a height get a 16-pixel cell, like the VGA system fonts.
 constexpr int kDefaultCellHeight = 16;
 
-std::string lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string lower(std::string_view text) { return plat::dos::asciiLowerString(text); }
 
 QFont makeQFont(const FontChoice& choice) {
   QFont font(choice.family);

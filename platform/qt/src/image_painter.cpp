@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "pixel_scroll.h"
+
 namespace plat::qt {
 namespace {
 
@@ -198,13 +200,7 @@ void ImagePainter::scroll(const backend::Target& target, Rect area, int dx, int 
                           std::span<const Rect> clip) {
   QImage* image = lookup_(target);
   if (!image || area.empty() || (dx == 0 && dy == 0)) return;
-  const QRect moved = toQRect(area);
-  ClippedPainter p(*image, clipRegion(clip, *image).intersected(moved));
-  if (!p.active()) return;
-  const QImage pixels = image->copy(moved);
-  p.painter.setCompositionMode(QPainter::CompositionMode_Source);
-  p.painter.drawImage(moved.topLeft() + QPoint(dx, dy), pixels);
-  touched(target, moved);
+  touched(target, scrollPixels(*image, toQRect(area), QPoint(dx, dy), clip));
 }
 
 void ImagePainter::setPixel(const backend::Target& target, Point at, Rgb colour) {

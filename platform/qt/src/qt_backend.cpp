@@ -40,10 +40,24 @@ gdi::FontDesc systemFont() {
 
 }  // namespace
 
-std::unique_ptr<backend::Backend> makeQtBackend() { return std::make_unique<QtBackend>(); }
+std::unique_ptr<backend::Backend> makeQtBackend(std::string printDirectory) {
+  return std::make_unique<QtBackend>(std::move(printDirectory));
+}
 
-QtBackend::QtBackend()
-    : painter_(std::make_unique<ImagePainter>([this](const backend::Target& t) { return image(t); },
+bool savePng(const QImage& image, const std::string& path) {
+  if (path.empty()) return false;
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!image.save(&file, "PNG")) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+QtBackend::QtBackend(std::string printDirectory)
+    : printDirectory_(std::move(printDirectory)),
+      painter_(std::make_unique<ImagePainter>([this](const backend::Target& t) { return image(t); },
                                               fonts_)) {}
 
 QtBackend::~QtBackend() { stop(); }
@@ -66,6 +80,9 @@ bool QtBackend::start(backend::InputSink sink) {
   };
   waitTimer_ = std::make_unique<QTimer>();
   waitTimer_->setSingleShot(true);
+  offscreen_ = offscreen();
+  frame_ = {};
+  frameSettled_ = false;
   started_ = true;
   return true;
 }
@@ -82,13 +99,13 @@ void QtBackend::stop() {
   started_ = false;
 }
 
-backend::SurfaceId QtBackend::createSurface(std::string_view title, Rect inside, bool popup) {
+backend::SurfaceId QtBackend::createSurface(std::string_view title, Rect inside,
+                                            backend::SurfaceKind kind) {
   if (!started_) return 0;
   const QSize size(std::clamp(inside.width(), 1, kMaxImageSide),
                    std::clamp(inside.height(), 1, kMaxImageSide));
   const backend::SurfaceId id = nextSurface_++;
-  auto widget = std::make_unique<SurfaceWidget>(id, sink_, size);
-  widget->setWindowFlags(popup ? Qt::Dialog : Qt::Window);
+  auto widget = std::make_unique<SurfaceWidget>(id, kind, sink_, size);
   widget->setWindowTitle(decodeBytes(title, gdi::Charset::Ansi));
   widget->expectPosition(QPoint(inside.left, inside.top));
   widget->setGeometry(inside.left, inside.top, size.width(), size.height());
@@ -109,19 +126,20 @@ void QtBackend::show(backend::SurfaceId id, backend::ShowCommand command) {
   SurfaceWidget* w = widget(id);
   if (!w) return;
   using backend::ShowCommand;
+  const bool bare = w->kind() == backend::SurfaceKind::Bare;
   switch (command) {
     case ShowCommand::Hide:
       w->hide();
       break;
     case ShowCommand::Normal:
-      w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+      w->setAttribute(Qt::WA_ShowWithoutActivating, bare);
       w->showNormal();
       break;
     case ShowCommand::Minimized:
       w->showMinimized();
       break;
     case ShowCommand::Maximized:
-      w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+      w->setAttribute(Qt::WA_ShowWithoutActivating, bare);
       w->showMaximized();
       break;
     case ShowCommand::NoActivate:
@@ -132,7 +150,7 @@ void QtBackend::show(backend::SurfaceId id, backend::ShowCommand command) {
 }
 
 void QtBackend::activate(backend::SurfaceId id) {
-  if (SurfaceWidget* w = widget(id)) {
+  if (SurfaceWidget* w = widget(id); w && w->kind() != backend::SurfaceKind::Bare) {
     w->raise();
     w->activateWindow();
   }
@@ -235,7 +253,7 @@ void QtBackend::wake() {
 }
 
 Rect QtBackend::screen() {
-  if (!started_ || offscreen()) return Rect{0, 0, kOffscreenWidth, kOffscreenHeight};
+  if (!started_ || offscreen_) return Rect{0, 0, kOffscreenWidth, kOffscreenHeight};
   const QScreen* primary = QGuiApplication::primaryScreen();
   if (!primary) return Rect{0, 0, kOffscreenWidth, kOffscreenHeight};
   const QRect r = primary->geometry();
@@ -243,20 +261,25 @@ Rect QtBackend::screen() {
 }
 
 backend::FrameMetrics QtBackend::frame() {
-  backend::FrameMetrics m;
-  if (!started_) return m;
-  m.menuBarHeight = fonts_.get(systemFont()).metrics.height + 4;
-  if (offscreen()) return m;
-  // Under a window manager, the frame of a mapped window tells the real sizes.
+  if (!started_) return {};
+  // The layer asks for these on every drawing call; they change only once, when the
+  // window manager has framed the first window.
+  if (frameSettled_) return frame_;
+  frame_.menuBarHeight = fonts_.get(systemFont()).metrics.height + 4;
+  if (offscreen_) {
+    frameSettled_ = true;
+    return frame_;
+  }
   for (auto& [id, w] : surfaces_) {
-    if (!w->isVisible()) continue;
+    if (!w->isVisible() || w->windowFlags().testFlag(Qt::FramelessWindowHint)) continue;
     const QRect outer = w->frameGeometry(), inner = w->geometry();
     if (outer == inner) continue;
-    m.captionHeight = inner.top() - outer.top();
-    m.borderWidth = std::max(inner.left() - outer.left(), outer.bottom() - inner.bottom());
+    frame_.captionHeight = inner.top() - outer.top();
+    frame_.borderWidth = std::max(inner.left() - outer.left(), outer.bottom() - inner.bottom());
+    frameSettled_ = true;
     break;
   }
-  return m;
+  return frame_;
 }
 
 void QtBackend::beep() {
@@ -280,35 +303,22 @@ std::optional<std::string> QtBackend::hostClipboard() {
 
 bool QtBackend::screenshot(backend::SurfaceId id, const std::string& pngPath) {
   SurfaceWidget* w = widget(id);
-  if (!w || pngPath.empty()) return false;
-  QSaveFile file(QString::fromStdString(pngPath));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (!w->image().save(&file, "PNG")) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return w && savePng(w->image(), pngPath);
 }
 
 bool writeFramedScreenshot(backend::Backend& backend, backend::SurfaceId id,
                            const std::string& pngPath) {
   auto* qtBackend = dynamic_cast<QtBackend*>(&backend);
   SurfaceWidget* w = qtBackend ? qtBackend->widget(id) : nullptr;
-  if (!w || pngPath.empty()) return false;
-  const bool mainWindow = !w->windowFlags().testFlag(Qt::Dialog);
-  const QImage framed = framedImage(w->image(), w->windowTitle(), mainWindow);
-  QSaveFile file(QString::fromStdString(pngPath));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (!framed.save(&file, "PNG")) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  if (!w) return false;
+  if (w->kind() == backend::SurfaceKind::Bare) return savePng(w->image(), pngPath);
+  return savePng(framedImage(w->image(), w->windowTitle(), w->kind() == backend::SurfaceKind::Main),
+                 pngPath);
 }
 
 std::unique_ptr<print::Printer> QtBackend::createPrinter(std::string_view) {
   if (!started_) return nullptr;
-  return makePdfPrinter();
+  return makePdfPrinter(printDirectory_);
 }
 
 SurfaceWidget* QtBackend::widget(backend::SurfaceId id) {

@@ -16,14 +16,14 @@ namespace plat::qt {
 
 class QtBackend final : public backend::Backend {
  public:
-  QtBackend();
+  explicit QtBackend(std::string printDirectory = {});
   ~QtBackend() override;
 
   bool start(backend::InputSink sink) override;
   void stop() override;
 
   backend::SurfaceId createSurface(std::string_view title, Rect insideOnScreen,
-                                   bool popup) override;
+                                   backend::SurfaceKind kind) override;
   void destroySurface(backend::SurfaceId) override;
   void show(backend::SurfaceId, backend::ShowCommand) override;
   void activate(backend::SurfaceId) override;
@@ -61,6 +61,7 @@ class QtBackend final : public backend::Backend {
 
  private:
   backend::InputSink sink_;
+  std::string printDirectory_;
   std::unique_ptr<QApplication> ownApplication_;
   std::map<backend::SurfaceId, std::unique_ptr<SurfaceWidget>> surfaces_;
   std::map<backend::ImageId, QImage> images_;
@@ -70,9 +71,15 @@ class QtBackend final : public backend::Backend {
   std::unique_ptr<ImagePainter> painter_;
   std::unique_ptr<QTimer> waitTimer_;
   bool started_ = false;
-  bool delivered_ = false;  // an event went to the sink during processEvents
+  bool offscreen_ = false;
+  backend::FrameMetrics frame_;
+  bool frameSettled_ = false;  // frame_ holds the sizes the window manager uses
+  bool delivered_ = false;     // an event went to the sink during processEvents
   // Set by wake() from any thread; a wake that comes before the wait begins ends it too.
   std::atomic<bool> wakePending_{false};
 };
+
+// Writes an image as a PNG file that appears only when complete.
+bool savePng(const QImage& image, const std::string& path);
 
 }  // namespace plat::qt

@@ -33,14 +33,34 @@ int buttonNumber(Qt::MouseButton button) {
   }
 }
 
+Qt::WindowFlags flagsFor(backend::SurfaceKind kind) {
+  switch (kind) {
+    case backend::SurfaceKind::Main:
+      return Qt::Window;
+    case backend::SurfaceKind::Dialog:
+      return Qt::Dialog;
+    case backend::SurfaceKind::Bare:
+      return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+             Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus;
+  }
+  return Qt::Window;
+}
+
 }  // namespace
 
-SurfaceWidget::SurfaceWidget(backend::SurfaceId id, backend::InputSink& sink, QSize size)
-    : id_(id), sink_(sink), image_(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32) {
+SurfaceWidget::SurfaceWidget(backend::SurfaceId id, backend::SurfaceKind kind,
+                             backend::InputSink& sink, QSize size)
+    : id_(id),
+      kind_(kind),
+      sink_(sink),
+      image_(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32) {
   image_.fill(Qt::white);
+  setWindowFlags(flagsFor(kind));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_InputMethodEnabled, false);
-  setFocusPolicy(Qt::StrongFocus);
+  const bool bare = kind == backend::SurfaceKind::Bare;
+  setAttribute(Qt::WA_ShowWithoutActivating, bare);
+  setFocusPolicy(bare ? Qt::NoFocus : Qt::StrongFocus);
   setMouseTracking(true);
   resize(size);
 }
@@ -168,6 +188,7 @@ void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 void SurfaceWidget::mouseMoveEvent(QMouseEvent* event) { deliverMouse(event, Kind::MouseMove); }
 
 void SurfaceWidget::focusInEvent(QFocusEvent*) {
+  if (kind_ == backend::SurfaceKind::Bare) return;  // the owner keeps the layer's focus
   backend::InputEvent out;
   out.kind = Kind::FocusIn;
   out.surface = id_;
@@ -175,6 +196,7 @@ void SurfaceWidget::focusInEvent(QFocusEvent*) {
 }
 
 void SurfaceWidget::focusOutEvent(QFocusEvent*) {
+  if (kind_ == backend::SurfaceKind::Bare) return;
   backend::InputEvent out;
   out.kind = Kind::FocusOut;
   out.surface = id_;
@@ -191,7 +213,7 @@ void SurfaceWidget::changeEvent(QEvent* event) {
     out.height = image_.height();
     deliver(out);
   }
-  if (event->type() == QEvent::ActivationChange) {
+  if (event->type() == QEvent::ActivationChange && kind_ != backend::SurfaceKind::Bare) {
     backend::InputEvent out;
     out.kind = isActiveWindow() ? Kind::Activate : Kind::Deactivate;
     out.surface = id_;

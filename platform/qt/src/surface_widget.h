@@ -1,7 +1,9 @@
 #pragma once
 // One real window per top-level window of the layer. It shows the backing image and
 // turns Qt input into InputEvents; it holds no state of any control. Qt's own focus
-// chain and shortcuts are switched off: every key goes to the layer.
+// chain and shortcuts are switched off: every key goes to the layer. A bare surface (a
+// popup menu) has no frame, bypasses the window manager's placement and never takes the
+// focus, so the window it belongs to stays active while it is open.
 #include <QImage>
 #include <QWidget>
 
@@ -11,9 +13,11 @@ namespace plat::qt {
 
 class SurfaceWidget final : public QWidget {
  public:
-  SurfaceWidget(backend::SurfaceId id, backend::InputSink& sink, QSize size);
+  SurfaceWidget(backend::SurfaceId id, backend::SurfaceKind kind, backend::InputSink& sink,
+                QSize size);
 
   backend::SurfaceId id() const { return id_; }
+  backend::SurfaceKind kind() const { return kind_; }
   QImage& image() { return image_; }
   const QImage& image() const { return image_; }
   // Resizes the image to `size`, keeping the old pixels and filling new ones white.
@@ -46,6 +50,7 @@ class SurfaceWidget final : public QWidget {
   void deliverMouse(QMouseEvent* event, backend::InputEvent::Kind kind);
 
   backend::SurfaceId id_;
+  backend::SurfaceKind kind_;
   backend::InputSink& sink_;
   QImage image_;
   QPoint expectedPosition_;

@@ -21,7 +21,8 @@ class BackendTest : public ::testing::Test {
   void TearDown() override { backend.stop(); }
 
   backend::SurfaceId makeSurface(int width = 200, int height = 100) {
-    return backend.createSurface("Test", Rect{10, 10, 10 + width, 10 + height}, false);
+    return backend.createSurface("Test", Rect{10, 10, 10 + width, 10 + height},
+                                 backend::SurfaceKind::Main);
   }
   // The host reports geometry, state, exposure and activation later than it is asked
   // for them, and one pass of its events may leave reports that the pass itself caused

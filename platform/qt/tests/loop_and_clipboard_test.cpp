@@ -50,15 +50,15 @@ TEST_F(LoopTest, ClipboardRoundTripsAnsiBytes) {
 
 TEST(BackendLifecycle, NothingWorksBeforeStartAndStartTwiceFails) {
   QtBackend backend;
-  EXPECT_EQ(backend.createSurface("x", Rect{0, 0, 10, 10}, false), 0u);
+  EXPECT_EQ(backend.createSurface("x", Rect{0, 0, 10, 10}, backend::SurfaceKind::Main), 0u);
   EXPECT_EQ(backend.createImage(4, 4, Rgb{}), 0u);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   ASSERT_TRUE(backend.start({}));
   EXPECT_FALSE(backend.start({}));
-  EXPECT_NE(backend.createSurface("x", Rect{0, 0, 10, 10}, false), 0u);
+  EXPECT_NE(backend.createSurface("x", Rect{0, 0, 10, 10}, backend::SurfaceKind::Main), 0u);
   backend.stop();
   backend.stop();
-  EXPECT_EQ(backend.createSurface("x", Rect{0, 0, 10, 10}, false), 0u);
+  EXPECT_EQ(backend.createSurface("x", Rect{0, 0, 10, 10}, backend::SurfaceKind::Main), 0u);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Drawing into backing images and bitmaps: clipping, lines without end points,
-// inversion, raster operations, scrolling and opaque text.
+// inversion, raster operations and opaque text (scrolling: scroll_conformance_test.cpp).
 #include "backend_fixture.h"
 
 namespace plat::qt::testing {
@@ -87,22 +87,6 @@ TEST_F(PainterTest, BlitCopiesAndXorsFromABitmap) {
   EXPECT_EQ(backend.createImageFromPixels(3, 2, pixels), 0u);
   EXPECT_EQ(backend.createImage(0, 5, kWhite), 0u);
   EXPECT_EQ(backend.createImage(100000, 100000, kWhite), 0u);
-}
-
-TEST_F(PainterTest, ScrollMovesPixelsOnlyInsideAreaAndClip) {
-  auto clip = all();
-  backend.painter().fillRect(target, clip, Rect{0, 10, 40, 12}, kRed);  // rows 10 and 11
-  // Scroll rows 0..20 up by 5, but only the left half may change.
-  const Rect leftHalf[] = {Rect{0, 0, 20, 30}};
-  backend.painter().scroll(target, Rect{0, 0, 40, 20}, 0, -5, leftHalf);
-  EXPECT_EQ(at(5, 5), kRed);
-  EXPECT_EQ(at(5, 6), kRed);
-  EXPECT_EQ(at(5, 10), kWhite);
-  EXPECT_EQ(at(30, 5), kWhite);  // outside the clip: unchanged
-  EXPECT_EQ(at(30, 10), kRed);
-  // Pixels never leave the scrolled area: row 25 is below it.
-  backend.painter().scroll(target, Rect{0, 0, 40, 20}, 0, 20, clip);
-  EXPECT_EQ(at(5, 25), kWhite);
 }
 
 TEST_F(PainterTest, OpaqueTextFillsItsCellsAndTransparentTextDoesNot) {

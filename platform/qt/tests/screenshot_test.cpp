@@ -46,7 +46,8 @@ TEST_F(ScreenshotTest, FramedScreenshotPutsTheImageInsideBorderAndCaption) {
 
 TEST_F(ScreenshotTest, DialogsGetAFixedFrameInTheCaptionColour) {
   QTemporaryDir dir;
-  const auto dialog = backend.createSurface("Dialog", Rect{10, 10, 110, 60}, true);
+  const auto dialog =
+      backend.createSurface("Dialog", Rect{10, 10, 110, 60}, backend::SurfaceKind::Dialog);
   const std::string path = dir.filePath("dialog.png").toStdString();
   ASSERT_TRUE(writeFramedScreenshot(backend, dialog, path));
   const QImage shot(QString::fromStdString(path));

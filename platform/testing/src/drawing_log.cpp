@@ -29,8 +29,9 @@ class RecordingBackend final : public backend::Backend, private backend::Painter
 
   bool start(backend::InputSink sink) override { return inner_->start(std::move(sink)); }
   void stop() override { inner_->stop(); }
-  backend::SurfaceId createSurface(std::string_view title, Rect inside, bool popup) override {
-    return inner_->createSurface(title, inside, popup);
+  backend::SurfaceId createSurface(std::string_view title, Rect inside,
+                                   backend::SurfaceKind kind) override {
+    return inner_->createSurface(title, inside, kind);
   }
   void destroySurface(backend::SurfaceId s) override { inner_->destroySurface(s); }
   void show(backend::SurfaceId s, backend::ShowCommand c) override { inner_->show(s, c); }

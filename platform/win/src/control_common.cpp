@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "control_common.h"
+#include "platform/dos/ascii.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
@@ -69,7 +70,7 @@ char mnemonicOf(std::string_view text) {
       continue;
     }
     const char c = text[i + 1];
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    return plat::dos::asciiUpper(c);
   }
   return 0;
 }
@@ -106,6 +107,12 @@ int scrollHit(const BarGeometry& g, const ScrollInfo& s, Point pt) {
   return -1;
 }
 
+std::optional<std::pair<int, int>> thumbSpan(const BarGeometry& g, const ScrollInfo& s) {
+  const BarParts p = partsOf(g, s);
+  if (p.thumbAt < 0) return std::nullopt;
+  return std::pair{p.thumbAt, p.thumbAt + p.thick};
+}
+
 int thumbPositionAt(const BarGeometry& g, const ScrollInfo& s, Point pt) {
   const BarParts p = partsOf(g, s);
   const int track = (p.end - p.start) - 3 * p.thick;
@@ -113,42 +120,6 @@ int thumbPositionAt(const BarGeometry& g, const ScrollInfo& s, Point pt) {
   const int at = (g.vertical ? pt.y : pt.x) - (p.start + p.thick) - p.thick / 2;
   return s.min + static_cast<int>(static_cast<long long>(std::clamp(at, 0, track)) *
                                   (s.max - s.min) / track);
-}
-
-// A press on a window scroll bar sends one scroll code to the window (the bar itself does
-// not move: the window sets the new position). Dragging the thumb is a thumb position.
-bool nonClientMouse(Window w, MessageId id, Point p) {
-  WindowData* d = win(w);
-  if (!d || id != msg::LButtonDown) return false;
-  const Rect c = clientRect(w);
-  const int size = state().backend->frame().scrollBarSize;
-  if ((d->style & ws::VScroll) && p.x >= c.right && p.x < c.right + size && p.y >= 0 &&
-      p.y < c.bottom) {
-    const BarGeometry g{Rect{c.right, 0, c.right + size, c.bottom}, true};
-    const int code = scrollHit(g, d->vbar, p);
-    if (code >= 0)
-      postMessage(w, msg::VScroll, static_cast<WParam>(code),
-                  packWords(static_cast<std::uint16_t>(d->vbar.pos), 0));
-    else
-      postMessage(w, msg::VScroll, sb::ThumbPosition,
-                  packWords(static_cast<std::uint16_t>(thumbPositionAt(g, d->vbar, p)), 0));
-    postMessage(w, msg::VScroll, sb::EndScroll, 0);
-    return true;
-  }
-  if ((d->style & ws::HScroll) && p.y >= c.bottom && p.y < c.bottom + size && p.x >= 0 &&
-      p.x < c.right) {
-    const BarGeometry g{Rect{0, c.bottom, c.right, c.bottom + size}, false};
-    const int code = scrollHit(g, d->hbar, p);
-    if (code >= 0)
-      postMessage(w, msg::HScroll, static_cast<WParam>(code),
-                  packWords(static_cast<std::uint16_t>(d->hbar.pos), 0));
-    else
-      postMessage(w, msg::HScroll, sb::ThumbPosition,
-                  packWords(static_cast<std::uint16_t>(thumbPositionAt(g, d->hbar, p)), 0));
-    postMessage(w, msg::HScroll, sb::EndScroll, 0);
-    return true;
-  }
-  return false;
 }
 
 }  // namespace plat::detail

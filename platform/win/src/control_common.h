@@ -1,7 +1,9 @@
 #pragma once
 // Helpers shared by the standard controls: notifying the parent, the colours and bevels
 // of the grey look, and the parent's background brush.
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/win/gdi.h"
 #include "platform/win/handles.h"
@@ -43,10 +45,19 @@ struct BarGeometry {
   bool vertical = true;
 };
 int scrollHit(const BarGeometry&, const ScrollInfo&, Point);  // sb code or -1 on the thumb
+// The thumb's start and end along the bar; nullopt when it has no thumb (nothing to scroll).
+std::optional<std::pair<int, int>> thumbSpan(const BarGeometry&, const ScrollInfo&);
+// The position whose thumb centre lies at the point.
 int thumbPositionAt(const BarGeometry&, const ScrollInfo&, Point);
 
-// Handles a button press on a window's own scroll bars (the non-client part).
+// A window's own scroll bars (ws::VScroll / ws::HScroll, outside the client area): a press
+// starts tracking it (window_scrollbars.cpp). Returns true when the press hit a bar.
 bool nonClientMouse(Window w, MessageId id, Point clientPoint);
+// While a window bar is tracked, every mouse event goes to it; true when it took the event.
+bool trackWindowBar(const backend::InputEvent&, Point screen);
+// Sends the repeat of a held arrow or page part when it is due (the loop calls it when the
+// queue is empty); ends tracking of a window that went away.
+void repeatWindowBar();
 
 template <class T>
 T* controlData(Window w) {

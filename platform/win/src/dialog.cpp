@@ -3,12 +3,11 @@
 // for id 2 (even with no such control), and mnemonics.
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 
 #include "control_common.h"
+#include "platform/dos/ascii.h"
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
-#include "platform/win/host.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/system.h"
@@ -96,8 +95,7 @@ Window controlForMnemonic(Window dlg, char letter) {
 }  // namespace
 
 void registerDialogClasses() {
-  registerClass(
-      WindowClass{std::string(DialogClass), 0, dialogWindowProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  registerClass(WindowClass{.name = std::string(DialogClass), .proc = dialogWindowProc});
 }
 
 }  // namespace detail
@@ -166,18 +164,15 @@ Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, Dialog
   data->ownsFont = ownsFont;
   data->baseX = bx;
   data->baseY = by;
-  const Window dlg = createWindow(CreateParams{DialogClass,
-                                               t.caption,
-                                               style,
-                                               origin.x + px(t.x, bx, 4),
-                                               origin.y + px(t.y, by, 8),
-                                               outerW,
-                                               outerH,
-                                               owner,
-                                               0,
-                                               {},
-                                               {},
-                                               param});
+  const Window dlg = createWindow(CreateParams{.cls = DialogClass,
+                                               .title = t.caption,
+                                               .style = style,
+                                               .x = origin.x + px(t.x, bx, 4),
+                                               .y = origin.y + px(t.y, by, 8),
+                                               .width = outerW,
+                                               .height = outerH,
+                                               .parent = owner,
+                                               .param = param});
   if (!dlg) {
     if (ownsFont) gdi::deleteObject(font);
     return -1;
@@ -191,18 +186,16 @@ Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, Dialog
     const std::string cls = upper(item.cls);
     if (cls == "BUTTON" && (s & bs::TypeMask) == bs::DefPushButton)
       dialogData(dlg)->defaultId = item.id;
-    const Window c = createWindow(CreateParams{item.cls,
-                                               item.text,
-                                               s,
-                                               px(item.x, bx, 4),
-                                               px(item.y, by, 8),
-                                               px(item.cx, bx, 4),
-                                               px(item.cy, by, 8),
-                                               dlg,
-                                               item.id,
-                                               {},
-                                               win(dlg)->module,
-                                               0});
+    const Window c = createWindow(CreateParams{.cls = item.cls,
+                                               .title = item.text,
+                                               .style = s,
+                                               .x = px(item.x, bx, 4),
+                                               .y = px(item.y, by, 8),
+                                               .width = px(item.cx, bx, 4),
+                                               .height = px(item.cy, by, 8),
+                                               .parent = dlg,
+                                               .id = item.id,
+                                               .module = win(dlg)->module});
     if (c) sendMessage(c, msg::SetFont, font.v, 0);
   }
   Window first;
@@ -223,11 +216,9 @@ Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, Dialog
     else if (!focus() || topLevel(focus()) != dlg)
       setFocus(dlg);
     ++state().modalDepth;
-    int idleRounds = 0;
     while (isWindow(dlg) && !dialogData(dlg)->ended) {
       Message m;
       if (peekMessage(m, true)) {
-        idleRounds = 0;
         if (m.id == msg::Quit) {
           postQuitMessage(static_cast<int>(m.w));
           break;
@@ -235,14 +226,6 @@ Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, Dialog
         if (!isDialogMessage(dlg, m)) {
           translateMessage(m);
           dispatchMessage(m);
-        }
-        continue;
-      }
-      if (host::hooks().dialogIdle) {
-        host::hooks().dialogIdle(dlg, name);
-        if (isWindow(dlg) && !dialogData(dlg)->ended && queueEmpty() && ++idleRounds > 200) {
-          std::fprintf(stderr, "dialog left open by its idle handler; ending it with -1\n");
-          endDialog(dlg, -1);
         }
         continue;
       }
@@ -269,7 +252,7 @@ Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, Dialog
 
 Result dialogBox(Module module, const ResId& name, Window owner, DialogProc proc, LParam param) {
   const DialogTemplate* t = findDialog(module, name);
-  if (!t) return -1;
+  if (!t) return DialogTemplateMissing;
   const DialogTemplate copy = *t;  // the registry may change while the dialog runs
   return dialogBoxFromTemplate(copy, owner, proc, param, name);
 }
@@ -373,8 +356,7 @@ bool isDialogMessage(Window dlg, Message& m) {
   // Characters: the control takes them when it wants them; otherwise mnemonics.
   if (m.id == msg::Char && (code & dlgc::WantChars)) return false;
   if (m.w < 32) return m.id == msg::Char && ctl != dlg && !(code & dlgc::WantChars);
-  char letter = static_cast<char>(m.w);
-  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 32);
+  const char letter = plat::dos::asciiUpper(static_cast<char>(m.w));
   if (const Window target = controlForMnemonic(dlg, letter)) {
     if (upper(className(target)) == "BUTTON")
       pressButton(dlg, target);
@@ -393,6 +375,14 @@ Result sendDialogItemMessage(Window dlg, std::uint16_t id, MessageId m, WParam w
 std::string dialogItemText(Window dlg, std::uint16_t id, std::size_t maxBytes) {
   const Window c = dialogItem(dlg, id);
   return c ? windowText(c, maxBytes) : std::string{};
+}
+std::size_t getDialogItemText(Window dlg, std::uint16_t id, std::span<char> buffer) {
+  const Window c = dialogItem(dlg, id);
+  if (!c) {
+    if (!buffer.empty()) buffer[0] = '\0';
+    return 0;
+  }
+  return getWindowText(c, buffer);
 }
 bool setDialogItemText(Window dlg, std::uint16_t id, std::string_view text) {
   const Window c = dialogItem(dlg, id);

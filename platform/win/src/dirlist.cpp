@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "control_common.h"
+#include "platform/dos/file.h"
 #include "platform/dos/find.h"
 #include "platform/dos/path.h"
 #include "platform/win/controls.h"
@@ -72,7 +73,7 @@ bool dialogDirList(Window dialog, std::string& pattern, std::uint16_t listId, st
   // A pattern that names a directory ("C:\MAIL" or "..") changes to it.
   if (!hasWildcard(name) && !name.empty()) {
     const std::string whole = dir + name;
-    if (auto host = plat::dos::toHostPath(whole); host && std::filesystem::is_directory(*host)) {
+    if (plat::dos::directoryExists(whole)) {
       dir = whole;
       name = "*.*";
     }
@@ -83,7 +84,7 @@ bool dialogDirList(Window dialog, std::string& pattern, std::uint16_t listId, st
     sendMessage(list, list::ResetContent, 0, 0);
     fillFromDirectory(list, name, kinds);
   }
-  if (labelId) setDialogItemText(dialog, labelId, upper(plat::dos::currentDirectory()));
+  if (labelId) setDialogItemText(dialog, labelId, upper(plat::dos::currentDosDirectory()));
   pattern = name;
   return true;
 }

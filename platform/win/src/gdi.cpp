@@ -369,7 +369,10 @@ int drawText(Dc dc, std::string_view bytes, Rect r, unsigned flags) {
   } else {
     std::string crlf;
     for (std::size_t i = 0; i < shown.size(); ++i) {
-      if (shown[i] == '\n' && (i == 0 || shown[i - 1] != '\r')) {
+      // A lone LF or a lone CR breaks the line as CR LF does.
+      const bool loneLf = shown[i] == '\n' && (i == 0 || shown[i - 1] != '\r');
+      const bool loneCr = shown[i] == '\r' && (i + 1 == shown.size() || shown[i + 1] != '\n');
+      if (loneLf || loneCr) {
         crlf += "\r\n";
         if (static_cast<int>(i) < underlineAt) ++underlineAt;  // the letter moved one on
       } else {

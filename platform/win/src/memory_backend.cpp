@@ -63,7 +63,7 @@ class MemoryBackend final : public Backend, private Painter {
     images_.clear();
   }
 
-  SurfaceId createSurface(std::string_view title, Rect inside, bool) override {
+  SurfaceId createSurface(std::string_view title, Rect inside, SurfaceKind) override {
     const SurfaceId id = ++nextId_;
     SurfaceData& s = surfaces_[id];
     s.title = std::string(title);

@@ -312,8 +312,9 @@ bool translateAccelerator(Window target, Accels table, const Message& m) {
   const std::vector<Accel>* entries = acceleratorEntries(table);
   if (!entries || !win(target)) return false;
   if (m.id != msg::KeyDown && m.id != msg::SysKeyDown) return false;
+  // F10 arrives as a system key without Alt; every other system key means Alt is held.
   const bool shift = isKeyDown(vk::Shift), ctrl = isKeyDown(vk::Control),
-             alt = isKeyDown(vk::Alt) || m.id == msg::SysKeyDown;
+             alt = isKeyDown(vk::Alt) || (m.id == msg::SysKeyDown && m.w != vk::F10);
   for (const Accel& a : *entries) {
     if (a.vk != m.w || a.shift != shift || a.ctrl != ctrl || a.alt != alt) continue;
     WindowData* d = win(target);

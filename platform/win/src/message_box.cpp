@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "control_common.h"
+#include "platform/win/controls.h"
 #include "platform/win/dialog.h"
 #include "platform/win/host.h"
 #include "platform/win/message_box.h"
@@ -92,6 +93,20 @@ Result iconProc(Window w, MessageId m, WParam wp, LParam lp) {
   return 0;
 }
 
+// The lines of the text as the box shows them: CR LF, a lone LF and a lone CR each end one.
+std::vector<std::string_view> paragraphsOf(std::string_view text) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) break;
+    out.push_back(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  out.push_back(text.substr(start));
+  return out;
+}
+
 struct BoxParams {
   std::uint16_t style;
   std::uint16_t defaultId;
@@ -141,31 +156,32 @@ int messageBox(Window owner, std::string_view text, std::optional<std::string_vi
     if (auto answer = host::hooks().messageBox(owner, text, title, style)) return *answer;
   }
   if (!classExists(IconClass))
-    registerClass(
-        WindowClass{std::string(IconClass), 0, iconProc, 0, {}, Cursor::Arrow, {}, {}, {}});
-  // Size the box from the text, in dialog units of the system font.
+    registerClass(WindowClass{.name = std::string(IconClass), .proc = iconProc});
+  // Size the box from the text, in dialog units of the system font: as wide as its widest
+  // line (within limits) and as high as its lines come to once wrapped, within the screen.
   const auto [bx, by] = dialogBaseUnits();
   const auto request =
       gdi::fontDesc(gdi::stockFont(gdi::StockFont::System)).value_or(gdi::FontDesc{});
-  int widest = 0, lines = 0;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t nl = text.find('\n', start);
-    std::string_view line =
-        text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const Rect screen = state().backend->screen();
+  const std::vector<std::string_view> paragraphs = paragraphsOf(text);
+  int widest = 0;
+  for (const std::string_view line : paragraphs)
     widest = std::max(widest, state().backend->textWidth(request, line));
-    ++lines;
-    if (nl == std::string_view::npos) break;
-    start = nl + 1;
-  }
   const auto choices = buttonsFor(style);
   const bool icon = (style & mb::IconMask) != 0;
   // The icon is 32 pixels square whatever the dialog units come to.
   const int iconW = (IconPixels * 4 + bx - 1) / bx, iconH = (IconPixels * 8 + by - 1) / by;
   const int textX = icon ? 8 + iconW + 6 : 8;
   const int textW = std::min(std::max(widest * 4 / bx + 4, 60), 280);
-  const int textH = lines * 8 + 4;
+  const int wrapPixels = textW * bx / 4;
+  int lines = 0;
+  for (const std::string_view line : paragraphs)
+    lines += static_cast<int>(controls::wrapLines(line, wrapPixels, [&](unsigned char c) {
+                                return state().backend->charWidth(request, c);
+                              }).size());
+  // Caption, frame and the button row take about 60 dialog units of the screen.
+  const int screenLines = std::max(1, (screen.height() * 8 / by - 60) / 8);
+  const int textH = std::min(lines, screenLines) * 8 + 4;
   const int buttonsW = static_cast<int>(choices.size()) * 44 - 4;
   const int width = std::max(textX + textW + 8, buttonsW + 16);
   const int bodyH = std::max(textH, icon ? iconH + 4 : 0);
@@ -174,9 +190,8 @@ int messageBox(Window owner, std::string_view text, std::optional<std::string_vi
   t.style = ws::Popup | ws::Caption | ws::SysMenu | ds::ModalFrame;
   t.cx = width;
   t.cy = bodyH + 34;
-  const Rect screen = state().backend->screen();
   t.x = (screen.width() * 4 / bx - width) / 2;
-  t.y = (screen.height() * 8 / by - t.cy) / 3;
+  t.y = std::max(0, (screen.height() * 8 / by - t.cy) / 3);
   if (icon) {
     const std::uint16_t kind = style & mb::IconMask;
     const char* letter = kind == mb::IconHand          ? "X"

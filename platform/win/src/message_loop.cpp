@@ -7,6 +7,7 @@
 #include "platform/dos/clock.h"
 #include "platform/win/dialog.h"
 #include "platform/win/gdi.h"
+#include "platform/win/host.h"
 #include "platform/win/menu.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
@@ -34,9 +35,19 @@ void enqueue(const Message& m) {
   state().backend->wake();
 }
 
+// Input meant for the window goes with it, but a key it never saw released is released
+// (else the key would stay down for good: a dialog closed by Escape on its key-down).
 void removeWindowMessages(Window w) {
   auto& q = state().queue;
-  q.erase(std::remove_if(q.begin(), q.end(), [w](const QueuedMessage& e) { return e.m.to == w; }),
+  auto& keys = state().keys;
+  q.erase(std::remove_if(q.begin(), q.end(),
+                         [&](const QueuedMessage& e) {
+                           if (e.m.to != w) return false;
+                           const bool keyUp = e.m.id == msg::KeyUp || e.m.id == msg::SysKeyUp;
+                           if (e.raw == QueuedMessage::Raw::Key && keyUp && e.m.w < 256)
+                             keys[e.m.w] &= 0x7F;
+                           return true;
+                         }),
           q.end());
 }
 
@@ -70,6 +81,18 @@ void noteRemoved(const Message& m) {
     setDown(vk::LButton, (m.w & mk::LButton) != 0);
     setDown(vk::RButton, (m.w & mk::RButton) != 0);
   }
+}
+
+// A mouse event that reaches no window still moves the button and modifier state.
+void noteDroppedMouse(const backend::InputEvent& e) {
+  auto& keys = state().keys;
+  auto setDown = [&](std::uint16_t vkey, bool on) {
+    keys[vkey] = on ? (keys[vkey] | 0x80) : (keys[vkey] & 0x7F);
+  };
+  setDown(vk::Shift, e.shift);
+  setDown(vk::Control, e.ctrl);
+  setDown(vk::LButton, e.leftDown);
+  setDown(vk::RButton, e.rightDown);
 }
 
 // Depth-first search for the first visible window that needs painting.
@@ -150,6 +173,11 @@ bool resolveMouse(const QueuedMessage& q, bool remove, Message& m) {
   const std::uint32_t t = q.m.time;
   const Point origin = clientOriginInImage(top);
   const Point clientPos{e.pos.x - origin.x, e.pos.y - origin.y};
+  if (state().barTracking) {
+    // A window scroll bar held down takes every mouse event until the button is released.
+    if (remove && trackWindowBar(e, clientToScreen(top, clientPos))) return false;
+    if (state().barTracking) return false;
+  }
   if (clientPos.y < 0 && !state().capture) {
     if (remove && e.kind == K::ButtonDown) menuBarClick(top, e.pos.x);
     return false;
@@ -207,6 +235,7 @@ bool takeMessage(Message& m, bool remove) {
         // Presses on menu bars and scroll bars act now, whether or not the caller removes.
         s.queue.pop_front();
         resolveMouse(entry, true, m);
+        noteDroppedMouse(entry.event);
         continue;
       }
       if (remove) {
@@ -222,7 +251,9 @@ bool takeMessage(Message& m, bool remove) {
       const Window to = s.focus ? s.focus : s.active;
       if (to) m.to = to;
       if (!win(m.to)) {
+        // Nobody takes it, but the key state still follows it.
         s.queue.pop_front();
+        noteRemoved(m);
         continue;
       }
     }
@@ -239,6 +270,8 @@ bool takeMessage(Message& m, bool remove) {
   }
   if (makePaint(m)) return true;
   blinkCaret();
+  repeatWindowBar();
+  if (!s.queue.empty()) return takeMessage(m, remove);
   return makeTimer(m, remove);
 }
 
@@ -456,6 +489,8 @@ void runNestedUntil(const std::function<bool()>& done) {
 void waitForInput(std::uint32_t timeoutMs) {
   if (!running()) return;
   if (!state().queue.empty()) return;
+  if (const auto& idle = host::hooks().inputIdle; idle && idle()) return;
+  if (!running() || !state().queue.empty()) return;
   state().backend->processEvents(timeoutMs);
 }
 

@@ -1,8 +1,10 @@
-// A popup menu opened from the painted menu bar: a child window over the top-level's
-// client area listing the items; a click chooses, Esc or a click elsewhere closes it. An
-// item that holds a popup opens it to its right (click, Return, Right or its mnemonic);
-// Esc or Left closes only that one.
+// A popup menu opened from the painted menu bar: a frameless top-level window of its own,
+// owned by the window of the bar and placed inside the screen, listing the items; a click
+// chooses, Esc or a click elsewhere closes it. An item that holds a popup opens it to its
+// right, or to its left where the screen ends (click, Return, Right or its mnemonic); Esc
+// or Left closes only that one. The window of the bar keeps the activation and the focus.
 #include <algorithm>
+#include <optional>
 
 #include "control_common.h"
 #include "platform/win/gdi.h"
@@ -195,28 +197,31 @@ int popupWidth(const MenuData& data) {
   return width;
 }
 
-// Shows one popup at a client point of `top` and runs it until it closes; returns the
-// command chosen in it or in a popup opened from it (0 for none).
-std::uint16_t runPopup(Window top, Menu popup, Point at, int depth) {
+// Where a popup goes: its top-left at `at` (screen), moved inside the screen. A nested
+// popup that would pass the right edge opens to the left of `flipLeftOf` instead.
+Point placeInsideScreen(Point at, std::optional<int> flipLeftOf, int width, int height) {
+  const Rect screen = state().backend->screen();
+  Point p = at;
+  if (flipLeftOf && p.x + width > screen.right) p.x = *flipLeftOf - width;
+  p.x = std::max(screen.left, std::min(p.x, screen.right - width));
+  p.y = std::max(screen.top, std::min(p.y, screen.bottom - height));
+  return p;
+}
+
+// Shows one popup at screen point `at` (see placeInsideScreen) and runs it until it
+// closes; returns the command chosen in it or in a popup opened from it (0 for none).
+std::uint16_t runPopup(Window top, Menu popup, Point at, std::optional<int> flipLeftOf, int depth) {
   MenuData* data = state().menus.get(popup.v);
   if (!data || !win(top)) return 0;
   const int width = popupWidth(*data);
+  const int height = 4 + ItemHeight * static_cast<int>(data->items.size());
+  const Point place = placeInsideScreen(at, flipLeftOf, width, height);
   PopupState st{popup, top, 0, false, -1, false, depth};
-  const Window w = createWindow(CreateParams{PopupClass,
-                                             "",
-                                             ws::Child | ws::Visible | ws::ClipSiblings,
-                                             at.x,
-                                             at.y,
-                                             width,
-                                             4 + ItemHeight * static_cast<int>(data->items.size()),
-                                             top,
-                                             static_cast<std::uint16_t>(0xFFF0 + depth),
-                                             {},
-                                             {},
-                                             0});
+  const Window w = createWindow(
+      CreateParams{PopupClass, "", ws::Popup, place.x, place.y, width, height, top, 0, {}, {}, 0});
   if (!w) return 0;
   setWindowSlot(w, 0, reinterpret_cast<LParam>(&st));
-  bringToTop(w);
+  showWindow(w, sw::ShowNoActivate);
   // The focus stays where it is, as in menu mode; keys go to the popup meanwhile.
   setCapture(w);
   while (!st.done && isWindow(w) && isWindow(top)) {
@@ -229,7 +234,8 @@ std::uint16_t runPopup(Window top, Menu popup, Point at, int depth) {
       sendMessage(top, msg::InitMenuPopup, sub.v, packWords(static_cast<std::uint16_t>(st.hot), 0));
       if (!isWindow(w) || !isWindow(top)) break;
       const std::uint16_t chosen =
-          runPopup(top, sub, Point{at.x + width - 4, at.y + 2 + st.hot * ItemHeight}, depth + 1);
+          runPopup(top, sub, Point{place.x + width - 4, place.y + 2 + st.hot * ItemHeight},
+                   place.x + 4, depth + 1);
       if (chosen) {
         st.chosen = chosen;
         st.done = true;
@@ -277,9 +283,11 @@ void trackPopup(Window top, Menu popup, int barPosition, Point imageAt, bool sys
     registerClass(
         WindowClass{std::string(PopupClass), 0, popupProc, 1, {}, Cursor::Arrow, {}, {}, {}});
   if (!win(top)) return;
+  // Below the bar, under the title that opened it.
   const Point origin = clientOriginInImage(top);
+  const Point below = clientToScreen(top, Point{imageAt.x - origin.x, 0});
   tracking = true;
-  const std::uint16_t chosen = runPopup(top, popup, Point{imageAt.x - origin.x, 0}, 0);
+  const std::uint16_t chosen = runPopup(top, popup, below, std::nullopt, 0);
   tracking = false;
   if (!chosen || !isWindow(top)) return;
   if (systemMenu)

@@ -14,7 +14,13 @@ namespace {
 struct ScrollBarData : ControlData {
   bool dragging = false;
   int trackPos = 0;
+  int grab = 0;         // pointer offset from the thumb's centre while dragging
+  int repeatCode = -1;  // the arrow or page part held down, -1 for none
+  bool inside = false;  // the pointer is over the part held
 };
+
+// The control's own timer for repeating a held part; its messages stay inside the control.
+constexpr std::uint16_t RepeatTimer = 0xFFF1;
 
 bool isVertical(Window w) { return (styleOf(w) & sbs::Vertical) != 0; }
 
@@ -71,6 +77,59 @@ void paintBar(Window w, Dc dc) {
   }
 }
 
+// The point along the bar where the thumb's centre goes for a pointer at p.
+Point thumbCentreFor(const ScrollBarData& data, const BarGeometry& g, Point p) {
+  return g.vertical ? Point{p.x, p.y - data.grab} : Point{p.x - data.grab, p.y};
+}
+
+// A press on an arrow or page part sends its code and repeats it while held; a press on the
+// thumb starts dragging it.
+void pressBar(Window w, ScrollBarData& data, const BarGeometry& g, Point p) {
+  const ScrollInfo& s = win(w)->vbar;
+  const int code = scrollHit(g, s, p);
+  setCapture(w);
+  if (code >= 0) {
+    data.repeatCode = code;
+    data.inside = true;
+    report(w, static_cast<std::uint16_t>(code), s.pos);
+    setTimer(w, RepeatTimer, sb::RepeatDelayMs);
+    return;
+  }
+  data.dragging = true;
+  data.trackPos = s.pos;
+  const auto thumb = thumbSpan(g, s);
+  data.grab = thumb ? (g.vertical ? p.y : p.x) - (thumb->first + thumb->second) / 2 : 0;
+}
+
+void moveOnBar(Window w, ScrollBarData& data, const BarGeometry& g, Point p) {
+  const ScrollInfo& s = win(w)->vbar;
+  if (data.repeatCode >= 0) {
+    data.inside = g.area.contains(p) && scrollHit(g, s, p) == data.repeatCode;
+    return;
+  }
+  if (!data.dragging) return;
+  const int pos = thumbPositionAt(g, s, thumbCentreFor(data, g, p));
+  if (pos != data.trackPos) {
+    data.trackPos = pos;
+    report(w, sb::ThumbTrack, pos);
+  }
+}
+
+void releaseBar(Window w, ScrollBarData& data, const BarGeometry& g, Point p) {
+  const ScrollInfo& s = win(w)->vbar;
+  if (data.repeatCode >= 0) {
+    data.repeatCode = -1;
+    killTimer(w, RepeatTimer);
+  } else if (data.dragging) {
+    data.dragging = false;
+    report(w, sb::ThumbPosition, thumbPositionAt(g, s, thumbCentreFor(data, g, p)));
+  } else {
+    return;
+  }
+  if (capture() == w) releaseCapture();
+  report(w, sb::EndScroll, s.pos);
+}
+
 Result scrollBarProc(Window w, MessageId m, WParam wp, LParam lp) {
   WindowData* d = win(w);
   if (!d) return 0;
@@ -89,37 +148,26 @@ Result scrollBarProc(Window w, MessageId m, WParam wp, LParam lp) {
     case msg::EraseBackground:
       return 1;
     case msg::LButtonDown:
-    case msg::LButtonDoubleClick: {
-      const Point p{loSigned(lp), hiSigned(lp)};
-      const int code = scrollHit(g, d->vbar, p);
-      if (code >= 0) {
-        report(w, static_cast<std::uint16_t>(code), d->vbar.pos);
-        report(w, sb::EndScroll, d->vbar.pos);
-      } else if (data) {
-        data->dragging = true;
-        data->trackPos = d->vbar.pos;
-        setCapture(w);
-      }
+    case msg::LButtonDoubleClick:
+      if (data) pressBar(w, *data, g, Point{loSigned(lp), hiSigned(lp)});
       return 0;
-    }
     case msg::MouseMove:
-      if (data && data->dragging) {
-        const int pos = thumbPositionAt(g, d->vbar, Point{loSigned(lp), hiSigned(lp)});
-        if (pos != data->trackPos) {
-          data->trackPos = pos;
-          report(w, sb::ThumbTrack, pos);
-        }
-      }
+      if (data) moveOnBar(w, *data, g, Point{loSigned(lp), hiSigned(lp)});
       return 0;
     case msg::LButtonUp:
-      if (data && data->dragging) {
-        data->dragging = false;
-        releaseCapture();
-        report(w, sb::ThumbPosition,
-               thumbPositionAt(g, d->vbar, Point{loSigned(lp), hiSigned(lp)}));
-        report(w, sb::EndScroll, d->vbar.pos);
+      if (data) releaseBar(w, *data, g, Point{loSigned(lp), hiSigned(lp)});
+      return 0;
+    case msg::Timer:
+      if (wp != RepeatTimer) return defWindowProc(w, m, wp, lp);
+      if (data && data->repeatCode >= 0) {
+        setTimer(w, RepeatTimer, sb::RepeatIntervalMs);
+        if (data->inside) report(w, static_cast<std::uint16_t>(data->repeatCode), d->vbar.pos);
       }
       return 0;
+    case msg::KillFocus:
+    case msg::Destroy:
+      killTimer(w, RepeatTimer);
+      return defWindowProc(w, m, wp, lp);
     case msg::KeyDown: {
       std::uint16_t code = 0xFFFF;
       switch (wp) {
@@ -162,8 +210,7 @@ Result scrollBarProc(Window w, MessageId m, WParam wp, LParam lp) {
 }  // namespace
 
 void registerScrollBar() {
-  registerClass(
-      WindowClass{"SCROLLBAR", cs::DoubleClicks, scrollBarProc, 0, {}, Cursor::Arrow, {}, {}, {}});
+  registerClass(WindowClass{.name = "SCROLLBAR", .style = cs::DoubleClicks, .proc = scrollBarProc});
 }
 
 }  // namespace plat::detail

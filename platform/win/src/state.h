@@ -97,6 +97,18 @@ struct QueuedMessage {
   backend::InputEvent event;  // Mouse: the event as the backend reported it
 };
 
+// The window scroll bar held down with the mouse: its thumb being dragged (code -1) or an
+// arrow or page part repeating while the pointer stays on it.
+struct BarTracking {
+  Window window;
+  bool vertical = true;
+  int code = -1;                 // sb code of the part held, -1 for the thumb
+  int grab = 0;                  // pointer offset from the thumb's centre along the bar
+  int trackPos = 0;              // last position sent while dragging
+  bool inside = true;            // the pointer is over the part held
+  std::uint32_t nextRepeat = 0;  // tick of the next repeat
+};
+
 struct CaretData {
   Window owner;
   Point pos;
@@ -139,6 +151,7 @@ struct State {
   Window focus, active, capture;
   std::uint8_t keys[256] = {};
   CaretData caret;
+  std::optional<BarTracking> barTracking;
   Cursor cursor = Cursor::Arrow;
   int modalDepth = 0;
   bool quitPosted = false;

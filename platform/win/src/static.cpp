@@ -94,8 +94,6 @@ Result staticProc(Window w, MessageId m, WParam wp, LParam lp) {
 
 }  // namespace
 
-void registerStatic() {
-  registerClass(WindowClass{"STATIC", 0, staticProc, 0, {}, Cursor::Arrow, {}, {}, {}});
-}
+void registerStatic() { registerClass(WindowClass{.name = "STATIC", .proc = staticProc}); }
 
 }  // namespace plat::detail

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dos/ascii.h"
 #include "platform/win/gdi.h"
 #include "platform/win/menu.h"
 #include "platform/win/message_loop.h"
@@ -15,19 +16,9 @@ namespace detail {
 
 // Names (classes, resources, file names) compare in ASCII only: the host locale, which
 // the Qt backend sets from the environment, must not change which names match.
-namespace {
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-}  // namespace
-
-std::string upper(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = upperAscii(c);
-  return out;
-}
+std::string upper(std::string_view s) { return plat::dos::asciiUpperString(s); }
 bool equalNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return upperAscii(x) == upperAscii(y);
-         });
+  return plat::dos::asciiEqualNoCase(a, b);
 }
 
 WindowData* win(Window w) { return running() ? state().windows.get(w.v) : nullptr; }
@@ -265,7 +256,11 @@ Window createWindow(const CreateParams& request) {
   } else {
     state().tops.push_back(self);
     const Rect inside = offset(insideRect(*d), d->outer.left, d->outer.top);
-    d->surface = state().backend->createSurface(d->text, inside, (request.style & ws::Popup) != 0);
+    const bool framed = insideOffset(*d).x > 0;
+    const backend::SurfaceKind kind = !(request.style & ws::Popup) ? backend::SurfaceKind::Main
+                                      : framed                     ? backend::SurfaceKind::Dialog
+                                                                   : backend::SurfaceKind::Bare;
+    d->surface = state().backend->createSurface(d->text, inside, kind);
     if (d->menu) drawMenuBar(self);
   }
 
@@ -652,6 +647,18 @@ std::string windowText(Window w, std::size_t maxBytes) {
                                  reinterpret_cast<LParam>(buf.data()));
   buf.resize(static_cast<std::size_t>(std::clamp<Result>(got, 0, static_cast<Result>(want))));
   return buf;
+}
+
+std::size_t getWindowText(Window w, std::span<char> buffer) {
+  if (buffer.empty()) return 0;
+  buffer[0] = '\0';
+  if (!win(w)) return 0;
+  const Result got = sendMessage(w, msg::GetText, static_cast<WParam>(buffer.size()),
+                                 reinterpret_cast<LParam>(buffer.data()));
+  const auto n =
+      static_cast<std::size_t>(std::clamp<Result>(got, 0, static_cast<Result>(buffer.size() - 1)));
+  buffer[n] = '\0';
+  return n;
 }
 
 int windowTextLength(Window w) {

@@ -68,6 +68,14 @@ class DialogTest : public LayerTest {
   testing::DialogScript script;
 };
 
+TEST_P(DialogTest, KeyUpAfterTheDialogClosedStillReleasesTheKey) {
+  // Escape ends the dialog on its key-down; its key-up finds no dialog any more.
+  script.on(ResId{std::string("sample")}, [&](testing::DialogDriver& d) { d.key(vk::Escape); });
+  EXPECT_EQ(dialogBox(module, ResId{std::string("Sample")}, owner, proc), 0);
+  testing::pump();
+  EXPECT_FALSE(isKeyDown(vk::Escape));
+}
+
 TEST_P(DialogTest, DrivenEndToEndThroughItsTemplate) {
   bool ownerDisabled = false, firstFocused = false, selectedAll = false;
   script.on(ResId{std::string("sample")}, [&](testing::DialogDriver& d) {
@@ -189,9 +197,40 @@ TEST_P(DialogTest, DialogUnitsFollowTheFont) {
   EXPECT_EQ(placed, (Rect{150 * bx / 4, 70 * by / 8, 190 * bx / 4, 84 * by / 8}));
 }
 
-TEST_P(DialogTest, MissingTemplateFails) {
-  EXPECT_EQ(dialogBox(module, ResId{std::uint16_t{99}}, owner, proc), -1);
+TEST_P(DialogTest, AMissingTemplateHasAResultOfItsOwn) {
+  EXPECT_EQ(dialogBox(module, ResId{std::uint16_t{99}}, owner, proc), DialogTemplateMissing);
+  EXPECT_NE(DialogTemplateMissing, DialogFailed);
   EXPECT_TRUE(isEnabled(owner));
+}
+
+// The getters that fill a caller's buffer never write past it and always end it with NUL.
+TEST_P(DialogTest, TextGettersStopAtTheBufferSize) {
+  struct Case {
+    std::size_t size;
+    std::string_view expected;
+  };
+  const Case cases[] = {{1, ""}, {4, "Fre"}, {10, "Fred Bloe"}, {40, "Fred Bloentz"}};
+  std::vector<std::string> got;
+  script.on(ResId{std::string("Sample")}, [&](testing::DialogDriver& d) {
+    d.setText(NameEdit, "Fred Bloentz");
+    for (const Case& c : cases) {
+      std::string buffer(c.size + 4, '#');  // the bytes after the buffer must stay
+      const std::size_t n =
+          getDialogItemText(d.dialog(), NameEdit, std::span(buffer).first(c.size));
+      EXPECT_EQ(n, c.expected.size());
+      EXPECT_EQ(buffer.substr(c.size), "####");
+      got.emplace_back(buffer.c_str());
+      std::string direct(c.size, '#');
+      EXPECT_EQ(getWindowText(d.item(NameEdit), direct), n);
+    }
+    std::array<char, 8> none{'#'};
+    EXPECT_EQ(getDialogItemText(d.dialog(), 4321, none), 0u);  // no such control
+    EXPECT_EQ(none[0], '\0');
+    EXPECT_EQ(getWindowText(d.item(NameEdit), std::span<char>{}), 0u);
+    d.end(0);
+  });
+  dialogBox(module, ResId{std::string("Sample")}, owner, proc);
+  EXPECT_EQ(got, (std::vector<std::string>{"", "Fre", "Fred Bloe", "Fred Bloentz"}));
 }
 
 TEST_P(DialogTest, NestedDialogsRunInsideEachOther) {

@@ -96,6 +96,16 @@ TEST_P(ListBoxTest, SortedRowsIgnoreCaseAndPrefixSearchWraps) {
             list::Err);
 }
 
+TEST_P(ListBoxTest, RowTextIntoASizedBuffer) {
+  const Window l = make(0);
+  add(l, "Fred Bloentz");
+  std::string buffer(9, '#');
+  EXPECT_EQ(controls::listItemText(l, 0, std::span(buffer).first(5)), 4u);
+  EXPECT_EQ(buffer, std::string("Fred\0####", 9));
+  EXPECT_EQ(controls::listItemText(l, 3, buffer), 0u);  // no such row
+  EXPECT_EQ(buffer[0], '\0');
+}
+
 TEST_P(ListBoxTest, MultipleSelectionQueries) {
   const Window l = make(lbs::MultipleSel | lbs::Notify);
   for (int i = 0; i < 5; ++i) add(l, "row" + std::to_string(i));
@@ -170,12 +180,20 @@ TEST_P(ListBoxTest, ShowsWholeRowsUnlessItAsksNotTo) {
   }
 }
 
-TEST_P(ListBoxTest, AFullListRefusesMoreRows) {
-  const Window l = make(0);
+TEST_P(ListBoxTest, HoldsTheEightThousandNamesOfAUserListThenRefusesMoreRows) {
+  const Window l = make(ws::VScroll);
   sendMessage(l, msg::SetRedraw, 0);
-  for (int i = 0; i < list::MaxItems; ++i) ASSERT_GE(add(l, "x"), 0);
+  for (int i = 0; i < 8000; ++i) ASSERT_GE(add(l, "x"), 0) << i;
   EXPECT_EQ(add(l, "one too many"), list::ErrSpace);
-  EXPECT_EQ(sendMessage(l, list::GetCount), list::MaxItems);
+  EXPECT_EQ(sendMessage(l, list::GetCount), 8000);
+  // The scroll bar catches up when drawing is switched on again.
+  sendMessage(l, msg::SetRedraw, 1);
+  const int shown = clientRect(l).height() / std::max(1, [&] {
+                      Rect row;
+                      sendMessage(l, list::GetItemRect, 0, reinterpret_cast<LParam>(&row));
+                      return row.height();
+                    }());
+  EXPECT_EQ(scrollRange(l, sb::Bar::Vertical), (std::pair<int, int>{0, 8000 - shown}));
 }
 
 TEST_P(ListBoxTest, TabStopsInDialogUnitsAlignColumns) {

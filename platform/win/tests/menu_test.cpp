@@ -229,6 +229,24 @@ TEST_P(MenuTest, AcceleratorsWinOverMenuMnemonics) {
   EXPECT_EQ(commands().back(), "command:555:1");
 }
 
+TEST_P(MenuTest, FunctionKeyTenIsAnAcceleratorLikeAnyOtherKey) {
+  // F10 arrives as a system key without Alt; a plain F10 entry takes it, Alt+F10 is apart.
+  std::vector<Accel> keys{{.vk = vk::F10, .command = 556},
+                          {.vk = vk::F10, .alt = true, .command = 557}};
+  accels = loadAccelerators(
+      registerModule("f10", ResourceSet{{}, {}, {}, {}, {{ResId{std::string("k")}, keys}}, {}}),
+      ResId{std::string("k")});
+  testing::pressKey(vk::F10);
+  runLoop();
+  ASSERT_FALSE(commands().empty());
+  EXPECT_EQ(commands().back(), "command:556:1");
+  log().clear();
+  testing::pressKey(vk::F10, {false, false, true});
+  runLoop();
+  ASSERT_FALSE(commands().empty());
+  EXPECT_EQ(commands().back(), "command:557:1");
+}
+
 TEST_P(MenuTest, SystemMenuCommandsArriveAsSysCommand) {
   static std::vector<WParam> sys;
   sys.clear();

@@ -103,6 +103,68 @@ TEST_P(MessageBoxTest, EscapeClosesOnlyBoxesWithCancelOrOnlyOk) {
   EXPECT_EQ(messageBox({}, "Reset?", std::nullopt, mb::OkCancel), id::Cancel);
 }
 
+// What the box's text shows, read back from the drawn pixels: how many lines the text
+// needs at the width of its label, whether the label is high enough for all of them, and
+// whether each line's band holds ink.
+struct ShownText {
+  int linesNeeded = 0;
+  bool labelHoldsEveryLine = false;
+  std::vector<bool> inkInLine;
+};
+
+ShownText shownTextOf(Window label) {
+  ShownText out;
+  const Rect r = clientRect(label);
+  const Dc dc = getDc(label);
+  const int lineHeight = gdi::textMetrics(dc).height;
+  const int total =
+      gdi::drawText(dc, windowText(label), r, gdi::DtWordBreak | gdi::DtNoPrefix | gdi::DtCalcRect);
+  releaseDc(label, dc);
+  out.linesNeeded = lineHeight > 0 ? total / lineHeight : 0;
+  out.labelHoldsEveryLine = r.height() >= total;
+  for (int line = 0; line < out.linesNeeded; ++line) {
+    bool ink = false;
+    for (int y = line * lineHeight; y < std::min(r.bottom, (line + 1) * lineHeight) && !ink; ++y)
+      for (int x = 0; x < r.right && !ink; ++x)
+        if (const auto c = testing::pixelAt(label, Point{x, y}); c && c->r < 100 && c->g < 100)
+          ink = true;
+    out.inkInLine.push_back(ink);
+  }
+  return out;
+}
+
+TEST_P(MessageBoxTest, TheBoxGrowsToShowEveryWrappedLineAndALoneCrBreaksTheLine) {
+  struct Case {
+    std::string_view text;
+    int memoryLines;  // with the memory backend's 8-pixel cells
+  };
+  const Case cases[] = {
+      {"The database name has changed. Do you want to erase the old database ?", 1},
+      {"The user list could not be read, so the copy machine has nobody to send copies to; "
+       "enter the recipients by hand.",
+       2},
+      {"Error : no name supplied\rPlease enter more data", 2},
+      {"First line\r\nsecond line\nthird line", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    testing::DialogScript dialogs;
+    ShownText shown;
+    dialogs.on(ResId{std::string("MessageBox")}, [&](testing::DialogDriver& d) {
+      shown = shownTextOf(d.item(msgbox::TextId));
+      d.key(vk::Return);
+    });
+    EXPECT_EQ(messageBox({}, c.text, "Kestrune", mb::Ok), id::Ok);
+    if (!session.usesQt()) {
+      EXPECT_EQ(shown.linesNeeded, c.memoryLines);
+    }
+    EXPECT_GE(shown.linesNeeded, c.text.find('\r') != std::string_view::npos ? 2 : 1);
+    EXPECT_TRUE(shown.labelHoldsEveryLine);
+    EXPECT_EQ(shown.inkInLine,
+              std::vector<bool>(static_cast<std::size_t>(shown.linesNeeded), true));
+  }
+}
+
 DIALDESK_ON_EVERY_BACKEND(MessageBoxTest);
 
 }  // namespace

@@ -416,8 +416,8 @@ TEST_P(DirectoryListTest, FillsFilesDirectoriesAndDrivesAndChangesDirectory) {
       t, {}, [](Window, MessageId m, WParam, LParam) -> Result { return m == msg::InitDialog; }, 0,
       ResId{std::string("files")});
   EXPECT_EQ(rows, (std::vector<std::string>{"A.TXT", "B.TXT", "[-c-]", "[..]", "[SUB]"}));
-  EXPECT_EQ(pattern, "*.TXT");  // the directory part went into the current directory
-  EXPECT_NE(label.find("MAIL"), std::string::npos);
+  EXPECT_EQ(pattern, "*.TXT");     // the directory part went into the current directory
+  EXPECT_EQ(label, "C:\\MAIL\\");  // the DOS form through the drive map
   EXPECT_EQ(picked, "C:");
 }
 

@@ -61,34 +61,32 @@ inline Result recorderProc(Window w, MessageId m, WParam wp, LParam lp) {
 
 inline Window makeRecorder(std::uint32_t style = ws::OverlappedWindow | ws::Visible) {
   if (!classExists("Recorder")) {
-    registerClass(WindowClass{"Recorder",
-                              cs::DoubleClicks,
-                              recorderProc,
-                              1,
-                              {},
-                              Cursor::Arrow,
-                              gdi::stockBrush(Rgb{255, 255, 255}),
-                              {},
-                              {}});
+    registerClass(WindowClass{.name = "Recorder",
+                              .style = cs::DoubleClicks,
+                              .proc = recorderProc,
+                              .extraSlots = 1,
+                              .background = gdi::stockBrush(Rgb{255, 255, 255})});
   }
-  return createWindow(
-      CreateParams{"Recorder", "Recorder", style, 10, 10, 400, 300, {}, 0, {}, {}, 0});
+  return createWindow(CreateParams{.cls = "Recorder",
+                                   .title = "Recorder",
+                                   .style = style,
+                                   .x = 10,
+                                   .y = 10,
+                                   .width = 400,
+                                   .height = 300});
 }
 
 inline Window makeChild(Window parent, std::string_view cls, std::uint16_t id, std::uint32_t style,
                         Rect r, std::string_view text = "") {
-  return createWindow(CreateParams{cls,
-                                   text,
-                                   ws::Child | ws::Visible | style,
-                                   r.left,
-                                   r.top,
-                                   r.width(),
-                                   r.height(),
-                                   parent,
-                                   id,
-                                   {},
-                                   {},
-                                   0});
+  return createWindow(CreateParams{.cls = cls,
+                                   .title = text,
+                                   .style = ws::Child | ws::Visible | style,
+                                   .x = r.left,
+                                   .y = r.top,
+                                   .width = r.width(),
+                                   .height = r.height(),
+                                   .parent = parent,
+                                   .id = id});
 }
 
 inline std::string backendName(const ::testing::TestParamInfo<testing::BackendKind>& info) {

@@ -1,5 +1,7 @@
 #include "tools/fidogen/description.h"
 
+#include "tools/fidogen/arguments.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -82,9 +84,10 @@ std::optional<SystemDescription> ParseDescription(std::string_view text, std::st
       s.systemName = rest;
     else if (keyword == "sysop")
       s.sysop = rest;
-    else if (keyword == "address")
+    else if (keyword == "address") {
+      if (!IsAddressText(rest)) return fail("address '" + rest + "' is not ZONE:NET/NODE[.POINT]");
       s.address = rest;
-    else if (keyword == "root")
+    } else if (keyword == "root")
       s.dosRoot = rest;
     else if (keyword == "origin")
       s.originText = rest;
@@ -120,17 +123,28 @@ std::optional<SystemDescription> ParseDescription(std::string_view text, std::st
         const std::size_t eq = option.find('=');
         const std::string key = option.substr(0, eq);
         const std::string value = eq == std::string::npos ? "" : option.substr(eq + 1);
-        if (key == "count")
-          count = std::atoi(value.c_str());
-        else if (key == "lastread")
-          area.lastRead = static_cast<std::uint16_t>(std::atoi(value.c_str()));
-        else if (key == "style")
+        if (key == "count" || key == "lastread") {
+          const long high = key == "count" ? kMaxMessagesPerArea : kMaxMessageNumber;
+          auto number = ParseBoundedNumber(value, 0, high);
+          if (!number)
+            return fail(key + " needs a number from 0 to " + std::to_string(high) + ", not '" +
+                        value + "'");
+          if (key == "count")
+            count = static_cast<int>(*number);
+          else
+            area.lastRead = static_cast<std::uint16_t>(*number);
+        } else if (key == "style") {
+          if (value != "cr" && value != "lf" && value != "crlf" && value != "softcr")
+            return fail("style must be cr, lf, crlf or softcr, not '" + value + "'");
           style = value;
-        else if (key == "links") {
+        } else if (key == "links") {
           area.links.clear();
           std::istringstream list(value);
-          for (std::string link; std::getline(list, link, ',');)
-            if (!link.empty()) area.links.push_back(link);
+          for (std::string link; std::getline(list, link, ',');) {
+            if (link.empty()) continue;
+            if (!IsAddressText(link)) return fail("link '" + link + "' is not an address");
+            area.links.push_back(link);
+          }
         } else
           return fail("unknown option '" + key + "'");
       }

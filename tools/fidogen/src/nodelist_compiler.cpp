@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <vector>
+#include "platform/dos/ascii.h"
+#include "platform/dos/little_endian.h"
 
 namespace fidogen {
 namespace {
@@ -27,15 +29,11 @@ std::string Spaced(std::string text) {
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
+  return plat::dos::asciiEqualNoCase(a, b);
 }
 
 void PutWord(std::string& out, std::size_t at, unsigned value) {
-  out[at] = static_cast<char>(value & 0xFF);
-  out[at + 1] = static_cast<char>((value >> 8) & 0xFF);
+  plat::dos::storeLe16(out, at, static_cast<std::uint16_t>(value & 0xFFFF));
 }
 
 void PutText(std::string& out, std::size_t at, std::size_t width, std::string_view text) {

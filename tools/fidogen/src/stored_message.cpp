@@ -1,17 +1,13 @@
 #include "tools/fidogen/stored_message.h"
 
 #include <cstdio>
+#include "platform/dos/little_endian.h"
 
 namespace fidogen {
 namespace {
 
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-void PutWord(std::string& out, std::size_t at, std::uint16_t value) {
-  out[at] = static_cast<char>(value & 0xFF);
-  out[at + 1] = static_cast<char>(value >> 8);
-}
 
 void PutField(std::string& out, std::size_t at, std::size_t width, std::string_view text) {
   const std::size_t n = std::min(text.size(), width - 1);
@@ -42,17 +38,17 @@ std::string EncodeHeader(const StoredMessage& m) {
   PutField(h, 36, 36, m.toName);
   PutField(h, 72, 72, m.subject);
   PutField(h, 144, 20, FormatFtsDate(m.written));
-  PutWord(h, 164, m.timesRead);
-  PutWord(h, 166, m.destNode);
-  PutWord(h, 168, m.origNode);
-  PutWord(h, 170, m.cost);
-  PutWord(h, 172, m.origNet);
-  PutWord(h, 174, m.destNet);
-  PutWord(h, 176, DosDate(m.written));
-  PutWord(h, 178, DosTime(m.written));
-  PutWord(h, 184, m.replyTo);
-  PutWord(h, 186, m.attribute);
-  PutWord(h, 188, m.nextReply);
+  plat::dos::storeLe16(h, 164, m.timesRead);
+  plat::dos::storeLe16(h, 166, m.destNode);
+  plat::dos::storeLe16(h, 168, m.origNode);
+  plat::dos::storeLe16(h, 170, m.cost);
+  plat::dos::storeLe16(h, 172, m.origNet);
+  plat::dos::storeLe16(h, 174, m.destNet);
+  plat::dos::storeLe16(h, 176, DosDate(m.written));
+  plat::dos::storeLe16(h, 178, DosTime(m.written));
+  plat::dos::storeLe16(h, 184, m.replyTo);
+  plat::dos::storeLe16(h, 186, m.attribute);
+  plat::dos::storeLe16(h, 188, m.nextReply);
   return h;
 }
 

@@ -1,5 +1,6 @@
 #include <fstream>
 
+#include "platform/dos/little_endian.h"
 #include "tools/fidogen/nodelist_compiler.h"
 #include "tools/fidogen/system.h"
 
@@ -38,7 +39,9 @@ class Writer {
 };
 
 std::string Word(std::uint16_t value) {
-  return std::string{static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
+  std::string out;
+  plat::dos::appendLe16(out, value);
+  return out;
 }
 
 std::string Join(std::string_view directory, std::string_view name) {

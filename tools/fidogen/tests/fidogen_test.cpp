@@ -4,7 +4,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
+#include <string_view>
+#include <vector>
 
+#include "tools/fidogen/arguments.h"
 #include "tools/fidogen/description.h"
 #include "tools/fidogen/nodelist_compiler.h"
 #include "tools/fidogen/stored_message.h"
@@ -140,6 +144,85 @@ TEST(StressSystem, SparseNumbersStayInRangeAndAscend) {
   std::size_t longest = 0;
   for (const auto& [n, m] : messages) longest = std::max(longest, m.text.size());
   EXPECT_GT(longest, 20000u);
+}
+
+struct RefusedCommandLine {
+  const char* name;
+  std::vector<std::string_view> arguments;
+  const char* error;
+};
+void PrintTo(const RefusedCommandLine& c, std::ostream* out) { *out << c.name; }
+
+class CommandLineRefused : public ::testing::TestWithParam<RefusedCommandLine> {};
+
+TEST_P(CommandLineRefused, WithAClearMessage) {
+  const ParsedCommand parsed = ParseCommandLine(GetParam().arguments);
+  EXPECT_FALSE(parsed.command);
+  EXPECT_EQ(parsed.error, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fidogen, CommandLineRefused,
+    ::testing::Values(
+        RefusedCommandLine{"Nothing", {}, "no command given"},
+        RefusedCommandLine{"UnknownCommand", {"build", "x"}, "unknown command 'build'"},
+        RefusedCommandLine{"AreasNotANumber",
+                           {"stress", "out", "--areas", "abc"},
+                           "--areas needs a number from 1 to 254, not 'abc'"},
+        RefusedCommandLine{"AreasNegative",
+                           {"stress", "out", "--areas", "-1"},
+                           "--areas needs a number from 1 to 254, not '-1'"},
+        RefusedCommandLine{"AreasBeyondTheTable",
+                           {"stress", "out", "--areas", "255"},
+                           "--areas needs a number from 1 to 254, not '255'"},
+        RefusedCommandLine{"MessagesWithoutLimit",
+                           {"stress", "out", "--messages", "99999999999"},
+                           "--messages needs a number from 0 to 65534, not '99999999999'"},
+        RefusedCommandLine{"MissingValue", {"stress", "out", "--long"}, "--long needs a value"},
+        RefusedCommandLine{"UnknownOption", {"stress", "out", "--fast"}, "unknown option '--fast'"},
+        RefusedCommandLine{
+            "DescribeWithoutOutput", {"describe", "x.txt"}, "describe needs FILE and OUTDIR"},
+        RefusedCommandLine{
+            "NodelistWithoutAnything", {"nodelist"}, "nodelist needs NODELIST.TXT and OUTDIR"}),
+    [](const ::testing::TestParamInfo<RefusedCommandLine>& info) { return info.param.name; });
+
+TEST(CommandLine, AcceptsBoundedCountsAndHelp) {
+  const std::vector<std::string_view> stress = {
+      "stress", "out", "--areas", "254", "--messages", "65534", "--sparse", "--long", "0"};
+  const ParsedCommand parsed = ParseCommandLine(stress);
+  ASSERT_TRUE(parsed.command) << parsed.error;
+  EXPECT_EQ(parsed.command->kind, CommandKind::Stress);
+  EXPECT_EQ(parsed.command->stress.areas, 254);
+  EXPECT_EQ(parsed.command->stress.messagesPerArea, 65534);
+  EXPECT_TRUE(parsed.command->stress.sparse);
+  const std::vector<std::string_view> help = {"--help"};
+  ASSERT_TRUE(ParseCommandLine(help).command);
+  EXPECT_EQ(ParseCommandLine(help).command->kind, CommandKind::Help);
+}
+
+TEST(Description, CountsAndAddressesAreChecked) {
+  struct Case {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"area echo T E/T count=x", "count needs a number from 0 to 65534, not 'x'"},
+      {"area echo T E/T count=-1", "count needs a number from 0 to 65534, not '-1'"},
+      {"area echo T E/T count=70000", "count needs a number from 0 to 65534, not '70000'"},
+      {"area echo T E/T lastread=1e3", "lastread needs a number from 0 to 65535, not '1e3'"},
+      {"area echo T E/T links=2:250/1,nowhere", "link 'nowhere' is not an address"},
+      {"area echo T E/T style=dos", "style must be cr, lf, crlf or softcr, not 'dos'"},
+      {"address 2:abc/1", "address '2:abc/1' is not ZONE:NET/NODE[.POINT]"},
+  };
+  for (const Case& c : cases) {
+    DescriptionError error;
+    EXPECT_FALSE(ParseDescription("root /x/\n"s + c.line + "\n", ".", &error)) << c.line;
+    EXPECT_EQ(error.line, 2) << c.line;
+    EXPECT_EQ(error.message, c.error) << c.line;
+  }
+  for (const char* address : {"2:250/10", "2:250/10.3", "250/10", "0:0/0.0"})
+    EXPECT_TRUE(IsAddressText(address)) << address;
+  for (const char* address : {"", "2:250", "2:250/", ":250/1", "2:250/1.", "2:70000/1", "2:250/1x"})
+    EXPECT_FALSE(IsAddressText(address)) << address;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <fstream>
 #include <sstream>
+#include "platform/dos/ascii.h"
 
 namespace peer {
 namespace {
@@ -61,36 +62,26 @@ std::string CheckText(std::string_view text) {
 
 }  // namespace
 
-std::string UpperCase(std::string_view text) {
-  std::string out(text);
-  for (auto& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
+std::string UpperCase(std::string_view text) { return plat::dos::asciiUpperString(text); }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
+  return plat::dos::asciiEqualNoCase(a, b);
 }
 
 std::string SoundKey(std::string_view name) {
   static constexpr char kCodes[] = "01230120022455012623010202";  // a..z
   std::string key;
   char last = 0;
-  for (unsigned char raw : name) {
-    if (!std::isalpha(raw)) continue;
-    const char c = static_cast<char>(std::tolower(raw));
+  for (char raw : name) {
+    if (!plat::dos::asciiIsAlpha(raw)) continue;
+    const char c = plat::dos::asciiLower(raw);
     const char code = kCodes[c - 'a'];
     if (key.empty()) {
-      key += static_cast<char>(std::toupper(c));
+      key += plat::dos::asciiUpper(c);
       last = code;
       continue;
     }
@@ -105,9 +96,9 @@ std::string SoundKey(std::string_view name) {
 std::string TitleCase(std::string_view text) {
   std::string out;
   bool start = true;
-  for (unsigned char c : text) {
-    out += static_cast<char>(start ? std::toupper(c) : std::tolower(c));
-    start = !std::isalpha(c);
+  for (char c : text) {
+    out += start ? plat::dos::asciiUpper(c) : plat::dos::asciiLower(c);
+    start = !plat::dos::asciiIsAlpha(c);
   }
   return out;
 }
@@ -130,12 +121,18 @@ std::optional<Directory> ParseDirectory(std::string_view csv, std::string& error
       return std::nullopt;
     };
     for (std::size_t i = 1; i < f.size(); ++i) {
-      // The neighbour list of an L row uses ';' between names.
-      if (f[0] == "L" && i == 3) continue;
+      // The neighbour list of an L row uses ';' between names: each is checked.
+      if (f[0] == "L" && i == 3) {
+        for (const auto& n : SplitCsvLine(f[3], ';')) {
+          if (auto why = CheckText(n); !why.empty()) return fail(why);
+        }
+        continue;
+      }
       if (auto why = CheckText(f[i]); !why.empty()) return fail(why);
     }
     if (f[0] == "L") {
       if (f.size() < 3 || f[1].empty()) return fail("L rows need a locality and a county");
+      if (f.size() > 4) return fail("L rows have at most 4 fields");
       Locality loc{UpperCase(f[1]), UpperCase(f[2]), {}};
       if (f.size() > 3 && !f[3].empty()) {
         for (auto& n : SplitCsvLine(f[3], ';')) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <utility>
+#include "platform/dos/ascii.h"
 
 namespace peer {
 namespace {
@@ -125,7 +126,7 @@ void Modem::receive(std::string_view bytes, Ms now) {
 
 void Modem::commandByte(char c, Ms now) {
   if (echo_) out_ += c;
-  const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const char u = plat::dos::asciiUpper(c);
   switch (scan_) {
     case Scan::SeekA:
       if (u == 'A') scan_ = Scan::SeekT;
@@ -176,7 +177,7 @@ void Modem::execute(const std::string& command, Ms now) {
   };
   std::string info;
   while (i < command.size()) {
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(command[i++])));
+    const char c = plat::dos::asciiUpper(command[i++]);
     switch (c) {
       case ' ':
         break;
@@ -210,7 +211,7 @@ void Modem::execute(const std::string& command, Ms now) {
           result("ERROR", 4);
           return;
         }
-        const char what = static_cast<char>(std::toupper(static_cast<unsigned char>(command[i++])));
+        const char what = plat::dos::asciiUpper(command[i++]);
         if (what != 'F' && what != 'C' && what != 'D') {
           result("ERROR", 4);
           return;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include "platform/dos/ascii.h"
 
 namespace peer {
 namespace {
@@ -39,17 +40,17 @@ bool ValidBuildingNumber(std::string_view s) {
   while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
   if (i == 0 || i > 4) return false;
   if (i == s.size()) return true;
-  return i + 1 == s.size() && std::isalpha(static_cast<unsigned char>(s[i]));
+  return i + 1 == s.size() && plat::dos::asciiIsAlpha(s[i]);
 }
 
 bool ValidPostcode(std::string_view s) {
   if (NotGiven(s)) return true;
   if (s.size() < 2 || s.size() > 8) return false;
   bool letter = false, digit = false;
-  for (unsigned char c : s) {
-    if (std::isalpha(c))
+  for (char c : s) {
+    if (plat::dos::asciiIsAlpha(c))
       letter = true;
-    else if (std::isdigit(c))
+    else if (plat::dos::asciiIsDigit(c))
       digit = true;
     else if (c != ' ')
       return false;
@@ -60,7 +61,7 @@ bool ValidPostcode(std::string_view s) {
 std::string WithoutBlanks(std::string_view s) {
   std::string out;
   for (char c : s) {
-    if (c != ' ') out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (c != ' ') out += plat::dos::asciiUpper(c);
   }
   return out;
 }
@@ -521,7 +522,7 @@ void Service::handleSecondary(const std::string& command) {
       showDetails(all);
       return;
     }
-    const int pos = std::tolower(static_cast<unsigned char>(command[1])) - 'a';
+    const int pos = plat::dos::asciiLower(command[1]) - 'a';
     if (pos >= 0 && pos < static_cast<int>(page.size())) {
       showDetails({pos});
       return;

@@ -290,6 +290,8 @@ TEST(DirectoryData, RefusesRowsTheDiallerWouldMisread) {
       "B,ANYTOWN,Acme Ltd,,Office,1,High Street,AB1 2CD,01234 600000\n",  // lower-case heading
       "R,ANYTOWN,Smith\n",                                                // too few fields
       "X,ANYTOWN\n",
+      "L,ANYTOWN,WESTSHIRE,SPRING;St. Ives\n",  // a dot in a neighbour
+      "L,ANYTOWN,WESTSHIRE,SPRING,Smith,A\n",   // too many fields
   };
   for (const char* row : bad) {
     std::string error;

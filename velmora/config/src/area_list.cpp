@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/dos/ascii.h"
 #include "platform/dos/file.h"
 #include "platform/dos/path.h"
 #include "platform/dos/textfile.h"
@@ -9,8 +10,6 @@
 
 namespace velmora::config {
 namespace {
-
-using detail::EqualsNoCase;
 
 bool IsHeaderLine(std::string_view line) {
   if (line.empty() || line[0] == ';' || line[0] == ' ') return false;
@@ -21,8 +20,9 @@ bool IsTagDelimiter(char c) { return c == ' ' || c == '\n' || c == '\f' || c == 
 
 // One area line; nothing happens for comment, option and empty lines.
 void ParseAreaLine(std::string_view line, Dialect dialect, AreaDeclarations& areas) {
-  std::string_view rest = detail::SkipBlanks(line);
-  // The directory runs to the first blank (a tab stays inside it).
+  std::string_view rest = line;
+  while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+  // The directory runs to the first blank (a tab inside it stays there).
   std::size_t end = 0;
   while (end < rest.size() && rest[end] != ' ' && rest[end] != '\r' && rest[end] != '\n') ++end;
   std::string_view directory = rest.substr(0, end);
@@ -34,9 +34,9 @@ void ParseAreaLine(std::string_view line, Dialect dialect, AreaDeclarations& are
   if (directory[0] == '#') {
     directory.remove_prefix(1);
     area.kind = 'P';
-    if (directory.empty()) return;  // a lone '#' names no directory
   }
-  area.path = plat::dos::withTrailingSeparator(directory);
+  area.path = DirectoryValue(directory);
+  if (area.path.empty()) return;  // a lone '#' names no directory
 
   auto nextWord = [&rest]() -> std::string_view {
     std::size_t start = 0;
@@ -51,7 +51,7 @@ void ParseAreaLine(std::string_view line, Dialect dialect, AreaDeclarations& are
   if (!tag.empty()) {
     area.name = std::string(tag);
     if (dialect == Dialect::Editor) CapitaliseTag(area.name);
-    if (EqualsNoCase(tag, "passthru")) area.kind = 'P';
+    if (plat::dos::asciiEqualNoCase(tag, "passthru")) area.kind = 'P';
   }
   if (nextWord().empty()) area.kind = 'L';
   areas.push_back(std::move(area));
@@ -61,7 +61,11 @@ void ParseAreaLine(std::string_view line, Dialect dialect, AreaDeclarations& are
 
 void CapitaliseTag(std::string& tag) {
   for (std::size_t i = 0; i < tag.size(); ++i)
-    tag[i] = i == 0 ? detail::AsciiUpper(tag[i]) : detail::AsciiLower(tag[i]);
+    tag[i] = i == 0 ? plat::dos::asciiUpper(tag[i]) : plat::dos::asciiLower(tag[i]);
+}
+
+std::string DirectoryValue(std::string_view text) {
+  return plat::dos::withTrailingSeparator(detail::TrimWhiteSpace(text));
 }
 
 std::string FileInDirectory(std::string_view directory, std::string_view fileName) {
@@ -73,14 +77,12 @@ std::string FileInDirectory(std::string_view directory, std::string_view fileNam
 AreaListResult ParseAreaList(std::string bytes, Dialect dialect, AreaDeclarations& areas) {
   AreaListResult result;
   auto reader = plat::dos::TextReader::fromBytes(std::move(bytes));
-  if (dialect == Dialect::IndexBuilder) {
-    result.headerFound = detail::ReadCutLine(reader, kConfigLineLimit).has_value();
-  } else {
-    while (auto line = detail::ReadCutLine(reader, kConfigLineLimit)) {
-      if (IsHeaderLine(*line)) {
-        result.headerFound = true;
-        break;
-      }
+  // Both programs skip up to the same header line, so that they arrive at the
+  // same areas (the index of one is valid for the other).
+  while (auto line = detail::ReadCutLine(reader, kConfigLineLimit)) {
+    if (IsHeaderLine(*line)) {
+      result.headerFound = true;
+      break;
     }
   }
   if (!result.headerFound) return result;
@@ -108,7 +110,7 @@ bool LoadAreaList(std::string_view configDirectory, Dialect dialect, AreaDeclara
     return false;
   }
   AreaListResult result = ParseAreaList(std::move(*bytes), dialect, areas);
-  if (result.overflowed && reporter) reporter->WarningBox("Velmora", kTooManyAreasText);
+  if (result.overflowed && reporter) reporter->TooManyAreas();
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/dos/ascii.h"
 #include "platform/dos/environment.h"
 #include "platform/dos/file.h"
 #include "platform/dos/path.h"
@@ -12,7 +13,6 @@ namespace velmora::config {
 namespace {
 
 using detail::SkipBlanks;
-using detail::StartsWithNoCase;
 
 bool IsLineBreak(char c) { return c == '\n' || c == '\r' || c == '\f'; }
 
@@ -33,7 +33,7 @@ std::vector<std::string_view> SplitConfigLines(std::string_view text) {
 
 // The keyword followed directly by a blank.
 bool KeywordWithBlank(std::string_view line, std::string_view keyword) {
-  return StartsWithNoCase(line, keyword) && line.size() > keyword.size() &&
+  return plat::dos::asciiStartsWithNoCase(line, keyword) && line.size() > keyword.size() &&
          line[keyword.size()] == ' ';
 }
 
@@ -53,9 +53,9 @@ std::string_view WordUpToBlank(std::string_view& text) {
 // a field is missing.
 std::optional<AreaDeclaration> ParseApplicationLine(std::string_view line) {
   std::string_view rest = SkipBlanks(line.substr(11));
-  if (!StartsWithNoCase(WordUpToBlank(rest), "velmora")) return std::nullopt;
+  if (!plat::dos::asciiStartsWithNoCase(WordUpToBlank(rest), "velmora")) return std::nullopt;
   rest = SkipBlanks(rest);
-  if (!StartsWithNoCase(WordUpToBlank(rest), "area")) return std::nullopt;
+  if (!plat::dos::asciiStartsWithNoCase(WordUpToBlank(rest), "area")) return std::nullopt;
   rest = SkipBlanks(rest);
   std::size_t comma = rest.find(',');
   if (comma == std::string_view::npos) return std::nullopt;
@@ -64,15 +64,13 @@ std::optional<AreaDeclaration> ParseApplicationLine(std::string_view line) {
   comma = rest.find(',');
   if (comma == std::string_view::npos) return std::nullopt;
   std::string_view tag = rest.substr(0, comma);
-  std::string_view directory = SkipBlanks(rest.substr(comma + 1));
-  while (!directory.empty() && (directory.back() == ' ' || directory.back() == '\t'))
-    directory.remove_suffix(1);
+  std::string directory = DirectoryValue(rest.substr(comma + 1));
   if (directory.empty()) return std::nullopt;
 
   AreaDeclaration area;
-  area.kind = kindField.empty() ? 0 : detail::AsciiUpper(kindField[0]);
+  area.kind = kindField.empty() ? 0 : plat::dos::asciiUpper(kindField[0]);
   area.name = std::string(tag);
-  area.path = plat::dos::withTrailingSeparator(directory);
+  area.path = std::move(directory);
   return area;
 }
 
@@ -93,7 +91,7 @@ class MailerConfigParser {
  private:
   void ParseLine(std::string_view line) {
     if (line.empty()) return;
-    switch (detail::AsciiUpper(line[0])) {
+    switch (plat::dos::asciiUpper(line[0])) {
       case 'S':
         return ParseS(line);
       case 'A':
@@ -108,12 +106,12 @@ class MailerConfigParser {
   }
 
   void ParseS(std::string_view line) {
-    const bool sysop = dialect_ == Dialect::Editor ? StartsWithNoCase(line, "sysop")
+    const bool sysop = dialect_ == Dialect::Editor ? plat::dos::asciiStartsWithNoCase(line, "sysop")
                                                    : KeywordWithBlank(line, "sysop");
     if (sysop) {
       config_.SystemOperator = std::string(RestAfter(line, "sysop"));
       result_.sawSysop = true;
-    } else if (dialect_ == Dialect::Editor && StartsWithNoCase(line, "system")) {
+    } else if (dialect_ == Dialect::Editor && plat::dos::asciiStartsWithNoCase(line, "system")) {
       config_.SystemName = std::string(RestAfter(line, "system"));
       sawSystem_ = true;
     }
@@ -124,7 +122,7 @@ class MailerConfigParser {
       if (sawAddress_) return;
       config_.SystemAddress = ParseConfigAddress(RestAfter(line, "address"));
       sawAddress_ = true;
-    } else if (StartsWithNoCase(line, "application")) {
+    } else if (plat::dos::asciiStartsWithNoCase(line, "application")) {
       auto area = ParseApplicationLine(line);
       if (!area) return;
       if (areas_.size() >= kMaxAreas) {
@@ -141,18 +139,18 @@ class MailerConfigParser {
   }
 
   void ParseN(std::string_view line) {
-    if (StartsWithNoCase(line, "netmail")) {
+    if (plat::dos::asciiStartsWithNoCase(line, "netmail")) {
       AreaDeclaration& netmail = areas_[kNetmailRecord];
-      netmail.path = plat::dos::withTrailingSeparator(RestAfter(line, "netmail"));
-    } else if (StartsWithNoCase(line, "nodelist")) {
-      config_.NodeListPath = plat::dos::withTrailingSeparator(RestAfter(line, "nodelist"));
+      netmail.path = DirectoryValue(RestAfter(line, "netmail"));
+    } else if (plat::dos::asciiStartsWithNoCase(line, "nodelist")) {
+      config_.NodeListPath = DirectoryValue(RestAfter(line, "nodelist"));
       config_.UserListPath = config_.NodeListPath + std::string(kUserListFileName);
       sawNodelist_ = true;
-    } else if (dialect_ == Dialect::Editor && StartsWithNoCase(line, "netfile")) {
+    } else if (dialect_ == Dialect::Editor && plat::dos::asciiStartsWithNoCase(line, "netfile")) {
       // The value starts at the second character after the keyword, within the line.
       std::string_view rest = line.substr(7);
       if (!rest.empty()) rest.remove_prefix(1);
-      config_.NetFilesPath = plat::dos::withTrailingSeparator(SkipBlanks(rest));
+      config_.NetFilesPath = DirectoryValue(rest);
       sawNetfile_ = true;
     }
   }
@@ -168,7 +166,7 @@ class MailerConfigParser {
       boss = FidoAddress{own.zone, own.net, own.node, 0};
 
     AreaDeclaration& storage = areas_[kStorageRecord];
-    storage.path = plat::dos::withTrailingSeparator(configDirectory);
+    storage.path = DirectoryValue(configDirectory);
     storage.name = "Storage";
     storage.kind = 'S';
 
@@ -218,37 +216,60 @@ std::string FindConfigDirectory() {
   return plat::dos::currentDirectory();
 }
 
+MailerConfigFile ReadMailerConfigFile(std::string_view configDirectory) {
+  MailerConfigFile result;
+  result.fileName = FileInDirectory(configDirectory, "BINKLEY.CFG");
+  auto fail = [&result](ConfigFileProblem problem) {
+    result.problem = problem;
+    result.error = plat::dos::lastError();
+    result.text.clear();
+    return result;
+  };
+  auto file = plat::dos::File::open(result.fileName, plat::dos::Access::Read);
+  if (!file) return fail(ConfigFileProblem::CannotOpen);
+  result.size = file->size();
+  if (result.size < 0) return fail(ConfigFileProblem::CannotRead);
+  if (result.size > static_cast<long>(kMaxMailerConfigBytes))
+    return fail(ConfigFileProblem::TooLarge);
+  result.text.assign(static_cast<std::size_t>(result.size), '\0');
+  std::size_t filled = 0;
+  while (filled < result.text.size()) {
+    long got =
+        file->read(std::span<char>(result.text.data() + filled, result.text.size() - filled));
+    if (got < 0) return fail(ConfigFileProblem::CannotRead);
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  result.text.resize(filled);
+  file->close();
+  return result;
+}
+
 bool LoadMailerConfig(std::string_view configDirectory, Dialect dialect, SystemConfig& config,
                       AreaDeclarations& areas, Reporter* reporter) {
-  const std::string fileName = FileInDirectory(configDirectory, "BINKLEY.CFG");
   auto warn = [reporter](std::string_view caption, std::string_view text) {
     if (reporter) reporter->WarningBox(caption, text);
     return false;
   };
-  auto file = plat::dos::File::open(fileName, plat::dos::Access::Read);
-  if (!file) return warn("Get Config File", "Couldn't open input file " + fileName + "!");
-  const long size = file->size();
-  if (size < 0) return warn("Velmora", "Trouble reading BINKLEY.CFG!");
-  if (size > static_cast<long>(kMaxMailerConfigBytes))
-    return warn("Velmora", "File BINKLEY.CFG too large!");
-  std::string text(static_cast<std::size_t>(size), '\0');
-  std::size_t filled = 0;
-  while (filled < text.size()) {
-    long got = file->read(std::span<char>(text.data() + filled, text.size() - filled));
-    if (got < 0) return warn("Velmora", "Trouble reading BINKLEY.CFG!");
-    if (got == 0) break;
-    filled += static_cast<std::size_t>(got);
+  const MailerConfigFile file = ReadMailerConfigFile(configDirectory);
+  switch (file.problem) {
+    case ConfigFileProblem::None:
+      break;
+    case ConfigFileProblem::CannotOpen:
+      return warn("Get Config File", "Couldn't open input file " + file.fileName + "!");
+    case ConfigFileProblem::TooLarge:
+      return warn("Velmora", "File BINKLEY.CFG too large!");
+    case ConfigFileProblem::CannotRead:
+      return warn("Velmora", "Trouble reading BINKLEY.CFG!");
   }
-  text.resize(filled);
-  file->close();
 
-  MailerConfigResult result = ParseMailerConfig(text, configDirectory, dialect, config, areas);
+  MailerConfigResult result = ParseMailerConfig(file.text, configDirectory, dialect, config, areas);
   FidoAddress& boss = config.BossAddress;
   if (boss.net == 0 && boss.node == 0) {
     boss.zone = config.SystemAddress.zone;
     boss.net = config.SystemAddress.net;
   }
-  if (result.overflowed) warn("Velmora", kTooManyAreasText);
+  if (result.overflowed && reporter) reporter->TooManyAreas();
   return true;
 }
 

@@ -4,22 +4,16 @@
 #include <cstdio>
 
 #include "platform/dos/file.h"
+#include "platform/dos/little_endian.h"
 #include "velmora/config/area_list.h"
 
 namespace velmora::config {
-namespace {
-
-std::uint16_t Word(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-
-}  // namespace
 
 std::vector<NodelistEntry> ParseNodelistIndex(std::span<const std::uint8_t> bytes) {
   std::vector<NodelistEntry> entries;
   entries.reserve(bytes.size() / 4);
   for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4)
-    entries.push_back({Word(bytes, at), Word(bytes, at + 2)});
+    entries.push_back({plat::dos::loadLe16(bytes, at), plat::dos::loadLe16(bytes, at + 2)});
   return entries;
 }
 
@@ -57,13 +51,16 @@ std::string FormatNodeDescription(const FidoAddress& a, std::string_view name) {
 bool Nodelist::LoadNodelistIndex() {
   auto bytes = plat::dos::readFile(FileInDirectory(directory_, "NODELIST.IDX"));
   if (!bytes) {
+    // Names stay off until a later load succeeds.
     entries_.clear();
     inMemory_ = false;
+    available_ = false;
     return false;
   }
   entries_ = ParseNodelistIndex(
       std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
   inMemory_ = true;
+  available_ = true;
   return true;
 }
 

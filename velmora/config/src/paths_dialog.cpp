@@ -59,7 +59,8 @@ DialogOutcome PathsDialogModel::Ok(SystemConfig& config, AreaDeclarations& areas
   }
 
   auto replaceDirectory = [this](int id, std::string& target) {
-    if (!Text(id).empty()) target = plat::dos::withTrailingSeparator(Text(id));
+    if (std::string directory = DirectoryValue(Text(id)); !directory.empty())
+      target = std::move(directory);
   };
   auto replaceFile = [this](int id, std::string& target) {
     if (!Text(id).empty()) target = Text(id);

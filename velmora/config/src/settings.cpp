@@ -28,7 +28,10 @@ void ReadTextInto(std::string_view key, std::string& target) {
 }
 
 void ReadDirectoryInto(std::string_view key, std::string& target) {
-  if (auto value = ReadText(key)) target = plat::dos::withTrailingSeparator(*value);
+  if (auto value = ReadText(key)) {
+    std::string directory = DirectoryValue(*value);
+    if (!directory.empty()) target = std::move(directory);
+  }
 }
 
 bool IsKeptTrailingByte(unsigned char c) { return c > 0x20 && c < 0x7F; }
@@ -59,7 +62,7 @@ void ReadSettings(SystemConfig& config, AreaDeclarations& areas) {
 
   ReadTextInto("QuoteLine", config.QuoteLine);
   ReadDirectoryInto("NetMailPath", detail::RecordAt(areas, kNetmailRecord).path);
-  ReadTextInto("NetFilesPath", config.NetFilesPath);
+  ReadDirectoryInto("NetFilesPath", config.NetFilesPath);
   ReadTextInto("SystemOperator", config.SystemOperator);
   ReadTextInto("SystemName", config.SystemName);
 
@@ -76,8 +79,8 @@ void ReadSettings(SystemConfig& config, AreaDeclarations& areas) {
   ReadDirectoryInto("NodeListPath", config.NodeListPath);
   ReadDirectoryInto("FileStoragePath", detail::RecordAt(areas, kStorageRecord).path);
   ReadTextInto("EchoOutPath", config.EchoOutPath);
-  ReadTextInto("AreasBBSPath", config.AreasBBSPath);
-  ReadTextInto("BinkleyPath", config.BinkleyPath);
+  ReadDirectoryInto("AreasBBSPath", config.AreasBBSPath);
+  ReadDirectoryInto("BinkleyPath", config.BinkleyPath);
 
   if (auto text = ReadText("ColorRead"))
     if (auto color = ParseColor(*text)) config.ColorRead = *color;
@@ -130,7 +133,7 @@ void ReadOrCreateSettings(SystemConfig& config, AreaDeclarations& areas, Reporte
 std::optional<std::string> FindSettingLine(std::string bytes, std::string_view key) {
   auto reader = plat::dos::TextReader::fromBytes(std::move(bytes));
   while (auto line = detail::ReadCutLine(reader, kConfigLineLimit)) {
-    if (!detail::StartsWithNoCase(*line, key)) continue;
+    if (!plat::dos::asciiStartsWithNoCase(*line, key)) continue;
     std::size_t equals = line->find('=');
     if (equals == std::string::npos) continue;
     std::string value = line->substr(equals + 1);

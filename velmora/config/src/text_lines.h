@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/ascii.h"
 #include "platform/dos/textfile.h"
 
 namespace velmora::config::detail {
@@ -22,19 +23,15 @@ inline std::optional<std::string> ReadCutLine(plat::dos::TextReader& reader, std
   return std::move(piece->text);
 }
 
-inline char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-inline char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-
-// Case-insensitive (ASCII) test that `text` begins with `prefix`.
-inline bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (AsciiLower(text[i]) != AsciiLower(prefix[i])) return false;
-  return true;
+inline bool IsWhiteSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
-inline bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && StartsWithNoCase(a, b);
+// The text without white space at either end.
+inline std::string_view TrimWhiteSpace(std::string_view text) {
+  while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsWhiteSpace(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 inline std::string_view SkipBlanks(std::string_view text) {

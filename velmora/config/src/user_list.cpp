@@ -7,7 +7,6 @@
 namespace velmora::config {
 namespace {
 
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::string_view TrimRight(std::string_view text) {
@@ -37,7 +36,7 @@ bool ForEachUserLine(std::string_view path, Visit visit) {
 
 std::optional<UserListLine> ParseUserLine(std::string_view line) {
   line = TrimRight(line);
-  if (line.empty() || !IsAsciiLetter(line[0])) return std::nullopt;
+  if (line.empty() || !plat::dos::asciiIsAlpha(line[0])) return std::nullopt;
   const std::size_t lastBlank = line.find_last_of(' ');
   if (lastBlank == std::string_view::npos) return std::nullopt;
   UserListLine entry;
@@ -109,7 +108,7 @@ std::optional<std::string> FindUserAddress(std::string_view userListPath,
   const std::string wanted = DisplayNameToList(displayName);
   std::optional<std::string> found;
   ForEachUserLine(userListPath, [&](const UserListLine& line) {
-    if (detail::EqualsNoCase(line.name, wanted)) {
+    if (plat::dos::asciiEqualNoCase(line.name, wanted)) {
       found = line.addressText;
       return false;
     }

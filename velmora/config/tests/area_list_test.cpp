@@ -73,16 +73,28 @@ TEST(ParseAreaList, NoHeaderLineAddsNothing) {
   EXPECT_TRUE(areas.empty());
 }
 
-TEST(ParseAreaList, IndexBuilderSkipsOnlyTheFirstLineAndKeepsTags) {
-  AreaDeclarations areas = Parse(
-      "; first line, whatever it holds\r\n"
-      "C:\\A FIDO_TECH 1/1\r\n"
-      "Board ! Sysop\r\n",
-      Dialect::IndexBuilder);
-  ASSERT_EQ(areas.size(), 2u);
-  EXPECT_EQ(areas[0].name, "FIDO_TECH");
-  EXPECT_EQ(areas[1].path, "Board\\");
-  EXPECT_EQ(areas[1].kind, 'E');
+TEST(ParseAreaList, BothProgramsSkipCommentLinesBeforeTheHeader) {
+  // As echo processors write the list: comments first, then the header line.
+  const std::string text =
+      "; AREAS.BBS written by the echo processor\r\n"
+      ";\r\n"
+      "Board ! Sysop\r\n"
+      "C:\\A FIDO_TECH 1/1\r\n";
+  for (Dialect dialect : {Dialect::Editor, Dialect::IndexBuilder}) {
+    AreaDeclarations areas = Parse(text, dialect);
+    ASSERT_EQ(areas.size(), 1u);
+    EXPECT_EQ(areas[0].path, "C:\\A\\");
+    EXPECT_EQ(areas[0].kind, 'E');
+    // Only the editor shapes tags for display.
+    EXPECT_EQ(areas[0].name, dialect == Dialect::Editor ? "Fido_tech" : "FIDO_TECH");
+  }
+}
+
+TEST(ParseAreaList, WhiteSpaceAroundTheDirectoryIsNoPartOfIt) {
+  AreaDeclarations areas = Parse("B ! S\r\n\tC:\\TABBED\t TAG 1/1\r\n#\t PASS 1/1\r\n");
+  ASSERT_EQ(areas.size(), 1u);
+  EXPECT_EQ(areas[0].path, "C:\\TABBED\\");
+  EXPECT_EQ(areas[0].kind, 'E');
 }
 
 TEST(ParseAreaList, LongLinkListIsOneLine) {

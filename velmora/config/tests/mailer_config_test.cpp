@@ -7,6 +7,7 @@
 #include "platform/dos/environment.h"
 #include "platform/dos/path.h"
 #include "temp_dir.h"
+#include "velmora/config/area_list.h"
 
 namespace velmora::config {
 namespace {
@@ -70,6 +71,27 @@ TEST(ParseMailerConfig, KeywordLinesOfTheEditor) {
   EXPECT_EQ(p.config.NetFilesPath, "C:\\FILES\\");
   // A point without a boss line has its own node as boss.
   EXPECT_EQ(p.config.BossAddress, Addr(2, 250, 10, 0));
+}
+
+TEST(ParseMailerConfig, DirectoriesLoseWhiteSpaceAtBothEnds) {
+  // Blanks after a value and a tab before it are common in hand-edited files.
+  const std::string text =
+      "NetMail C:\\MAIL  \r\n"
+      "NodeList\tC:\\NODE\\ \r\n"
+      "NetFile  C:\\FILES\t\r\n"
+      "Application Velmora Area e,FIDO_TECH,\t C:\\ECHO\\TECH \t\r\n";
+  for (Dialect dialect : {Dialect::Editor, Dialect::IndexBuilder}) {
+    Parsed p = Parse(text, dialect, "C:\\BINK ");
+    EXPECT_EQ(p.areas[0].path, "C:\\MAIL\\");
+    EXPECT_EQ(p.areas[1].path, "C:\\BINK\\");
+    EXPECT_EQ(p.config.NodeListPath, "C:\\NODE\\");
+    EXPECT_EQ(p.config.UserListPath, "C:\\NODE\\FidoUser.Lst");
+    ASSERT_EQ(p.areas.size(), 3u);
+    EXPECT_EQ(p.areas[2].path, "C:\\ECHO\\TECH\\");
+  }
+  EXPECT_EQ(Parse(text).config.NetFilesPath, "C:\\FILES\\");
+  // A value of blanks only names the current directory.
+  EXPECT_EQ(Parse("NetMail    \r\n").areas[0].path, "");
 }
 
 TEST(ParseMailerConfig, AddressNeedsABlankAfterTheKeyword) {
@@ -200,6 +222,22 @@ TEST_F(LoadMailerConfigTest, SizeLimit) {
   EXPECT_FALSE(LoadMailerConfig(dir.dir(), Dialect::Editor, config, areas, &reporter));
   ASSERT_EQ(reporter.boxes.size(), 1u);
   EXPECT_EQ(reporter.boxes[0], (RecordingReporter::Box{"Velmora", "File BINKLEY.CFG too large!"}));
+}
+
+TEST_F(LoadMailerConfigTest, TooManyAreasIsToldOnceForBothFiles) {
+  std::string binkley, areasBbs = "Board ! Sysop\r\n";
+  for (int i = 0; i < 300; ++i) {
+    binkley += "Application Velmora Area L,A" + std::to_string(i) + ",C:\\A\\" + std::to_string(i) +
+               "\r\n";
+    areasBbs += "C:\\E\\" + std::to_string(i) + " E" + std::to_string(i) + " 1/1\r\n";
+  }
+  dir.write("BINKLEY.CFG", binkley);
+  dir.write("AREAS.BBS", areasBbs);
+  ASSERT_TRUE(LoadMailerConfig(dir.dir(), Dialect::Editor, config, areas, &reporter));
+  ASSERT_TRUE(LoadAreaList(dir.dir(), Dialect::Editor, areas, &reporter));
+  EXPECT_EQ(areas.size(), kMaxAreas);
+  ASSERT_EQ(reporter.boxes.size(), 1u);
+  EXPECT_EQ(reporter.boxes[0], (RecordingReporter::Box{"Velmora", std::string(kTooManyAreasText)}));
 }
 
 TEST_F(LoadMailerConfigTest, MissingFileIsReportedWithItsName) {

@@ -124,6 +124,22 @@ TEST(Nodelist, NoIndexFileMeansNoNames) {
   EXPECT_EQ(nodelist.DescribeNode(Addr(1, 1, 1, 0)), std::nullopt);
 }
 
+TEST(Nodelist, AFailedLoadTurnsNamesOffUntilALoadSucceeds) {
+  TempDir dir;
+  Nodelist nodelist(dir.dir());
+  EXPECT_FALSE(nodelist.LoadNodelistIndex());
+  EXPECT_FALSE(nodelist.available());
+  // Restoring the window does not try again while names are off.
+  WriteNodelist(dir, {{250, 10, "Came Later"}});
+  nodelist.WindowRestored();
+  EXPECT_FALSE(nodelist.inMemory());
+  EXPECT_EQ(nodelist.DescribeNode(Addr(2, 250, 10, 0)), std::nullopt);
+  // A reload after the file changed brings them back.
+  EXPECT_TRUE(nodelist.LoadNodelistIndex());
+  EXPECT_TRUE(nodelist.available());
+  EXPECT_EQ(nodelist.DescribeNode(Addr(2, 250, 10, 0)), "(2:250/10) Came Later");
+}
+
 TEST(ParseNodelistIndex, PartialEntryIsIgnored) {
   const std::uint8_t bytes[] = {0x0D, 0x00, 0x81, 0x01, 0x05, 0x00};
   auto entries = ParseNodelistIndex(bytes);

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "settings_fixture.h"
+#include "velmora/config/area_list.h"
 
 namespace velmora::config {
 namespace {
@@ -109,6 +110,24 @@ TEST_F(SettingsTest, ValuesOverrideAndEmptyTextsDoNot) {
   EXPECT_EQ(config.NetMsgDefaults, 129);
   EXPECT_EQ(config.ColorRead, 0x0000FFu);
   EXPECT_EQ(config.ColorUnread, RgbColor(44, 255, 2));
+}
+
+TEST_F(SettingsTest, EveryDirectoryKeyGetsItsSeparator) {
+  // Without one, "AREAS.BBS" and "BINKLEY.CFG" would be glued to the folder name.
+  windows.write("Velmora.Ini",
+                "[Velmora]\r\n"
+                "NetFilesPath=D:\\IN\r\n"
+                "AreasBBSPath=D:\\AREAS\t\r\n"
+                "BinkleyPath= D:\\BINK2 \r\n"
+                "NodeListPath=\tD:\\NL\r\n"
+                "UserListPath=D:\\NL\\USERS.LST\r\n");
+  ReadSettings(config, areas);
+  EXPECT_EQ(config.NetFilesPath, "D:\\IN\\");
+  EXPECT_EQ(config.AreasBBSPath, "D:\\AREAS\\");
+  EXPECT_EQ(config.BinkleyPath, "D:\\BINK2\\");
+  EXPECT_EQ(config.NodeListPath, "D:\\NL\\");
+  EXPECT_EQ(config.UserListPath, "D:\\NL\\USERS.LST");  // a file, not a directory
+  EXPECT_EQ(FileInDirectory(config.AreasBBSPath, "AREAS.BBS"), "D:\\AREAS\\AREAS.BBS");
 }
 
 TEST_F(SettingsTest, MaskSelectsKeys) {

@@ -18,7 +18,8 @@ std::int16_t ReadAddressNumber(std::string_view text) {
     negative = text[i] == '-';
     ++i;
   }
-  // 16-bit arithmetic as the original integers had; unsigned so it cannot overflow.
+  // Address parts are 16-bit words, so the value wraps at 16 bits; unsigned
+  // arithmetic cannot overflow.
   std::uint16_t value = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
     value = static_cast<std::uint16_t>(value * 10u + static_cast<unsigned>(text[i] - '0'));

@@ -1,11 +1,10 @@
 #include "velmora/msgbase/area_scan.h"
 
 #include <algorithm>
-
 #include <bitset>
 
-#include "directory_names.h"
-#include "platform/dos/path.h"
+#include "platform/dos/atomic_file.h"
+#include "platform/dos/directory.h"
 #include "velmora/msgbase/message_box.h"
 #include "velmora/msgbase/message_file.h"
 
@@ -13,19 +12,38 @@ namespace velmora::msgbase {
 
 std::vector<std::uint16_t> ListMessageNumbers(std::string_view directory, bool skipHighWater,
                                               std::optional<std::size_t> limit) {
+  return ReadMessageNumbers(directory, skipHighWater, limit).value_or(std::vector<std::uint16_t>{});
+}
+
+std::optional<std::vector<std::uint16_t>> ReadMessageNumbers(std::string_view directory,
+                                                             bool skipHighWater,
+                                                             std::optional<std::size_t> limit) {
   std::vector<std::uint16_t> numbers;
-  auto host = plat::dos::toHostPath(directory.empty() ? std::string_view(".") : directory);
-  if (!host) return numbers;
+  auto area = plat::dos::Directory::open(directory);
+  if (!area) return std::nullopt;
   // One bit per possible number: sorted and free of doubles ("5.MSG" and
   // "5.msg" are one message) without a sort.
   std::bitset<65536> present;
   std::size_t found = 0;
-  detail::ForEachFileName(*host, [&](std::string_view name) {
+  bool staleTemporaries = false;
+  const bool listed = area->forEachFileName([&](std::string_view name) {
+    if (auto target = plat::dos::temporaryTargetName(name)) {
+      staleTemporaries = staleTemporaries || MessageNumberFromFileName(*target).has_value();
+      return;
+    }
     auto number = MessageNumberFromFileName(name);
     if (!number || (skipHighWater && *number == 1) || present[*number]) return;
     present[*number] = true;
     ++found;
   });
+  if (!listed) return std::nullopt;
+  // A message whose writing was cut short left its temporary file: it never
+  // became a message, so it goes.
+  if (staleTemporaries) {
+    plat::dos::removeStaleTemporaries(area->hostPath(), [](std::string_view target) {
+      return MessageNumberFromFileName(target).has_value();
+    });
+  }
   numbers.reserve(found);
   for (std::size_t n = 1; n < present.size() && numbers.size() < found; ++n)
     if (present[n]) numbers.push_back(static_cast<std::uint16_t>(n));

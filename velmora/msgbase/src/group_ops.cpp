@@ -71,19 +71,29 @@ void RemoveRows(GroupList& list, const std::unordered_set<std::uint16_t>& number
 }
 
 // Deletes the files of the given numbers, removes their selected rows and
-// brings the current area and message up to date.
-void DeleteNumbers(MessageBaseContext& ctx, GroupList& list,
-                   const std::vector<std::uint16_t>& numbers) {
+// brings the current area and message up to date. A file the file system
+// keeps keeps its row; the first such file is named in one warning. Returns
+// the numbers that could not be deleted.
+std::vector<std::uint16_t> DeleteNumbers(MessageBaseContext& ctx, GroupList& list,
+                                         const std::vector<std::uint16_t>& numbers) {
   MessageArea& area = ctx.table[ctx.position.area];
   const std::uint16_t highestBefore = ListedHighest(area);
-  std::unordered_set<std::uint16_t> gone(numbers.begin(), numbers.end());
+  std::unordered_set<std::uint16_t> gone;
+  std::vector<std::uint16_t> kept;
   for (std::uint16_t n : numbers) {
-    fs::removeFile(MessageFilePath(area.path, n));
+    const std::string path = MessageFilePath(area.path, n);
+    if (RemoveMessageFile(path)) {
+      gone.insert(n);
+    } else {
+      if (kept.empty()) WarnCannotDelete(ctx.ui, path);
+      kept.push_back(n);
+    }
     ctx.ui.PumpEvents();
   }
   RemoveRows(list, gone);
   RescanAfterRemoval(area, highestBefore);
   ClampCurrentMessage(area, ctx.position);
+  return kept;
 }
 
 GroupOutcome Outcome(const MessageBaseContext& ctx, bool done) {
@@ -105,8 +115,12 @@ GroupOutcome CopyOrMove(MessageBaseContext& ctx, GroupList& list, std::uint16_t 
     (CopyMessageFile(ctx, *target, ctx.position.area, n) ? copied : failed).push_back(n);
     ctx.ui.PumpEvents();
   }
-  // Only what arrived in the target leaves the source.
-  if (move) DeleteNumbers(ctx, list, copied);
+  // Only what arrived in the target leaves the source; what the file system
+  // keeps is in both areas and listed as failed.
+  if (move) {
+    for (std::uint16_t n : DeleteNumbers(ctx, list, copied)) failed.push_back(n);
+    std::sort(failed.begin(), failed.end());
+  }
   ScanArea(ctx.table[*target]);
   GroupOutcome outcome = Outcome(ctx, true);
   outcome.failed = std::move(failed);
@@ -138,9 +152,11 @@ void ResetTags(GroupList& list, MessageArea& area, std::uint16_t tagMask,
 GroupOutcome DeleteGroup(MessageBaseContext& ctx, GroupList& list, std::uint16_t tagMask) {
   ctx.ui.SetBusy(true);
   SelectTagged(list, ctx.table[ctx.position.area], tagMask);
-  DeleteNumbers(ctx, list, list.SelectedNumbers());
+  std::vector<std::uint16_t> kept = DeleteNumbers(ctx, list, list.SelectedNumbers());
   ctx.ui.SetBusy(false);
-  return Outcome(ctx, true);
+  GroupOutcome outcome = Outcome(ctx, true);
+  outcome.failed = std::move(kept);
+  return outcome;
 }
 
 GroupOutcome MoveGroup(MessageBaseContext& ctx, GroupList& list, std::uint16_t tagMask) {

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/dos/file.h"
+#include "platform/dos/little_endian.h"
 #include "read_start.h"
 #include "velmora/msgbase/message_box.h"
 #include "velmora/msgbase/message_file.h"
@@ -12,11 +13,6 @@ namespace velmora::msgbase {
 namespace fs = plat::dos;
 
 namespace {
-
-std::uint32_t GetOffset(const std::uint8_t* in) {
-  return static_cast<std::uint32_t>(in[0]) | static_cast<std::uint32_t>(in[1]) << 8 |
-         static_cast<std::uint32_t>(in[2]) << 16 | static_cast<std::uint32_t>(in[3]) << 24;
-}
 
 enum class RunStatus { Ok, Missing, BadVersion, NoRun };
 
@@ -84,18 +80,38 @@ std::optional<RunLocation> LocateAreaRun(std::span<const std::uint8_t> tableByte
                   [](std::uint8_t b) { return b != 0; }))
     return std::nullopt;  // built for another set of areas
 
-  const std::uint8_t* entry = tableBytes.data() + areaIndex * kIndexTableEntrySize;
-  if (static_cast<std::int32_t>(GetOffset(entry + 4)) != key) return std::nullopt;
-  const std::uint64_t start = GetOffset(entry);
+  const std::size_t entry = areaIndex * kIndexTableEntrySize;
+  if (static_cast<std::int32_t>(plat::dos::loadLe32(tableBytes, entry + 4)) != key)
+    return std::nullopt;
+  const std::uint64_t start = plat::dos::loadLe32(tableBytes, entry);
   const std::uint64_t recordsStart = kIndexVersion.size() + tableSize;
-  const std::uint64_t end =
-      areaIndex + 1 < areaCount ? GetOffset(entry + kIndexTableEntrySize) : fileSize;
+  const std::uint64_t end = areaIndex + 1 < areaCount
+                                ? plat::dos::loadLe32(tableBytes, entry + kIndexTableEntrySize)
+                                : fileSize;
   if (start < recordsStart || start > end || end > fileSize || start > 0x7FFFFFFF)
     return std::nullopt;
   if ((start - recordsStart) % kIndexRecordSize != 0 || (end - start) % kIndexRecordSize != 0)
     return std::nullopt;  // not whole records: a damaged or truncated file
   return RunLocation{static_cast<std::uint32_t>(start),
                      static_cast<std::uint32_t>((end - start) / kIndexRecordSize)};
+}
+
+bool IndexFitsTable(std::string_view indexPath, const AreaTable& table) {
+  auto file = fs::File::open(indexPath, fs::Access::Read);
+  if (!file) return false;
+  std::array<std::uint8_t, 7> version{};
+  if (!ReadExactly(*file, version) ||
+      std::memcmp(version.data(), kIndexVersion.data(), kIndexVersion.size()) != 0)
+    return false;
+  const long fileSize = file->size();
+  if (fileSize < 0) return false;
+  std::vector<std::uint8_t> tableBytes((table.size() + 1) * kIndexTableEntrySize);
+  if (!ReadExactly(*file, tableBytes)) return false;
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (!LocateAreaRun(tableBytes, table.size(), i, AreaKey(table[i].path),
+                       static_cast<std::uint64_t>(fileSize)))
+      return false;
+  return true;
 }
 
 std::optional<IndexRun> ReadIndexRun(std::string_view indexPath, const AreaTable& table,

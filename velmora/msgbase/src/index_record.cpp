@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/dos/codepage.h"
+#include "platform/dos/little_endian.h"
 #include "velmora/msgbase/message_header.h"
 #include "velmora/msgbase/message_index.h"
 
@@ -26,6 +27,10 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 bool IsSysopName(std::string_view name, std::string_view sysopName, bool acceptWordSysop) {
+  // A configuration line may carry blanks after the name; a header's name
+  // compares as it is stored.
+  while (!sysopName.empty() && (sysopName.back() == ' ' || sysopName.back() == '\t'))
+    sysopName.remove_suffix(1);
   if (!sysopName.empty() && EqualIgnoringCase(name, sysopName)) return true;
   return acceptWordSysop && EqualIgnoringCase(name, "sysop");
 }
@@ -43,15 +48,6 @@ std::string_view Field(const std::array<std::uint8_t, kIndexHeaderBytes>& bytes,
                        std::size_t width) {
   return FieldText(std::span(reinterpret_cast<const char*>(bytes.data()) + offset, width));
 }
-void PutLong(std::uint8_t* out, std::int32_t value) {
-  auto u = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(u >> (8 * i));
-}
-std::int32_t GetLong(const std::uint8_t* in) {
-  std::uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(in[i]) << (8 * i);
-  return static_cast<std::int32_t>(u);
-}
 }  // namespace
 
 std::string_view IndexRecord::fromName() const { return Field(headerBytes, 0, kNameWidth); }
@@ -62,21 +58,19 @@ std::string_view IndexRecord::subject() const {
 
 IndexRecord ParseIndexRecord(std::span<const std::uint8_t, kIndexRecordSize> bytes) {
   IndexRecord r;
-  r.key = GetLong(bytes.data());
-  r.number = static_cast<std::uint16_t>(bytes[4] | (bytes[5] << 8));
+  r.key = static_cast<std::int32_t>(plat::dos::loadLe32(bytes, 0));
+  r.number = plat::dos::loadLe16(bytes, 4);
   std::memcpy(r.headerBytes.data(), bytes.data() + 6, kIndexHeaderBytes);
-  r.sysopFlags = static_cast<std::uint16_t>(bytes[150] | (bytes[151] << 8));
+  r.sysopFlags = plat::dos::loadLe16(bytes, 150);
   return r;
 }
 
 std::array<std::uint8_t, kIndexRecordSize> SerializeIndexRecord(const IndexRecord& r) {
   std::array<std::uint8_t, kIndexRecordSize> out{};
-  PutLong(out.data(), r.key);
-  out[4] = static_cast<std::uint8_t>(r.number & 0xFF);
-  out[5] = static_cast<std::uint8_t>(r.number >> 8);
+  plat::dos::storeLe32(out, 0, static_cast<std::uint32_t>(r.key));
+  plat::dos::storeLe16(out, 4, r.number);
   std::memcpy(out.data() + 6, r.headerBytes.data(), kIndexHeaderBytes);
-  out[150] = static_cast<std::uint8_t>(r.sysopFlags & 0xFF);
-  out[151] = static_cast<std::uint8_t>(r.sysopFlags >> 8);
+  plat::dos::storeLe16(out, 150, r.sysopFlags);
   return out;
 }
 

@@ -2,6 +2,7 @@
 #include <array>
 
 #include "platform/dos/file.h"
+#include "platform/dos/little_endian.h"
 #include "read_start.h"
 #include "velmora/msgbase/area_scan.h"
 
@@ -23,7 +24,7 @@ LastReadValue ReadLastReadFile(std::string_view directory) {
   const auto got = detail::ReadUpTo(*file, word);
   if (!got) return {LastReadStatus::Unreadable, 0};
   if (*got < word.size()) return {LastReadStatus::Read, 0};
-  return {LastReadStatus::Read, static_cast<std::uint16_t>(word[0] | (word[1] << 8))};
+  return {LastReadStatus::Read, plat::dos::loadLe16(word)};
 }
 
 void ApplyLastRead(MessageArea& area, const LastReadValue& reading) {
@@ -55,8 +56,7 @@ bool WriteLastRead(MessageArea& area, std::uint16_t number) {
     bytes = std::move(*existing);
   }
   if (bytes.size() < 2) bytes.resize(2, '\0');
-  bytes[0] = static_cast<char>(number & 0xFF);
-  bytes[1] = static_cast<char>(number >> 8);
+  plat::dos::storeLe16(bytes, 0, number);
   return fs::writeFileAtomic(path, bytes);
 }
 

@@ -1,9 +1,12 @@
 #include "velmora/msgbase/message_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
+#include "platform/dos/ascii.h"
 #include "platform/dos/file.h"
+#include "platform/dos/little_endian.h"
 #include "read_start.h"
 
 namespace velmora::msgbase {
@@ -21,8 +24,7 @@ std::optional<std::uint16_t> MessageNumberFromFileName(std::string_view name) {
   std::size_t dot = name.find('.');
   if (dot == std::string_view::npos || dot == 0 || dot > 5) return std::nullopt;
   std::string_view ext = name.substr(dot + 1);
-  if (ext.size() != 3 || (ext[0] | 0x20) != 'm' || (ext[1] | 0x20) != 's' || (ext[2] | 0x20) != 'g')
-    return std::nullopt;
+  if (!plat::dos::asciiEqualNoCase(ext, "MSG")) return std::nullopt;
   std::string_view digits = name.substr(0, dot);
   if (digits[0] == '0') return std::nullopt;
   std::uint32_t value = 0;
@@ -75,13 +77,10 @@ std::optional<MessageHeader> ReadMessageHeader(std::string_view path) {
 
 bool WriteNewMessageFile(std::string_view path, const MessageHeader& header,
                          std::string_view text) {
-  auto file = fs::File::createNew(path);
-  if (!file) return false;
-  std::string bytes = SerializeMessage(header, text);
-  bool ok = file->writeAll(bytes);
-  ok = file->close() && ok;
-  if (!ok) fs::removeFile(path);
-  return ok;
+  // Written to a temporary file and then given the number, only if it is still
+  // free: a crash never leaves a partial message, and a file that appeared
+  // meanwhile is never replaced (FileExists: the caller takes the next number).
+  return fs::writeNewFileAtomic(path, SerializeMessage(header, text));
 }
 
 bool PatchHeaderWord(std::string_view path, long offset, std::uint16_t value) {
@@ -89,9 +88,9 @@ bool PatchHeaderWord(std::string_view path, long offset, std::uint16_t value) {
   if (!file) return false;
   if (file->size() < offset + 2) return false;
   if (file->seek(offset, fs::Origin::Begin) != offset) return false;
-  const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value & 0xFF),
-                                 static_cast<std::uint8_t>(value >> 8)};
-  bool ok = file->write(std::span<const std::uint8_t>(bytes, 2)) == 2;
+  std::array<std::uint8_t, 2> bytes{};
+  plat::dos::storeLe16(bytes, 0, value);
+  bool ok = file->write(bytes) == 2;
   return file->close() && ok;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include "platform/dos/little_endian.h"
 
 namespace velmora::msgbase {
 
@@ -20,15 +21,6 @@ constexpr std::size_t kTimesRead = 164, kDestNode = 166, kOrigNode = 168, kCost 
                       kOrigNet = 172, kDestNet = 174, kWritten = 176, kArrived = 180,
                       kReplyTo = 184, kAttribute = 186, kNextReply = 188;
 constexpr std::size_t kFrom = 0, kTo = 36, kSubject = 72, kDate = 144;
-
-void PutWord(std::uint8_t* out, std::uint16_t value) {
-  out[0] = static_cast<std::uint8_t>(value & 0xFF);
-  out[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-std::uint16_t GetWord(const std::uint8_t* in) {
-  return static_cast<std::uint16_t>(in[0] | (in[1] << 8));
-}
 
 template <std::size_t N>
 void PutField(std::uint8_t* out, const std::array<char, N>& field) {
@@ -76,19 +68,19 @@ std::array<std::uint8_t, kHeaderSize> SerializeHeader(const MessageHeader& h) {
   PutField(p + kTo, h.toName);
   PutField(p + kSubject, h.subject);
   PutField(p + kDate, h.dateText);
-  PutWord(p + kTimesRead, h.timesRead);
-  PutWord(p + kDestNode, h.destNode);
-  PutWord(p + kOrigNode, h.origNode);
-  PutWord(p + kCost, h.cost);
-  PutWord(p + kOrigNet, h.origNet);
-  PutWord(p + kDestNet, h.destNet);
-  PutWord(p + kWritten, h.writtenStamp.date);
-  PutWord(p + kWritten + 2, h.writtenStamp.time);
-  PutWord(p + kArrived, h.arrivedStamp.date);
-  PutWord(p + kArrived + 2, h.arrivedStamp.time);
-  PutWord(p + kReplyTo, h.replyTo);
-  PutWord(p + kAttribute, h.attribute);
-  PutWord(p + kNextReply, h.nextReply);
+  plat::dos::storeLe16(out, kTimesRead, h.timesRead);
+  plat::dos::storeLe16(out, kDestNode, h.destNode);
+  plat::dos::storeLe16(out, kOrigNode, h.origNode);
+  plat::dos::storeLe16(out, kCost, h.cost);
+  plat::dos::storeLe16(out, kOrigNet, h.origNet);
+  plat::dos::storeLe16(out, kDestNet, h.destNet);
+  plat::dos::storeLe16(out, kWritten, h.writtenStamp.date);
+  plat::dos::storeLe16(out, kWritten + 2, h.writtenStamp.time);
+  plat::dos::storeLe16(out, kArrived, h.arrivedStamp.date);
+  plat::dos::storeLe16(out, kArrived + 2, h.arrivedStamp.time);
+  plat::dos::storeLe16(out, kReplyTo, h.replyTo);
+  plat::dos::storeLe16(out, kAttribute, h.attribute);
+  plat::dos::storeLe16(out, kNextReply, h.nextReply);
   return out;
 }
 
@@ -101,24 +93,24 @@ MessageHeader ParseHeader(std::span<const std::uint8_t> bytes) {
   GetField(p + kTo, h.toName);
   GetField(p + kSubject, h.subject);
   GetField(p + kDate, h.dateText);
-  h.timesRead = GetWord(p + kTimesRead);
-  h.destNode = GetWord(p + kDestNode);
-  h.origNode = GetWord(p + kOrigNode);
-  h.cost = GetWord(p + kCost);
-  h.origNet = GetWord(p + kOrigNet);
-  h.destNet = GetWord(p + kDestNet);
-  h.writtenStamp = {GetWord(p + kWritten), GetWord(p + kWritten + 2)};
-  h.arrivedStamp = {GetWord(p + kArrived), GetWord(p + kArrived + 2)};
-  h.replyTo = GetWord(p + kReplyTo);
-  h.attribute = GetWord(p + kAttribute);
-  h.nextReply = GetWord(p + kNextReply);
+  h.timesRead = plat::dos::loadLe16(raw, kTimesRead);
+  h.destNode = plat::dos::loadLe16(raw, kDestNode);
+  h.origNode = plat::dos::loadLe16(raw, kOrigNode);
+  h.cost = plat::dos::loadLe16(raw, kCost);
+  h.origNet = plat::dos::loadLe16(raw, kOrigNet);
+  h.destNet = plat::dos::loadLe16(raw, kDestNet);
+  h.writtenStamp = {plat::dos::loadLe16(raw, kWritten), plat::dos::loadLe16(raw, kWritten + 2)};
+  h.arrivedStamp = {plat::dos::loadLe16(raw, kArrived), plat::dos::loadLe16(raw, kArrived + 2)};
+  h.replyTo = plat::dos::loadLe16(raw, kReplyTo);
+  h.attribute = plat::dos::loadLe16(raw, kAttribute);
+  h.nextReply = plat::dos::loadLe16(raw, kNextReply);
   return h;
 }
 
 std::string FormatDateText(const plat::dos::LocalTime& t) {
   int month = std::clamp(t.month, 1, 12);
   char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%02d %s %02d %02d:%02d:%02d", t.day % 100,
+  std::snprintf(buffer, sizeof buffer, "%02d %s %02d  %02d:%02d:%02d", t.day % 100,
                 kMonths[month - 1], ((t.year % 100) + 100) % 100, t.hour % 100, t.minute % 100,
                 t.second % 100);
   return buffer;
@@ -134,10 +126,12 @@ void StampWrittenNow(MessageHeader& header, const plat::dos::LocalTime& now) {
   header.arrivedStamp = {};
 }
 
-UnpackedStamp UnpackStamp(const DosStamp& stamp) {
+std::optional<UnpackedStamp> UnpackStamp(const DosStamp& stamp) {
   UnpackedStamp u;
   u.day = stamp.date & 0x1F;
   u.month = ((stamp.date >> 5) & 0x0F) - 1;
+  // Other programs keep other things in these bytes (zone and point words).
+  if (u.day == 0 || u.month < 0 || u.month > 11) return std::nullopt;
   // Years before 2000 count from 1900; later years print as two digits, as
   // the date text does.
   int fullYear = 1980 + (stamp.date >> 9);

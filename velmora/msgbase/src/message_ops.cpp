@@ -1,6 +1,8 @@
 #include "velmora/msgbase/message_ops.h"
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 #include "message_ops_internal.h"
 #include "platform/dos/error.h"
@@ -28,6 +30,17 @@ std::uint16_t ListedAbove(const MessageArea& area, std::uint16_t number, std::ui
   return fallback;
 }
 }  // namespace
+
+bool RemoveMessageFile(const std::string& path) {
+  if (fs::removeFile(path)) return true;
+  const fs::DosError error = fs::lastError();
+  const bool notFound = error == fs::DosError::FileNotFound || error == fs::DosError::PathNotFound;
+  return notFound && !fs::fileInfo(path);
+}
+
+void WarnCannotDelete(UserInterface& ui, const std::string& path) {
+  WarningBox(ui, kAppCaption, FormatBoxText("Can't delete %s!", path.c_str()));
+}
 
 std::uint16_t ListedHighest(const MessageArea& area) {
   return area.messages.empty() ? 0 : area.messages.back().number;
@@ -57,7 +70,12 @@ bool DeleteCurrentMessage(MessageBaseContext& ctx) {
   if (ctx.ui.ShowBox(question) != BoxAnswer::Yes) return false;
 
   const std::uint16_t highestBefore = ListedHighest(area);
-  fs::removeFile(MessageFilePath(area.path, current));  // a file already gone is no error
+  // A file already gone is no error; one the file system keeps stays listed,
+  // and the current message stays where it is.
+  if (const std::string path = MessageFilePath(area.path, current); !RemoveMessageFile(path)) {
+    WarnCannotDelete(ctx.ui, path);
+    return false;
+  }
 
   if (area.highest == area.lowest) {
     area.lastRead = area.count = area.highest = area.lowest = 0;
@@ -98,6 +116,7 @@ std::optional<std::uint16_t> CopyMessageFile(MessageBaseContext& ctx, std::size_
   // Message 1 of an echo area is the high-water mark message: never a target.
   std::uint32_t n = static_cast<std::uint32_t>(target.highest) + 1;
   if (target.kind == AreaKind::Echo && n < 2) n = 2;
+  std::vector<std::uint16_t> taken;  // message files that appeared above the highest
   for (;; ++n) {
     const std::string targetPath = MessageFilePath(target.path, n);
     auto cannotCreate = [&] {
@@ -105,28 +124,27 @@ std::optional<std::uint16_t> CopyMessageFile(MessageBaseContext& ctx, std::size_
       return std::nullopt;
     };
     if (n > 0xFFFF) return cannotCreate();
-    auto file = fs::File::createNew(targetPath);
-    if (!file) {
-      if (fs::lastError() == fs::DosError::FileExists) continue;  // taken meanwhile: next number
-      return cannotCreate();
+    // The copy appears under its number only when complete.
+    if (fs::writeNewFileAtomic(targetPath, *bytes)) break;
+    if (fs::lastError() == fs::DosError::FileExists) {  // taken meanwhile: next number
+      if (fs::fileExists(targetPath)) taken.push_back(static_cast<std::uint16_t>(n));
+      continue;
     }
-    bool ok = file->writeAll(*bytes);
-    ok = file->close() && ok;
-    if (!ok) {
-      fs::removeFile(targetPath);
-      return cannotCreate();
-    }
-    break;
+    return cannotCreate();
   }
 
-  target.highest = static_cast<std::uint16_t>(n);
-  ++target.count;
+  // The list holds what the target holds now, as a rescan would find it: the
+  // files passed over on the way are messages of the target too.
+  const auto copiedNumber = static_cast<std::uint16_t>(n);
+  for (std::uint16_t number : taken) target.messages.push_back({number, 0});
+  target.messages.push_back({copiedNumber, 0});
+  target.count = static_cast<std::uint16_t>(
+      std::min<std::size_t>(target.messages.size(), std::numeric_limits<std::uint16_t>::max()));
+  target.highest = copiedNumber;
+  target.lowest = target.messages.front().number;
   target.hasNew = true;
-  if (target.lastRead == 0) {
-    target.lowest = 1;
-    WriteLastRead(target, 1);
-  }
-  return static_cast<std::uint16_t>(n);
+  if (target.lastRead == 0) WriteLastRead(target, 1);
+  return copiedNumber;
 }
 
 bool MoveCurrentMessage(MessageBaseContext& ctx) {
@@ -139,12 +157,17 @@ bool MoveCurrentMessage(MessageBaseContext& ctx) {
   if (ConfirmYesNo(ctx.ui, "Move Message", "OK to Delete current message?") == BoxAnswer::Yes) {
     MessageArea& area = ctx.table[sourceArea];
     const std::uint16_t highestBefore = ListedHighest(area);
-    fs::removeFile(MessageFilePath(area.path, current));
-    if (current == area.highest) {
-      current = area.highest = ListedBelow(area, current, area.lowest);
-      area.hasNew = false;
+    const std::string path = MessageFilePath(area.path, current);
+    if (RemoveMessageFile(path)) {
+      if (current == area.highest) {
+        current = area.highest = ListedBelow(area, current, area.lowest);
+        area.hasNew = false;
+      }
+      RescanAfterRemoval(area, highestBefore);
+    } else {
+      // The copy is in the target; the message stays here as well.
+      WarnCannotDelete(ctx.ui, path);
     }
-    RescanAfterRemoval(area, highestBefore);
   }
   ScanArea(ctx.table[*targetArea]);
   ctx.view.ShowMessage(ctx.position.area, current);

@@ -120,7 +120,7 @@ TEST(RescanAllAreas, LastReadCases) {
       {"longer file: first word", std::string("\x09\x00\x01\x02\x03\x04", 6), 9, 9, false},
       {"one byte counts as 0", std::string("\x07", 1), 0, 0, true},
       {"empty counts as 0", std::string(), 0, 0, true},
-      {"missing: fields stay", std::nullopt, 0, 77, false},
+      {"missing: fields stay", std::nullopt, 0, 77, true},
   };
   for (const auto& c : cases) {
     TempDir tmp;
@@ -130,6 +130,7 @@ TEST(RescanAllAreas, LastReadCases) {
     MessageArea area = AreaAt(tmp.dir(), AreaKind::Local);
     area.lastReadAtScan = 77;
     area.lastRead = 4;
+    area.hasNew = true;  // as an earlier scan left it: a missing file keeps it
     table.Add(area);
     RescanAllAreas(table);
     EXPECT_EQ(table[0].lastRead, c.lastRead) << c.name;

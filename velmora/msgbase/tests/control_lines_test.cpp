@@ -33,6 +33,17 @@ TEST(ConvertMessageText, IntlAfterFmptAndToptKeepsThePoints) {
   EXPECT_EQ(a.destination.point, 7);
 }
 
+TEST(ConvertMessageText, IntlTakesAPointOnlyFromAWordThatNamesOne) {
+  MessageAddressing a;
+  ConvertMessageText("\x01INTL 2:250/10.5 1:105/6.9\rHi\r", AreaKind::Netmail, {}, kSystem, a);
+  EXPECT_EQ(a.destination, (FidoAddress{2, 250, 10, 5}));
+  EXPECT_EQ(a.origin, (FidoAddress{1, 105, 6, 9}));
+  // A point word after the INTL line still counts.
+  ConvertMessageText("\x01INTL 2:250/10 1:105/6\r\x01TOPT 4\r", AreaKind::Netmail, {}, kSystem, a);
+  EXPECT_EQ(a.destination, (FidoAddress{2, 250, 10, 4}));
+  EXPECT_EQ(a.origin, (FidoAddress{1, 105, 6, 0}));
+}
+
 TEST(ConvertMessageText, LongIntlLineIsReadWhole) {
   MessageAddressing a;
   ConvertMessageText("\x01INTL  21:12345/23456   22:54321/65432\r", AreaKind::Netmail, {}, kSystem,

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "ops_fixture.h"
 
 namespace velmora::msgbase {
@@ -50,6 +52,41 @@ TEST_F(GroupFixture, GroupMoveKeepsMessagesThatCouldNotBeCopied) {
   EXPECT_EQ(out.failed, (std::vector<std::uint16_t>{5, 7, 9}));
   for (unsigned n : {5u, 7u, 9u}) EXPECT_TRUE(Exists(File(3, n))) << n;
   EXPECT_EQ(ui.boxes.size(), 3u);
+}
+
+TEST_F(GroupFixture, GroupMoveCountsOnlyWhatArrived) {
+  std::filesystem::remove(File(3, 7));  // gone since the list was built: skipped
+  view.target = 0;
+  GroupOutcome out = MoveGroup(ctx, list, flag::TagA);
+  EXPECT_EQ(out.failed, std::vector<std::uint16_t>{7});
+  EXPECT_EQ(Numbers(0), (std::vector<std::uint16_t>{1, 2}));
+  EXPECT_EQ(table[0].count, 2);
+  EXPECT_EQ(table[0].highest, 2);
+  EXPECT_EQ(Numbers(3), (std::vector<std::uint16_t>{3, 11}));
+}
+
+TEST_F(GroupFixture, GroupDeleteKeepsTheRowOfAFileTheFileSystemKeeps) {
+  testing::UndeletableFile kept(File(3, 7));
+  if (!kept.active()) GTEST_SKIP() << "no way to make a file undeletable here";
+  GroupOutcome out = DeleteGroup(ctx, list, flag::TagA);
+  EXPECT_EQ(out.failed, std::vector<std::uint16_t>{7});
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "Can't delete " + File(3, 7) + "!");
+  EXPECT_EQ(list.numbers, (std::vector<std::uint16_t>{3, 7, 11}));
+  EXPECT_EQ(Numbers(3), (std::vector<std::uint16_t>{3, 7, 11}));
+  EXPECT_EQ(out.count, 3);
+}
+
+TEST_F(GroupFixture, GroupMoveLeavesAMessageTheFileSystemKeepsInBothAreas) {
+  testing::UndeletableFile kept(File(3, 9));
+  if (!kept.active()) GTEST_SKIP() << "no way to make a file undeletable here";
+  view.target = 0;
+  GroupOutcome out = MoveGroup(ctx, list, flag::TagA);
+  EXPECT_EQ(out.failed, std::vector<std::uint16_t>{9});
+  EXPECT_EQ(ui.boxes.back().text, "Can't delete " + File(3, 9) + "!");
+  EXPECT_EQ(Numbers(0), (std::vector<std::uint16_t>{1, 2, 3}));
+  EXPECT_EQ(Numbers(3), (std::vector<std::uint16_t>{3, 9, 11}));
+  EXPECT_EQ(list.numbers, (std::vector<std::uint16_t>{3, 9, 11}));
 }
 
 TEST_F(GroupFixture, GroupCopyLeavesTheSource) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace velmora::msgbase {
@@ -109,23 +111,74 @@ plat::dos::LocalTime At(int y, int mo, int d, int h, int mi, int s) {
   return t;
 }
 
-TEST(DateText, TwoDigitYearsOnBothSidesOf2000) {
-  EXPECT_EQ(FormatDateText(At(1991, 3, 5, 14, 7, 9)), "05 Mar 91 14:07:09");
-  EXPECT_EQ(FormatDateText(At(2001, 1, 1, 0, 0, 0)), "01 Jan 01 00:00:00");
-  EXPECT_EQ(FormatDateText(At(2000, 12, 31, 23, 59, 58)), "31 Dec 00 23:59:58");
+TEST(DateText, TwoDigitYearsAndTwoBlanksBeforeTheTime) {
+  EXPECT_EQ(FormatDateText(At(1991, 3, 5, 14, 7, 9)), "05 Mar 91  14:07:09");
+  EXPECT_EQ(FormatDateText(At(2001, 1, 1, 0, 0, 0)), "01 Jan 01  00:00:00");
+  EXPECT_EQ(FormatDateText(At(2000, 12, 31, 23, 59, 58)), "31 Dec 00  23:59:58");
+}
+
+TEST(DateText, FillsTheTwentyByteFieldOfAPacketHeader) {
+  // 5 March 1991, 14:00:00, worked out byte by byte: "05", blank, "Mar",
+  // blank, "91", two blanks, "14:00:00", then the NUL that ends the field.
+  const std::uint8_t expected[kDateTextWidth] = {'0', '5', ' ', 'M', 'a', 'r', ' ', '9', '1', ' ',
+                                                 ' ', '1', '4', ':', '0', '0', ':', '0', '0', 0x00};
+  MessageHeader h;
+  StampWrittenNow(h, At(1991, 3, 5, 14, 0, 0));
+  const auto bytes = SerializeHeader(h);
+  EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), bytes.begin() + 144));
+  // The stamp follows at 176: date 5 | 3 << 5 | 11 << 9 = 0x1665, time 14 << 11 = 0x7000.
+  EXPECT_EQ(bytes[176], 0x65);
+  EXPECT_EQ(bytes[177], 0x16);
+  EXPECT_EQ(bytes[178], 0x00);
+  EXPECT_EQ(bytes[179], 0x70);
 }
 
 TEST(Stamps, UnpackAsTheQuoteTemplateNeeds) {
-  UnpackedStamp u = UnpackStamp({0x1665, 0x70E4});
-  EXPECT_EQ(u.day, 5);
-  EXPECT_EQ(u.month, 2);
-  EXPECT_EQ(u.year, 91);
-  EXPECT_EQ(u.hour, 14);
-  EXPECT_EQ(u.minute, 7);
-  EXPECT_EQ(u.second, 8);  // two-second resolution
-  // 1 January 2001: 1 | 1 << 5 | 21 << 9
-  EXPECT_EQ(UnpackStamp({static_cast<std::uint16_t>(1 | 1 << 5 | 21 << 9), 0}).year, 1);
+  auto u = UnpackStamp({0x1665, 0x70E4});
+  ASSERT_TRUE(u);
+  EXPECT_EQ(u->day, 5);
+  EXPECT_EQ(u->month, 2);
+  EXPECT_EQ(u->year, 91);
+  EXPECT_EQ(u->hour, 14);
+  EXPECT_EQ(u->minute, 7);
+  EXPECT_EQ(u->second, 8);  // two-second resolution
 }
+
+TEST(Stamps, YearsAroundTheCentury) {
+  struct Case {
+    int year;
+    int expected;
+  } cases[] = {{1980, 80}, {1999, 99}, {2000, 0}, {2001, 1}, {2107, 7}};
+  for (const Case& c : cases) {
+    const auto date = static_cast<std::uint16_t>(1 | 1 << 5 | (c.year - 1980) << 9);
+    auto u = UnpackStamp({date, 0});
+    ASSERT_TRUE(u) << c.year;
+    EXPECT_EQ(u->year, c.expected) << c.year;
+  }
+}
+
+struct UnreadableStamp {
+  const char* name;
+  std::uint16_t date;
+};
+
+void PrintTo(const UnreadableStamp& stamp, std::ostream* out) { *out << stamp.name; }
+
+class StampWithoutADate : public ::testing::TestWithParam<UnreadableStamp> {};
+
+TEST_P(StampWithoutADate, IsUnreadable) { EXPECT_FALSE(UnpackStamp({GetParam().date, 0x7000})); }
+
+INSTANTIATE_TEST_SUITE_P(Stamps, StampWithoutADate,
+                         ::testing::Values(UnreadableStamp{"DayZero", 0 | 3 << 5 | 11 << 9},
+                                           UnreadableStamp{"MonthZero", 5 | 0 << 5 | 11 << 9},
+                                           UnreadableStamp{"MonthThirteen", 5 | 13 << 5 | 11 << 9},
+                                           UnreadableStamp{"MonthFifteen", 31 | 15 << 5 | 11 << 9},
+                                           // A tosser's zone word 2 at byte 176: day 2, month 0.
+                                           UnreadableStamp{"ZoneWordTwo", 2},
+                                           UnreadableStamp{"AllZero", 0}),
+                         [](const ::testing::TestParamInfo<UnreadableStamp>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace velmora::msgbase
@@ -144,7 +197,7 @@ TEST(StampWrittenNow, DateTextAndStampFromOneReading) {
   t.minute = 7;
   t.second = 9;
   StampWrittenNow(h, t);
-  EXPECT_EQ(FieldText(h.dateText), "05 Mar 91 14:07:09");
+  EXPECT_EQ(FieldText(h.dateText), "05 Mar 91  14:07:09");
   EXPECT_EQ(h.writtenStamp, (DosStamp{0x1665, 0x70E4}));
   EXPECT_EQ(h.arrivedStamp, DosStamp{});
 }

@@ -415,6 +415,45 @@ TEST_F(IndexFixture, SysopMarksFromTheIndexThenFromNewerFiles) {
   EXPECT_EQ(result.sysopCursor, 3u);
 }
 
+TEST_F(IndexFixture, SysopMarksReadNoNewerFilesWhenTheLastRecordNoLongerFitsItsFile) {
+  ASSERT_TRUE(BuildIndex(table, settings, state, ui));
+  // Message 4, the run's last record, was replaced by another program, so the
+  // files above it cannot be told from those the index already holds.
+  WriteMessage(echo, 4, "Ann", "Ann", "another subject");
+  WriteMessage(echo, 5, "JOE SYSOP", "All", "new");
+  ScanArea(table[kEcho]);
+  auto run = ReadIndexRun(IndexFilePath(settings), table, kEcho);
+  ASSERT_TRUE(run);
+  EXPECT_TRUE(MarkSysopMessages(table[kEcho], run, 0, settings.sysopName).marked);
+  std::vector<std::uint16_t> flags;
+  for (const auto& e : table[kEcho].messages) flags.push_back(e.flags);
+  EXPECT_EQ(flags, (std::vector<std::uint16_t>{flag::ToSysop, 0, 0}));
+}
+
+TEST_F(IndexFixture, SysopMarksOfAStaleRunComeFromTheFiles) {
+  ASSERT_TRUE(BuildIndex(table, settings, state, ui));
+  // Renumbered since the build: message 2 is now another message.
+  WriteMessage(echo, 2, "Ann", "Bob", "Question");
+  table[kEcho].indexStale = true;
+  auto run = ReadIndexRun(IndexFilePath(settings), table, kEcho);
+  ASSERT_TRUE(run);
+  ASSERT_EQ(run->records.front().sysopFlags, kIndexToSysop);  // what the old run says
+  EXPECT_TRUE(MarkSysopMessages(table[kEcho], run, 0, settings.sysopName).marked);
+  for (const auto& e : table[kEcho].messages) EXPECT_EQ(e.flags, 0) << e.number;
+}
+
+TEST(AreaKeys, UpperCaseBytesAboveAsciiAsTheNationalTableDoes) {
+  // CP437: 0x82 e-acute and 0x90 E-acute, 0x84 a-umlaut and 0x8E A-umlaut,
+  // 0x87 c-cedilla and 0x80 C-cedilla; 0xE1 (sharp s) has no capital.
+  EXPECT_EQ(AreaKey("c:\\\x82"
+                    "cho\\"),
+            AreaKey("C:\\\x90"
+                    "CHO\\"));
+  EXPECT_EQ(AreaKey("\x84\x87"), AreaKey("\x8E\x80"));
+  EXPECT_EQ(AreaKey("\x84\x87"), static_cast<std::int8_t>(0x8E) + static_cast<std::int8_t>(0x80));
+  EXPECT_EQ(AreaKey("\xE1"), static_cast<std::int8_t>(0xE1));
+}
+
 TEST_F(IndexFixture, SysopMarksFallBackToTheFilesWithoutAnIndex) {
   auto result = MarkSysopMessages(table[0], std::nullopt, 0, settings.sysopName);
   EXPECT_TRUE(result.marked);
@@ -429,6 +468,12 @@ TEST(SysopNames, EmptyConfiguredNameMatchesNothing) {
   EXPECT_TRUE(IsSysopName("sYsOp", "", true));
   EXPECT_FALSE(IsSysopName("sysop", "", false));
   EXPECT_TRUE(IsSysopName("JOE SYSOP", "Joe Sysop", false));
+  // Blanks after the configured name do not count; a stored name compares as stored.
+  EXPECT_TRUE(IsSysopName("Joe Sysop", "Joe Sysop  ", false));
+  EXPECT_TRUE(IsSysopName("Joe Sysop", "Joe Sysop\t", false));
+  EXPECT_FALSE(IsSysopName("Joe Sysop ", "Joe Sysop", false));
+  EXPECT_FALSE(IsSysopName("", "   ", false));
+  EXPECT_EQ(IndexSysopFlags("Joe Sysop", "All", "Joe Sysop "), kIndexFromSysop);
   EXPECT_EQ(IndexSysopFlags("", "", ""), 0);
 }
 
@@ -464,12 +509,41 @@ TEST_F(IndexFixture, TimerRebuildsOnlyWhenTheFileChanged) {
   std::filesystem::last_write_time(nodelist + "other.tmp", stamp);
   std::filesystem::rename(nodelist + "other.tmp", index);
   ASSERT_EQ(std::filesystem::last_write_time(index), stamp);
-  EXPECT_TRUE(CheckIndexTimes(table, settings, state, ui, false, reload).indexRebuilt);
+  // It fits the areas, so its time is taken instead of building again.
+  EXPECT_FALSE(CheckIndexTimes(table, settings, state, ui, false, reload).indexRebuilt);
+  EXPECT_EQ(state.indexTime, SignatureOf(index));
   EXPECT_FALSE(CheckIndexTimes(table, settings, state, ui, false, reload).indexRebuilt);
 
   state.building = true;
   WriteBytes(nodelist + "Velmora.Idx", "x");
   EXPECT_FALSE(CheckIndexTimes(table, settings, state, ui, true, reload).indexRebuilt);
+}
+
+TEST_F(IndexFixture, TwoEditorsDoNotRebuildAfterEachOther) {
+  IndexState first, second;
+  ScriptedUserInterface otherUi;
+  RecordIndexTimes(settings, first);
+  RecordIndexTimes(settings, second);
+  ASSERT_TRUE(BuildIndex(table, settings, first, ui));  // the first editor's command
+  const auto built = SignatureOf(nodelist + "Velmora.Idx");
+  for (int tick = 0; tick < 3; ++tick) {
+    EXPECT_FALSE(CheckIndexTimes(table, settings, second, otherUi, false, {}).indexRebuilt);
+    EXPECT_FALSE(CheckIndexTimes(table, settings, first, ui, false, {}).indexRebuilt);
+  }
+  EXPECT_EQ(SignatureOf(nodelist + "Velmora.Idx"), built);
+  EXPECT_TRUE(second.valid);
+}
+
+TEST_F(IndexFixture, AChangedIndexForOtherAreasIsRebuilt) {
+  ASSERT_TRUE(BuildIndex(table, settings, state, ui));
+  // Written by a builder that knew one area less.
+  AreaTable fewer = table;
+  fewer.areas.pop_back();
+  IndexState other;
+  ASSERT_TRUE(BuildIndex(fewer, settings, other, ui));
+  EXPECT_FALSE(IndexFitsTable(nodelist + "Velmora.Idx", table));
+  EXPECT_TRUE(CheckIndexTimes(table, settings, state, ui, false, {}).indexRebuilt);
+  EXPECT_EQ(ReadBytes(nodelist + "Velmora.Idx"), ExpectedIndex());
 }
 
 }  // namespace

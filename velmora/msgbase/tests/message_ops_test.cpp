@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "ops_fixture.h"
 
 namespace velmora::msgbase {
@@ -91,6 +93,81 @@ TEST_F(OpsFixture, DeletingTheLowestStepsUpAndClampsLastRead) {
   EXPECT_EQ(position.current, 5);
   EXPECT_EQ(table[3].lastRead, 5);
   EXPECT_EQ(table[3].lowest, 5);
+}
+
+TEST_F(OpsFixture, ARefusedDeleteWarnsAndKeepsTheMessage) {
+  for (unsigned n : {2u, 5u, 8u}) WriteMessage(Dir(3), n);
+  Rescan();
+  position = {3, 8, Direction::Forward};
+  testing::UndeletableFile kept(File(3, 8));
+  if (!kept.active()) GTEST_SKIP() << "no way to make a file undeletable here";
+  ui.answers = {BoxAnswer::Yes};
+  EXPECT_FALSE(DeleteCurrentMessage(ctx));
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[1].text, "Can't delete " + File(3, 8) + "!");
+  EXPECT_EQ(ui.boxes[1].icon, BoxIcon::Exclamation);
+  EXPECT_TRUE(Exists(File(3, 8)));
+  EXPECT_EQ(Numbers(3), (std::vector<std::uint16_t>{2, 5, 8}));
+  EXPECT_EQ(table[3].highest, 8);
+  EXPECT_EQ(table[3].count, 3);
+  EXPECT_EQ(position.current, 8);
+}
+
+TEST_F(OpsFixture, DeletingAFileAlreadyGoneIsNoError) {
+  for (unsigned n : {2u, 5u}) WriteMessage(Dir(3), n);
+  Rescan();
+  std::filesystem::remove(File(3, 5));  // deleted by another program after the scan
+  position = {3, 5, Direction::Forward};
+  ui.answers = {BoxAnswer::Yes};
+  EXPECT_TRUE(DeleteCurrentMessage(ctx));
+  EXPECT_EQ(ui.boxes.size(), 1u);  // the question only
+  EXPECT_EQ(Numbers(3), std::vector<std::uint16_t>{2});
+  EXPECT_EQ(position.current, 2);
+}
+
+TEST_F(OpsFixture, ARefusedDeleteAfterAMoveLeavesTheMessageInBothAreas) {
+  WriteMessage(Dir(0), 3);
+  WriteMessage(Dir(0), 7);
+  Rescan();
+  position = {0, 7, Direction::Forward};
+  view.target = 3;
+  testing::UndeletableFile kept(File(0, 7));
+  if (!kept.active()) GTEST_SKIP() << "no way to make a file undeletable here";
+  ui.answers = {BoxAnswer::Yes};
+  ASSERT_TRUE(MoveCurrentMessage(ctx));
+  EXPECT_EQ(ui.boxes.back().text, "Can't delete " + File(0, 7) + "!");
+  EXPECT_TRUE(Exists(File(0, 7)));
+  EXPECT_TRUE(Exists(File(3, 1)));
+  EXPECT_EQ(Numbers(0), (std::vector<std::uint16_t>{3, 7}));
+  EXPECT_EQ(position.current, 7);
+}
+
+TEST_F(OpsFixture, CopyCountsFilesThatAppearedAboveTheHighest) {
+  for (unsigned n : {1u, 2u}) WriteMessage(Dir(3), n);
+  WriteMessage(Dir(0), 7);
+  Rescan();
+  WriteLastRead(table[3], 2);
+  WriteMessage(Dir(3), 3, "Arrived", "meanwhile");  // written by another program after the scan
+  WriteMessage(Dir(3), 4, "Arrived", "meanwhile");
+  EXPECT_EQ(CopyMessageFile(ctx, 3, 0, 7), 5);
+  // The area as a rescan would find it.
+  const MessageArea before = table[3];
+  ScanArea(table[3]);
+  EXPECT_EQ(before.count, 5);
+  EXPECT_EQ(before.count, table[3].count);
+  EXPECT_EQ(before.highest, table[3].highest);
+  EXPECT_EQ(before.lowest, table[3].lowest);
+  EXPECT_EQ(Numbers(3), (std::vector<std::uint16_t>{1, 2, 3, 4, 5}));
+}
+
+TEST_F(OpsFixture, CopyIntoAnEmptyAreaStartsItsRangeAtTheCopy) {
+  WriteMessage(Dir(0), 7);
+  Rescan();
+  ASSERT_EQ(CopyMessageFile(ctx, 2, 0, 7), 2);  // an echo area: 1 is the high-water mark
+  EXPECT_EQ(table[2].lowest, 2);
+  EXPECT_EQ(table[2].highest, 2);
+  EXPECT_EQ(table[2].count, 1);
+  EXPECT_EQ(ReadBytes(Dir(2) + "LASTREAD"), std::string("\x01\x00", 2));
 }
 
 TEST_F(OpsFixture, CopyIntoAnAreaNeverReadGivesItLastReadOne) {

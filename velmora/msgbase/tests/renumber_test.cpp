@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "temp_area.h"
 #include "velmora/msgbase/area_scan.h"
 
@@ -68,6 +70,45 @@ TEST(RenumberArea, ConsecutiveAreaIsLeftAlone) {
   EXPECT_EQ(Numbers(area), (std::vector<std::uint16_t>{1, 2, 3}));
   EXPECT_EQ(pos.current, 2);
   EXPECT_FALSE(area.indexStale);
+}
+
+TEST(RenumberArea, ATakenNameIsPassedOverAndTheRestStillMoves) {
+  TempDir tmp;
+  // A folder named 1.MSG is no message, but its name is taken.
+  std::filesystem::create_directory(tmp.dir() + "1.MSG");
+  WriteMessage(tmp.dir(), 2, "Two");
+  WriteMessage(tmp.dir(), 5, "Five");
+  WriteMessage(tmp.dir(), 9, "Nine");
+  MessageArea area;
+  area.path = tmp.dir();
+  area.kind = AreaKind::Storage;
+  ScanArea(area);
+  ReaderPosition pos{1, 9, Direction::Forward};
+  RenumberArea(area, &pos);
+  EXPECT_EQ(Numbers(area), (std::vector<std::uint16_t>{2, 3, 4}));
+  EXPECT_EQ(pos.current, 4);
+  EXPECT_EQ(FieldText(ReadMessageHeader(MessageFilePath(tmp.dir(), 4))->fromName), "Nine");
+  EXPECT_TRUE(std::filesystem::is_directory(tmp.dir() + "1.MSG"));
+}
+
+TEST(RenumberArea, TheCurrentMessageStaysWhenItsRenameFails) {
+  TempDir tmp;
+  WriteMessage(tmp.dir(), 2, "Two");
+  WriteMessage(tmp.dir(), 5, "Five");
+  WriteMessage(tmp.dir(), 8, "Eight");
+  MessageArea area;
+  area.path = tmp.dir();
+  area.kind = AreaKind::Storage;
+  ScanArea(area);
+  ReaderPosition pos{1, 5, Direction::Forward};
+  {
+    testing::UndeletableFile kept(MessageFilePath(tmp.dir(), 5));
+    if (!kept.active()) GTEST_SKIP() << "no way to make a file unrenamable here";
+    RenumberArea(area, &pos);
+  }
+  EXPECT_EQ(pos.current, 5);
+  EXPECT_EQ(FieldText(ReadMessageHeader(MessageFilePath(tmp.dir(), 5))->fromName), "Five");
+  EXPECT_TRUE(Exists(MessageFilePath(tmp.dir(), 5)));
 }
 
 }  // namespace

@@ -20,9 +20,9 @@ struct LineSettings {
   bool operator==(const LineSettings&) const = default;
 };
 
-// Reads the line settings back from a device string (what the driver's
-// BuildCommDCB did); nullopt for a string it cannot use. The baud field is the
-// rate's leading digits ("24" for 2400, "96" for 9600) or the whole rate.
+// Reads the line settings back from a device string; nullopt for a string it
+// cannot use. The baud field is the rate in hundreds ("3" for 300, "24" for
+// 2400, "96" for 9600), the rate's leading digits ("30", "19") or the whole rate.
 std::optional<LineSettings> ParseDeviceString(std::string_view deviceString);
 
 }  // namespace kestrune::session

@@ -7,7 +7,9 @@
 //  - write and the flushes on a closed port do nothing;
 //  - flushReceive discards unread input;
 //  - read never returns more than it was asked for;
-//  - end of file or a hang-up of the device is reported as a lost line.
+//  - read alone reports a lost line (end of file or a hang-up of the device),
+//    and it does so even when nothing is waiting;
+//  - waiting is a plain count of the bytes that can be read now.
 #include <span>
 #include <string_view>
 
@@ -24,13 +26,13 @@ struct PortRead {
 class Port {
  public:
   virtual ~Port() = default;
-  // "com1" or "com2"; input and output queue sizes as the driver had them.
+  // "com1" or "com2"; the sizes of the input and output queues.
   virtual bool open(std::string_view device, int inputQueue, int outputQueue) = 0;
   virtual bool setState(const LineSettings& line) = 0;
   virtual void close() = 0;
   virtual bool isOpen() const = 0;
   virtual void write(std::string_view bytes) = 0;
-  // Bytes waiting in the input queue (0 when closed).
+  // Bytes waiting in the input queue (0 when closed or lost).
   virtual int waiting() = 0;
   virtual PortRead read(std::span<char> buffer) = 0;
   virtual void flushTransmit() = 0;

@@ -52,7 +52,7 @@ struct SessionState {
   bool phoneticUsed = false;
   bool expandUsed = false;
   std::int64_t firstItemNumber = -1;
-  // An answer was sent: prompt texts are not matched again until the line feed
+  // An answer was sent: prompt texts are not matched again until the CR or LF
   // that ends its echo, so an echoed "B202AA" or "CONNECT" is not taken for the
   // service's own text.
   bool awaitingEchoEnd = false;

@@ -33,6 +33,7 @@ std::string CollapseBlanks(std::string_view text);
 
 // Fixed-point text with the given number of significant digits, trailing zeros
 // after the point dropped and the point kept: 51 -> "51.", 5.17 -> "5.17".
+// The decimal value is rounded half away from zero: 77.55 -> "77.6".
 std::string FormatSignificant(double value, int significantDigits);
 
 // Appends piece to text with one blank between them (none when text is empty or

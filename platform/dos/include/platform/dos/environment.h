@@ -2,8 +2,10 @@
 // The Windows directory and the DOS view of the environment.
 //
 // The Windows directory is a per-user directory ($WINDIR if set, otherwise
-// $XDG_DATA_HOME/dialdesk/windows or ~/.local/share/dialdesk/windows). It is
-// created on first need with a WIN.INI whose [intl] keys follow the host locale.
+// $XDG_DATA_HOME/dialdesk/windows or ~/.local/share/dialdesk/windows). The
+// default one is created on first need; a WIN.INI whose [intl] keys follow the
+// host locale is written into it (and into an existing $WINDIR) when missing.
+// A $WINDIR that does not exist is never created: its WIN.INI is missing.
 //
 // DOS environment view (names in any case): DOS_<NAME> wins when set
 // (DOS_PATH="C:\DOS;C:\WINDOWS"), otherwise the host variable. Without DOS_PATH,
@@ -15,7 +17,7 @@
 
 namespace plat::dos {
 
-// Host path ending in "/"; the directory exists when this returns.
+// Host path ending in "/"; the default directory exists when this returns.
 std::string windowsDirectory();
 std::string systemDirectory();     // the Windows directory as well
 std::string temporaryDirectory();  // DOS TEMP, TMP, then $TMPDIR or /tmp; ends in "/"

@@ -46,21 +46,35 @@ class File {
   long size() const;
   // Pushes written data to the disk (fsync).
   bool sync();
+  // Pushes the data and what is needed to read it back (fdatasync).
+  bool syncData();
+  // Starts writing the data to the disk without waiting, so that the syncs of
+  // several files that follow overlap.
+  void startSync();
   // Flushes and closes; false if the close failed (data may be lost).
   bool close();
   bool isOpen() const { return fd_ >= 0; }
 
  private:
+  friend std::optional<std::string> readFile(std::string_view path, std::size_t maxBytes);
   explicit File(int fd) : fd_(fd) {}
   int fd_ = -1;
+  long sizeAtOpen_ = -1;  // set by open()
 };
 
 struct FileInfo {
-  std::uint32_t size = 0;
+  std::uint32_t size = 0;      // capped at 4 GiB - 1, as DOS shows it
   std::uint16_t dosDate = 0;   // day | month << 5 | (year - 1980) << 9
   std::uint16_t dosTime = 0;   // second / 2 | minute << 5 | hour << 11
   long long mtimeSeconds = 0;  // host modification time, seconds since the epoch
+  long mtimeNanoseconds = 0;
   bool isDirectory = false;
+  bool isRegular = false;
+  // The host's identity of the file and its exact size, to tell whether a
+  // file was replaced or changed since it was last seen.
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t exactSize = 0;
 };
 
 std::optional<FileInfo> fileInfo(std::string_view path);
@@ -74,8 +88,9 @@ bool removeDirectory(std::string_view path);
 
 // Reads at most maxBytes of a file; nullopt if it cannot be opened or read.
 std::optional<std::string> readFile(std::string_view path, std::size_t maxBytes = 64u << 20);
-// Replaces a file safely: writes a temporary file in the same directory, syncs,
-// checks, and renames it over the old one. The old file is untouched on failure.
+// Replaces a file safely through an AtomicFile (atomic_file.h): a temporary file
+// in the same directory, synced and renamed over the old one, then the directory
+// synced. The old file is untouched on failure.
 bool writeFileAtomic(std::string_view path, std::string_view bytes);
 // The same for a file that must not exist yet: fails (FileExists) rather than
 // replace one that appeared meanwhile.

@@ -124,6 +124,13 @@ struct MenuView {
 };
 
 enum class ShowCommand { Hide, Normal, Minimized, Maximized, NoActivate };
+
+// What the host puts around a surface and how it treats it.
+enum class SurfaceKind {
+  Main,    // a window of its own with the host's frame (title, minimise and maximise)
+  Dialog,  // a framed window that belongs to its owner (dialogs, message boxes)
+  Bare,    // no frame at all, exactly where it is put, never focused (popup menus)
+};
 enum class CursorShape { Arrow, Hourglass, IBeam };
 
 class Backend {
@@ -133,7 +140,8 @@ class Backend {
   virtual void stop() = 0;
 
   // Top-level surfaces. The image is created with the inside's size, filled white.
-  virtual SurfaceId createSurface(std::string_view title, Rect insideOnScreen, bool popup) = 0;
+  virtual SurfaceId createSurface(std::string_view title, Rect insideOnScreen,
+                                  SurfaceKind kind) = 0;
   virtual void destroySurface(SurfaceId) = 0;
   virtual void show(SurfaceId, ShowCommand) = 0;
   virtual void activate(SurfaceId) {}

@@ -3,6 +3,7 @@
 // helpers to read and write the controls of a dialog.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,8 +13,19 @@
 
 namespace plat {
 
+// Results of dialogBox that mean no dialog ran.
+inline constexpr Result DialogFailed = -1;           // the dialog could not be made
+inline constexpr Result DialogTemplateMissing = -2;  // the module has no template of that name
+
 // Runs a modal dialog; the owner is disabled meanwhile. Returns the endDialog result,
-// or -1 when the template is missing or the dialog could not be made.
+// DialogTemplateMissing when the module has no such template, or DialogFailed when the
+// dialog could not be made.
+//
+// The procedure first gets msg::InitDialog (w = the first control with a tab stop,
+// l = param). Its result: nonzero lets the dialog manager put the focus on that control;
+// zero means the procedure placed the focus itself (or wants it on the dialog).
+// Then it gets msg::Command for each control's notification (see controls.h) and for
+// Enter (the default button's id, else id::Ok) and Escape (id::Cancel).
 Result dialogBox(Module, const ResId&, Window owner, DialogProc, LParam param = 0);
 Result dialogBoxFromTemplate(const DialogTemplate&, Window owner, DialogProc, LParam param = 0,
                              const ResId& name = ResId{std::string{}});
@@ -26,7 +38,11 @@ bool isDialogMessage(Window dialog, Message& m);
 
 Window dialogItem(Window dialog, std::uint16_t id);
 Result sendDialogItemMessage(Window dialog, std::uint16_t id, MessageId, WParam = 0, LParam = 0);
+// At most maxBytes bytes of the control's text.
 std::string dialogItemText(Window dialog, std::uint16_t id, std::size_t maxBytes = 256);
+// Copies the control's text into a caller's buffer: at most buffer.size() - 1 bytes and a
+// NUL. Returns the bytes copied (0 when the control is missing or the buffer empty).
+std::size_t getDialogItemText(Window dialog, std::uint16_t id, std::span<char> buffer);
 bool setDialogItemText(Window dialog, std::uint16_t id, std::string_view);
 // Reads leading decimal digits after optional blanks; nullopt when there are none.
 std::optional<unsigned> dialogItemUnsigned(Window dialog, std::uint16_t id);

@@ -42,7 +42,8 @@ enum : MessageId {
   SysKeyDown = 0x0104,  // key with Alt held (also F10)
   SysKeyUp = 0x0105,
   SysChar = 0x0106,
-  InitDialog = 0x0110,  // w = Window of the first control, l = creation parameter
+  InitDialog = 0x0110,  // w = first tab-stop control, l = creation parameter; nonzero
+                        // result = the dialog manager focuses w (see dialog.h)
   Command = 0x0111,     // w = id, l = packWords(control handle, notification)
   SysCommand = 0x0112,
   Timer = 0x0113,    // w = timer id
@@ -201,6 +202,9 @@ enum : std::uint16_t {
 };
 // Which scroll bar a call means.
 enum class Bar { Horizontal = 0, Vertical = 1, Control = 2 };
+// A held arrow or page part repeats its code after the delay, then once each interval.
+inline constexpr std::uint32_t RepeatDelayMs = 400;
+inline constexpr std::uint32_t RepeatIntervalMs = 100;
 }  // namespace sb
 
 // Window styles.
@@ -286,7 +290,8 @@ enum : MessageId {
   SetCurSel = msg::User + 7,  // w = index (0xFFFF = none)
   GetSel = msg::User + 8,
   GetCurSel = msg::User + 9,
-  GetText = msg::User + 10,  // w = index, l = char* (large enough: GetTextLen + 1)
+  GetText = msg::User + 10,  // w = index, l = char* of GetTextLen + 1 bytes at least;
+                             // controls::listItemText takes a sized buffer instead
   GetTextLen = msg::User + 11,
   GetCount = msg::User + 12,
   SelectString = msg::User + 13,  // w = start after (0xFFFF = from the top), l = prefix
@@ -324,7 +329,9 @@ enum DirKinds : std::uint16_t {
   Drives = 0x4000,
   Exclusive = 0x8000
 };
-inline constexpr int MaxItems = 5000;  // a full list box refuses more
+// A full list box refuses more rows (and notifies ErrSpaceNote). The longest list the
+// programs fill is the copy machine's user list of 8,000 names.
+inline constexpr int MaxItems = 8000;
 }  // namespace list
 
 // Button styles, messages and notifications.

@@ -44,6 +44,8 @@ struct MenuTemplate {
   std::vector<MenuTemplateItem> items;
 };
 
+// One accelerator, filled by field name: Accel{.vk = vk::F10, .command = 203} or
+// Accel{.vk = 'S', .ctrl = true, .command = 101}. F10 without Alt is a key of its own.
 struct Accel {
   std::uint16_t vk = 0;
   bool shift = false, ctrl = false, alt = false;

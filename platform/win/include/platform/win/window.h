@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -15,16 +16,17 @@ namespace plat {
 
 enum class Cursor { Arrow, Wait, IBeam };
 
+// Filled by field name: WindowClass{.name = "Main", .style = cs::DoubleClicks, .proc = mainProc}.
 struct WindowClass {
-  std::string name;
+  std::string name{};
   std::uint32_t style = 0;  // cs:: bits
   WindowProc proc = nullptr;
   int extraSlots = 0;  // pointer-sized extra window words
-  std::string icon;
+  std::string icon{};
   Cursor cursor = Cursor::Arrow;
-  Gdi background;    // brush; none = the window erases itself
-  std::string menu;  // menu resource name in `module`
-  Module module;
+  Gdi background{};    // brush; none = the window erases itself
+  std::string menu{};  // menu resource name in `module`
+  Module module{};
 };
 bool registerClass(const WindowClass&);  // false if the name is taken
 bool unregisterClass(std::string_view name, Module);
@@ -33,15 +35,16 @@ std::string className(Window);
 
 inline constexpr int UseDefault = static_cast<int>(0x8000);
 
+// Filled by field name: CreateParams{.cls = "EDIT", .style = ws::Child, .parent = dialog, .id = 7}.
 struct CreateParams {
-  std::string_view cls;
-  std::string_view title;
+  std::string_view cls{};
+  std::string_view title{};
   std::uint32_t style = 0;  // ws:: plus the bits of the class itself
   int x = UseDefault, y = UseDefault, width = UseDefault, height = UseDefault;
-  Window parent;         // parent for children, owner for top-level windows
+  Window parent{};       // parent for children, owner for top-level windows
   std::uint16_t id = 0;  // child id
-  Menu menu;
-  Module module;
+  Menu menu{};
+  Module module{};
   LParam param = 0;  // creation parameter, seen in msg::Create as l
 };
 // The creation record whose address msg::Create carries in its long parameter.
@@ -89,7 +92,11 @@ Window windowFromPoint(
     Point screen);  // deepest visible, enabled-or-not window; statics are transparent
 
 bool setWindowText(Window, std::string_view bytes);
+// At most maxBytes bytes of the text (all of it by default).
 std::string windowText(Window, std::size_t maxBytes = static_cast<std::size_t>(-1));
+// Copies the text into a caller's buffer: at most buffer.size() - 1 bytes and a NUL.
+// Returns the bytes copied (0 for an empty buffer).
+std::size_t getWindowText(Window, std::span<char> buffer);
 int windowTextLength(Window);
 
 // Pointer-sized extra window words (index 0 .. extraSlots - 1). Out of range reads 0.

@@ -25,8 +25,7 @@ struct AreaDeclaration {
 using AreaDeclarations = std::vector<AreaDeclaration>;
 
 // Which program reads the files: the editor, or the DOS index builder with its
-// narrower rules (no system keyword, sysop needs a blank, only the first
-// AREAS.BBS line is the header, tags kept as written).
+// narrower rules (no system keyword, sysop needs a blank, tags kept as written).
 // Shown once when the files declare more areas than the table holds.
 inline constexpr std::string_view kTooManyAreasText =
     "Too many message areas - only the first 256 are used!";

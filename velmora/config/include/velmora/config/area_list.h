@@ -1,10 +1,10 @@
 #pragma once
 // The echo processor's area list AREAS.BBS.
 //
-// A text file of lines "DIRECTORY TAG LINK LINK ...". The editor skips every
-// line up to and including the header line (the first line that starts with
-// neither ';' nor a blank and holds a '!'); the index builder skips only the
-// first line. Lines whose first field starts with ';' or '-' are skipped. A
+// A text file of lines "DIRECTORY TAG LINK LINK ...". Every line up to and
+// including the header line (the first line that starts with neither ';' nor a
+// blank and holds a '!') is skipped; echo processors often write comment lines
+// before it. Lines whose first field starts with ';' or '-' are skipped. A
 // leading '#' on the directory marks a pass-through area. A line longer than
 // 255 characters is one line: only its first 255 characters are looked at.
 //
@@ -21,7 +21,7 @@ namespace velmora::config {
 inline constexpr std::size_t kConfigLineLimit = 255;
 
 struct AreaListResult {
-  bool headerFound = false;  // the editor's header line was met
+  bool headerFound = false;  // the header line was met
   bool overflowed = false;   // lines were dropped because the table was full
 };
 
@@ -37,6 +37,11 @@ bool LoadAreaList(std::string_view configDirectory, Dialect dialect, AreaDeclara
 // First character upper-cased when it is a lower-case ASCII letter, every other
 // A-Z lower-cased: FIDO_TECH becomes Fido_tech.
 void CapitaliseTag(std::string& tag);
+
+// A directory value as a configuration file gives it: white space at either end
+// is no part of the name ("C:\MAIL  " is C:\MAIL), and the result ends in a
+// separator unless it is empty (the current directory).
+std::string DirectoryValue(std::string_view text);
 
 // "<directory>", a backslash when the directory is not empty and does not end
 // in a separator, then `fileName`.

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/error.h"
 #include "velmora/config/area_declaration.h"
 #include "velmora/config/reporter.h"
 #include "velmora/config/system_config.h"
@@ -38,6 +39,17 @@ MailerConfigResult ParseMailerConfig(std::string_view text, std::string_view con
 // (the directory of the file found), else "" (the current directory). The
 // result ends in a separator unless empty.
 std::string FindConfigDirectory();
+
+// The bytes of "<configDirectory>BINKLEY.CFG", or why they cannot be used.
+enum class ConfigFileProblem { None, CannotOpen, TooLarge, CannotRead };
+struct MailerConfigFile {
+  std::string fileName;
+  std::string text;
+  ConfigFileProblem problem = ConfigFileProblem::None;
+  plat::dos::DosError error = plat::dos::DosError::None;  // of a failed open or read
+  long size = 0;                                          // the file's size when known
+};
+MailerConfigFile ReadMailerConfigFile(std::string_view configDirectory);
 
 // Reads "<configDirectory>BINKLEY.CFG" and parses it. False, after a warning
 // box when a reporter is given, when it cannot be opened, is 32768 bytes or

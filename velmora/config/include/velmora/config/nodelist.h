@@ -39,6 +39,7 @@ class Nodelist {
   explicit Nodelist(std::string nodeListPath) : directory_(std::move(nodeListPath)) {}
 
   // Reads NODELIST.IDX; false (and names off) when it cannot be opened or read.
+  // A load that succeeds turns names on again.
   bool LoadNodelistIndex();
   void ReleaseNodelistIndex();
   // The main window's state: minimising frees the index, restoring reloads it

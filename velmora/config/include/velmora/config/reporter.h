@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "velmora/config/area_declaration.h"
 #include "velmora/msgbase/message_box.h"
 
 namespace velmora::config {
@@ -15,6 +16,17 @@ class Reporter {
   virtual ~Reporter() = default;
   // A warning box with an OK button.
   virtual void WarningBox(std::string_view caption, std::string_view text) = 0;
+
+  // "Too many message areas ...": both BINKLEY.CFG and AREAS.BBS may overflow
+  // the table, and the user is told once, whichever reader notices first.
+  void TooManyAreas() {
+    if (tooManyAreasShown_) return;
+    tooManyAreasShown_ = true;
+    WarningBox("Velmora", kTooManyAreasText);
+  }
+
+ private:
+  bool tooManyAreasShown_ = false;
 };
 
 // Keeps every warning, for tests and for callers that show them later.

@@ -53,9 +53,10 @@ inline constexpr std::uint16_t OemDisplay = 0x01, ListPassthru = 0x02, UpdateLas
 // "R G B", each taken modulo 256; nothing when the text holds no number.
 std::optional<std::uint32_t> ParseColor(std::string_view text);
 
-// Reads every key except the window keys and DefaultArea. NetMailPath,
-// NodeListPath and FileStoragePath get a trailing separator so that files are
-// found inside those directories.
+// Reads every key except the window keys and DefaultArea. Every directory key
+// (NetMailPath, NetFilesPath, NodeListPath, FileStoragePath, AreasBBSPath,
+// BinkleyPath) loses white space at its ends and gets a trailing separator, so
+// that files are found inside those directories.
 void ReadSettings(SystemConfig& config, AreaDeclarations& areas);
 
 // Writes the keys in `mask`, then SystemAddress always and BossAddress for a

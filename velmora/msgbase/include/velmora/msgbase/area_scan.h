@@ -20,6 +20,12 @@ namespace velmora::msgbase {
 std::vector<std::uint16_t> ListMessageNumbers(std::string_view directory, bool skipHighWater,
                                               std::optional<std::size_t> limit = std::nullopt);
 
+// The same, or nothing when the directory cannot be read at all (missing, not
+// a directory, no permission); the DOS last error then tells why.
+std::optional<std::vector<std::uint16_t>> ReadMessageNumbers(
+    std::string_view directory, bool skipHighWater,
+    std::optional<std::size_t> limit = std::nullopt);
+
 // Builds the new list from sorted numbers: flags of numbers in the old list
 // carry over; numbers at or below lastRead get ReadFlag.
 std::vector<MessageEntry> MergeScannedNumbers(std::span<const std::uint16_t> numbers,

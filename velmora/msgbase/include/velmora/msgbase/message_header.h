@@ -6,7 +6,7 @@
 //     0   36    fromName      NUL-terminated inside the field (35 characters)
 //    36   36    toName
 //    72   72    subject       (file names for attaches and requests)
-//   144   20    dateText      "DD Mon YY hh:mm:ss"
+//   144   20    dateText      "DD Mon YY  hh:mm:ss"
 //   164    2    timesRead
 //   166    2    destNode
 //   168    2    origNode
@@ -24,6 +24,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -84,8 +85,10 @@ std::array<std::uint8_t, kHeaderSize> SerializeHeader(const MessageHeader& heade
 // Reads a header from the start of `bytes`; missing bytes count as 0.
 MessageHeader ParseHeader(std::span<const std::uint8_t> bytes);
 
-// "%02d %s %02d %02d:%02d:%02d": day, month abbreviation, year modulo 100,
-// time. Two-digit years from 2000 on, so other FidoNet software still reads it.
+// "%02d %s %02d  %02d:%02d:%02d": day, month abbreviation, year modulo 100, two
+// blanks, time: the 19 characters of the FidoNet date field, which mail
+// processors copy into packets as a fixed 20-byte field. Two-digit years from
+// 2000 on, so other FidoNet software still reads it.
 std::string FormatDateText(const plat::dos::LocalTime& time);
 DosStamp PackStamp(const plat::dos::LocalTime& time);
 
@@ -99,6 +102,9 @@ struct UnpackedStamp {
   int year = 0;   // years since 1900 before 2000, then the year modulo 100
   int hour = 0, minute = 0, second = 0;
 };
-UnpackedStamp UnpackStamp(const DosStamp& stamp);
+// Nothing for a stamp that holds no date (day 0, or a month outside 1-12, as
+// when a tosser keeps zone and point words in these bytes): callers show the
+// date text instead.
+std::optional<UnpackedStamp> UnpackStamp(const DosStamp& stamp);
 
 }  // namespace velmora::msgbase

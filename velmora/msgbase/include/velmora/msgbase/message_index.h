@@ -41,8 +41,9 @@ inline constexpr std::uint16_t kIndexToSysop = 0x4000;
 // Sum of the upper-cased path bytes (CP437), each as a signed 8-bit value.
 std::int32_t AreaKey(std::string_view path);
 
-// A name is the sysop's when it equals the configured name (ignoring case;
-// an empty configured name matches nothing) or, when `acceptWordSysop`, "sysop".
+// A name is the sysop's when it equals the configured name (ignoring case and
+// the configured name's trailing blanks; an empty configured name matches
+// nothing) or, when `acceptWordSysop`, "sysop".
 bool IsSysopName(std::string_view name, std::string_view sysopName, bool acceptWordSysop);
 // The record's flag word for a header's names.
 std::uint16_t IndexSysopFlags(std::string_view fromName, std::string_view toName,
@@ -157,10 +158,16 @@ struct SysopMarkResult {
 SysopMarkResult MarkSysopMessages(MessageArea& area, const std::optional<IndexRun>& run,
                                   std::uint16_t currentMessage, std::string_view sysopName);
 
+// True when the file is an index of this version built for exactly these
+// areas: the terminator after N entries, each entry's key, and every run
+// inside the file in whole records.
+bool IndexFitsTable(std::string_view indexPath, const AreaTable& table);
+
 // The timer's check. Reloads the nodelist (through `reloadNodelist`, which
 // returns false when the load failed and names go off) when NODELIST.IDX
-// changed, and rebuilds the index when Velmora.Idx changed. Skips while a
-// build is running.
+// changed. When Velmora.Idx changed it records the new time if the file fits
+// the current areas (another builder wrote it) and rebuilds it otherwise.
+// Skips while a build is running.
 struct IndexWatchResult {
   bool nodelistReloaded = false;
   bool nodelistNamesOff = false;

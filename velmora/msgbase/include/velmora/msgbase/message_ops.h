@@ -23,7 +23,8 @@ struct MessageBaseContext {
 };
 
 // Command 101: asks "Delete Message #%u?", deletes the file, keeps the area's
-// bookkeeping, rescans and shows the current message.
+// bookkeeping, rescans and shows the current message. When the file system
+// refuses the delete it warns "Can't delete %s!" and changes nothing.
 bool DeleteCurrentMessage(MessageBaseContext& ctx);
 
 // Copies a message file byte for byte to the next free number of the target
@@ -33,6 +34,7 @@ std::optional<std::uint16_t> CopyMessageFile(MessageBaseContext& ctx, std::size_
                                              std::size_t sourceArea, std::uint16_t number);
 
 // Command 551: chooses a target, copies, asks "OK to Delete current message?".
+// A refused delete warns "Can't delete %s!" and leaves the message in both areas.
 bool MoveCurrentMessage(MessageBaseContext& ctx);
 
 // Command 553.
@@ -72,7 +74,9 @@ struct GroupOutcome {
   bool done = false;          // false: cancelled or nothing selected
   std::uint16_t highest = 0;  // the current area's new highest number
   std::uint16_t count = 0;
-  std::vector<std::uint16_t> failed;  // messages that could not be copied
+  // Messages that could not be copied, or whose files the file system kept
+  // when they were to be deleted (they keep their rows).
+  std::vector<std::uint16_t> failed;
 };
 
 GroupOutcome DeleteGroup(MessageBaseContext& ctx, GroupList& list, std::uint16_t tagMask);

@@ -1,0 +1,562 @@
+#include "velmora/reader/reader.h"
+
+#include "platform/dos/clock.h"
+#include "platform/dos/file.h"
+#include "velmora/config/settings.h"
+#include "velmora/msgbase/area_scan.h"
+#include "velmora/msgbase/message_box.h"
+#include "velmora/msgbase/message_file.h"
+#include "velmora/msgbase/message_ops.h"
+#include "velmora/reader/edited_text.h"
+#include "velmora/reader/settings_keys.h"
+
+namespace velmora::reader {
+
+using msgbase::Direction;
+using msgbase::MessageArea;
+
+namespace {
+
+// The text buffer of a message holds at most this much of the file.
+constexpr std::size_t kTextBufferLimit = 32000;
+
+class BusyScope {
+ public:
+  explicit BusyScope(msgbase::UserInterface& ui) : ui_(ui) { ui_.SetBusy(true); }
+  ~BusyScope() { ui_.SetBusy(false); }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  msgbase::UserInterface& ui_;
+};
+
+// Cuts a display text that filled the buffer back to its last whole line.
+void cutToWholeLines(std::string& text) {
+  if (text.size() < msgbase::kDisplayTextLimit) return;
+  const std::size_t end = text.rfind("\r\n");
+  text.resize(end == std::string::npos ? 0 : end + 2);
+}
+
+msgbase::DisplayDefaults displayDefaults(const config::SystemConfig& c) {
+  return {c.NetAreaDefaults, c.EchoAreaDefaults};
+}
+
+}  // namespace
+
+struct Reader::Opened {
+  std::uint16_t number = 0;
+  msgbase::StoredMessage message;
+  std::optional<std::string> arrived;
+};
+
+Reader::Reader(ReaderSystem& system, msgbase::UserInterface& ui, ReaderWindow& window)
+    : system_(system), ui_(ui), window_(window) {}
+
+BindingContext Reader::Bindings() const {
+  BindingContext c;
+  c.editMode = state_.editMode;
+  c.storageMode = state_.storageMode;
+  if (state_.position.area < system_.table.size()) {
+    c.hasMessages = currentArea().count != 0;
+    c.echoArea = currentArea().kind == msgbase::AreaKind::Echo;
+  }
+  return c;
+}
+
+// ---- opening and showing ---------------------------------------------------
+
+std::optional<Reader::Opened> Reader::Open(MessageArea& area, std::uint16_t number) {
+  if (number == 0) return std::nullopt;
+  const std::string path = msgbase::MessageFilePath(area.path, number);
+  // Read-only: a message file without write permission is still shown.
+  auto message = msgbase::ReadMessageFile(path, msgbase::kHeaderSize + kTextBufferLimit);
+  if (!message) return std::nullopt;
+  if (!message->headerComplete) {
+    const auto key = std::make_pair(state_.position.area, number);
+    if (reportedUnreadable_.insert(key).second)
+      msgbase::WarningBox(ui_, msgbase::kAppCaption,
+                          msgbase::FormatBoxText("Message #%u can't be read!", number));
+    return std::nullopt;
+  }
+  Opened opened{number, std::move(*message), std::nullopt};
+  if (auto info = plat::dos::fileInfo(path))
+    opened.arrived =
+        msgbase::FormatDateText(plat::dos::unpackDosDateTime(info->dosDate, info->dosTime));
+  return opened;
+}
+
+bool Reader::ShowMessage(std::size_t areaIndex, std::uint16_t number) {
+  if (areaIndex >= system_.table.size()) return false;
+  BusyScope busy(ui_);
+  state_.position.area = areaIndex;
+  MessageArea& area = system_.table[areaIndex];
+  if (number < area.lowest) {
+    number = area.lowest;
+    state_.position.direction = Direction::Forward;
+  }
+
+  // The number itself first (it may have been written since the scan), then
+  // the listed messages beyond it in the walk direction: no file is tried for
+  // numbers that the scan did not find.
+  std::optional<Opened> opened = Open(area, number);
+  if (!opened && number != 0 && number == area.highest && number == area.lowest) {
+    msgbase::ScanArea(area);  // its only message has gone
+  } else if (!opened) {
+    const bool forward = state_.position.direction == Direction::Forward;
+    const auto& list = area.messages;
+    if (forward) {
+      for (auto it = list.begin(); it != list.end() && !opened; ++it)
+        if (it->number > number && it->number <= area.highest) opened = Open(area, it->number);
+    } else {
+      for (auto it = list.rbegin(); it != list.rend() && !opened; ++it)
+        if (it->number < number && it->number >= area.lowest) opened = Open(area, it->number);
+    }
+  }
+
+  if (!opened) {
+    if (area.highest == 0 || !state_.showing || state_.shownArea != areaIndex) {
+      // An empty area, or one of whose messages none can be shown: nothing
+      // of another area's message may stay on screen.
+      state_.position.current = area.highest == 0 ? 0 : number;
+      ClearDisplay();
+    } else {
+      state_.position.current = state_.shownNumber;  // the screen's message stays current
+    }
+    return false;
+  }
+  Display(areaIndex, std::move(*opened));
+  return true;
+}
+
+void Reader::Display(std::size_t areaIndex, Opened&& opened) {
+  MessageArea& area = system_.table[areaIndex];
+  state_.position.current = opened.number;
+  if (opened.number > area.highest && area.highest != 0) area.highest = opened.number;
+
+  state_.header = opened.message.header;
+  if (area.lastRead < opened.number) {
+    if (msgbase::MessageEntry* entry = msgbase::FindEntry(area.messages, opened.number)) {
+      state_.openedAsRead = (entry->flags & msgbase::flag::ReadFlag) != 0;
+      entry->flags |= msgbase::flag::ReadFlag;
+    } else {
+      state_.openedAsRead = false;
+    }
+  }
+  std::string text =
+      msgbase::ConvertMessageText(opened.message.text, area.kind, displayDefaults(system_.config),
+                                  system_.config.SystemAddress, state_.addressing);
+  cutToWholeLines(text);
+  state_.displayText = std::move(text);
+  state_.arrived = std::move(opened.arrived);
+  state_.showing = true;
+  state_.shownArea = areaIndex;
+  state_.shownNumber = opened.number;
+  window_.ShowText(state_.displayText);
+
+  if (opened.number == area.highest) {
+    area.hasNew = false;
+    msgbase::WriteLastRead(area, opened.number);
+  } else if (system_.Option(config::system_option::UpdateLastRead)) {
+    msgbase::WriteLastRead(area, opened.number);
+  }
+  state_.addressing.origin.net = static_cast<std::int16_t>(state_.header.origNet);
+  state_.addressing.origin.node = static_cast<std::int16_t>(state_.header.origNode);
+  state_.addressing.destination.net = static_cast<std::int16_t>(state_.header.destNet);
+  state_.addressing.destination.node = static_cast<std::int16_t>(state_.header.destNode);
+  window_.RepaintHeader();
+}
+
+void Reader::ClearDisplay() {
+  state_.header = msgbase::MessageHeader{};
+  state_.addressing = msgbase::MessageAddressing{};
+  state_.displayText.clear();
+  state_.arrived.reset();
+  state_.showing = false;
+  window_.ShowText("");
+  window_.RepaintHeader();
+}
+
+void Reader::RepaintHeader() { window_.RepaintHeader(); }
+
+std::optional<std::size_t> Reader::ChooseMoveTarget() {
+  auto chosen = window_.ChooseArea(AreaForm::Move);
+  if (chosen) state_.lastChosenArea = *chosen;
+  return chosen;
+}
+
+void Reader::RedisplayCurrent() {
+  MessageArea& area = currentArea();
+  if (!state_.openedAsRead)
+    if (msgbase::MessageEntry* entry = msgbase::FindEntry(area.messages, state_.position.current))
+      if (area.lastRead < entry->number) entry->flags &= ~msgbase::flag::ReadFlag;
+  ShowMessage(state_.position.area, state_.position.current);
+  window_.RepaintHeader();
+}
+
+HeaderBandInput Reader::HeaderInput() {
+  HeaderBandInput in;
+  const MessageArea& area = currentArea();
+  in.number = state_.position.current;
+  in.highest = area.highest;
+  in.header = state_.header;
+  if (const auto* entry = msgbase::FindEntry(area.messages, state_.position.current))
+    in.entryFlags = entry->flags;
+  in.editMode = state_.editMode;
+  in.areaHasMessages = area.count != 0;
+  in.system = system_.config.SystemAddress;
+  in.arrived = state_.arrived;
+  if (state_.position.area == msgbase::kNetmailArea && system_.NodelistNamesOn() &&
+      state_.showing) {
+    in.originNode = system_.nodelist->DescribeNode(state_.addressing.origin);
+    in.destinationNode = system_.nodelist->DescribeNode(state_.addressing.destination);
+  }
+  return in;
+}
+
+bool Reader::ShowsAsRead() const {
+  return reader::ShowsAsRead(state_.position.current, currentArea().lastRead, state_.openedAsRead);
+}
+
+// ---- start-up and areas ---------------------------------------------------
+
+std::size_t ChooseStartArea(std::uint16_t systemDefaults, int defaultArea, std::size_t areaCount) {
+  if ((systemDefaults & config::system_option::ReturnToArea) == 0) return 0;
+  if (defaultArea < 0 || static_cast<std::size_t>(defaultArea) >= areaCount) return 0;
+  return static_cast<std::size_t>(defaultArea);
+}
+
+void Reader::Start() {
+  state_.position.area = ChooseStartArea(system_.config.SystemDefaults, system_.config.DefaultArea,
+                                         system_.table.size());
+  lastRescanTicks_ = 0;
+  AreaEntered();
+  ShowMessage(state_.position.area, currentArea().lastRead);
+  ResetSysopCursor();
+  state_.previousMessage = state_.position.current;
+}
+
+void Reader::MarkSysop() {
+  const std::size_t index = state_.position.area;
+  MessageArea& area = currentArea();
+  const auto run =
+      msgbase::ReadIndexRun(msgbase::IndexFilePath(system_.IndexSettings()), system_.table, index);
+  const auto result =
+      msgbase::MarkSysopMessages(area, run, state_.position.current, system_.config.SystemOperator);
+  area.sysopMarked = result.marked;
+  ResetSysopCursor();
+}
+
+void Reader::ResetSysopCursor() {
+  const auto& list = currentArea().messages;
+  state_.sysopCursor = 0;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].number <= state_.position.current) state_.sysopCursor = i;
+}
+
+void Reader::AreaEntered() {
+  MessageArea& area = currentArea();
+  window_.SetTitle(msgbase::MainWindowAreaTitle(area));
+  MarkSysop();
+  const bool storage = state_.position.area == msgbase::kStorageArea;
+  if (storage != state_.storageMode) {
+    state_.storageMode = storage;
+    window_.ApplyStorageMode(storage);
+  }
+  window_.EnableHighWaterItem(area.kind == msgbase::AreaKind::Echo);
+}
+
+bool Reader::ChangeArea() {
+  if (state_.editMode) return false;
+  const msgbase::ReaderPosition remembered = state_.position;
+  for (;;) {
+    if (!system_.Option(config::system_option::UpdateLastRead))
+      msgbase::WriteLastRead(currentArea(), state_.position.current);
+    const auto chosen = window_.ChooseArea(AreaForm::ChangeArea);
+    BusyScope busy(ui_);
+    if (!chosen || *chosen >= system_.table.size()) {
+      state_.position = remembered;
+      RedisplayCurrent();
+      return false;
+    }
+    state_.lastChosenArea = *chosen;
+    state_.position.area = *chosen;
+    state_.position.direction = Direction::Forward;
+    msgbase::ScanArea(system_.table[*chosen]);
+    if (msgbase::EnterArea(*chosen, system_.table, ui_, *this)) break;
+    state_.position = remembered;
+    if (!state_.showing || state_.shownArea != remembered.area) RedisplayCurrent();
+  }
+  AreaEntered();
+  state_.previousMessage = state_.position.current;
+  window_.RepaintHeader();
+  return true;
+}
+
+// ---- reading commands -----------------------------------------------------
+
+void Reader::Next() {
+  const MessageArea& area = currentArea();
+  if (state_.position.current < area.highest) {
+    state_.position.direction = Direction::Forward;
+    ShowMessage(state_.position.area, static_cast<std::uint16_t>(state_.position.current + 1));
+  } else {
+    msgbase::NoticeBox(ui_, msgbase::kAppCaption, kNoMoreMessages);
+  }
+}
+
+void Reader::Previous() {
+  const MessageArea& area = currentArea();
+  if (state_.position.current > area.lowest) {
+    state_.position.direction = Direction::Backward;
+    ShowMessage(state_.position.area, static_cast<std::uint16_t>(state_.position.current - 1));
+  } else {
+    msgbase::NoticeBox(ui_, msgbase::kAppCaption, kNoPriorMessages);
+  }
+}
+
+void Reader::SysopSearch(std::uint16_t flagBit, bool forward) {
+  MessageArea& area = currentArea();
+  const auto& list = area.messages;
+  state_.position.direction = Direction::Forward;
+  if (list.empty()) return;
+  std::size_t cursor = std::min(state_.sysopCursor, list.size() - 1);
+  if (forward) {
+    do {
+      if (list[cursor].number < area.highest && cursor + 1 < list.size()) ++cursor;
+      if (list[cursor].flags & flagBit) break;
+    } while (list[cursor].number < area.highest && cursor + 1 < list.size());
+  } else {
+    do {
+      if (cursor > 0) --cursor;
+      if (list[cursor].flags & flagBit) break;
+    } while (list[cursor].number > area.lowest && cursor > 0);
+  }
+  state_.sysopCursor = cursor;
+  if (list[cursor].flags & flagBit) ShowMessage(state_.position.area, list[cursor].number);
+}
+
+void Reader::Navigate(std::uint16_t command) {
+  if (state_.editMode) return;
+  if (command == cmd::RepeatNavigation) command = state_.lastNavigation;
+  const std::uint16_t before = state_.previousMessage;
+  state_.previousMessage = state_.position.current;
+  const MessageArea& area = currentArea();
+  switch (command) {
+    case cmd::Next:
+      Next();
+      break;
+    case cmd::Previous:
+      Previous();
+      break;
+    case cmd::ThreadBack:
+      if (state_.header.replyTo != 0) {
+        state_.position.direction = Direction::Backward;
+        ShowMessage(state_.position.area, state_.header.replyTo);
+      }
+      break;
+    case cmd::ThreadForward:
+      if (state_.header.nextReply != 0) {
+        state_.position.direction = Direction::Forward;
+        ShowMessage(state_.position.area, state_.header.nextReply);
+      }
+      break;
+    case cmd::NextToSysop:
+      SysopSearch(msgbase::flag::ToSysop, true);
+      break;
+    case cmd::PreviousToSysop:
+      SysopSearch(msgbase::flag::ToSysop, false);
+      break;
+    case cmd::NextFromSysop:
+      SysopSearch(msgbase::flag::FromSysop, true);
+      break;
+    case cmd::PreviousFromSysop:
+      SysopSearch(msgbase::flag::FromSysop, false);
+      break;
+    case cmd::DefaultMessage:
+      if (area.lastReadAtScan != 0) {
+        state_.position.direction = Direction::Forward;
+        ShowMessage(state_.position.area, area.lastReadAtScan);
+      }
+      break;
+    case cmd::FirstMessage:
+      state_.position.current = static_cast<std::uint16_t>(area.lowest + 1);
+      Previous();
+      command = cmd::Previous;
+      break;
+    case cmd::LastMessage:
+      state_.position.current = static_cast<std::uint16_t>(area.highest - 1);
+      Next();
+      command = cmd::Next;
+      break;
+    case cmd::Back:
+      if (state_.position.direction == Direction::Forward) {
+        state_.position.current = static_cast<std::uint16_t>(before - 1);
+        Next();
+      } else {
+        state_.position.current = static_cast<std::uint16_t>(before + 1);
+        Previous();
+      }
+      command = state_.lastNavigation;
+      break;
+    default:
+      return;
+  }
+  state_.lastNavigation = command;
+}
+
+void Reader::JumpTo(std::optional<unsigned> target) {
+  if (state_.editMode) return;
+  state_.previousMessage = state_.position.current;
+  const MessageArea& area = currentArea();
+  const unsigned wanted = target.value_or(state_.position.current);
+  if (wanted <= area.lowest) {
+    state_.position.direction = Direction::Forward;
+    ShowMessage(state_.position.area, area.lowest);
+  } else if (wanted < area.highest) {
+    ShowMessage(state_.position.area, static_cast<std::uint16_t>(wanted));
+  } else {
+    state_.position.direction = Direction::Backward;
+    ShowMessage(state_.position.area, area.highest);
+  }
+}
+
+void Reader::ToggleVideoMode() {
+  if (state_.editMode) return;
+  system_.config.SystemDefaults ^= config::system_option::OemDisplay;
+  window_.ApplyVideoMode(system_.Option(config::system_option::OemDisplay));
+  RedisplayCurrent();
+}
+
+void Reader::Rescan() {
+  if (state_.editMode) return;
+  BusyScope busy(ui_);
+  const msgbase::ReaderPosition remembered = state_.position;
+  msgbase::RescanAllAreas(system_.table);
+  state_.position = remembered;
+  ResetSysopCursor();
+  window_.RepaintHeader();
+}
+
+void Reader::ScanSysop() {
+  if (state_.editMode) return;
+  MarkSysop();
+  if (currentArea().sysopMarked) window_.RepaintHeader();
+}
+
+void Reader::Renumber() {
+  if (state_.editMode || !state_.storageMode) return;
+  msgbase::RenumberArea(currentArea(), &state_.position);
+  RedisplayCurrent();
+}
+
+void Reader::DeleteCurrent() {
+  if (state_.editMode || currentArea().count == 0) return;
+  msgbase::MessageBaseContext ctx{system_.table, state_.position, ui_, *this};
+  msgbase::DeleteCurrentMessage(ctx);
+}
+
+void Reader::MoveCurrent() {
+  if (state_.editMode || currentArea().count == 0) return;
+  msgbase::MessageBaseContext ctx{system_.table, state_.position, ui_, *this};
+  msgbase::MoveCurrentMessage(ctx);
+}
+
+void Reader::ToggleQuickTag() {
+  if (state_.editMode || currentArea().count == 0) return;
+  msgbase::MessageBaseContext ctx{system_.table, state_.position, ui_, *this};
+  msgbase::ToggleQuickTag(ctx);
+  window_.RepaintHeader();
+}
+
+void Reader::SetColours(std::uint32_t read, std::uint32_t unread) {
+  system_.config.ColorRead = read;
+  system_.config.ColorUnread = unread;
+  WriteColourSettings(system_.config);
+  RedisplayCurrent();
+}
+
+// ---- edit mode --------------------------------------------------------------
+
+void Reader::BeginEditExisting() {
+  if (state_.editMode || currentArea().count == 0 || state_.position.current == 0) return;
+  state_.editMode = true;
+  state_.editingExisting = true;
+  state_.messageBeforeEdit = state_.position.current;
+  window_.ApplyEditMode(true);
+  window_.RepaintHeader();
+}
+
+bool Reader::SaveEdit() {
+  if (!state_.editMode) return false;
+  BusyScope busy(ui_);
+  bool written = false;
+  if (state_.editingExisting) {
+    const MessageArea& area = currentArea();
+    written = RewriteMessageText(area.path, state_.position.current, state_.header,
+                                 window_.EditedText(), area.kind, displayDefaults(system_.config),
+                                 system_.config.SystemAddress);
+  }
+  if (!written) {
+    // Edit mode stays on with the typed text, so nothing is lost.
+    msgbase::WarningBox(ui_, msgbase::kAppCaption, kCouldNotWriteMessage);
+    return false;
+  }
+  state_.editMode = false;
+  state_.editingExisting = state_.replyMode = state_.quotedMode = false;
+  state_.position.current = state_.messageBeforeEdit == 0 ? 1 : state_.messageBeforeEdit;
+  window_.ApplyEditMode(false);
+  RedisplayCurrent();
+  return true;
+}
+
+bool Reader::CancelEdit() {
+  if (!state_.editMode) return false;
+  if (msgbase::ConfirmYesNo(ui_, "", kAbortEditing) == msgbase::BoxAnswer::No) return false;
+  MessageArea& area = currentArea();
+  if (!state_.editingExisting && area.highest > 0) --area.highest;
+  state_.position.current = state_.messageBeforeEdit;
+  state_.editMode = false;
+  state_.editingExisting = state_.replyMode = state_.quotedMode = false;
+  window_.ApplyEditMode(false);
+  RedisplayCurrent();
+  return true;
+}
+
+// ---- timer and exit ---------------------------------------------------------
+
+void Reader::TimerTick(std::uint32_t ticks, bool busy) {
+  if (busy || state_.editMode || system_.index.building) {
+    timerDeferred_ = true;
+    return;
+  }
+  timerDeferred_ = false;
+  const bool namesOn = system_.NodelistNamesOn();
+  msgbase::CheckIndexTimes(
+      system_.table, system_.IndexSettings(), system_.index, ui_, namesOn,
+      [this] { return system_.nodelist && system_.nodelist->LoadNodelistIndex(); });
+  if (ticks - lastRescanTicks_ > kRescanIntervalMs || ticks < lastRescanTicks_) {
+    lastRescanTicks_ = ticks;
+    Rescan();
+  }
+}
+
+void Reader::Shutdown(const ExitWindowState& window) {
+  if (shutDown_) return;
+  shutDown_ = true;
+  const std::uint16_t number = state_.editMode ? state_.messageBeforeEdit : state_.position.current;
+  if (state_.position.area < system_.table.size()) msgbase::WriteLastRead(currentArea(), number);
+  if (system_.nodelist) system_.nodelist->ReleaseNodelistIndex();
+  if (!window.minimised) WriteWindowPlace(window.place);
+  if (window.maximised)
+    system_.config.SystemDefaults |= config::system_option::Maximised;
+  else
+    system_.config.SystemDefaults &= ~config::system_option::Maximised;
+  WriteSystemDefaults(system_.config, system_.declarations);
+  if (system_.Option(config::system_option::ReturnToArea))
+    WriteDefaultArea(static_cast<int>(state_.position.area));
+  for (auto it = system_.table.areas.rbegin(); it != system_.table.areas.rend(); ++it)
+    it->messages.clear();
+}
+
+}  // namespace velmora::reader

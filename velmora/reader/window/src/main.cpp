@@ -1,0 +1,89 @@
+// velmora: reads and writes FidoNet mail on a BinkleyTerm system.
+//
+//   velmora                       the reader in a window
+//   velmora --screenshots DIR     offscreen: starts, writes DIR/start.png, and ends
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/qt/qt_backend.h"
+#include "platform/win/host.h"
+#include "platform/win/message_loop.h"
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
+#include "program.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: velmora [--screenshots DIR]\n"
+    "\n"
+    "Reads and writes FidoNet mail on a BinkleyTerm system. BINKLEY.CFG is found\n"
+    "through the BINKLEY variable or the path; Velmora.Ini is kept in the Windows\n"
+    "directory (WINDIR).\n"
+    "\n"
+    "  --screenshots DIR  run offscreen, write DIR/start.png after start-up, and end\n"
+    "  --help             this text\n";
+
+struct Options {
+  std::string screenshots;
+  bool help = false;
+  bool bad = false;
+};
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--screenshots" && i + 1 < argc)
+      o.screenshots = argv[++i];
+    else if (arg == "--help" || arg == "-h")
+      o.help = true;
+    else
+      o.bad = true;
+  }
+  return o;
+}
+
+bool writeScreenshot(plat::Window main, const std::string& path) {
+  const std::uint32_t surface = plat::host::surfaceOf(main);
+  return surface != 0 && plat::host::activeBackend().screenshot(surface, path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = parse(argc, argv);
+  if (options.help || options.bad) {
+    std::fputs(kUsage.data(), options.bad ? stderr : stdout);
+    return options.bad ? 2 : 0;
+  }
+  if (!options.screenshots.empty()) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+
+  plat::host::Config config;
+  config.backend = plat::qt::makeQtBackend();
+  if (!plat::host::start(std::move(config))) {
+    std::fprintf(stderr, "velmora: the window layer did not start\n");
+    return 1;
+  }
+  int code = 0;
+  {
+    velmora::reader::Program program;
+    if (program.Start(plat::sw::ShowNormal)) {
+      if (!options.screenshots.empty()) {
+        plat::pumpPending();
+        const std::string path = options.screenshots + "/start.png";
+        if (writeScreenshot(program.mainWindow()->handle(), path))
+          std::printf("%s\n", path.c_str());
+        else
+          code = 1;
+        plat::destroyWindow(program.mainWindow()->handle());
+      }
+      const int quit = program.Run();
+      if (code == 0) code = quit;
+    }
+  }
+  plat::host::stop();
+  return code;
+}
