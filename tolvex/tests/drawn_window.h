@@ -6,18 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "geometry.h"
 #include "grid_host.h"
 #include "tolvex/tolvex.h"
 
 namespace tolvex::testing {
-
-struct Geometry {
-  int rows = 25, cols = 80;                // the screen buffer
-  int visibleRows = 25, visibleCols = 80;  // the window
-  int historyLines = 100;
-  bool autoWrap = false, ansiColors = true, plain = false;
-};
-std::string describe(const Geometry&);
 
 class DrawnWindow {
  public:
