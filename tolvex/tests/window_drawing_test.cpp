@@ -194,8 +194,9 @@ TEST_P(WindowDrawing, NamedStreamsDrawWhereTheyRepaint) {
     TerminalWindow w(c.geometry);
     for (std::size_t at = 0; at < c.stream.size(); ++at) {
       PROCESSDISPLAY(&w.s, reinterpret_cast<const uint8_t*>(c.stream.data() + at), 1);
-      if (at % 16 == 15 || at + 1 == c.stream.size())
+      if (at % 16 == 15 || at + 1 == c.stream.size()) {
         ASSERT_EQ(w.mismatch(), "") << describe(c.geometry) << ", after byte " << at + 1;
+      }
     }
   }
 }

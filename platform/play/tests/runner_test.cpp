@@ -59,7 +59,8 @@ Result probeProc(Window w, MessageId m, WParam wp, LParam lp) {
       dialogBoxFromTemplate(probeTemplate(), w, probeDialog, 0, ResId{std::string("Probe")});
       break;
     case cmd::Question:
-      setWindowText(w, messageBox(w, "Really go on?", "Probe", mb::YesNo) == id::Yes ? "yes" : "no");
+      setWindowText(w,
+                    messageBox(w, "Really go on?", "Probe", mb::YesNo) == id::Yes ? "yes" : "no");
       break;
     case cmd::Date: {
       const dos::LocalTime t = dos::localTime();
