@@ -21,5 +21,4 @@ inline std::string describe(const Geometry& g) {
   return out.str();
 }
 
-
 }  // namespace tolvex::testing

@@ -68,8 +68,8 @@ class TerminalWindow {
     const int wantHeight = g.visibleRows * s.charHeight + 2;
     plat::moveWindow(text(), 0, 0, wantWidth, wantHeight, true);
     const plat::Rect client = plat::clientRect(text());
-    plat::moveWindow(text(), 0, 0, 2 * wantWidth - client.width(),
-                     2 * wantHeight - client.height(), true);
+    plat::moveWindow(text(), 0, 0, 2 * wantWidth - client.width(), 2 * wantHeight - client.height(),
+                     true);
     plat::testing::pump();
   }
   ~TerminalWindow() {
@@ -162,8 +162,8 @@ TEST_P(WindowDrawing, DrawnEqualsRepaintAfterEveryBlock) {
     Geometry g = round < 3 ? fixed[round] : make.geometry();
     g.rows = std::min(g.rows, 30);
     g.visibleCols = std::min(g.visibleCols, 60);
-    const std::string stream = round % 2 ? make.randomBytes(make.between(100, 1500))
-                                         : make.grammar(make.between(20, 150));
+    const std::string stream =
+        round % 2 ? make.randomBytes(make.between(100, 1500)) : make.grammar(make.between(20, 150));
     TerminalWindow w(g);
     std::size_t at = 0;
     while (at < stream.size()) {
