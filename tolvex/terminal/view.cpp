@@ -104,6 +104,17 @@ int blankRowsAboveHistory(const TolvexSession& s) {
   return std::max(0, s.backScroll - lines);
 }
 
+bool fillBlankRow(TolvexSession& s, int row) {
+  const std::uint8_t* record = rowAt(s, row - s.backScroll);
+  if (!record || s.displayMode > DISPLAY_PLAIN) return false;
+  const std::uint8_t* cells = record + kRowHeader;
+  const std::uint8_t bg = cells[1];
+  for (int c = 0; c < s.bufCols; ++c)
+    if (cells[3 * c + 2] != ' ' || cells[3 * c + 1] != bg) return false;
+  fillWindowRows(s, row, 1, s.ansiColors ? TOLVEX_PALETTE[bg & 0x0F] : s.defaultBackColor);
+  return true;
+}
+
 void showCaretOnView(TolvexSession& s) {
   if (s.winRow >= 0 && s.winRow <= s.visibleRows) CARETSUPPORT(CARET_SHOW, &s, 0, 0, 0);
 }
