@@ -226,7 +226,23 @@ std::size_t ChooseStartArea(std::uint16_t systemDefaults, int defaultArea, std::
   return static_cast<std::size_t>(defaultArea);
 }
 
+void Reader::ReportMissingDirectories() {
+  std::size_t missing = 0;
+  const msgbase::MessageArea* first = nullptr;
+  for (const msgbase::MessageArea& area : system_.table.areas) {
+    if (area.path.empty() || plat::dos::directoryExists(area.path)) continue;
+    if (!first) first = &area;
+    ++missing;
+  }
+  if (!first) return;
+  std::string text = msgbase::FormatBoxText("The directory %s of area %s does not exist!",
+                                            first->path.c_str(), first->name.c_str());
+  if (missing > 1) text += msgbase::FormatBoxText("\n(%zu areas have no directory.)", missing);
+  msgbase::WarningBox(ui_, msgbase::kAppCaption, text);
+}
+
 void Reader::Start() {
+  ReportMissingDirectories();
   state_.position.area = ChooseStartArea(system_.config.SystemDefaults, system_.config.DefaultArea,
                                          system_.table.size());
   lastRescanTicks_ = 0;

@@ -182,3 +182,58 @@ TEST_F(ReaderModesTest, ColoursAreSavedAsThreeNumbers) {
 
 }  // namespace
 }  // namespace velmora::reader::testing
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace velmora::reader::testing {
+namespace {
+
+// Makes a file immutable (root only) so that nothing can replace it.
+class ImmutableFile {
+ public:
+  explicit ImmutableFile(const std::string& path) : path_(path) { active_ = Set(true); }
+  ~ImmutableFile() {
+    if (active_) Set(false);
+  }
+  ImmutableFile(const ImmutableFile&) = delete;
+  ImmutableFile& operator=(const ImmutableFile&) = delete;
+  bool active() const { return active_; }
+
+ private:
+  bool Set(bool on) {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+  }
+  std::string path_;
+  bool active_ = false;
+};
+
+TEST_F(ReaderModesTest, AFailedRewriteKeepsTheOriginalFileAndTheTypedText) {
+  const std::string path = PathOf(0, 1);
+  const std::string before = ReadBytes(path);
+  ImmutableFile guard(path);
+  if (!guard.active()) GTEST_SKIP() << "files cannot be made immutable here";
+  reader.BeginEditExisting();
+  window.editedText = "Typed\r\n";
+  EXPECT_FALSE(reader.SaveEdit());
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Couldn't create message!"});
+  EXPECT_TRUE(reader.state().editMode);
+  EXPECT_EQ(ReadBytes(path), before);
+  // No temporary file is left beside the message.
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(system.table[0].path))
+    files += entry.is_regular_file();
+  EXPECT_EQ(files, 3u);  // 1.MSG, 2.MSG and 3.MSG
+}
+
+}  // namespace
+}  // namespace velmora::reader::testing

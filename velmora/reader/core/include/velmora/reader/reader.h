@@ -105,6 +105,8 @@ class Reader final : public msgbase::ReaderView {
   void AreaEntered();
   void ResetSysopCursor();
   void MarkSysop();
+  // One box at start-up when areas name directories that are not there.
+  void ReportMissingDirectories();
 
   ReaderSystem& system_;
   msgbase::UserInterface& ui_;
