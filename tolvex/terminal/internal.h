@@ -59,6 +59,8 @@ int blankRowsAboveHistory(const TolvexSession& s);
 void paintViewRows(TolvexSession& s, int row, int count);
 // Paints the whole view as it stands; afterwards no window scroll is owed.
 void repaintWholeView(TolvexSession& s);
+// Shows the caret when the cursor's row is on the window.
+void showCaretOnView(TolvexSession& s);
 void scrollViewLines(TolvexSession& s, bool up, int n);
 
 // The line shown on window row `row` (0-based) as cells, for the selection.

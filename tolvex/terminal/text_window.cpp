@@ -94,8 +94,9 @@ void scrollViewLines(TolvexSession& s, bool up, int n) {
   if (!terminalMode(s) || n <= 0) return;
   Host& h = host();
   const int ch = s.charHeight;
+  const bool caretWasShown = s.caretVisible != 0;
+  CARETSUPPORT(CARET_HIDE, &s, 0, 0, 0);
   if (up) {
-    CARETSUPPORT(CARET_HIDE, &s, 0, 0, 0);
     const TolvexRect area{s.textRect.left, s.textRect.top, s.textRect.right,
                           static_cast<int16_t>(s.textRect.bottom - ch)};
     h.scrollWindow(s.textWindow, 0, n * ch, &area, nullptr);
@@ -119,6 +120,7 @@ void scrollViewLines(TolvexSession& s, bool up, int n) {
     if (p >= s.rowOffset || s.lineCount >= p)
       SCREENPAINT(&s, static_cast<int16_t>(p), static_cast<int16_t>(r), 0);
   }
+  if (caretWasShown) showCaretOnView(s);
   SCROLLSUPPORT(SCROLL_UPDATE, &s, 0, 0);
 }
 

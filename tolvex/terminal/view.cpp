@@ -104,8 +104,14 @@ int blankRowsAboveHistory(const TolvexSession& s) {
   return std::max(0, s.backScroll - lines);
 }
 
+void showCaretOnView(TolvexSession& s) {
+  if (s.winRow >= 0 && s.winRow <= s.visibleRows) CARETSUPPORT(CARET_SHOW, &s, 0, 0, 0);
+}
+
 void paintViewRows(TolvexSession& s, int row, int count) {
   if (s.displayMode > DISPLAY_PLAIN || !hasScreen(s)) return;
+  const bool caretWasShown = s.caretVisible != 0;
+  CARETSUPPORT(CARET_HIDE, &s, 0, 0, 0);
   const int last = count > 0 ? std::min<int>(s.visibleRows, row + count - 1) : s.visibleRows;
   row = std::max(row, 1);
   const int blank = std::min(last, blankRowsAboveHistory(s));
@@ -117,11 +123,12 @@ void paintViewRows(TolvexSession& s, int row, int count) {
   if (row > last) {
     s.winCol = s.bufCol;
     s.winRow = static_cast<int16_t>(clampInt16(static_cast<long>(s.bufRow) + s.backScroll));
-    return;
+  } else {
+    const int first = positionOfRow(s, row).value_or(1);
+    SCREENPAINT(&s, static_cast<int16_t>(first), static_cast<int16_t>(row),
+                static_cast<int16_t>(last - row + 1));
   }
-  const int first = positionOfRow(s, row).value_or(1);
-  SCREENPAINT(&s, static_cast<int16_t>(first), static_cast<int16_t>(row),
-              static_cast<int16_t>(last - row + 1));
+  if (caretWasShown) showCaretOnView(s);
 }
 
 void repaintWholeView(TolvexSession& s) {
@@ -197,6 +204,9 @@ extern "C" int16_t SCREENPAINT(TolvexSession* session, int16_t first, int16_t ro
                                int16_t maxRows) {
   if (!session) return 0;
   TolvexSession& s = *session;
+  // The caret comes back only if it was shown: a paint inside display
+  // processing must not show it while text is still being drawn around it.
+  const bool caretWasShown = s.caretVisible != 0;
   CARETSUPPORT(CARET_HIDE, &s, 0, 0, 0);
   int n = std::max(0, s.visibleRows - row + 1);
   if (maxRows != 0) n = std::min<int>(n, maxRows);
@@ -239,7 +249,7 @@ extern "C" int16_t SCREENPAINT(TolvexSession* session, int16_t first, int16_t ro
   s.backColor = back;
   s.winCol = s.bufCol;
   s.winRow = static_cast<int16_t>(clampInt16(static_cast<long>(s.bufRow) + s.backScroll));
-  if (s.winRow >= 0 && s.winRow <= s.visibleRows) CARETSUPPORT(CARET_SHOW, &s, 0, 0, 0);
+  if (caretWasShown) showCaretOnView(s);
   return 0;
 }
 

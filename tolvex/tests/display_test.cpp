@@ -1,6 +1,7 @@
 // Display processing: push these bytes, expect these rows, cursor and history.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,36 @@ TEST_F(ScreenTest, NoBufferOrNoHistoryProcessesNothing) {
   BLKSCRMGR(SCR_FREE, &s, 0, nullptr);
   push("abc");
   EXPECT_TRUE(host.boxes.empty());
+}
+
+}  // namespace
+}  // namespace tolvex::testing
+
+namespace tolvex::testing {
+namespace {
+
+// While a block is processed the caret stays hidden: repaints and scrolls in
+// the middle of it must not show it (a caret shown while text is drawn around
+// it leaves bars behind when it is hidden again). It is shown at the end.
+TEST_F(ScreenTest, CaretStaysHiddenUntilTheBlockIsDone) {
+  open({25, 80, 100, 25, true});
+  s.caretWanted = 1;
+  CARETSUPPORT(CARET_CREATE, &s, 0, 0, 0);
+  CARETSUPPORT(CARET_SHOW, &s, 0, 0, 0);
+  for (int i = 0; i < 30; ++i) {
+    if (i == 27) s.repaintPending = 1;  // after a resize the first scroll repaints all
+    host.caretLog.clear();
+    host.draws.clear();
+    host.logDrawsWithCaret = true;
+    push("line " + std::to_string(i) + "\r\nnext");
+    host.logDrawsWithCaret = false;
+    const auto firstShow = std::find(host.caretLog.begin(), host.caretLog.end(), "show");
+    const auto lastDraw = std::find(host.caretLog.rbegin(), host.caretLog.rend(), "draw");
+    ASSERT_NE(firstShow, host.caretLog.end()) << "line " << i;
+    ASSERT_NE(lastDraw, host.caretLog.rend()) << "line " << i;
+    EXPECT_GT(firstShow - host.caretLog.begin(), host.caretLog.rend() - lastDraw - 1)
+        << "the caret was shown before the last draw of line " << i;
+  }
 }
 
 }  // namespace

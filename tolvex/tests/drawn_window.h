@@ -14,7 +14,7 @@
 namespace tolvex::testing {
 
 struct Geometry {
-  int rows = 25, cols = 80;             // the screen buffer
+  int rows = 25, cols = 80;                // the screen buffer
   int visibleRows = 25, visibleCols = 80;  // the window
   int historyLines = 100;
   bool autoWrap = false, ansiColors = true, plain = false;

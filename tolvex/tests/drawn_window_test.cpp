@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                    24, std::string(79, ' ') + "X"},
         WindowCase{"FarCursorScrollsATallerWindow", kTaller, lines(30), "\x1b[999;999HX", 0, 25,
                    std::string(79, ' ') + "X"},
-        WindowCase{"WrappedColumnScrollsAnEqualWindow", wrapping(kEqual), "abc",
-                   "\x1b[25;99HX", 0, 25, "X"},
+        WindowCase{"WrappedColumnScrollsAnEqualWindow", wrapping(kEqual), "abc", "\x1b[25;99HX", 0,
+                   25, "X"},
         // A window taller than the buffer keeps the buffer at its bottom.
         WindowCase{"TallerWindowDrawsWhereItRepaints", kTaller, "r25\r\n" + lines(24),
                    "\x1b[10;1HX", 0, 11, "Xine 10"},
@@ -171,7 +171,9 @@ class StreamMaker {
           out += csi("JKKsuu", 1);
           break;
         case 9:
-          out += chance(50) ? "\x1b(B" : "\x1b" "7";
+          out += chance(50) ? "\x1b(B"
+                            : "\x1b"
+                              "7";
           break;
         case 10:
           out += csi("Hz@", 3);
@@ -246,8 +248,8 @@ TEST_P(DrawnEqualsRepaintProperty, ForRandomAndGrammarStreams) {
   for (unsigned round = 0; round < 40; ++round) {
     StreamMaker make(c.seed * 1000 + round);
     const Geometry g = c.fixedGeometry ? kTaller : make.geometry();
-    const std::string stream = round % 2 ? make.grammar(make.between(20, 400))
-                                         : make.randomBytes(make.between(50, 3000));
+    const std::string stream =
+        round % 2 ? make.grammar(make.between(20, 400)) : make.randomBytes(make.between(50, 3000));
     DrawnWindow w(g);
     std::size_t at = 0;
     while (at < stream.size()) {

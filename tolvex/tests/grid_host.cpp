@@ -11,9 +11,7 @@ std::string CellGrid::text(int row, int cols) const {
   return out;
 }
 
-GridHost::GridHost(int cellWidth, int cellHeight) : w_(cellWidth), h_(cellHeight) {
-  setHost(this);
-}
+GridHost::GridHost(int cellWidth, int cellHeight) : w_(cellWidth), h_(cellHeight) { setHost(this); }
 GridHost::~GridHost() { setHost(nullptr); }
 
 void GridHost::textOut(TXHDC, int x, int y, std::span<const std::uint8_t> text) {

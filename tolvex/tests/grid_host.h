@@ -31,9 +31,7 @@ class CellGrid {
   int rows() const { return rows_; }
   int cols() const { return cols_; }
   GridCell& at(int row, int col) { return cells_[size_t(row - 1) * cols_ + (col - 1)]; }
-  const GridCell& at(int row, int col) const {
-    return cells_[size_t(row - 1) * cols_ + (col - 1)];
-  }
+  const GridCell& at(int row, int col) const { return cells_[size_t(row - 1) * cols_ + (col - 1)]; }
   bool inside(int row, int col) const {
     return row >= 1 && row <= rows_ && col >= 1 && col <= cols_;
   }

@@ -1,10 +1,12 @@
 #include "kestrune/database/database.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
-#include "batch_writer.h"
 #include "platform/dos/ascii.h"
+#include "platform/dos/atomic_file.h"
+#include "platform/dos/batch_commit.h"
 #include "platform/dos/file.h"
 #include "platform/dos/path.h"
 
@@ -49,17 +51,45 @@ void Database::showCurrentAfterOpen() {
   currentRecord_ = 0;
 }
 
-bool Database::writeIndex() {
-  return plat::dos::writeFileAtomic(names_.indexFile(), EncodeIndexFile(index_));
+std::optional<plat::dos::BatchCommit> Database::beginCommit() const {
+  return plat::dos::BatchCommit::begin(names_.directory, names_.journalName());
+}
+
+bool Database::writeEmptyLettersAndIndex(const std::array<bool, kLetterCount>& letters) {
+  auto batch = beginCommit();
+  if (!batch) return false;
+  const std::string empty = LetterImage().bytes();
+  for (int k = 0; k < kLetterCount; ++k) {
+    if (letters[static_cast<std::size_t>(k)] && !batch->replace(names_.dataFile(k), empty)) {
+      return false;
+    }
+  }
+  return batch->replace(names_.indexFile(), EncodeIndexFile(index_)) && batch->commit();
 }
 
 bool Database::createFiles() {
-  const std::string empty = LetterImage().bytes();
-  for (int k = 0; k < kLetterCount; ++k) {
-    if (!plat::dos::writeFileAtomic(names_.dataFile(k), empty)) return false;
-  }
   index_ = IndexFile{};
-  return writeIndex();
+  std::array<bool, kLetterCount> all{};
+  all.fill(true);
+  return writeEmptyLettersAndIndex(all);
+}
+
+bool Database::completeInterruptedCommit() {
+  // A commit cut short by a crash is finished first (or, when it never got as
+  // far as its journal, its temporary files go): the files are then all old
+  // or all new.
+  if (plat::dos::completeBatch(names_.directory, names_.journalName()) ==
+      plat::dos::BatchRecovery::Failed) {
+    return false;
+  }
+  const std::string base = plat::dos::asciiUpperString(names_.base);
+  const std::string journal = names_.journalName();
+  plat::dos::removeStaleTemporaries(names_.directory, [&](std::string_view target) {
+    const std::string name = plat::dos::asciiUpperString(target);
+    return (name.starts_with(base) && (name.ends_with(".DAT") || name.ends_with(".DCF"))) ||
+           (name.starts_with("EXCESS") && name.ends_with(".LST")) || target == journal;
+  });
+  return true;
 }
 
 OpenResult Database::open() {
@@ -67,6 +97,7 @@ OpenResult Database::open() {
   dirty_ = {};
   damaged_ = false;
   open_ = false;
+  if (!completeInterruptedCommit()) return OpenResult::Failed;
   const std::string indexName = names_.indexFile();
   auto indexBytes = plat::dos::readFile(indexName, kIndexFileSize + 1);
   std::optional<IndexFile> decoded;
@@ -89,14 +120,14 @@ OpenResult Database::open() {
   }
   index_ = *decoded;
   bool repaired = false;
+  std::array<bool, kLetterCount> lostFiles{};
   std::uint32_t total = 0;
   for (int k = 0; k < kLetterCount; ++k) {
     auto bytes = plat::dos::readFile(names_.dataFile(k), kMaxDataFileBytes);
     auto& counts = index_.letters[static_cast<std::size_t>(k)];
     if (!bytes && counts.count == 0 && !plat::dos::fileExists(names_.dataFile(k))) {
       // A letter without records lost its file: an empty one takes its place.
-      if (!plat::dos::writeFileAtomic(names_.dataFile(k), LetterImage().bytes()))
-        return OpenResult::Failed;
+      lostFiles[static_cast<std::size_t>(k)] = true;
       counts.capacity = kInitialCapacity;
       repaired = true;
       continue;
@@ -117,7 +148,7 @@ OpenResult Database::open() {
     index_.total = static_cast<std::uint16_t>(total);
     repaired = true;
   }
-  if (repaired && !writeIndex()) return OpenResult::Failed;
+  if (repaired && !writeEmptyLettersAndIndex(lostFiles)) return OpenResult::Failed;
   open_ = true;
   showCurrentAfterOpen();
   return repaired ? OpenResult::Repaired : OpenResult::Opened;
@@ -143,15 +174,8 @@ OpenResult Database::rebuildIndexFromDataFiles() {
     counts.capacity = loaded->image.capacity();
     rebuilt.total = static_cast<std::uint16_t>(rebuilt.total + counts.count);
   }
-  const std::string empty = LetterImage().bytes();
-  for (int k = 0; k < kLetterCount; ++k) {
-    if (missing[static_cast<std::size_t>(k)] &&
-        !plat::dos::writeFileAtomic(names_.dataFile(k), empty)) {
-      return OpenResult::Failed;
-    }
-  }
   index_ = rebuilt;
-  if (!writeIndex()) return OpenResult::Failed;
+  if (!writeEmptyLettersAndIndex(missing)) return OpenResult::Failed;
   open_ = true;
   showCurrentAfterOpen();
   return OpenResult::Repaired;
@@ -170,12 +194,11 @@ bool Database::reset() {
 }
 
 bool Database::erase() {
-  bool ok = true;
-  auto removeIfThere = [&](const std::string& name) {
-    if (plat::dos::fileExists(name) && !plat::dos::removeFile(name)) ok = false;
-  };
-  removeIfThere(names_.indexFile());
-  for (int k = 0; k < kLetterCount; ++k) removeIfThere(names_.dataFile(k));
+  // All files go in one commit: a crash never leaves part of a database.
+  auto batch = beginCommit();
+  bool ok = batch && batch->remove(names_.indexFile());
+  for (int k = 0; k < kLetterCount && ok; ++k) ok = batch->remove(names_.dataFile(k));
+  ok = ok && batch->commit();
   index_ = IndexFile{};
   open_ = false;
   currentLetter_ = currentRecord_ = 0;
@@ -303,21 +326,17 @@ InsertOutcome Database::insert(std::string_view rawText) {
   return InsertOutcome::Stored;
 }
 
-bool Database::addOverflowList(BatchWriter& batch) {
+bool Database::addOverflowList(plat::dos::BatchCommit& batch) {
   if (overflowText_.empty()) return true;
   const std::string path = names_.inDirectory(overflow_.fileName);
-  if (overflow_.fileName != "EXCESS.LST") {
-    batch.add(path, overflowText_, /*mustBeNew=*/true);
-    return true;
-  }
+  if (overflow_.fileName != "EXCESS.LST") return batch.create(path, overflowText_);
   std::string existing;
   if (plat::dos::fileExists(path)) {
     auto bytes = plat::dos::readFile(path);
     if (!bytes) return false;
     existing = std::move(*bytes);
   }
-  batch.add(path, existing + overflowText_);
-  return true;
+  return batch.replace(path, existing + overflowText_);
 }
 
 bool Database::commitRun() {
@@ -326,8 +345,8 @@ bool Database::commitRun() {
   // that lost some, the index last: after a crash at any point a record is
   // never missing from every file, and the next open recognises data files
   // that are ahead of the index.
-  BatchWriter batch;
-  bool ok = addOverflowList(batch);
+  auto batch = beginCommit();
+  bool ok = batch && addOverflowList(*batch);
   for (int pass = 0; pass < 2 && ok; ++pass) {
     for (int k = 0; k < kLetterCount; ++k) {
       const auto i = static_cast<std::size_t>(k);
@@ -343,12 +362,12 @@ bool Database::commitRun() {
               image.byteSize() - image.deadBytes() - std::size_t{kMaxCapacity} * kTableEntrySize) {
         image.compact(kMaxCapacity);
       }
-      batch.add(names_.dataFile(k), image.bytes());
+      ok = batch->replace(names_.dataFile(k), image.bytes());
+      if (!ok) break;
     }
   }
-  if (ok && !batch.empty()) {
-    batch.add(names_.indexFile(), EncodeIndexFile(index_));
-    ok = batch.commit();
+  if (ok && !batch->empty()) {
+    ok = batch->replace(names_.indexFile(), EncodeIndexFile(index_)) && batch->commit();
   }
   const int letter = currentLetter_, record = currentRecord_;
   pending_ = {};

@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <set>
 
+#include "kestrune/database/ascii_list.h"
+#include "platform/testing/crash_points.h"
 #include "test_support.h"
 
 namespace kestrune::database {
@@ -331,19 +334,116 @@ TEST_F(DatabaseTest, AFailedWriteKeepsTheOldDatabase) {
   EXPECT_EQ(reopened.letterCount(1), 1);
 }
 
-TEST_F(DatabaseTest, AFailedIndexWriteIsReportedAndTheDataFileIsRecoveredOnTheNextOpen) {
+TEST_F(DatabaseTest, AnIndexThatCannotBeReplacedFailsTheWholeCommit) {
   Database db = fresh();
   db.insertRecord("Baker\n");
+  const std::string dataBefore = scratch.read("t02.dat");
   // Something that cannot be replaced by a file stands where the index goes.
   std::filesystem::remove(scratch.file("t00.dcf"));
   std::filesystem::create_directory(scratch.file("t00.dcf"));
   EXPECT_EQ(db.insertRecord("Brown\n"), InsertOutcome::Failed);
   EXPECT_FALSE(db.isOpen());
+  // The data file was not replaced either: the commit is all or nothing.
+  EXPECT_EQ(scratch.read("t02.dat"), dataBefore);
   std::filesystem::remove(scratch.file("t00.dcf"));
   Database reopened(scratch.dir(), "t");
   EXPECT_EQ(reopened.open(), OpenResult::Repaired);
-  EXPECT_EQ(reopened.letterCount(1), 2);
-  EXPECT_EQ(reopened.recordText(1, 1), Record({"Brown"}));
+  EXPECT_EQ(reopened.letterCount(1), 1);
+  EXPECT_EQ(reopened.recordText(1, 0), Record({"Baker"}));
+}
+
+// Every record text of a database as the next run of the program finds it.
+std::multiset<std::string> RecordsOnDisk(const std::string& directory) {
+  Database db(directory, "t");
+  const OpenResult opened = db.open();
+  EXPECT_TRUE(opened == OpenResult::Opened || opened == OpenResult::Repaired)
+      << static_cast<int>(opened);
+  std::multiset<std::string> records;
+  for (int k = 0; k < kLetterCount; ++k) {
+    for (auto& text : db.letterTexts(k).value_or(std::vector<std::string>{})) {
+      records.insert(std::move(text));
+    }
+  }
+  return records;
+}
+
+// After an open, no journal and no temporary file of an interrupted commit.
+void ExpectNothingLeftBehind(const std::string& directory) {
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_FALSE(name.ends_with(".tmp") || name.ends_with(".jnl")) << "left behind: " << name;
+  }
+}
+
+TEST_F(DatabaseTest, AnEditKilledAtAnyFileChangeLeavesTheOldOrTheNewRecord) {
+  const auto oldRecords =
+      std::multiset<std::string>{Record({"Smith J", "Anytown"}), Record({"Able A"})};
+  const auto newRecords =
+      std::multiset<std::string>{Record({"Jones P", "Anytown"}), Record({"Able A"})};
+  const std::string seed = scratch.sub("seed");
+  {
+    Database db(seed, "t");
+    ASSERT_EQ(db.open(), OpenResult::Created);
+    db.insertRecord("Able A\n");
+    db.insertRecord("Smith J\nAnytown\n");
+  }
+  const std::string work = scratch.dir() + "work/";
+  int sawOld = 0, sawNew = 0;
+  plat::testing::forEachCrashPoint(
+      [&] {
+        std::filesystem::remove_all(work);
+        std::filesystem::copy(seed, work);
+      },
+      [&] {
+        Database db(work, "t");
+        if (db.open() != OpenResult::Opened) return;
+        db.setCurrent(18, 0);
+        // The first letter changes: two data files and the index in one commit.
+        db.replaceCurrentRecord("Jones P\nAnytown\n");
+      },
+      [&](std::uint64_t) {
+        const auto now = RecordsOnDisk(work);
+        EXPECT_TRUE(now == oldRecords || now == newRecords);
+        sawOld += now == oldRecords;
+        sawNew += now == newRecords;
+        ExpectNothingLeftBehind(work);
+      });
+  EXPECT_GT(sawOld, 0);
+  EXPECT_GT(sawNew, 0);
+}
+
+TEST_F(DatabaseTest, AMergeKilledAtAnyFileChangeLeavesNoneOrAllOfItsRecords) {
+  const std::string seed = scratch.sub("seed");
+  {
+    Database db(seed, "t");
+    ASSERT_EQ(db.open(), OpenResult::Created);
+    db.insertRecord("Able A\n");
+  }
+  scratch.write("list.txt", "Baker B\r\n\r\nCooper C\r\n\r\nZeta Z\r\n\r\n9 Lives\r\n\r\n");
+  const auto before = std::multiset<std::string>{Record({"Able A"})};
+  const auto after =
+      std::multiset<std::string>{Record({"Able A"}), Record({"Baker B"}), Record({"Cooper C"}),
+                                 Record({"Zeta Z"}), Record({"9 Lives"})};
+  const std::string work = scratch.dir() + "work/";
+  int sawBefore = 0, sawAfter = 0;
+  plat::testing::forEachCrashPoint(
+      [&] {
+        std::filesystem::remove_all(work);
+        std::filesystem::copy(seed, work);
+      },
+      [&] {
+        Database db(work, "t");
+        MergeFile(db, scratch.file("list.txt"));
+      },
+      [&](std::uint64_t) {
+        const auto now = RecordsOnDisk(work);
+        EXPECT_TRUE(now == before || now == after) << now.size();
+        sawBefore += now == before;
+        sawAfter += now == after;
+        ExpectNothingLeftBehind(work);
+      });
+  EXPECT_GT(sawBefore, 0);
+  EXPECT_GT(sawAfter, 0);
 }
 
 // Random inserts, deletes and searches against a plain model: every letter's

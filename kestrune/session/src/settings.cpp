@@ -7,6 +7,7 @@
 #include "kestrune/session/device_string.h"
 #include "kestrune/session/text_helpers.h"
 #include "platform/dos/ascii.h"
+#include "platform/dos/atomic_file.h"
 #include "platform/dos/credentials.h"
 #include "platform/dos/file.h"
 
@@ -289,6 +290,8 @@ std::string SerializeSettings(const Settings& s, bool includePassword) {
 
 LoadedSettings ReadSettings(std::string_view path, plat::dos::CredentialStore& store) {
   LoadedSettings loaded;
+  // Replacements of the file that a crash cut short never became the file.
+  plat::dos::removeStaleTemporariesOf(path);
   const auto bytes = plat::dos::readFile(path, 1u << 20);
   if (!bytes) {
     loaded.settings.deviceString = BuildDeviceString(loaded.settings);

@@ -1,36 +1,27 @@
 #pragma once
 // A fresh directory that is the DOS current directory for the length of a test.
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "platform/dos/path.h"
+#include "platform/testing/temp_directory.h"
 
 namespace kestrune::session::testing {
 
 class TempDirectory {
  public:
-  TempDirectory() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("kestrune-session-" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-    previous_ = plat::dos::currentDirectory();
-    plat::dos::setCurrentDirectory(path_.string());
+  TempDirectory() : previous_(plat::dos::currentDirectory()) {
+    plat::dos::setCurrentDirectory(scratch_.path().string());
   }
-  ~TempDirectory() {
-    plat::dos::setCurrentDirectory(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
+  ~TempDirectory() { plat::dos::setCurrentDirectory(previous_); }
   TempDirectory(const TempDirectory&) = delete;
   TempDirectory& operator=(const TempDirectory&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
-  std::string file(std::string_view name) const { return (path_ / name).string(); }
+  const std::filesystem::path& path() const { return scratch_.path(); }
+  std::string file(std::string_view name) const { return scratch_.file(name); }
 
  private:
-  std::filesystem::path path_;
+  plat::testing::TempDirectory scratch_{"kestrune-session-"};
   std::string previous_;
 };
 

@@ -48,7 +48,8 @@ std::optional<std::string_view> temporaryTargetName(std::string_view name) {
   if (name.size() <= fixed || name.front() != '.' || !name.ends_with(TempSuffix)) {
     return std::nullopt;
   }
-  std::string_view random = name.substr(name.size() - TempSuffix.size() - RandomLength, RandomLength);
+  std::string_view random =
+      name.substr(name.size() - TempSuffix.size() - RandomLength, RandomLength);
   for (char c : random) {
     if (!asciiIsDigit(c) && !asciiIsLower(c)) return std::nullopt;
   }
@@ -67,8 +68,8 @@ std::optional<AtomicFile> AtomicFile::create(std::string_view path) {
     return std::nullopt;
   }
   const std::string directory = host->parent_path().string();
-  out.directory_ = ::open(directory.empty() ? "." : directory.c_str(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  out.directory_ =
+      ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (out.directory_ < 0) {
     detail::failWithErrno(DosError::PathNotFound);
     if (lastError() == DosError::FileNotFound) setLastError(DosError::PathNotFound);

@@ -215,8 +215,8 @@ bool BatchCommit::withdrawJournal(int dirFd) {
   // The journal may have been written although its last step failed: then
   // either it goes, and with it the batch, or the batch is decided.
   const DosError error = lastError();
-  bool withdrawn = !existsAt(dirFd, journalName_) ||
-                   detail::hostUnlinkAt(dirFd, journalName_.c_str()) == 0;
+  bool withdrawn =
+      !existsAt(dirFd, journalName_) || detail::hostUnlinkAt(dirFd, journalName_.c_str()) == 0;
   setLastError(error);
   return abandon(!withdrawn);
 }

@@ -3,7 +3,10 @@
 // A name that exists as spelled costs one lstat. Otherwise the directory is
 // listed once and kept as an index from the upper-cased name to its spelling,
 // so that opening thousands of "123.MSG" against "123.msg" does not list the
-// directory each time. The index is keyed by the directory's identity and
+// directory each time. A listing made for other reasons (an area scan through
+// Directory) is kept the same way. The indexes of the directories used most
+// recently are kept, as many as a large system has areas in use; the one used
+// longest ago goes first. The index is keyed by the directory's identity and
 // modification time: every change to the entries moves the time. A hit is
 // confirmed with lstat; a miss is trusted only when the directory had not
 // changed for a second before it was listed (file system clocks are coarse),
@@ -16,9 +19,10 @@
 #include <sys/stat.h>
 #include <time.h>
 
-#include <map>
+#include <list>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "directory_cache.h"
 #include "platform/dos/ascii.h"
@@ -27,7 +31,9 @@ namespace plat::dos::detail {
 
 namespace {
 
-constexpr std::size_t MaxCachedDirectories = 16;
+// More than the message areas, nodelist and settings directories of the
+// largest system the programs accept (256 areas).
+constexpr std::size_t MaxCachedDirectories = 512;
 constexpr std::size_t MaxRememberedDirectories = 256;
 
 struct DirectoryIndex {
@@ -38,8 +44,40 @@ struct DirectoryIndex {
   std::unordered_map<std::string, std::string> byUpperName;  // the smallest spelling
 };
 
-std::map<std::string, DirectoryIndex>& cache() {
-  static std::map<std::string, DirectoryIndex> directories;
+// The indexes by directory, and the directories from the one used last to the
+// one used longest ago.
+struct IndexCache {
+  struct Slot {
+    DirectoryIndex index;
+    std::list<std::string>::iterator age;
+  };
+  std::unordered_map<std::string, Slot> byDirectory;
+  std::list<std::string> byAge;
+
+  DirectoryIndex* find(const std::string& dir) {
+    auto found = byDirectory.find(dir);
+    if (found == byDirectory.end()) return nullptr;
+    byAge.splice(byAge.begin(), byAge, found->second.age);
+    return &found->second.index;
+  }
+  DirectoryIndex& store(const std::string& dir, DirectoryIndex index) {
+    if (DirectoryIndex* existing = find(dir)) return *existing = std::move(index);
+    if (byDirectory.size() >= MaxCachedDirectories) {
+      byDirectory.erase(byAge.back());
+      byAge.pop_back();
+    }
+    byAge.push_front(dir);
+    auto& slot = byDirectory[dir] = Slot{std::move(index), byAge.begin()};
+    return slot.index;
+  }
+  void clear() {
+    byDirectory.clear();
+    byAge.clear();
+  }
+};
+
+IndexCache& cache() {
+  static IndexCache directories;
   return directories;
 }
 
@@ -66,23 +104,31 @@ bool existsIn(const std::string& dir, std::string_view name) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-std::optional<DirectoryIndex> listDirectory(const std::string& dir, const struct stat& info) {
-  DIR* stream = ::opendir(dir.c_str());
-  if (stream == nullptr) return std::nullopt;
+DirectoryIndex indexOf(const struct stat& info, const std::vector<std::string>& names) {
   DirectoryIndex index;
   index.device = info.st_dev;
   index.inode = info.st_ino;
   index.modified = info.st_mtim;
   ::clock_gettime(CLOCK_REALTIME, &index.listedAt);
-  while (const dirent* entry = ::readdir(stream)) {
-    std::string_view name(entry->d_name);
-    if (name == "." || name == "..") continue;
+  index.byUpperName.reserve(names.size());
+  for (const std::string& name : names) {
     auto [slot, inserted] = index.byUpperName.try_emplace(asciiUpperString(name), name);
     // Several spellings of one name: take the smallest so the choice is stable.
-    if (!inserted && name < slot->second) slot->second = std::string(name);
+    if (!inserted && name < slot->second) slot->second = name;
+  }
+  return index;
+}
+
+std::optional<DirectoryIndex> listDirectory(const std::string& dir, const struct stat& info) {
+  DIR* stream = ::opendir(dir.c_str());
+  if (stream == nullptr) return std::nullopt;
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(stream)) {
+    std::string_view name(entry->d_name);
+    if (name != "." && name != "..") names.emplace_back(name);
   }
   ::closedir(stream);
-  return index;
+  return indexOf(info, names);
 }
 
 }  // namespace
@@ -96,18 +142,19 @@ std::optional<std::string> findCaseInsensitive(const std::string& hostDir, std::
 }
 
 std::optional<std::string> findOtherSpelling(const std::string& hostDir, const struct stat& info,
-                                             std::string_view name) {
+                                             std::string_view name, bool confirm) {
   std::string dir = hostDir.empty() ? std::string("/") : hostDir;
   std::string key = asciiUpperString(name);
   auto& directories = cache();
-  auto cached = directories.find(dir);
-  if (cached != directories.end()) {
-    const DirectoryIndex& index = cached->second;
+  if (const DirectoryIndex* cached = directories.find(dir)) {
+    const DirectoryIndex& index = *cached;
     bool current = index.device == info.st_dev && index.inode == info.st_ino &&
                    sameTime(index.modified, info.st_mtim);
     if (current) {
       auto hit = index.byUpperName.find(key);
-      if (hit != index.byUpperName.end() && existsIn(dir, hit->second)) return hit->second;
+      if (hit != index.byUpperName.end() && (!confirm || existsIn(dir, hit->second))) {
+        return hit->second;
+      }
       bool settled = index.modified.tv_sec + 1 < index.listedAt.tv_sec;
       if (hit == index.byUpperName.end() && settled) return std::nullopt;
     }
@@ -115,10 +162,7 @@ std::optional<std::string> findOtherSpelling(const std::string& hostDir, const s
 
   auto index = listDirectory(dir, info);
   if (!index) return std::nullopt;
-  if (directories.size() >= MaxCachedDirectories && directories.find(dir) == directories.end()) {
-    directories.clear();
-  }
-  auto& stored = directories[dir] = std::move(*index);
+  auto& stored = directories.store(dir, std::move(*index));
   auto hit = stored.byUpperName.find(key);
   if (hit == stored.byUpperName.end()) return std::nullopt;
   return hit->second;
@@ -139,8 +183,15 @@ std::optional<std::string> rememberedDirectory(const std::string& asWritten, str
 void rememberDirectory(const std::string& asWritten, const std::string& hostDir,
                        const struct stat& dirInfo) {
   auto& directories = remembered();
-  if (directories.size() >= MaxRememberedDirectories) directories.clear();
+  if (directories.size() >= MaxRememberedDirectories && !directories.contains(asWritten)) {
+    directories.erase(directories.begin());
+  }
   directories[asWritten] = {hostDir, dirInfo.st_dev, dirInfo.st_ino};
+}
+
+void rememberListing(const std::string& hostDir, const struct stat& dirInfo,
+                     const std::vector<std::string>& names) {
+  cache().store(hostDir.empty() ? std::string("/") : hostDir, indexOf(dirInfo, names));
 }
 
 void clearDirectoryCache() {

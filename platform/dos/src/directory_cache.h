@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat::dos::detail {
 
@@ -14,9 +15,11 @@ namespace plat::dos::detail {
 std::optional<std::string> findCaseInsensitive(const std::string& hostDir, std::string_view name);
 
 // The same when the caller already knows that `name` as spelled is missing and
-// holds the directory's status: no further stat unless the index is stale.
+// holds the directory's status: no further stat unless the index is stale. A
+// caller that opens the name at once may skip the check that a remembered
+// spelling still exists (confirm = false): its open is that check.
 std::optional<std::string> findOtherSpelling(const std::string& hostDir, const struct stat& dirInfo,
-                                             std::string_view name);
+                                             std::string_view name, bool confirm = true);
 
 // Directories reached under another spelling ("/fido/NETMAIL" found as
 // "/fido/netmail"). A remembered one is returned only while the host directory
@@ -24,6 +27,11 @@ std::optional<std::string> findOtherSpelling(const std::string& hostDir, const s
 std::optional<std::string> rememberedDirectory(const std::string& asWritten, struct stat& dirInfo);
 void rememberDirectory(const std::string& asWritten, const std::string& hostDir,
                        const struct stat& dirInfo);
+
+// Keeps the names of a listing just made (dirInfo: the directory's status
+// taken before it was read) to answer the lookups that follow.
+void rememberListing(const std::string& hostDir, const struct stat& dirInfo,
+                     const std::vector<std::string>& names);
 
 // Forgets every index and remembered directory.
 void clearDirectoryCache();

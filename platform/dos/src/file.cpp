@@ -14,6 +14,7 @@
 #include "dos_time.h"
 #include "host_calls.h"
 #include "host_error.h"
+#include "host_path.h"
 #include "platform/dos/atomic_file.h"
 #include "platform/dos/environment.h"
 #include "platform/dos/path.h"
@@ -33,36 +34,48 @@ std::optional<std::string> hostPathOf(std::string_view path) {
   return host->string();
 }
 
-int openHost(const std::string& host, int flags, DosError fallback) {
-  // Non-blocking while opening: a named pipe where a file is expected (say
-  // "1.MSG" in an area) must not stop the program until someone writes to it.
+// Opens a file or device without blocking: a named pipe where a file is
+// expected (say "1.MSG" in an area) must not stop the program until someone
+// writes to it. Directories, pipes and sockets are not files to DOS (EACCES).
+// -1 with errno set; `info` holds the file's status on success.
+int openHostFile(const std::string& host, int flags, struct stat& info) {
   int fd = detail::hostOpen(host.c_str(), flags | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    DosError error = detail::dosErrorFromErrno(errno, fallback);
-    // A missing directory on the way is "path not found", as DOS tells them apart.
-    if (errno == ENOENT) {
-      std::string parent = std::filesystem::path(host).parent_path().string();
-      struct stat info {};
-      if (!parent.empty() && ::stat(parent.c_str(), &info) != 0) error = DosError::PathNotFound;
-    }
-    setLastError(error);
-    return -1;
-  }
-  // Files and devices such as /dev/null are files to DOS; directories, pipes
-  // and sockets are not.
-  struct stat info {};
+  if (fd < 0) return -1;
   if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) ||
       S_ISSOCK(info.st_mode)) {
     ::close(fd);
-    setLastError(DosError::AccessDenied);
+    errno = EACCES;
     return -1;
   }
-  int status = ::fcntl(fd, F_GETFL);
-  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
-    ::close(fd);
-    setLastError(DosError::AccessDenied);
-    return -1;
+  // O_NONBLOCK changes nothing for a regular file; a device (/dev/null, a
+  // serial line) reads and writes blocking, as DOS does.
+  if (!S_ISREG(info.st_mode)) {
+    int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+      ::close(fd);
+      errno = EACCES;
+      return -1;
+    }
   }
+  return fd;
+}
+
+// Sets the DOS error for a failed open of `host` from errno.
+void reportOpenFailure(const std::string& host, DosError fallback) {
+  const int error = errno;
+  DosError dosError = detail::dosErrorFromErrno(error, fallback);
+  // A missing directory on the way is "path not found", as DOS tells them apart.
+  if (error == ENOENT) {
+    std::string parent = std::filesystem::path(host).parent_path().string();
+    struct stat info {};
+    if (!parent.empty() && ::stat(parent.c_str(), &info) != 0) dosError = DosError::PathNotFound;
+  }
+  setLastError(dosError);
+}
+
+int openHost(const std::string& host, int flags, DosError fallback, struct stat& info) {
+  int fd = openHostFile(host, flags, info);
+  if (fd < 0) reportOpenFailure(host, fallback);
   return fd;
 }
 
@@ -76,18 +89,36 @@ bool isDirectoryHost(const std::string& host) {
 File File::adoptDescriptor(int fd) { return File(fd); }
 
 std::optional<File> File::open(std::string_view path, Access access) {
-  auto host = hostPathOf(path);
-  if (!host) return std::nullopt;
+  // The names as written first: usually they match, and the open is all it
+  // costs. Only a miss looks for the names in another case.
+  auto asWritten = detail::hostPathAsWritten(path);
+  if (!asWritten) return std::nullopt;
   int flags = access == Access::Read ? O_RDONLY : access == Access::Write ? O_WRONLY : O_RDWR;
-  int fd = openHost(*host, flags, DosError::AccessDenied);
-  if (fd < 0) return std::nullopt;
-  return File(fd);
+  struct stat info {};
+  int fd = openHostFile(*asWritten, flags, info);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    auto host = detail::hostPathOfMissing(path);
+    if (!host) return std::nullopt;
+    fd = *host == *asWritten ? -1 : openHostFile(*host, flags, info);
+    if (fd < 0) {
+      if (*host == *asWritten) errno = ENOENT;
+      reportOpenFailure(*host, DosError::AccessDenied);
+      return std::nullopt;
+    }
+  } else if (fd < 0) {
+    reportOpenFailure(*asWritten, DosError::AccessDenied);
+    return std::nullopt;
+  }
+  File file(fd);
+  file.sizeAtOpen_ = static_cast<long>(info.st_size);
+  return file;
 }
 
 std::optional<File> File::create(std::string_view path) {
   auto host = hostPathOf(path);
   if (!host) return std::nullopt;
-  int fd = openHost(*host, O_RDWR | O_CREAT | O_TRUNC, DosError::AccessDenied);
+  struct stat info {};
+  int fd = openHost(*host, O_RDWR | O_CREAT | O_TRUNC, DosError::AccessDenied, info);
   if (fd < 0) return std::nullopt;
   return File(fd);
 }
@@ -97,17 +128,21 @@ std::optional<File> File::createNew(std::string_view path) {
   if (!host) return std::nullopt;
   // The case-insensitive walk already found "12.msg" for "12.MSG", so O_EXCL
   // refuses any spelling of an existing name.
-  int fd = openHost(*host, O_RDWR | O_CREAT | O_EXCL, DosError::AccessDenied);
+  struct stat info {};
+  int fd = openHost(*host, O_RDWR | O_CREAT | O_EXCL, DosError::AccessDenied, info);
   if (fd < 0) return std::nullopt;
   return File(fd);
 }
 
-File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+File::File(File&& other) noexcept : fd_(other.fd_), sizeAtOpen_(other.sizeAtOpen_) {
+  other.fd_ = -1;
+}
 
 File& File::operator=(File&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = other.fd_;
+    sizeAtOpen_ = other.sizeAtOpen_;
     other.fd_ = -1;
   }
   return *this;
@@ -232,7 +267,12 @@ std::optional<FileInfo> fileInfo(std::string_view path) {
                   : static_cast<std::uint32_t>(st.st_size);
   info.mtimeSeconds = static_cast<long long>(st.st_mtim.tv_sec);
   detail::dosStampFromHost(st.st_mtim.tv_sec, info.dosDate, info.dosTime);
+  info.mtimeNanoseconds = static_cast<long>(st.st_mtim.tv_nsec);
   info.isDirectory = S_ISDIR(st.st_mode);
+  info.isRegular = S_ISREG(st.st_mode);
+  info.device = static_cast<std::uint64_t>(st.st_dev);
+  info.inode = static_cast<std::uint64_t>(st.st_ino);
+  info.exactSize = static_cast<std::uint64_t>(st.st_size);
   return info;
 }
 
@@ -318,10 +358,12 @@ bool removeDirectory(std::string_view path) {
 std::optional<std::string> readFile(std::string_view path, std::size_t maxBytes) {
   auto file = File::open(path, Access::Read);
   if (!file) return std::nullopt;
-  long size = file->size();
+  // The size seen when the file was opened; one read takes it all (a file that
+  // grows meanwhile is read as it was).
+  long size = file->sizeAtOpen_;
   if (size < 0) return std::nullopt;
   std::string bytes(std::min<std::size_t>(static_cast<std::size_t>(size), maxBytes), '\0');
-  long got = file->read(std::span<char>(bytes.data(), bytes.size()));
+  long got = bytes.empty() ? 0 : file->read(std::span<char>(bytes.data(), bytes.size()));
   if (got < 0) return std::nullopt;
   bytes.resize(static_cast<std::size_t>(got));
   return bytes;

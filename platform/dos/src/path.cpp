@@ -13,6 +13,7 @@
 
 #include "directory_cache.h"
 #include "host_error.h"
+#include "host_path.h"
 #include "platform/dos/ascii.h"
 #include "platform/dos/error.h"
 
@@ -167,10 +168,12 @@ std::pair<std::string, bool> walkComponents(const std::string& root,
 // directory that exists as written or was reached before under another
 // spelling (one more stat and the directory's name index). Only otherwise is
 // every component matched from the root.
-std::string matchOnHost(const std::string& root, std::vector<std::string> parts) {
+std::string matchOnHost(const std::string& root, std::vector<std::string> parts,
+                        bool asWrittenIsMissing) {
   std::string asWritten = joinHost(root, parts);
   struct stat info {};
-  if (parts.empty() || ::lstat(asWritten.c_str(), &info) == 0) return asWritten;
+  if (parts.empty()) return asWritten;
+  if (!asWrittenIsMissing && ::lstat(asWritten.c_str(), &info) == 0) return asWritten;
 
   std::string last = std::move(parts.back());
   parts.pop_back();
@@ -200,15 +203,25 @@ std::string matchOnHost(const std::string& root, std::vector<std::string> parts)
 
 }  // namespace
 
-std::optional<fs::path> toHostPath(std::string_view dosPath) {
+namespace {
+
+struct SplitPath {
+  std::string root;
+  std::vector<std::string> parts;
+};
+
+// The host root and the components below it that a DOS or host path names,
+// before any name is matched against the disk.
+std::optional<SplitPath> splitDosPath(std::string_view dosPath) {
   if (dosPath.empty() || dosPath.size() > MaxPathBytes ||
       dosPath.find('\0') != std::string_view::npos) {
     setLastError(DosError::PathNotFound);
     return std::nullopt;
   }
   readDriveEnvironment();
-  std::string root;
-  std::vector<std::string> parts;
+  SplitPath split;
+  std::string& root = split.root;
+  std::vector<std::string>& parts = split.parts;
   std::string_view rest = dosPath;
 
   if (rest.size() >= 2 && asciiIsAlpha(rest[0]) && rest[1] == ':') {
@@ -244,8 +257,32 @@ std::optional<fs::path> toHostPath(std::string_view dosPath) {
     while (!part.empty() && part.back() == '.') part.pop_back();
     if (!part.empty()) parts.push_back(std::move(part));
   }
-  return fs::path(matchOnHost(root, std::move(parts)));
+  return split;
 }
+
+}  // namespace
+
+std::optional<fs::path> toHostPath(std::string_view dosPath) {
+  auto split = splitDosPath(dosPath);
+  if (!split) return std::nullopt;
+  return fs::path(matchOnHost(split->root, std::move(split->parts), false));
+}
+
+namespace detail {
+
+std::optional<std::string> hostPathAsWritten(std::string_view dosPath) {
+  auto split = splitDosPath(dosPath);
+  if (!split) return std::nullopt;
+  return joinHost(split->root, split->parts);
+}
+
+std::optional<std::string> hostPathOfMissing(std::string_view dosPath) {
+  auto split = splitDosPath(dosPath);
+  if (!split) return std::nullopt;
+  return matchOnHost(split->root, std::move(split->parts), true);
+}
+
+}  // namespace detail
 
 void setDriveMapping(char drive, const fs::path& hostDirectory) {
   if (!asciiIsAlpha(drive)) return;

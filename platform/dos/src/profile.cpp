@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <set>
 
 #include "platform/dos/ascii.h"
+#include "platform/dos/atomic_file.h"
 #include "platform/dos/environment.h"
 #include "platform/dos/file.h"
 #include "platform/dos/path.h"
@@ -65,9 +67,21 @@ int getProfileInt(std::string_view file, std::string_view section, std::string_v
   return static_cast<int>(number);
 }
 
+namespace {
+
+// Replacements of a profile that a crash cut short are removed the first time
+// this run writes that profile.
+void removeStaleTemporariesOnce(const std::string& path) {
+  static std::set<std::string> cleaned;
+  if (cleaned.insert(path).second) removeStaleTemporariesOf(path);
+}
+
+}  // namespace
+
 bool writeProfileString(std::string_view file, std::string_view section, std::string_view key,
                         std::optional<std::string_view> value) {
   std::string path = profilePath(file);
+  removeStaleTemporariesOnce(path);
   std::string bytes;
   if (fileExists(path)) {
     // Never rewrite from a truncated read.

@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "crash_points.h"
 #include "platform/dos/error.h"
 #include "platform/dos/file.h"
 #include "platform/dos/file_faults.h"
+#include "platform/testing/crash_points.h"
 #include "sandbox.h"
 
 namespace plat::dos {
@@ -108,14 +108,14 @@ TEST_F(AtomicFileTest, AFailedStepKeepsTheOldFile) {
 }
 
 TEST_F(AtomicFileTest, ACrashAtAnyStepLeavesTheOldOrTheNewFile) {
-  testing::forEachCrashPoint([&] { writeHost("c/A.TXT", "old"); },
-                             [&] { writeFileAtomic("C:\\A.TXT", "new contents"); },
-                             [&](std::uint64_t) {
-                               std::string now = readHost("c/A.TXT");
-                               EXPECT_TRUE(now == "old" || now == "new contents") << now;
-                               removeStaleTemporariesOf("C:\\A.TXT");
-                               EXPECT_EQ(entriesIn("c"), 1u);
-                             });
+  plat::testing::forEachCrashPoint([&] { writeHost("c/A.TXT", "old"); },
+                                   [&] { writeFileAtomic("C:\\A.TXT", "new contents"); },
+                                   [&](std::uint64_t) {
+                                     std::string now = readHost("c/A.TXT");
+                                     EXPECT_TRUE(now == "old" || now == "new contents") << now;
+                                     removeStaleTemporariesOf("C:\\A.TXT");
+                                     EXPECT_EQ(entriesIn("c"), 1u);
+                                   });
 }
 
 TEST_F(AtomicFileTest, StaleTemporariesAreRemovedByTheirOwnerOnly) {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "../src/batch_journal.h"
-#include "crash_points.h"
 #include "platform/dos/error.h"
 #include "platform/dos/file_faults.h"
+#include "platform/testing/crash_points.h"
 #include "sandbox.h"
 
 namespace plat::dos {
@@ -66,7 +66,7 @@ TEST_F(BatchCommitTest, CommitsEveryFileAndLeavesNothingBehind) {
 
 TEST_F(BatchCommitTest, ACrashAtAnyStepLeavesTheOldOrTheNewState) {
   int sawOld = 0, sawNew = 0;
-  const auto calls = testing::forEachCrashPoint(
+  const auto calls = plat::testing::forEachCrashPoint(
       [&] { layOutOldState(); }, [&] { commitNewState(); },
       [&](std::uint64_t) {
         // The next opener completes the batch, then clears its temporaries.
@@ -150,11 +150,11 @@ TEST_F(BatchCommitTest, AJournalThatBreaksTheRulesIsNeverCarriedOut) {
   writeHost("db/t01.dat", "keep");
   writeHost("victim", "precious");
   const char* journals[] = {
-      "BATCH 1\r\nD ../victim\r\nEND 1\r\n",              // outside the directory
-      "BATCH 1\r\nR .t01.dat.abcdefgh.tmp t02.dat\r\nEND 1\r\n",  // not its own target
-      "BATCH 1\r\nD t01.dat\r\n",                          // cut short
-      "BATCH 1\r\nD t01.dat\r\nEND 2\r\n",                 // wrong count
-      "BATCH 2\r\nD t01.dat\r\nEND 1\r\n",                 // unknown version
+      "BATCH 1\r\nD ../victim\r\nEND 1\r\n",                       // outside the directory
+      "BATCH 1\r\nR .t01.dat.abcdefgh.tmp t02.dat\r\nEND 1\r\n",   // not its own target
+      "BATCH 1\r\nD t01.dat\r\n",                                  // cut short
+      "BATCH 1\r\nD t01.dat\r\nEND 2\r\n",                         // wrong count
+      "BATCH 2\r\nD t01.dat\r\nEND 1\r\n",                         // unknown version
       "BATCH 1\r\nD t01.dat\r\nR .x.abcdefgh.tmp x\r\nEND 2\r\n",  // rename after removal
   };
   for (const char* text : journals) {

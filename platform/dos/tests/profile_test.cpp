@@ -166,5 +166,15 @@ TEST_F(ProfileTest, AFileWithAPathIsTakenWhereItSays) {
   EXPECT_EQ(readHost("KESTRUNE/OWN.INI"), "[S]\r\nK=V\r\n");
 }
 
+TEST_F(ProfileTest, TheFirstWriteRemovesReplacementsThatACrashCutShort) {
+  writeHost("windows/Velmora.Ini", "[Velmora]\r\nA=1\r\n");
+  writeHost("windows/.Velmora.Ini.ab12cd34.tmp", "[Velmora]\r\nA=");
+  writeHost("windows/.kestrune.cfg.ab12cd34.tmp", "another owner's");
+  ASSERT_TRUE(writeProfileString("VELMORA.INI", "Velmora", "B", "2"));
+  EXPECT_FALSE(hostExists("windows/.Velmora.Ini.ab12cd34.tmp"));
+  EXPECT_TRUE(hostExists("windows/.kestrune.cfg.ab12cd34.tmp"));
+  EXPECT_EQ(getProfileString("VELMORA.INI", "Velmora", "A", ""), "1");
+}
+
 }  // namespace
 }  // namespace plat::dos

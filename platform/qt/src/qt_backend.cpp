@@ -40,10 +40,24 @@ gdi::FontDesc systemFont() {
 
 }  // namespace
 
-std::unique_ptr<backend::Backend> makeQtBackend() { return std::make_unique<QtBackend>(); }
+std::unique_ptr<backend::Backend> makeQtBackend(std::string printDirectory) {
+  return std::make_unique<QtBackend>(std::move(printDirectory));
+}
 
-QtBackend::QtBackend()
-    : painter_(std::make_unique<ImagePainter>([this](const backend::Target& t) { return image(t); },
+bool savePng(const QImage& image, const std::string& path) {
+  if (path.empty()) return false;
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!image.save(&file, "PNG")) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+QtBackend::QtBackend(std::string printDirectory)
+    : printDirectory_(std::move(printDirectory)),
+      painter_(std::make_unique<ImagePainter>([this](const backend::Target& t) { return image(t); },
                                               fonts_)) {}
 
 QtBackend::~QtBackend() { stop(); }
@@ -289,37 +303,22 @@ std::optional<std::string> QtBackend::hostClipboard() {
 
 bool QtBackend::screenshot(backend::SurfaceId id, const std::string& pngPath) {
   SurfaceWidget* w = widget(id);
-  if (!w || pngPath.empty()) return false;
-  QSaveFile file(QString::fromStdString(pngPath));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (!w->image().save(&file, "PNG")) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return w && savePng(w->image(), pngPath);
 }
 
 bool writeFramedScreenshot(backend::Backend& backend, backend::SurfaceId id,
                            const std::string& pngPath) {
   auto* qtBackend = dynamic_cast<QtBackend*>(&backend);
   SurfaceWidget* w = qtBackend ? qtBackend->widget(id) : nullptr;
-  if (!w || pngPath.empty()) return false;
-  const QImage framed =
-      w->kind() == backend::SurfaceKind::Bare
-          ? w->image()
-          : framedImage(w->image(), w->windowTitle(), w->kind() == backend::SurfaceKind::Main);
-  QSaveFile file(QString::fromStdString(pngPath));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (!framed.save(&file, "PNG")) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  if (!w) return false;
+  if (w->kind() == backend::SurfaceKind::Bare) return savePng(w->image(), pngPath);
+  return savePng(framedImage(w->image(), w->windowTitle(), w->kind() == backend::SurfaceKind::Main),
+                 pngPath);
 }
 
 std::unique_ptr<print::Printer> QtBackend::createPrinter(std::string_view) {
   if (!started_) return nullptr;
-  return makePdfPrinter();
+  return makePdfPrinter(printDirectory_);
 }
 
 SurfaceWidget* QtBackend::widget(backend::SurfaceId id) {

@@ -16,7 +16,7 @@ namespace plat::qt {
 
 class QtBackend final : public backend::Backend {
  public:
-  QtBackend();
+  explicit QtBackend(std::string printDirectory = {});
   ~QtBackend() override;
 
   bool start(backend::InputSink sink) override;
@@ -61,6 +61,7 @@ class QtBackend final : public backend::Backend {
 
  private:
   backend::InputSink sink_;
+  std::string printDirectory_;
   std::unique_ptr<QApplication> ownApplication_;
   std::map<backend::SurfaceId, std::unique_ptr<SurfaceWidget>> surfaces_;
   std::map<backend::ImageId, QImage> images_;
@@ -77,5 +78,8 @@ class QtBackend final : public backend::Backend {
   // Set by wake() from any thread; a wake that comes before the wait begins ends it too.
   std::atomic<bool> wakePending_{false};
 };
+
+// Writes an image as a PNG file that appears only when complete.
+bool savePng(const QImage& image, const std::string& path);
 
 }  // namespace plat::qt

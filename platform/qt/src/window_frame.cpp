@@ -36,6 +36,8 @@ void arrow(QPainter& p, const QRect& r, bool up) {
 
 }  // namespace
 
+QPoint framedInsideOrigin() { return QPoint(kBorder, kBorder + kCaption); }
+
 QImage framedImage(const QImage& inside, const QString& title, bool mainWindow) {
   const int width = inside.width() + 2 * kBorder;
   const int height = inside.height() + 2 * kBorder + kCaption;  // = inside + 20 above + 4 below

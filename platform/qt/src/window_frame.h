@@ -5,10 +5,13 @@
 // maximise boxes for main windows. Used for screenshots only; on screen the window
 // manager draws the real frame.
 #include <QImage>
+#include <QPoint>
 #include <QString>
 
 namespace plat::qt {
 
 QImage framedImage(const QImage& inside, const QString& title, bool mainWindow);
+// Where the inside starts in a framed image: the border, and the caption below it.
+QPoint framedInsideOrigin();
 
 }  // namespace plat::qt

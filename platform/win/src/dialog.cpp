@@ -3,13 +3,11 @@
 // for id 2 (even with no such control), and mnemonics.
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 
 #include "control_common.h"
 #include "platform/dos/ascii.h"
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
-#include "platform/win/host.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/system.h"
@@ -218,11 +216,9 @@ Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, Dialog
     else if (!focus() || topLevel(focus()) != dlg)
       setFocus(dlg);
     ++state().modalDepth;
-    int idleRounds = 0;
     while (isWindow(dlg) && !dialogData(dlg)->ended) {
       Message m;
       if (peekMessage(m, true)) {
-        idleRounds = 0;
         if (m.id == msg::Quit) {
           postQuitMessage(static_cast<int>(m.w));
           break;
@@ -230,14 +226,6 @@ Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, Dialog
         if (!isDialogMessage(dlg, m)) {
           translateMessage(m);
           dispatchMessage(m);
-        }
-        continue;
-      }
-      if (host::hooks().dialogIdle) {
-        host::hooks().dialogIdle(dlg, name);
-        if (isWindow(dlg) && !dialogData(dlg)->ended && queueEmpty() && ++idleRounds > 200) {
-          std::fprintf(stderr, "dialog left open by its idle handler; ending it with -1\n");
-          endDialog(dlg, -1);
         }
         continue;
       }

@@ -43,12 +43,12 @@ void WrappedLayout::update(std::string_view text, const TextChange& change) {
       static_cast<std::ptrdiff_t>(change.inserted) - static_cast<std::ptrdiff_t>(change.removed);
   const auto oldTo = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(to) - delta);
   // The old lines of that stretch start within [from, oldTo].
-  const auto first = std::lower_bound(
-      lines_.begin(), lines_.end(), from,
-      [](const controls::WrappedLine& l, std::size_t at) { return l.start < at; });
-  const auto last = std::upper_bound(
-      first, lines_.end(), oldTo,
-      [](std::size_t at, const controls::WrappedLine& l) { return at < l.start; });
+  const auto first =
+      std::lower_bound(lines_.begin(), lines_.end(), from,
+                       [](const controls::WrappedLine& l, std::size_t at) { return l.start < at; });
+  const auto last =
+      std::upper_bound(first, lines_.end(), oldTo,
+                       [](std::size_t at, const controls::WrappedLine& l) { return at < l.start; });
   for (auto it = last; it != lines_.end(); ++it)
     it->start = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(it->start) + delta);
   const std::vector<controls::WrappedLine> fresh = wrap(text, from, to);
@@ -59,9 +59,9 @@ void WrappedLayout::update(std::string_view text, const TextChange& change) {
 int WrappedLayout::lineOf(std::size_t offset) const {
   if (lines_.empty()) return 0;
   // The last line that starts at or before the offset.
-  auto it = std::upper_bound(
-      lines_.begin(), lines_.end(), offset,
-      [](std::size_t at, const controls::WrappedLine& l) { return at < l.start; });
+  auto it =
+      std::upper_bound(lines_.begin(), lines_.end(), offset,
+                       [](std::size_t at, const controls::WrappedLine& l) { return at < l.start; });
   if (it == lines_.begin()) return 0;
   --it;
   return static_cast<int>(it - lines_.begin());

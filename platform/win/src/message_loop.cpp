@@ -7,6 +7,7 @@
 #include "platform/dos/clock.h"
 #include "platform/win/dialog.h"
 #include "platform/win/gdi.h"
+#include "platform/win/host.h"
 #include "platform/win/menu.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
@@ -488,6 +489,8 @@ void runNestedUntil(const std::function<bool()>& done) {
 void waitForInput(std::uint32_t timeoutMs) {
   if (!running()) return;
   if (!state().queue.empty()) return;
+  if (const auto& idle = host::hooks().inputIdle; idle && idle()) return;
+  if (!running() || !state().queue.empty()) return;
   state().backend->processEvents(timeoutMs);
 }
 

@@ -121,15 +121,18 @@ TEST(WrappedLayout, FollowingChangesEqualsLayingOutAfresh) {
       const std::size_t start = random() % (text.size() + 1);
       const std::size_t removed = std::min<std::size_t>(random() % 6, text.size() - start);
       std::string inserted;
-      for (std::size_t n = random() % 7; n > 0; --n) inserted += alphabet[random() % alphabet.size()];
+      for (std::size_t n = random() % 7; n > 0; --n)
+        inserted += alphabet[random() % alphabet.size()];
       text.replace(start, removed, inserted);
       followed.update(text, TextChange{start, removed, inserted.size()});
       WrappedLayout fresh;
       fresh.rebuild(text, width, eightWide());
       ASSERT_EQ(followed.lineCount(), fresh.lineCount()) << "round " << round;
       for (std::size_t i = 0; i < fresh.lineCount(); ++i) {
-        ASSERT_EQ(followed.line(i).start, fresh.line(i).start) << "round " << round << " line " << i;
-        ASSERT_EQ(followed.line(i).length, fresh.line(i).length) << "round " << round << " line " << i;
+        ASSERT_EQ(followed.line(i).start, fresh.line(i).start)
+            << "round " << round << " line " << i;
+        ASSERT_EQ(followed.line(i).length, fresh.line(i).length)
+            << "round " << round << " line " << i;
       }
     }
   }

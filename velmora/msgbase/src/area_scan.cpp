@@ -2,35 +2,13 @@
 
 #include <algorithm>
 #include <bitset>
-#include <cerrno>
 
-#include "directory_names.h"
-#include "platform/dos/error.h"
-#include "platform/dos/path.h"
+#include "platform/dos/atomic_file.h"
+#include "platform/dos/directory.h"
 #include "velmora/msgbase/message_box.h"
 #include "velmora/msgbase/message_file.h"
 
 namespace velmora::msgbase {
-
-namespace {
-
-plat::dos::DosError DirectoryError(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return plat::dos::DosError::PathNotFound;
-    case EACCES:
-    case EPERM:
-      return plat::dos::DosError::AccessDenied;
-    case EMFILE:
-    case ENFILE:
-      return plat::dos::DosError::TooManyOpenFiles;
-    default:
-      return plat::dos::DosError::ReadFault;
-  }
-}
-
-}  // namespace
 
 std::vector<std::uint16_t> ListMessageNumbers(std::string_view directory, bool skipHighWater,
                                               std::optional<std::size_t> limit) {
@@ -41,21 +19,30 @@ std::optional<std::vector<std::uint16_t>> ReadMessageNumbers(std::string_view di
                                                              bool skipHighWater,
                                                              std::optional<std::size_t> limit) {
   std::vector<std::uint16_t> numbers;
-  auto host = plat::dos::toHostPath(directory.empty() ? std::string_view(".") : directory);
-  if (!host) return std::nullopt;
+  auto area = plat::dos::Directory::open(directory);
+  if (!area) return std::nullopt;
   // One bit per possible number: sorted and free of doubles ("5.MSG" and
   // "5.msg" are one message) without a sort.
   std::bitset<65536> present;
   std::size_t found = 0;
-  const bool listed = detail::ForEachFileName(*host, [&](std::string_view name) {
+  bool staleTemporaries = false;
+  const bool listed = area->forEachFileName([&](std::string_view name) {
+    if (auto target = plat::dos::temporaryTargetName(name)) {
+      staleTemporaries = staleTemporaries || MessageNumberFromFileName(*target).has_value();
+      return;
+    }
     auto number = MessageNumberFromFileName(name);
     if (!number || (skipHighWater && *number == 1) || present[*number]) return;
     present[*number] = true;
     ++found;
   });
-  if (!listed) {
-    plat::dos::setLastError(DirectoryError(errno));
-    return std::nullopt;
+  if (!listed) return std::nullopt;
+  // A message whose writing was cut short left its temporary file: it never
+  // became a message, so it goes.
+  if (staleTemporaries) {
+    plat::dos::removeStaleTemporaries(area->hostPath(), [](std::string_view target) {
+      return MessageNumberFromFileName(target).has_value();
+    });
   }
   numbers.reserve(found);
   for (std::size_t n = 1; n < present.size() && numbers.size() < found; ++n)

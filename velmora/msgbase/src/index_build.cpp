@@ -1,19 +1,16 @@
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include "build_lock.h"
-#include "directory_names.h"
+#include "platform/dos/atomic_file.h"
 #include "platform/dos/clock.h"
+#include "platform/dos/directory.h"
 #include "platform/dos/error.h"
 #include "platform/dos/file.h"
+#include "platform/dos/file_lock.h"
 #include "platform/dos/little_endian.h"
 #include "platform/dos/path.h"
 #include "velmora/msgbase/area_scan.h"
@@ -55,51 +52,25 @@ class IndexSink {
   bool ok_ = true;
 };
 
-// The message files of one area as its directory lists them, so that each is
-// opened by its host name without a case-insensitive walk of the whole path.
+// The message files of one area, opened by name relative to the area's
+// directory. The scan that chose the numbers has listed the directory, so a
+// name in another case ("12.msg" for "12.MSG") is found without listing it
+// again; "5.MSG" wins when "5.msg" exists too, as the editor writes it.
 class AreaFiles {
  public:
-  explicit AreaFiles(std::string_view areaPath) {
-    auto host = fs::toHostPath(areaPath.empty() ? std::string_view(".") : areaPath);
-    if (!host) return;
-    directory_ = detail::HostDirectory::Open(*host);
-    if (!directory_) return;
-    directory_->ForEachFileName([this](std::string_view name) {
-      auto number = MessageNumberFromFileName(name);
-      if (!number) return;
-      // The name is the number and a three-letter extension in some case.
-      std::string_view ext = name.substr(name.size() - 3);
-      files_.push_back({*number, {ext[0], ext[1], ext[2]}});
-    });
-    // "5.MSG" before "5.msg": the spelling the editor writes wins when both exist.
-    std::sort(files_.begin(), files_.end(), [](const Entry& a, const Entry& b) {
-      if (a.number != b.number) return a.number < b.number;
-      return std::string_view(a.ext.data(), 3) < std::string_view(b.ext.data(), 3);
-    });
-  }
+  explicit AreaFiles(std::string_view areaPath) : directory_(fs::Directory::open(areaPath)) {}
 
   // The first bytes of message `number`, zero-filled when the file is
   // shorter; nullopt when the area has no such file or it cannot be opened.
   std::optional<std::array<std::uint8_t, kPrefixBytes>> ReadPrefix(std::uint16_t number) const {
     if (!directory_) return std::nullopt;
-    auto found = std::lower_bound(files_.begin(), files_.end(), number,
-                                  [](const Entry& e, std::uint16_t n) { return e.number < n; });
-    if (found == files_.end() || found->number != number) return std::nullopt;
-    std::string name = std::to_string(number);
-    name += '.';
-    name.append(found->ext.data(), found->ext.size());
     std::array<std::uint8_t, kPrefixBytes> bytes{};
-    if (!directory_->ReadStart(name, bytes)) return std::nullopt;
+    if (!directory_->readStart(std::to_string(number) + ".MSG", bytes)) return std::nullopt;
     return bytes;
   }
 
  private:
-  struct Entry {
-    std::uint16_t number;
-    std::array<char, 3> ext;
-  };
-  std::optional<detail::HostDirectory> directory_;
-  std::vector<Entry> files_;
+  std::optional<fs::Directory> directory_;
 };
 
 std::string_view NameAt(const std::array<std::uint8_t, kPrefixBytes>& bytes, std::size_t offset) {
@@ -148,36 +119,23 @@ bool WriteRecords(std::span<const IndexAreaSource> areas, std::string_view sysop
   return file.write(std::span<const std::uint8_t>(table)) == static_cast<long>(table.size());
 }
 
-bool ReplaceFile(std::string_view from, std::string_view to) {
-  auto hostFrom = fs::toHostPath(from);
-  auto hostTo = fs::toHostPath(to);
-  if (!hostFrom || !hostTo) return false;
-  std::error_code ec;
-  std::filesystem::rename(*hostFrom, *hostTo, ec);
-  return !ec;
-}
-
 }  // namespace
 
 IndexWriteResult WriteIndexFile(std::span<const IndexAreaSource> areas, std::string_view sysopName,
                                 std::string_view indexPath, const std::function<void()>& yield) {
   const std::string directory(fs::directoryPart(indexPath));
-  detail::BuildLock::Refusal refusal{};
-  auto lock = detail::BuildLock::Acquire(directory + std::string(kIndexLockName), refusal);
+  fs::FileLock::Refusal refusal{};
+  auto lock = fs::FileLock::acquire(directory + std::string(kIndexLockName), refusal);
   if (!lock)
-    return refusal == detail::BuildLock::Refusal::Busy ? IndexWriteResult::Busy
-                                                       : IndexWriteResult::Failed;
-  // The lock is ours, so a fixed temporary name cannot clash with another builder.
-  const std::string temporary = directory + "Velmora.Id~";
-  auto file = fs::File::create(temporary);
+    return refusal == fs::FileLock::Refusal::Busy ? IndexWriteResult::Busy
+                                                  : IndexWriteResult::Failed;
+  // Index files of builds that were cut short never became the index.
+  fs::removeStaleTemporariesOf(indexPath);
+  // The index appears under its name only when it is complete and on disk.
+  auto file = fs::AtomicFile::create(indexPath);
   if (!file) return IndexWriteResult::Failed;
-  bool ok = WriteRecords(areas, sysopName, *file, yield);
-  ok = file->close() && ok;
-  if (ok) ok = ReplaceFile(temporary, indexPath);
-  if (!ok) {
-    fs::removeFile(temporary);
+  if (!WriteRecords(areas, sysopName, file->file(), yield) || !file->commit())
     return IndexWriteResult::Failed;
-  }
   return IndexWriteResult::Written;
 }
 
@@ -186,14 +144,10 @@ std::string IndexFilePath(const IndexSettings& settings) {
 }
 
 std::optional<FileSignature> SignatureOf(std::string_view path) {
-  auto host = fs::toHostPath(path);
-  if (!host) return std::nullopt;
-  struct stat info {};
-  if (::stat(host->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  return FileSignature{
-      static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-      static_cast<long long>(info.st_mtim.tv_sec), static_cast<long>(info.st_mtim.tv_nsec),
-      static_cast<std::uint64_t>(info.st_size)};
+  auto info = fs::fileInfo(path);
+  if (!info || !info->isRegular) return std::nullopt;
+  return FileSignature{info->device, info->inode, info->mtimeSeconds, info->mtimeNanoseconds,
+                       info->exactSize};
 }
 
 bool BuildIndex(AreaTable& table, const IndexSettings& settings, IndexState& state,

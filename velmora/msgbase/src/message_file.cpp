@@ -77,13 +77,10 @@ std::optional<MessageHeader> ReadMessageHeader(std::string_view path) {
 
 bool WriteNewMessageFile(std::string_view path, const MessageHeader& header,
                          std::string_view text) {
-  auto file = fs::File::createNew(path);
-  if (!file) return false;
-  std::string bytes = SerializeMessage(header, text);
-  bool ok = file->writeAll(bytes);
-  ok = file->close() && ok;
-  if (!ok) fs::removeFile(path);
-  return ok;
+  // Written to a temporary file and then given the number, only if it is still
+  // free: a crash never leaves a partial message, and a file that appeared
+  // meanwhile is never replaced (FileExists: the caller takes the next number).
+  return fs::writeNewFileAtomic(path, SerializeMessage(header, text));
 }
 
 bool PatchHeaderWord(std::string_view path, long offset, std::uint16_t value) {

@@ -34,8 +34,8 @@ std::uint16_t ListedAbove(const MessageArea& area, std::uint16_t number, std::ui
 bool RemoveMessageFile(const std::string& path) {
   if (fs::removeFile(path)) return true;
   const fs::DosError error = fs::lastError();
-  return error == fs::DosError::FileNotFound || error == fs::DosError::PathNotFound ||
-         !fs::fileInfo(path);
+  const bool notFound = error == fs::DosError::FileNotFound || error == fs::DosError::PathNotFound;
+  return notFound && !fs::fileInfo(path);
 }
 
 void WarnCannotDelete(UserInterface& ui, const std::string& path) {
@@ -124,21 +124,13 @@ std::optional<std::uint16_t> CopyMessageFile(MessageBaseContext& ctx, std::size_
       return std::nullopt;
     };
     if (n > 0xFFFF) return cannotCreate();
-    auto file = fs::File::createNew(targetPath);
-    if (!file) {
-      if (fs::lastError() == fs::DosError::FileExists) {  // taken meanwhile: next number
-        if (fs::fileExists(targetPath)) taken.push_back(static_cast<std::uint16_t>(n));
-        continue;
-      }
-      return cannotCreate();
+    // The copy appears under its number only when complete.
+    if (fs::writeNewFileAtomic(targetPath, *bytes)) break;
+    if (fs::lastError() == fs::DosError::FileExists) {  // taken meanwhile: next number
+      if (fs::fileExists(targetPath)) taken.push_back(static_cast<std::uint16_t>(n));
+      continue;
     }
-    bool ok = file->writeAll(*bytes);
-    ok = file->close() && ok;
-    if (!ok) {
-      fs::removeFile(targetPath);
-      return cannotCreate();
-    }
-    break;
+    return cannotCreate();
   }
 
   // The list holds what the target holds now, as a rescan would find it: the

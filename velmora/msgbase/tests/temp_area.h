@@ -7,42 +7,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
 
+#include "platform/testing/temp_directory.h"
 #include "velmora/msgbase/message_file.h"
 #include "velmora/msgbase/message_header.h"
 
 namespace velmora::msgbase::testing {
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vmsg-XXXXXX").string();
-    if (char* made = ::mkdtemp(pattern.data())) path_ = made;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  // The directory as the message base keeps it: ending in a separator.
-  std::string dir() const { return path_.string() + "/"; }
-  // A subdirectory, created, ending in a separator.
-  std::string sub(std::string_view name) const {
-    std::filesystem::create_directories(path_ / name);
-    return (path_ / name).string() + "/";
-  }
-
- private:
-  std::filesystem::path path_;
-};
+using TempDir = plat::testing::TempDirectory;
 
 inline void WriteBytes(const std::string& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

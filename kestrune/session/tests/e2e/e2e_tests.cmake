@@ -2,7 +2,7 @@
 # line. Included once the whole tree is configured (see ../../CMakeLists.txt),
 # and only when the peer and the serial line are built.
 set(_e2e ${KESTRUNE_SESSION_DIR}/tests/e2e)
-set(_e2e_libs kestrune_session_comm)
+set(_e2e_libs kestrune_session_comm platform_testing_files)
 if(TARGET kestrune_database)
   list(APPEND _e2e_libs kestrune_database)
 endif()

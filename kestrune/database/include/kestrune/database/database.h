@@ -15,6 +15,7 @@
 
 #include "kestrune/database/database_files.h"
 #include "kestrune/database/letter_file.h"
+#include "platform/dos/batch_commit.h"
 
 namespace kestrune::database {
 
@@ -53,8 +54,6 @@ struct OverflowReport {
 };
 
 enum class InsertOutcome { Stored, Overflowed, Empty, Failed };
-
-class BatchWriter;
 
 class Database {
  public:
@@ -115,9 +114,12 @@ class Database {
   // Takes the current record out of its letter within the open run.
   bool removeCurrentInRun();
   std::optional<LetterImage> readLetter(int letter) const;
-  bool writeIndex();
   bool createFiles();
-  bool addOverflowList(BatchWriter& batch);
+  std::optional<plat::dos::BatchCommit> beginCommit() const;
+  // Replaces the letters marked with empty files and writes the index, as one commit.
+  bool writeEmptyLettersAndIndex(const std::array<bool, kLetterCount>& letters);
+  bool completeInterruptedCommit();
+  bool addOverflowList(plat::dos::BatchCommit& batch);
   bool sameFileAsRunSource(std::string_view name) const;
   std::string chooseOverflowFile() const;
   void showCurrentAfterOpen();

@@ -72,6 +72,8 @@ struct DatabaseFileNames {
   std::string indexFile() const;           // base + "00.dcf"
   std::string dataFile(int letter) const;  // base + "01".."27" + ".dat"
   std::string inDirectory(std::string_view name) const;
+  // The journal of an interrupted commit: "." + base + "00.jnl" (a bare name).
+  std::string journalName() const { return "." + base + "00.jnl"; }
 };
 
 // Keeps letters, digits, "_" and "-" only, at most six; "t" when nothing is left.

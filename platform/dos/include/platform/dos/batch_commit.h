@@ -13,7 +13,8 @@
 // (begin() does so too): a journal found there is carried out to its end, so a
 // crash after the journal was written ends in the new state, and a crash
 // before it in the old state (the owner's removeStaleTemporaries then clears
-// the temporary files). A batch of one replaced file needs no journal.
+// the temporary files, its targets' and the journal's own). A batch of one
+// replaced file needs no journal.
 //
 // The journal is a text file of CR LF lines:
 //   BATCH 1
@@ -34,8 +35,7 @@ namespace plat::dos {
 class BatchCommit {
  public:
   // `directory` is a DOS or host path; `journalName` a bare name in it.
-  static std::optional<BatchCommit> begin(std::string_view directory,
-                                          std::string_view journalName);
+  static std::optional<BatchCommit> begin(std::string_view directory, std::string_view journalName);
 
   // Stages new contents for a file of the directory (`path` is a bare name or a
   // path into the directory). False when the file cannot be written.

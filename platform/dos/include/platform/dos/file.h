@@ -56,16 +56,25 @@ class File {
   bool isOpen() const { return fd_ >= 0; }
 
  private:
+  friend std::optional<std::string> readFile(std::string_view path, std::size_t maxBytes);
   explicit File(int fd) : fd_(fd) {}
   int fd_ = -1;
+  long sizeAtOpen_ = -1;  // set by open()
 };
 
 struct FileInfo {
-  std::uint32_t size = 0;
+  std::uint32_t size = 0;      // capped at 4 GiB - 1, as DOS shows it
   std::uint16_t dosDate = 0;   // day | month << 5 | (year - 1980) << 9
   std::uint16_t dosTime = 0;   // second / 2 | minute << 5 | hour << 11
   long long mtimeSeconds = 0;  // host modification time, seconds since the epoch
+  long mtimeNanoseconds = 0;
   bool isDirectory = false;
+  bool isRegular = false;
+  // The host's identity of the file and its exact size, to tell whether a
+  // file was replaced or changed since it was last seen.
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t exactSize = 0;
 };
 
 std::optional<FileInfo> fileInfo(std::string_view path);

@@ -14,7 +14,8 @@
 
 namespace plat::qt {
 
-std::unique_ptr<backend::Backend> makeQtBackend();
+// Printer device contexts write PDF files into `printDirectory` (empty = printDirectory()).
+std::unique_ptr<backend::Backend> makeQtBackend(std::string printDirectory = {});
 
 // Writes a surface's image inside a drawn window frame (border, caption with the title,
 // control-menu box, and minimise/maximise boxes for main windows) as a PNG, so that

@@ -20,8 +20,11 @@ struct Hooks {
   std::function<std::optional<int>(Window owner, std::string_view text, std::string_view caption,
                                    std::uint16_t style)>
       messageBox;
-  // Runs inside a modal dialog's loop once the dialog is idle (called repeatedly until it ends).
-  std::function<void(Window dialog, const ResId& name)> dialogIdle;
+  // Runs whenever a loop of the layer is about to wait for input with nothing queued: the
+  // main loop's getMessage, nested loops, modal dialogs, message boxes and menus (never
+  // pumpPending). Returns true when it acted, so the loop looks at the queue again instead
+  // of waiting. It may send and post messages and run nested loops itself.
+  std::function<bool()> inputIdle;
   std::function<void(std::string_view commandLine)> startProgram;  // replaces the real start
   std::function<void(unsigned kind)> beep;
   std::function<void(int code)> fatalExit;  // must not return normally (throw or longjmp)

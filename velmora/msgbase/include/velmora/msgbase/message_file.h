@@ -41,8 +41,9 @@ std::optional<StoredMessage> ReadMessageFile(std::string_view path,
 // Reads only the header (for lists and sysop checks).
 std::optional<MessageHeader> ReadMessageHeader(std::string_view path);
 
-// Creates the file exclusively (never replaces one that exists) and writes
-// header, text and NUL. False on any failure; a partly written file is removed.
+// Writes header, text and NUL to a new message file that appears under its
+// name only when complete, and never replaces a file that exists (FileExists:
+// take the next number). False on any failure; nothing is left behind.
 bool WriteNewMessageFile(std::string_view path, const MessageHeader& header, std::string_view text);
 
 // Header offsets of the fields that are rewritten in place.
