@@ -29,6 +29,7 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/win/gdi.h"
 #include "platform/win/host.h"
+#include "platform/win/message_loop.h"
 #include "platform/win/window.h"
 #include "program.h"
 #include "tools/fidogen/system.h"
