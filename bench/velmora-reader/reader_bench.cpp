@@ -5,8 +5,8 @@
 //   ListAreasAndLastRead   baseline: listing every area directory and reading
 //                          every LASTREAD file
 //   NextOverArea           Next through every message of one area, drawn
-//   ReadAreaAndRepaint     baseline: reading each of those files whole, plus
-//                          one forced repaint of the main window
+//   ReadAreaAndRepaint     baseline: for each of those messages, reading its
+//                          file whole and one forced repaint of the main window
 //   NextAcrossGap / NextOne  one Next over 30,000 missing numbers, and one Next
 //                          to the neighbouring number
 //
@@ -194,17 +194,17 @@ BENCHMARK(NextOverArea)->Unit(benchmark::kMillisecond);
 void ReadAreaAndRepaint(benchmark::State& state) {
   Program& program = Running();
   const auto& area = program.system().table[kReadArea];
+  const auto* main = program.mainWindow();
   for (auto _ : state) {
     for (const auto& entry : area.messages) {
       const auto path = velmora::msgbase::MessageFilePath(area.path, entry.number);
       std::ifstream in(path, std::ios::binary);
       std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       benchmark::DoNotOptimize(bytes);
+      for (plat::Window w : {main->handle(), main->headerBand(), main->editControl()})
+        plat::invalidateRect(w, std::nullopt, true);
+      program.PumpPending();
     }
-    const auto* main = program.mainWindow();
-    for (plat::Window w : {main->handle(), main->headerBand(), main->editControl()})
-      plat::invalidateRect(w, std::nullopt, true);
-    program.PumpPending();
   }
 }
 BENCHMARK(ReadAreaAndRepaint)->Unit(benchmark::kMillisecond);
