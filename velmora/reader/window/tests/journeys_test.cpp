@@ -62,8 +62,8 @@ class JourneyTest : public ::testing::Test {
     envp.push_back(nullptr);
     std::string binary = VELMORA_BINARY, play = "--play", playFile = file.string(),
                 shotsFlag = "--screenshots", shots = (root_ / "shots").string();
-    char* argv[] = {binary.data(), play.data(), playFile.data(), shotsFlag.data(), shots.data(),
-                    nullptr};
+    char* argv[] = {binary.data(),    play.data(),  playFile.data(),
+                    shotsFlag.data(), shots.data(), nullptr};
     pid_t pid = 0;
     if (::posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
     int status = 0;
@@ -115,7 +115,11 @@ TEST_F(JourneyTest, EditMessageTextRewritesTheMessageKeepingItsControlLines) {
                  "menu 306\n"),
             0);
   std::string expected = original.substr(0, 190);
-  expected += "\x01" "FMPT 3\r\x01" "INTL 2:250/10 2:250/10\r\x01" "MSGID: 2:250/10.3 00c0ffee\r";
+  expected +=
+      "\x01"
+      "FMPT 3\r\x01"
+      "INTL 2:250/10 2:250/10\r\x01"
+      "MSGID: 2:250/10.3 00c0ffee\r";
   expected += "Replaced by the journey\r";
   expected += '\0';
   EXPECT_EQ(Read(System("NETMAIL/4.MSG")), expected);
@@ -182,7 +186,8 @@ TEST_F(JourneyTest, TheCreationDialogsWriteBinkleyCfgAndAreasBbs) {
 
 TEST_F(JourneyTest, MessagesTooShortToReadAreReportedAndLeftAlone) {
   const std::string tooShort[] = {"", "x", std::string(189, 'h')};
-  for (int i = 0; i < 3; ++i) Write(System("NETMAIL/" + std::to_string(7 + i) + ".MSG"), tooShort[i]);
+  for (int i = 0; i < 3; ++i)
+    Write(System("NETMAIL/" + std::to_string(7 + i) + ".MSG"), tooShort[i]);
   const std::string good = Read(System("NETMAIL/6.MSG"));
   Write(System("NETMAIL/10.MSG"), good);
   // From message 3 the fourth Right meets 7, 8 and 9 on its way to 10.

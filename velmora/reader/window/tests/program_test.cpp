@@ -347,3 +347,34 @@ TEST_F(VelmoraTest, EveryDialogOpensWithItsCaption) {
 
 }  // namespace
 }  // namespace velmora::reader::testing
+
+namespace velmora::reader::testing {
+namespace {
+
+TEST_F(VelmoraTest, BuildingTheIndexWritesItAndBeeps) {
+  ASSERT_TRUE(Start());
+  plat::testing::ProgramRecorder programs;
+  Key(plat::vk::F9, {false, true, false});
+  EXPECT_EQ(programs.beeps(), 1u);
+  const std::string index = ReadBytes(root_ / "NODELIST" / "Velmora.Idx");
+  EXPECT_TRUE(index.starts_with("Ver1.21"));
+  EXPECT_FALSE(plat::testing::menuGrayed(Main(), cmd::ListMessages));
+  EXPECT_FALSE(plat::testing::menuGrayed(Main(), cmd::BuildIndex));
+}
+
+TEST_F(VelmoraTest, MoveCopiesToTheChosenAreaAndAsksBeforeDeleting) {
+  ASSERT_TRUE(Start());
+  dialogs_->on(plat::ResId{std::string(res::dialog::ChangeMove)}, [](DialogDriver& d) {
+    EXPECT_EQ(d.caption(), "Move Message");
+    d.clickListRow(res::kAreaList, 2);
+    d.click(plat::id::Ok);
+  });
+  boxes_->answer("OK to Delete current message?", plat::id::No);
+  Key('M');
+  EXPECT_TRUE(dialogs_->unhandled().empty());
+  EXPECT_EQ(ReadBytes(root_ / "LOCAL" / "NOTES" / "2.MSG"), ReadBytes(root_ / "NETMAIL" / "3.MSG"));
+  EXPECT_TRUE(std::filesystem::exists(root_ / "NETMAIL" / "3.MSG"));
+}
+
+}  // namespace
+}  // namespace velmora::reader::testing
