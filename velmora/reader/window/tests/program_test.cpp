@@ -378,3 +378,63 @@ TEST_F(VelmoraTest, MoveCopiesToTheChosenAreaAndAsksBeforeDeleting) {
 
 }  // namespace
 }  // namespace velmora::reader::testing
+
+namespace velmora::reader::testing {
+namespace {
+
+TEST_F(VelmoraTest, TheDefaultsDialogSwitchesTheVideoModeThroughItsCommand) {
+  ASSERT_TRUE(Start());
+  dialogs_->on(plat::ResId{std::string(res::dialog::Default)}, [](DialogDriver& d) {
+    EXPECT_EQ(d.checked(1000), 0);
+    d.command(1000);  // OEM Display
+    d.command(1002);  // Update LR
+    EXPECT_EQ(d.checked(1000), 1);
+    d.command(plat::id::Ok);
+  });
+  Key(plat::vk::F1, {true, false, false});
+  EXPECT_EQ(plat::testing::textOf(plat::childById(Main(), cmd::ToggleVideo)), "Ansi");
+  EXPECT_EQ(Setting("SystemDefaults"), "5");
+  Key(plat::vk::Right);  // Update LR: every message shown is written as last read
+  EXPECT_EQ(ReadBytes(root_ / "NETMAIL" / "LASTREAD"), std::string("\x04\x00", 2));
+}
+
+TEST_F(VelmoraTest, ThePathsDialogWritesWhatWasChanged) {
+  ASSERT_TRUE(Start());
+  std::filesystem::create_directories(root_ / "SCAN");
+  dialogs_->on(plat::ResId{std::string(res::dialog::PathInfo)}, [](DialogDriver& d) {
+    EXPECT_EQ(d.focusedId(), 913);
+    d.setText(923, "D:\\SCAN\\RUN.BAT");
+    d.command(plat::id::Ok);
+  });
+  Key(plat::vk::F1, {false, true, false});
+  EXPECT_EQ(Setting("ScannerPath"), "D:\\SCAN\\RUN.BAT");
+}
+
+TEST_F(VelmoraTest, TheEditPopupFollowsTheSelectionWhileEditing) {
+  ASSERT_TRUE(Start());
+  Menu(cmd::EditText);
+  const plat::Window edit = program_->mainWindow()->editControl();
+  const plat::Menu editPopup = plat::subMenu(plat::menuOf(Main()), 1);
+  plat::sendMessage(edit, plat::edit::SetSel, 0, plat::packWords(0, 0));
+  plat::sendMessage(Main(), plat::msg::InitMenuPopup, editPopup.v, plat::packWords(1, 0));
+  EXPECT_TRUE(plat::testing::menuGrayed(Main(), cmd::Cut));
+  EXPECT_TRUE(plat::testing::menuGrayed(Main(), cmd::Clear));
+  plat::sendMessage(edit, plat::edit::SetSel, 0, plat::packWords(0, 5));
+  plat::sendMessage(Main(), plat::msg::InitMenuPopup, editPopup.v, plat::packWords(1, 0));
+  EXPECT_FALSE(plat::testing::menuGrayed(Main(), cmd::Cut));
+  EXPECT_FALSE(plat::testing::menuGrayed(Main(), cmd::Copy));
+  EXPECT_FALSE(plat::testing::menuGrayed(Main(), cmd::Clear));
+}
+
+TEST_F(VelmoraTest, TheTimerRescansEveryTwoHours) {
+  ASSERT_TRUE(Start());
+  WriteBytes(root_ / "NETMAIL" / "9.MSG", ReadBytes(root_ / "NETMAIL" / "6.MSG"));
+  session_->advance(65535);
+  EXPECT_EQ(program_->system().table[0].highest, 6);
+  session_->advance(7'200'000);
+  EXPECT_EQ(program_->system().table[0].highest, 9);
+  EXPECT_EQ(Subject(), "Re: Phonebase access numbers");  // the reader stays where it was
+}
+
+}  // namespace
+}  // namespace velmora::reader::testing
