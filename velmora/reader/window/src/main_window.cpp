@@ -314,9 +314,7 @@ std::optional<std::size_t> MainWindow::ChooseArea(AreaForm form) {
       BuildAreaLines(system_.table, system_.Option(config::system_option::ListPassthru));
   const auto initial =
       InitialAreaLine(lines, form, reader_->state().position.area, reader_->state().lastChosenArea);
-  ++commandDepth_;
   const auto line = RunAreaDialog(module_, window_, lines, form, initial);
-  --commandDepth_;
   if (!line || *line >= lines.areas.size()) return std::nullopt;
   return lines.areas[*line];
 }
@@ -478,9 +476,7 @@ void MainWindow::RunCommand(std::uint16_t id) {
       r.ScanSysop();
       break;
     case cmd::ChangeArea:
-      --commandDepth_;  // the area dialog counts itself
       r.ChangeArea();
-      ++commandDepth_;
       break;
     case cmd::Defaults: {
       const std::uint16_t before = system_.config.SystemDefaults;
