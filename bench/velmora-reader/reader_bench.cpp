@@ -102,17 +102,17 @@ void StartLayer() {
   (void)started;
 }
 
-// One program kept running for the reading benchmarks.
+// One program kept running for the reading benchmarks (ended before the layer stops).
+std::unique_ptr<Program> gRunning;
 Program& Running() {
-  static std::unique_ptr<Program> program = [] {
+  if (!gRunning) {
     System();
     StartLayer();
-    auto p = std::make_unique<Program>();
-    p->Start(plat::sw::ShowNormal);
-    p->PumpPending();
-    return p;
-  }();
-  return *program;
+    gRunning = std::make_unique<Program>();
+    gRunning->Start(plat::sw::ShowNormal);
+    gRunning->PumpPending();
+  }
+  return *gRunning;
 }
 
 std::size_t AddArea(Program& program, const char* dir) {
@@ -230,4 +230,13 @@ BENCHMARK(NextOne)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  // The windows and the layer go before the program's statics do.
+  gRunning.reset();
+  if (plat::host::started()) plat::host::stop();
+  return 0;
+}
