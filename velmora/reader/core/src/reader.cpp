@@ -503,6 +503,18 @@ void Reader::BeginEditExisting() {
   window_.RepaintHeader();
 }
 
+void Reader::BeginEditNew() {
+  if (state_.editMode) return;
+  MessageArea& area = currentArea();
+  state_.editMode = true;
+  state_.editingExisting = false;
+  state_.messageBeforeEdit = state_.position.current;
+  ++area.highest;
+  state_.position.current = area.highest;
+  window_.ApplyEditMode(true);
+  window_.RepaintHeader();
+}
+
 bool Reader::SaveEdit() {
   if (!state_.editMode) return false;
   BusyScope busy(ui_);
@@ -512,6 +524,8 @@ bool Reader::SaveEdit() {
     written = RewriteMessageText(area.path, state_.position.current, state_.header,
                                  window_.EditedText(), area.kind, displayDefaults(system_.config),
                                  system_.config.SystemAddress);
+  } else if (newMessageWriter_) {
+    written = newMessageWriter_(window_.EditedText());
   }
   if (!written) {
     // Edit mode stays on with the typed text, so nothing is lost.

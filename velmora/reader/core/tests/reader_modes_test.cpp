@@ -237,3 +237,37 @@ TEST_F(ReaderModesTest, AFailedRewriteKeepsTheOriginalFileAndTheTypedText) {
 
 }  // namespace
 }  // namespace velmora::reader::testing
+
+namespace velmora::reader::testing {
+namespace {
+
+TEST_F(ReaderModesTest, ANewMessageTakesTheNextNumberAndCancelGivesItBack) {
+  reader.BeginEditNew();
+  EXPECT_EQ(Current(), 4);
+  EXPECT_EQ(system.table[0].highest, 4);
+  window.editedText = "Hello\r\n";
+  // Without a writer nothing is written and edit mode stays.
+  EXPECT_FALSE(reader.SaveEdit());
+  EXPECT_TRUE(reader.state().editMode);
+  ui.answers = {msgbase::BoxAnswer::Yes};
+  EXPECT_TRUE(reader.CancelEdit());
+  EXPECT_EQ(system.table[0].highest, 3);
+  EXPECT_EQ(Current(), 1);
+}
+
+TEST_F(ReaderModesTest, ANewMessageIsWrittenByTheWriterItWasGiven) {
+  std::string written;
+  reader.SetNewMessageWriter([&](std::string_view text) {
+    written = std::string(text);
+    return true;
+  });
+  reader.BeginEditNew();
+  window.editedText = "Hello\r\n";
+  EXPECT_TRUE(reader.SaveEdit());
+  EXPECT_EQ(written, "Hello\r\n");
+  EXPECT_FALSE(reader.state().editMode);
+  EXPECT_EQ(Current(), 1);  // back on the message shown before
+}
+
+}  // namespace
+}  // namespace velmora::reader::testing

@@ -371,6 +371,10 @@ void MainWindow::PressedButton(std::uint16_t id) {
 
 void MainWindow::Command(std::uint16_t id) { RunCommand(id); }
 
+void MainWindow::SetCommandHandler(std::uint16_t id, std::function<void()> handler) {
+  handlers_[id] = std::move(handler);
+}
+
 void MainWindow::OnCommand(std::uint16_t id, LParam lp) {
   const std::uint16_t control = loWord(lp);
   const std::uint16_t note = hiWord(lp);
@@ -392,6 +396,12 @@ void MainWindow::RunCommand(std::uint16_t id) {
   const bool scrolling = id >= cmd::ScrollPageUp && id <= cmd::ScrollLineDown;
   if ((commandDepth_ > 0 || ui_.pumping()) && !scrolling) return;
   if (s.editMode && isReadingCommand(id)) return;
+  if (auto handler = handlers_.find(id); handler != handlers_.end()) {
+    ++commandDepth_;
+    handler->second();
+    --commandDepth_;
+    return;
+  }
   if (IsNotAvailable(id, s.editMode)) return NotAvailable();
   ++commandDepth_;
   Reader& r = *reader_;

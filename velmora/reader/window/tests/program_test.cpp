@@ -438,3 +438,19 @@ TEST_F(VelmoraTest, TheTimerRescansEveryTwoHours) {
 
 }  // namespace
 }  // namespace velmora::reader::testing
+
+namespace velmora::reader::testing {
+namespace {
+
+TEST_F(VelmoraTest, ACommandGivenAHandlerRunsItInsteadOfTheNotice) {
+  ASSERT_TRUE(Start());
+  int runs = 0;
+  program_->mainWindow()->SetCommandHandler(cmd::NewMessage, [&] { ++runs; });
+  Key('N');
+  Menu(cmd::NewMessage);
+  EXPECT_EQ(runs, 2);
+  EXPECT_TRUE(boxes_->shown().empty());
+}
+
+}  // namespace
+}  // namespace velmora::reader::testing

@@ -5,6 +5,7 @@
 // message-box interface and its window through ReaderWindow.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -77,6 +78,13 @@ class Reader final : public msgbase::ReaderView {
 
   // Edit mode.
   void BeginEditExisting();
+  // A new message: the area's highest is raised by one and becomes the
+  // current number while it is written (composition prepares the header).
+  void BeginEditNew();
+  // Writes a new message from the current header and the edited text (the
+  // composition part of the program sets it); false when it failed.
+  using NewMessageWriter = std::function<bool(std::string_view text)>;
+  void SetNewMessageWriter(NewMessageWriter writer) { newMessageWriter_ = std::move(writer); }
   // Writes the message; stays in edit mode with the text kept when that fails.
   bool SaveEdit();
   // Asks "Abort Editing?"; true when edit mode was left.
@@ -116,6 +124,7 @@ class Reader final : public msgbase::ReaderView {
   std::uint32_t lastRescanTicks_ = 0;
   bool timerDeferred_ = false;
   bool shutDown_ = false;
+  NewMessageWriter newMessageWriter_;
 };
 
 // The start area: DefaultArea when "return to area" is on and it exists, else 0.
