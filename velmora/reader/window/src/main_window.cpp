@@ -575,6 +575,9 @@ void MainWindow::OnTimer(std::uint16_t id) {
 }
 
 bool MainWindow::MayEndSession() {
+  // Not in the middle of a command that lets messages through (an index
+  // build): its lists must not go away under it.
+  if (commandDepth_ > 0 || ui_.pumping()) return false;
   if (!reader_->state().editMode) return true;
   return msgbase::ConfirmYesNo(ui_, "", kAbortEditing) != msgbase::BoxAnswer::No;
 }
