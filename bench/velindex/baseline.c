@@ -186,7 +186,8 @@ int main(int argc, char** argv) {
     ++a;
   }
   fclose(plan);
-  failed = failed || flush_out() != 0 || pwrite(out_fd, table, table_size, 7) != (ssize_t)table_size;
+  failed =
+      failed || flush_out() != 0 || pwrite(out_fd, table, table_size, 7) != (ssize_t)table_size;
   failed = failed || fsync(out_fd) != 0;
   failed = close(out_fd) != 0 || failed;
   if (failed || rename(temporary, argv[1]) != 0) {
