@@ -50,6 +50,9 @@ class JourneyTest : public ::testing::Test {
   int Play(std::string_view script) {
     const fs::path file = root_ / "journey.play";
     Write(file, script);
+    return PlayFile(file);
+  }
+  int PlayFile(const fs::path& file) {
     std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen",
                                     "DOS_DRIVE_D=" + (root_ / "system").string(),
                                     "BINKLEY=D:\\BINK\\",
@@ -201,6 +204,16 @@ TEST_F(JourneyTest, MessagesTooShortToReadAreReportedAndLeftAlone) {
   for (int i = 0; i < 3; ++i)
     EXPECT_EQ(Read(System("NETMAIL/" + std::to_string(7 + i) + ".MSG")), tooShort[i]);
   EXPECT_EQ(Read(System("NETMAIL/10.MSG")), good);
+}
+
+TEST_F(JourneyTest, TheDemoTourPlaysToItsEndWithAPictureOfEachStep) {
+  EXPECT_EQ(PlayFile(VELMORA_TOUR), 0);
+  std::vector<std::string> shots;
+  for (const auto& entry : fs::directory_iterator(root_ / "shots")) {
+    shots.push_back(entry.path().filename().string());
+    EXPECT_TRUE(Read(entry.path()).starts_with("\x89PNG")) << entry.path();
+  }
+  EXPECT_EQ(shots.size(), 9u);
 }
 
 }  // namespace
