@@ -454,3 +454,25 @@ TEST_F(VelmoraTest, ACommandGivenAHandlerRunsItInsteadOfTheNotice) {
 
 }  // namespace
 }  // namespace velmora::reader::testing
+
+namespace velmora::reader::testing {
+namespace {
+
+TEST_F(VelmoraTest, TheExitDeletesOnlyItsOwnTemporaryFile) {
+  std::filesystem::create_directories(root_ / "TEMP");
+  setenv("TEMP", (root_ / "TEMP").c_str(), 1);
+  plat::dos::resetEnvironmentCache();
+  WriteBytes(root_ / "TEMP" / "~MsgBEEF.TMP", "another instance's");
+  ASSERT_TRUE(Start());
+  const std::string own = program_->mainWindow()->tempFile();
+  EXPECT_TRUE(own.starts_with((root_ / "TEMP" / "~Msg").string())) << own;
+  EXPECT_TRUE(std::filesystem::exists(own));
+  Menu(cmd::Exit);
+  EXPECT_FALSE(std::filesystem::exists(own));
+  EXPECT_TRUE(std::filesystem::exists(root_ / "TEMP" / "~MsgBEEF.TMP"));
+  unsetenv("TEMP");
+  plat::dos::resetEnvironmentCache();
+}
+
+}  // namespace
+}  // namespace velmora::reader::testing
