@@ -47,9 +47,9 @@ bool Reader::SaveEdit() {
   bool written = false;
   if (state_.editingExisting) {
     const MessageArea& area = currentArea();
-    written = RewriteMessageText(area.path, state_.position.current, state_.header,
-                                 window_.EditedText(), area.kind, detail::DisplayDefaultsOf(system_.config),
-                                 system_.config.SystemAddress);
+    written = RewriteMessageText(
+        area.path, state_.position.current, state_.header, window_.EditedText(), area.kind,
+        detail::DisplayDefaultsOf(system_.config), system_.config.SystemAddress);
   } else if (newMessageWriter_) {
     written = newMessageWriter_(window_.EditedText());
   }
