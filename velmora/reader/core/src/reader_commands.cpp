@@ -1,5 +1,7 @@
 #include "velmora/reader/reader.h"
 
+#include <algorithm>
+
 #include "platform/dos/clock.h"
 #include "platform/dos/file.h"
 #include "reader_internal.h"
@@ -192,6 +194,33 @@ void Reader::ToggleQuickTag() {
   msgbase::MessageBaseContext ctx{system_.table, state_.position, ui_, *this};
   msgbase::ToggleQuickTag(ctx);
   window_.RepaintHeader();
+}
+
+void Reader::PathsChanged() {
+  bool currentMoved = false;
+  const std::size_t records =
+      std::min<std::size_t>({2, system_.declarations.size(), system_.table.size()});
+  for (std::size_t i = 0; i < records; ++i) {
+    MessageArea& area = system_.table[i];
+    if (area.path == system_.declarations[i].path) continue;
+    area.path = system_.declarations[i].path;
+    msgbase::ScanArea(area);
+    msgbase::ApplyLastRead(area, msgbase::ReadLastReadFile(area.path));
+    currentMoved = currentMoved || i == state_.position.area;
+  }
+  const std::string& nodelistPath = system_.config.NodeListPath;
+  if (!system_.nodelist || system_.nodelistDirectory != nodelistPath) {
+    system_.nodelist.emplace(nodelistPath);
+    system_.nodelist->LoadNodelistIndex();
+    system_.nodelistDirectory = nodelistPath;
+  }
+  if (currentMoved) {
+    msgbase::ClampCurrentMessage(currentArea(), state_.position);
+    ResetSysopCursor();
+    RedisplayCurrent();
+  } else {
+    window_.RepaintHeader();
+  }
 }
 
 void Reader::SetColours(std::uint32_t read, std::uint32_t unread) {

@@ -271,3 +271,23 @@ TEST_F(ReaderModesTest, ANewMessageIsWrittenByTheWriterItWasGiven) {
 
 }  // namespace
 }  // namespace velmora::reader::testing
+
+namespace velmora::reader::testing {
+namespace {
+
+TEST_F(ReaderModesTest, TheNetmailAreaFollowsANewDirectoryFromThePathsDialog) {
+  const std::string moved = Dir("MATRIX");
+  WriteMessage(0, 1, Header("Joe", "All", "old place"));
+  WriteBytes(msgbase::MessageFilePath(moved, 8),
+             msgbase::SerializeMessage(Header("Ann", "All", "new place"), "New\r"));
+  system.declarations.resize(2);
+  system.declarations[0].path = moved;
+  system.declarations[1].path = system.table[1].path;
+  reader.PathsChanged();
+  EXPECT_EQ(system.table[0].path, moved);
+  EXPECT_EQ(system.table[0].highest, 8);
+  EXPECT_EQ(Subject(), "new place");
+}
+
+}  // namespace
+}  // namespace velmora::reader::testing

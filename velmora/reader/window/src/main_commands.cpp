@@ -190,7 +190,7 @@ void MainWindow::RunCommand(std::uint16_t id) {
       break;
     }
     case cmd::Paths:
-      RunPathsDialog(module_, window_, system_, ui_);
+      if (RunPathsDialog(module_, window_, system_, ui_)) r.PathsChanged();
       break;
     case cmd::Colours:
       if (auto colours = RunColourDialog(module_, window_, system_.config.ColorRead,

@@ -73,6 +73,9 @@ class Reader final : public msgbase::ReaderView {
   void DeleteCurrent();
   void MoveCurrent();
   void ToggleQuickTag();
+  // After the Paths dialog: the netmail and storage areas follow their new
+  // directories (scanned again) and the nodelist its new directory.
+  void PathsChanged();
   // Colour dialog OK: both colours in force and in the settings file.
   void SetColours(std::uint32_t read, std::uint32_t unread);
 
