@@ -181,11 +181,13 @@ void MainWindow::RunCommand(std::uint16_t id) {
       break;
     case cmd::Defaults: {
       const std::uint16_t before = system_.config.SystemDefaults;
-      if (RunDefaultsDialog(module_, window_, system_, ui_) &&
-          ((before ^ system_.config.SystemDefaults) & config::system_option::OemDisplay)) {
+      if (!RunDefaultsDialog(module_, window_, system_, ui_)) break;
+      if ((before ^ system_.config.SystemDefaults) & config::system_option::OemDisplay) {
         // The video mode changes through its own command.
         system_.config.SystemDefaults ^= config::system_option::OemDisplay;
         r.ToggleVideoMode();
+      } else {
+        r.RedisplayCurrent();  // the control lines shown may have changed
       }
       break;
     }

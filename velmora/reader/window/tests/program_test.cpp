@@ -476,3 +476,21 @@ TEST_F(VelmoraTest, TheExitDeletesOnlyItsOwnTemporaryFile) {
 
 }  // namespace
 }  // namespace velmora::reader::testing
+
+namespace velmora::reader::testing {
+namespace {
+
+TEST_F(VelmoraTest, ShowingOtherControlLinesTakesEffectAtOnce) {
+  ASSERT_TRUE(Start());
+  Key(plat::vk::Right);  // message 4 carries an MSGID line, hidden at first
+  EXPECT_EQ(EditText().find("MSGID"), std::string::npos);
+  // Set "NetAreaDefaults" bit 6 (other control lines) as the settings file would.
+  program_->system().config.NetAreaDefaults = 0x40;
+  dialogs_->on(plat::ResId{std::string(res::dialog::Default)},
+               [](DialogDriver& d) { d.command(plat::id::Ok); });
+  Key(plat::vk::F1, {true, false, false});
+  EXPECT_NE(EditText().find("MSGID: 2:250/10.3 00c0ffee\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmora::reader::testing
