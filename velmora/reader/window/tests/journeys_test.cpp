@@ -206,6 +206,25 @@ TEST_F(JourneyTest, MessagesTooShortToReadAreReportedAndLeftAlone) {
   EXPECT_EQ(Read(System("NETMAIL/10.MSG")), good);
 }
 
+TEST_F(JourneyTest, StartingInTheStorageAreaRenumbersItAndReturnsThereNextTime) {
+  std::string ini = Read(System("WINDOWS/Velmora.Ini"));
+  ini += "SystemDefaults=8\r\nDefaultArea=1\r\n";
+  Write(System("WINDOWS/Velmora.Ini"), ini);
+  const std::string stored = Read(System("BINK/1.MSG"));
+  fs::rename(System("BINK/1.MSG"), System("BINK/5.MSG"));
+  EXPECT_EQ(Play("expect title \"Velmora - This is the Storage Area\"\n"
+                 "expect 102 &Store\n"
+                 "key R\n"
+                 "menu 306\n"),
+            0);
+  // R renumbered the storage area from 1; the exit kept the area to return to.
+  EXPECT_EQ(Read(System("BINK/1.MSG")), stored);
+  EXPECT_FALSE(fs::exists(System("BINK/5.MSG")));
+  const std::string after = Read(System("WINDOWS/Velmora.Ini"));
+  EXPECT_NE(after.find("\r\nSystemDefaults=8\r\n"), std::string::npos) << after;
+  EXPECT_NE(after.find("\r\nDefaultArea=1\r\n"), std::string::npos) << after;
+}
+
 TEST_F(JourneyTest, TheDemoTourPlaysToItsEndWithAPictureOfEachStep) {
   EXPECT_EQ(PlayFile(VELMORA_TOUR), 0);
   std::vector<std::string> shots;
