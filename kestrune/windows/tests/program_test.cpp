@@ -136,6 +136,34 @@ TEST_F(ProgramTest, AnEnquiryErrorGoesToTheResultsAndTheDialogueComesBack) {
   EXPECT_TRUE(program->dialogueShowing());
 }
 
+TEST_F(ProgramTest, ABusyLineAndARefusedLoginEndTheCallAndSayWhy) {
+  plat::testing::MessageBoxScript boxes;
+  boxes.answer("Check that your user ID and password are set correctly", plat::id::Ok);
+  start();
+  plat::testing::typeText("ANYTOWN");
+  pump();
+  plat::setFocus(field(22));
+  plat::testing::typeText("SMITH");
+  pump();
+  const plat::Window status = program->control(ChildWindow::CallStatus, 135);
+  press(plat::vk::F1);
+  port->receive("\r\nBUSY\r\n");
+  while (!port->input.empty()) pump();
+  EXPECT_FALSE(program->engine().sessionRunning());
+  EXPECT_EQ(plat::controls::listItems(status),
+            (std::vector<std::string>{"* Dialling ", "BUSY", "* Session Aborted"}));
+  EXPECT_TRUE(plat::isEnabled(field(16)));
+
+  press(plat::vk::F1);
+  port->receive("CONNECT 2400\r\nLSDB login: ");
+  while (!port->input.empty()) pump();
+  port->receive("\r\nLogin incorrect\r\n");
+  while (!port->input.empty()) pump();
+  EXPECT_FALSE(program->engine().sessionRunning());
+  EXPECT_EQ(boxes.pending(), 0u);
+  EXPECT_EQ(plat::dos::readFile("kestrune.sta"), "c1 e1 n0 d0\r\n");  // the call is counted
+}
+
 TEST_F(ProgramTest, TheBatchGrowsToAHundredAndDeletingTheLastOneOnlyBeeps) {
   plat::testing::MessageBoxScript boxes;
   boxes.answer("All batch records defined", plat::id::Ok);
