@@ -87,11 +87,7 @@ TEST_F(ProgramTest, TypedFieldsGoIntoTheBatchAndTheBuildingNumberKeepsFive) {
 
 TEST_F(ProgramTest, DuringACallClearTypeFlipAndModeKeysChangeNothing) {
   start();
-  plat::testing::typeText("ANYTOWN");
-  pump();
-  plat::setFocus(field(22));
-  plat::testing::typeText("SMITH");
-  pump();
+  typeEnquiry("ANYTOWN", "SMITH");
   press(plat::vk::F1);  // dials
   ASSERT_TRUE(program->engine().sessionRunning());
   EXPECT_EQ(port->written, "ATS26=10\rATDT0123456789\r");
@@ -114,11 +110,7 @@ TEST_F(ProgramTest, DuringACallClearTypeFlipAndModeKeysChangeNothing) {
 
 TEST_F(ProgramTest, AnEnquiryErrorGoesToTheResultsAndTheDialogueComesBack) {
   start();
-  plat::testing::typeText("NOWHERE");
-  pump();
-  plat::setFocus(field(22));
-  plat::testing::typeText("SMITH");
-  pump();
+  typeEnquiry("NOWHERE", "SMITH");
   press(plat::vk::F1);
   port->receive("CONNECT 2400\r\n");
   while (!port->input.empty()) pump();
@@ -140,11 +132,7 @@ TEST_F(ProgramTest, ABusyLineAndARefusedLoginEndTheCallAndSayWhy) {
   plat::testing::MessageBoxScript boxes;
   boxes.answer("Check that your user ID and password are set correctly", plat::id::Ok);
   start();
-  plat::testing::typeText("ANYTOWN");
-  pump();
-  plat::setFocus(field(22));
-  plat::testing::typeText("SMITH");
-  pump();
+  typeEnquiry("ANYTOWN", "SMITH");
   const plat::Window status = program->control(ChildWindow::CallStatus, 135);
   press(plat::vk::F1);
   port->receive("\r\nBUSY\r\n");
