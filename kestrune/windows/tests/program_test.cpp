@@ -152,6 +152,22 @@ TEST_F(ProgramTest, ABusyLineAndARefusedLoginEndTheCallAndSayWhy) {
   EXPECT_EQ(plat::dos::readFile("kestrune.sta"), "c1 e1 n0 d0\r\n");  // the call is counted
 }
 
+TEST_F(ProgramTest, ASettingsFileWithEveryValueOutOfRangeStartsWithWorkingValues) {
+  ASSERT_TRUE(plat::dos::writeFileAtomic(
+      "kestrune.cfg", "@C C7 B31 P9 S3\r\n@T D../..; S;\r\n@O A7 V0\r\n@P A-5 B0 Cx D-1\r\n"));
+  start();
+  const session::Settings& s = program->settings();
+  EXPECT_EQ(s.port, 1);
+  EXPECT_EQ(s.baud, 1200);
+  EXPECT_EQ(s.parity, 0);
+  EXPECT_EQ(s.dataBits, 8);
+  EXPECT_EQ(s.databaseName, "t");
+  EXPECT_GT(s.cheapSecondsPerUnit, 0.0);
+  EXPECT_GT(s.standardSecondsPerUnit, 0.0);
+  EXPECT_FALSE(program->dialogueShowing());  // V0: the results list is on show
+  EXPECT_EQ(plat::windowText(program->mainWindow()), "Kestrune : Phone Base Call Mode");
+}
+
 TEST_F(ProgramTest, TheBatchGrowsToAHundredAndDeletingTheLastOneOnlyBeeps) {
   plat::testing::MessageBoxScript boxes;
   boxes.answer("All batch records defined", plat::id::Ok);
