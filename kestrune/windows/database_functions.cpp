@@ -156,6 +156,11 @@ void saveDatabaseToFile(Program& p) {
   if (!p.openDatabase()) return;
   const auto path = chooseFile(p, database::FileSelection::Form::Save);
   if (!path || refuseReserved(p, *path)) return;
+  if (plat::dos::fileExists(*path) &&
+      plat::messageBox(p.mainWindow(), *path + " already exists. Do you want to replace it ?",
+                       "Save Database", plat::mb::YesNo) != plat::id::Yes) {
+    return;
+  }
   bool saved = false;
   {
     plat::WaitCursor wait;
