@@ -17,11 +17,7 @@ namespace {
 
 constexpr std::uint16_t kFiles = 100, kName = 101, kPattern = 102, kNameLabel = 103;
 
-// Kept for the program's run: the pattern and path stay between uses.
-database::FileSelection& selection() {
-  static database::FileSelection kept;
-  return kept;
-}
+database::FileSelection& selection() { return Program::current()->fileSelection(); }
 
 bool refilling = false;
 
