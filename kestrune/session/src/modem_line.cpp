@@ -15,8 +15,9 @@ void WaitTicks() {
   // While the clock stands the wait sleeps instead of spinning; a clock that
   // moves on its own (a test's) is not slept on.
   std::uint32_t last = start;
-  for (std::uint32_t now = start; static_cast<std::uint32_t>(now - start) < kWaitTickMilliseconds;
-       now = plat::dos::tickCount()) {
+  while (true) {
+    const std::uint32_t now = plat::dos::tickCount();
+    if (static_cast<std::uint32_t>(now - start) >= kWaitTickMilliseconds) break;
     if (now == last) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     last = now;
   }
