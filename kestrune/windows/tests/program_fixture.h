@@ -80,6 +80,8 @@ class ScratchDirectory {
 
 class ProgramTest : public ::testing::Test {
  protected:
+  ProgramTest() = default;
+  explicit ProgramTest(plat::testing::BackendKind kind) : layer(kind) {}
   void start() {
     layer.clock().autoStep = 50;  // lets the engine's 1.2 s waits pass
     module = plat::registerModule("kestrune", resources::KestruneResources());
