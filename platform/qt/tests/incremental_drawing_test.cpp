@@ -25,8 +25,7 @@ int lineHeight = 16;
 void drawLine(Dc dc, int row) {
   const std::size_t first = lines.size() > kRows ? lines.size() - kRows : 0;
   const std::size_t at = first + static_cast<std::size_t>(row);
-  gdi::extTextOut(dc, 2, row * lineHeight,
-                  Rect{0, row * lineHeight, 400, (row + 1) * lineHeight},
+  gdi::extTextOut(dc, 2, row * lineHeight, Rect{0, row * lineHeight, 400, (row + 1) * lineHeight},
                   at < lines.size() ? lines[at] : std::string());
 }
 
@@ -73,8 +72,7 @@ TEST(IncrementalDrawing, ScrolledLinesMatchAFullRepaint) {
     lines.push_back("line " + std::to_string(i) + " of forty");
     const int count = static_cast<int>(lines.size());
     if (count > kRows)
-      scrollWindow(w, 0, -lineHeight, Rect{0, lineHeight, 400, kRows * lineHeight},
-                   std::nullopt);
+      scrollWindow(w, 0, -lineHeight, Rect{0, lineHeight, 400, kRows * lineHeight}, std::nullopt);
     const Dc dc = getDc(w);
     gdi::selectObject(dc, gdi::stockFont(gdi::StockFont::OemFixed));
     drawLine(dc, std::min(count, kRows) - 1);
