@@ -1,6 +1,8 @@
 #include "kestrune/session/modem_line.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "kestrune/session/engine_host.h"
 #include "kestrune/session/settings.h"
@@ -10,7 +12,9 @@ namespace kestrune::session {
 
 void WaitTicks() {
   const std::uint32_t start = plat::dos::tickCount();
+  // Sleeps between looks at the clock: the wait costs no processor time.
   while (static_cast<std::uint32_t>(plat::dos::tickCount() - start) < kWaitTickMilliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/play/screenshot.h"
@@ -62,6 +63,61 @@ std::vector<Placed> windowsToDraw(Window root) {
   return out;
 }
 
+constexpr Rgb Shadow{128, 128, 128};
+
+struct Canvas {
+  backend::Painter& paint;
+  const backend::Target& target;
+  std::span<const Rect> clip;
+  void fill(Rect r, Rgb c) const { paint.fillRect(target, clip, r, c); }
+};
+
+// A caption button: face grey with a white top-left edge and a shadowed bottom-right one.
+void raisedBox(const Canvas& c, Rect r) {
+  c.fill(r, Face);
+  c.fill(Rect{r.left, r.top, r.right, r.top + 1}, White);
+  c.fill(Rect{r.left, r.top, r.left + 1, r.bottom}, White);
+  c.fill(Rect{r.left, r.bottom - 1, r.right, r.bottom}, Shadow);
+  c.fill(Rect{r.right - 1, r.top, r.right, r.bottom}, Shadow);
+}
+
+// The small solid triangle of the minimise (down) and maximise (up) boxes.
+void arrow(const Canvas& c, Rect r, bool up) {
+  const int cx = r.left + r.width() / 2, cy = r.top + r.height() / 2;
+  for (int row = 0; row < 4; ++row) {
+    const int y = up ? cy - 2 + row : cy + 1 - row;
+    c.fill(Rect{cx - row, y, cx + row + 1, y + 1}, Black);
+  }
+}
+
+// The control-menu box at the left of the caption and, for main windows, the minimise
+// and maximise boxes at its right; returns the span left for the title.
+std::pair<int, int> captionBoxes(const Canvas& c, Rect caption, std::uint32_t style, bool owned) {
+  const int side = caption.height();
+  int left = caption.left, right = caption.right;
+  if (style & ws::SysMenu) {
+    const Rect box{left, caption.top, left + side, caption.bottom};
+    raisedBox(c, box);
+    const int mid = box.top + side / 2;
+    c.fill(Rect{box.left + 4, mid - 1, box.right - 4, mid + 2}, Black);
+    c.fill(Rect{box.left + 5, mid, box.right - 5, mid + 1}, White);
+    left += side;
+  }
+  if (!owned && (style & ws::MaximizeBox)) {
+    const Rect box{right - side, caption.top, right, caption.bottom};
+    raisedBox(c, box);
+    arrow(c, box, true);
+    right -= side;
+  }
+  if (!owned && (style & ws::MinimizeBox)) {
+    const Rect box{right - side, caption.top, right, caption.bottom};
+    raisedBox(c, box);
+    arrow(c, box, false);
+    right -= side;
+  }
+  return {left, right};
+}
+
 void drawFrame(backend::Backend& b, const backend::Target& t, std::span<const Rect> clip,
                const Placed& p, Point shift) {
   if (p.outer == p.inside) return;
@@ -77,15 +133,18 @@ void drawFrame(backend::Backend& b, const backend::Target& t, std::span<const Re
   const Rect caption{inside.left, outer.top + border, inside.right, inside.top - 1};
   paint.fillRect(t, clip, caption, CaptionBlue);
   paint.fillRect(t, clip, Rect{inside.left, inside.top - 1, inside.right, inside.top}, Black);
+  const auto [left, right] =
+      captionBoxes(Canvas{paint, t, clip}, caption, styleOf(p.window), dialog);
   gdi::FontDesc font;
   font.face = "helv";
   font.weight = 700;
   const std::string title = windowText(p.window, 256);
   const int width = b.textWidth(font, title);
   const int height = b.metrics(font).height;
-  const Point at{caption.left + std::max(2, (caption.width() - width) / 2),
+  const Point at{left + std::max(2, (right - left - width) / 2),
                  caption.top + (caption.height() - height) / 2};
-  const std::array<Rect, 1> captionClip{intersect(caption, clip.empty() ? caption : clip[0])};
+  const Rect span{left, caption.top, right, caption.bottom};
+  const std::array<Rect, 1> captionClip{intersect(span, clip.empty() ? span : clip[0])};
   paint.text(t, captionClip, at, title, font, White, std::nullopt);
 }
 

@@ -2,14 +2,11 @@
 #include <array>
 #include <utility>
 
-#include "ascii_text.h"
+#include "platform/dos/ascii.h"
 #include "platform/play/script.h"
 #include "platform/win/messages.h"
 
 namespace plat::play {
-
-using detail::equalsIgnoringCase;
-using detail::startsWithIgnoringCase;
 
 namespace {
 
@@ -39,7 +36,7 @@ std::optional<std::uint16_t> keyCode(std::string_view name) {
     return std::nullopt;
   }
   for (const auto& [text, code] : NamedKeys)
-    if (equalsIgnoringCase(name, text)) return code;
+    if (dos::asciiEqualNoCase(name, text)) return code;
   if ((name[0] == 'F' || name[0] == 'f') && name.size() <= 3) {
     int n = 0;
     for (char c : name.substr(1)) {
@@ -56,13 +53,13 @@ std::optional<std::uint16_t> keyCode(std::string_view name) {
 std::optional<KeyStroke> parseKey(std::string_view name) {
   KeyStroke key;
   for (;;) {
-    if (startsWithIgnoringCase(name, "Ctrl+") && name.size() > 5) {
+    if (dos::asciiStartsWithNoCase(name, "Ctrl+") && name.size() > 5) {
       key.ctrl = true;
       name.remove_prefix(5);
-    } else if (startsWithIgnoringCase(name, "Shift+") && name.size() > 6) {
+    } else if (dos::asciiStartsWithNoCase(name, "Shift+") && name.size() > 6) {
       key.shift = true;
       name.remove_prefix(6);
-    } else if (startsWithIgnoringCase(name, "Alt+") && name.size() > 4) {
+    } else if (dos::asciiStartsWithNoCase(name, "Alt+") && name.size() > 4) {
       key.alt = true;
       name.remove_prefix(4);
     } else {
@@ -87,7 +84,7 @@ std::optional<std::uint16_t> parseButton(std::string_view name) {
       {"Ignore", id::Ignore},
   }};
   for (const auto& [text, code] : Buttons)
-    if (equalsIgnoringCase(name, text)) return code;
+    if (dos::asciiEqualNoCase(name, text)) return code;
   return std::nullopt;
 }
 

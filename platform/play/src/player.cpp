@@ -42,37 +42,38 @@ std::chrono::milliseconds defaultStepTimeout() {
   return std::chrono::milliseconds{10000};
 }
 
-Player::Player(int& argc, char** argv) {
-  std::string script;
-  bool wanted = false;
+PlayArguments takePlayArguments(int& argc, char** argv) {
+  PlayArguments found;
+  for (int i = 1; i < argc; ++i)
+    found.wanted = found.wanted || std::string_view(argv[i]) == "--play";
+  if (!found.wanted) return found;  // --screenshots alone belongs to the program
   for (int i = 1; i < argc;) {
     const std::string_view arg = argv[i];
-    if (arg == "--play" || arg == "--screenshots") {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "play: %s needs a value\n", argv[i]);
-        refused_ = true;
-        return;
-      }
-      (arg == "--play" ? script : directory_) = argv[i + 1];
-      wanted = wanted || arg == "--play";
-      // --screenshots alone belongs to the program (the gallery's own tour uses it).
-      if (arg == "--play" || !script.empty()) {
-        dropPair(argc, argv, i);
-        continue;
-      }
+    if (arg != "--play" && arg != "--screenshots") {
+      ++i;
+      continue;
     }
-    ++i;
+    if (i + 1 >= argc) {
+      found.error =
+          arg == "--play" ? "--play needs a script file" : "--screenshots needs a directory";
+      return found;
+    }
+    (arg == "--play" ? found.script : found.directory) = argv[i + 1];
+    dropPair(argc, argv, i);
   }
-  if (!wanted) {
-    directory_.clear();
+  return found;
+}
+
+Player::Player(int& argc, char** argv) {
+  const PlayArguments arguments = takePlayArguments(argc, argv);
+  if (!arguments.wanted) return;
+  if (!arguments.error.empty()) {
+    std::fprintf(stderr, "play: %s\n", arguments.error.c_str());
+    refused_ = true;
     return;
   }
-  // A --screenshots before --play was left in argv: take it out now.
-  for (int i = 1; i + 1 < argc;)
-    if (std::string_view(argv[i]) == "--screenshots")
-      dropPair(argc, argv, i);
-    else
-      ++i;
+  const std::string& script = arguments.script;
+  directory_ = arguments.directory;
   const auto text = dos::readFile(script, MaxScriptBytes);
   if (!text) {
     std::fprintf(stderr, "play: cannot read the script %s\n", script.c_str());

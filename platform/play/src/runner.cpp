@@ -34,7 +34,7 @@ bool Runner::onIdle() {
   }
   const std::size_t index = next_;
   const Step& step = steps_[index];
-  detail::StepContext context{directory_, {}, timeout_, &clock_};
+  detail::StepContext context{directory_, {}, timeout_, &clock_, &lastClick_};
   if (detail::stepWaits(step.kind)) {
     const auto now = std::chrono::steady_clock::now();
     if (!waitingSince_) waitingSince_ = now;

@@ -45,6 +45,7 @@ class Runner {
   bool ended_ = false;
   int status_ = 0;
   detail::PlayClock clock_;
+  detail::LastClick lastClick_;
 };
 
 }  // namespace plat::play

@@ -2,12 +2,11 @@
 #include <charconv>
 #include <chrono>
 
-#include "ascii_text.h"
+#include "platform/dos/ascii.h"
+#include "platform/dos/codepage.h"
 #include "platform/play/script.h"
 
 namespace plat::play {
-
-using detail::equalsIgnoringCase;
 
 namespace {
 
@@ -16,7 +15,7 @@ constexpr long MaxWaitMs = 10L * 60 * 1000;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view trim(std::string_view s) {
+std::string_view trimLine(std::string_view s) {
   while (!s.empty() && (isBlank(s.front()) || s.front() == '\r')) s.remove_prefix(1);
   while (!s.empty() && (isBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
   return s;
@@ -91,6 +90,13 @@ constexpr Verb Verbs[] = {
 
 std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
+// Scripts are written in UTF-8; the programs' controls and keys hold Windows-1252 bytes.
+// Text that is not UTF-8 or has characters outside 1252 stays as written.
+std::string windowsBytes(const std::string& text) {
+  std::string converted = dos::utf8ToCp1252(text);
+  return dos::cp1252ToUtf8(converted) == text ? converted : text;
+}
+
 // Fills `step` from the arguments after the verb; an error names the bad argument.
 std::optional<ScriptError> readArguments(const Verb& verb, const std::vector<std::string>& args,
                                          Step& step) {
@@ -114,7 +120,7 @@ std::optional<ScriptError> readArguments(const Verb& verb, const std::vector<std
     case StepKind::Type:
     case StepKind::Dialog:
     case StepKind::Shot:
-      step.text = args[0];
+      step.text = verb.kind == StepKind::Type ? windowsBytes(args[0]) : args[0];
       if (verb.kind == StepKind::Shot && !isPlainName(step.text))
         return bad("a file name of letters, digits, '-', '_' and '.'", step.text);
       if (verb.kind == StepKind::Dialog) {
@@ -131,7 +137,7 @@ std::optional<ScriptError> readArguments(const Verb& verb, const std::vector<std
     case StepKind::RightDoubleClick:
       return readId(0);
     case StepKind::Set:
-      step.text = args[1];
+      step.text = windowsBytes(args[1]);
       return readId(0);
     case StepKind::Check:
       if (args[1] != "0" && args[1] != "1") return bad("0 or 1", args[1]);
@@ -144,19 +150,19 @@ std::optional<ScriptError> readArguments(const Verb& verb, const std::vector<std
         step.byRow = true;
         step.number = *row;
       } else {
-        step.text = args[1];
+        step.text = windowsBytes(args[1]);
       }
       return readId(0);
     case StepKind::Box: {
-      step.text = args[0];
+      step.text = windowsBytes(args[0]);
       const auto button = parseButton(args[1]);
       if (!button) return bad("a button (OK Cancel Yes No Abort Retry Ignore)", args[1]);
       step.id = *button;
       return std::nullopt;
     }
     case StepKind::Expect:
-      step.text = args[1];
-      if (equalsIgnoringCase(args[0], "title")) {
+      step.text = windowsBytes(args[1]);
+      if (dos::asciiEqualNoCase(args[0], "title")) {
         step.kind = StepKind::ExpectTitle;
         return std::nullopt;
       }
@@ -228,7 +234,7 @@ ParsedScript parseScript(std::string_view text) {
     const std::string_view raw = text.substr(0, end);
     text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     ++lineNumber;
-    const std::string_view line = trim(raw);
+    const std::string_view line = trimLine(raw);
     if (line.empty() || line.front() == '#') continue;
     auto fail = [&](std::string expected, std::string found) {
       result.error = ScriptError{lineNumber, std::move(expected), std::move(found)};
@@ -239,7 +245,7 @@ ParsedScript parseScript(std::string_view text) {
     if (!args) return fail("a closing double quote", quoted(line));
     const Verb* verb = nullptr;
     for (const Verb& v : Verbs)
-      if (equalsIgnoringCase((*args)[0], v.name)) verb = &v;
+      if (dos::asciiEqualNoCase((*args)[0], v.name)) verb = &v;
     if (!verb)
       return fail(
           "a step (key type menu click dclick rdclick set check pick dialog box expect "

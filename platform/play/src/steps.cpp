@@ -3,8 +3,10 @@
 #include "steps.h"
 
 #include <algorithm>
+#include <chrono>
 
-#include "ascii_text.h"
+#include "platform/dos/ascii.h"
+#include "platform/dos/clock.h"
 #include "platform/play/input.h"
 #include "platform/play/screenshot.h"
 #include "platform/win/dialog.h"
@@ -13,6 +15,7 @@
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
+#include "window_query.h"
 
 namespace plat::play::detail {
 
@@ -20,50 +23,11 @@ namespace {
 
 using Kind = StepOutcome::Kind;
 
-std::string quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
 StepOutcome done() { return StepOutcome{}; }
 StepOutcome waiting() { return StepOutcome{Kind::Waiting, {}, {}}; }
 StepOutcome failed(std::string expected, std::string found) {
   return StepOutcome{Kind::Failed, Failure{std::move(expected), std::move(found)}, {}};
 }
-
-bool isMessageBox(Window w) {
-  return isDialog(w) && sameResId(dialogName(w), ResId{std::string("MessageBox")});
-}
-
-std::string nameOf(const ResId& id) {
-  if (const auto* number = std::get_if<std::uint16_t>(&id)) return std::to_string(*number);
-  return std::get<std::string>(id);
-}
-
-// The window a user looks at: the active one, else the first visible top-level window.
-Window activeOrFirst() {
-  if (const Window a = activeWindow(); isWindow(a)) return a;
-  for (Window w : topLevelWindows())
-    if (isVisible(w)) return w;
-  return {};
-}
-
-// What the active window is, in the words of a failure report.
-std::string describeActive() {
-  const Window w = activeWindow();
-  if (!isWindow(w)) return "no active window";
-  if (isMessageBox(w)) return "message box " + quoted(dialogItemText(w, msgbox::TextId, 200));
-  if (isDialog(w))
-    return "dialog " + quoted(nameOf(dialogName(w))) + " titled " + quoted(windowText(w, 200));
-  return "window " + quoted(windowText(w, 200));
-}
-
-Window findControl(Window parent, std::uint16_t id) {
-  for (Window c : children(parent)) {
-    if (idOf(c) == id) return c;
-    if (const Window inner = findControl(c, id)) return inner;
-  }
-  return {};
-}
-
-bool hasClass(Window w, std::string_view cls) { return equalsIgnoringCase(className(w), cls); }
 
 std::string classNoun(Window w) { return "a " + className(w) + " control"; }
 
@@ -86,28 +50,20 @@ std::optional<Window> usableControl(std::uint16_t id, Failure& why) {
   return c;
 }
 
-std::string listRow(Window list, int row) {
-  const auto length = sendMessage(list, list::GetTextLen, static_cast<WParam>(row), 0);
-  if (length < 0 || length > 65535) return {};
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  sendMessage(list, list::GetText, static_cast<WParam>(row), reinterpret_cast<LParam>(text.data()));
-  text.resize(std::min(text.size() - 1, text.find('\0')));
-  return text;
+// The layer pairs two presses within 500 ms into a double click; a little more is safe.
+constexpr std::uint32_t DoubleClickMs = 520;
+// A clock that stands still (a test's) never lets that time pass: give up waiting then.
+constexpr std::chrono::milliseconds LongestClickPause{2000};
+
+// Whether a click on `target` must wait for the script's previous click to age.
+bool clickTooSoon(Window target, const StepContext& context) {
+  const LastClick* last = context.lastClick;
+  if (!last || last->window != target || context.waited >= LongestClickPause) return false;
+  return dos::tickCount() - last->tick < DoubleClickMs;
 }
 
-// The text a user reads in a control: a list box shows its selected line.
-std::string shownText(Window c) {
-  if (hasClass(c, "LISTBOX")) {
-    const auto row = sendMessage(c, list::GetCurSel, 0, 0);
-    return row < 0 ? std::string{} : listRow(c, static_cast<int>(row));
-  }
-  return windowText(c, 65536);
-}
-
-Window rootOwner(Window w) {
-  Window top = topLevelOf(w);
-  while (const Window owner = ownerOf(top)) top = topLevelOf(owner);
-  return top;
+void noteClick(Window target, const StepContext& context) {
+  if (context.lastClick) *context.lastClick = LastClick{target, dos::tickCount()};
 }
 
 Modifiers modifiersOf(const KeyStroke& k) { return Modifiers{k.shift, k.ctrl, k.alt}; }
@@ -125,10 +81,12 @@ StepOutcome menuStep(const Step& step) {
   return done();
 }
 
-StepOutcome clickStep(const Step& step) {
+StepOutcome clickStep(const Step& step, const StepContext& context) {
   Failure why;
   const auto c = usableControl(step.id, why);
   if (!c) return failed(why.expected, why.found);
+  if (clickTooSoon(*c, context)) return waiting();
+  noteClick(*c, context);
   const Point at = centre(*c);
   if (step.kind == StepKind::Click)
     click(*c, at);
@@ -154,7 +112,7 @@ StepOutcome setStep(const Step& step) {
   return done();
 }
 
-StepOutcome checkStep(const Step& step) {
+StepOutcome checkStep(const Step& step, const StepContext& context) {
   Failure why;
   const auto c = usableControl(step.id, why);
   if (!c) return failed(why.expected, why.found);
@@ -166,6 +124,8 @@ StepOutcome checkStep(const Step& step) {
     return failed("a check box or radio button " + std::to_string(step.id), classNoun(*c));
   const int wanted = static_cast<int>(step.number);
   if (sendMessage(*c, button::GetCheck, 0, 0) == wanted) return done();
+  if (clickTooSoon(*c, context)) return waiting();
+  noteClick(*c, context);
   click(*c, centre(*c));
   StepOutcome out = done();
   const Window button = *c;
@@ -180,7 +140,7 @@ StepOutcome checkStep(const Step& step) {
   return out;
 }
 
-StepOutcome pickStep(const Step& step) {
+StepOutcome pickStep(const Step& step, const StepContext& context) {
   Failure why;
   const auto c = usableControl(step.id, why);
   if (!c) return failed(why.expected, why.found);
@@ -197,7 +157,7 @@ StepOutcome pickStep(const Step& step) {
     row = static_cast<int>(step.number);
   } else {
     for (int i = 0; i < count && row < 0; ++i)
-      if (startsWithIgnoringCase(listRow(list, i), step.text)) row = i;
+      if (dos::asciiStartsWithNoCase(listRow(list, i), step.text)) row = i;
     if (row < 0)
       return failed(
           "a line starting " + quoted(step.text) + " in list box " + std::to_string(step.id),
@@ -205,6 +165,8 @@ StepOutcome pickStep(const Step& step) {
   }
   const bool multiple = (styleOf(list) & (lbs::MultipleSel | lbs::ExtendedSel)) != 0;
   if (multiple && sendMessage(list, list::GetSel, static_cast<WParam>(row), 0) > 0) return done();
+  if (clickTooSoon(list, context)) return waiting();
+  noteClick(list, context);
   // Bring the line into view as the scroll bar would, then click it.
   Rect r{};
   sendMessage(list, list::GetItemRect, static_cast<WParam>(row), reinterpret_cast<LParam>(&r));
@@ -254,6 +216,7 @@ StepOutcome boxStep(const Step& step, const StepContext& context) {
       if (hasClass(c, "BUTTON")) buttons += (buttons.empty() ? "" : " ") + windowText(c, 40);
     return failed("a button " + std::to_string(step.id) + " in the box", "buttons " + buttons);
   }
+  noteClick(button, context);
   click(button, centre(button));
   return done();
 }
@@ -285,7 +248,19 @@ StepOutcome shotStep(const Step& step, const StepContext& context) {
 }  // namespace
 
 bool stepWaits(StepKind kind) {
-  return kind == StepKind::Dialog || kind == StepKind::Box || kind == StepKind::Wait;
+  switch (kind) {
+    case StepKind::Dialog:
+    case StepKind::Box:
+    case StepKind::Wait:
+    case StepKind::Click:
+    case StepKind::DoubleClick:
+    case StepKind::RightDoubleClick:
+    case StepKind::Check:
+    case StepKind::Pick:
+      return true;
+    default:
+      return false;
+  }
 }
 
 StepOutcome runStep(const Step& step, const StepContext& context) {
@@ -301,13 +276,13 @@ StepOutcome runStep(const Step& step, const StepContext& context) {
     case StepKind::Click:
     case StepKind::DoubleClick:
     case StepKind::RightDoubleClick:
-      return clickStep(step);
+      return clickStep(step, context);
     case StepKind::Set:
       return setStep(step);
     case StepKind::Check:
-      return checkStep(step);
+      return checkStep(step, context);
     case StepKind::Pick:
-      return pickStep(step);
+      return pickStep(step, context);
     case StepKind::Dialog:
       return dialogStep(step, context);
     case StepKind::Box:

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -180,6 +181,19 @@ TEST_F(GalleryPlay, AJourneyThroughMenuDialogAndBoxIsPictured) {
   EXPECT_TRUE(differences(*after, *repainted).empty());
 }
 
+TEST_F(GalleryPlay, TheExampleScriptRuns) {
+  std::ifstream in(EXAMPLE_SCRIPT, std::ios::binary);
+  const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(script.empty());
+  const Outcome run = play(script);
+  ASSERT_EQ(run.status, 0) << (run.playLines.empty() ? "" : run.playLines.front());
+  for (const char* name : {"main", "edit-menu", "sample-dialog", "question", "answered"}) {
+    const auto image = shot(name);
+    ASSERT_TRUE(image) << name;
+    EXPECT_GT(countOf(*image, CaptionBlue), image->width * 10) << name;
+  }
+}
+
 TEST_F(GalleryPlay, AFailingStepEndsTheProgramWithItsLine) {
   const Outcome run = play(
       "key Ctrl+D\n"
@@ -225,6 +239,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"NoSuchLine", "key Ctrl+D\ndialog SampleDlg\npick 103 zzz\n", 3,
                  "play: line 3: a line starting \"zzz\" in list box 103 / first line "
                  "\"NETMAIL\tnet\""},
+        FailCase{"LineBeyondTheList", "key Ctrl+D\ndialog SampleDlg\npick 103 #99\n", 3,
+                 "play: line 3: line 99 in list box 103 / 8 lines"},
+        FailCase{"CheckAPushButton", "key Ctrl+D\ndialog SampleDlg\ncheck 1 1\n", 3,
+                 "play: line 3: a check box or radio button 1 / a BUTTON control"},
         FailCase{"ButtonNotInTheBox", "menu 102\nbox \"The message\" Yes\n", 3,
                  "play: line 2: a button 6 in the box / buttons OK"},
         FailCase{"ProgramEndsFirst", "menu 105\nkey Return\n", 3,

@@ -3,11 +3,15 @@
 // the script's clock; failures and an early end of the program name their line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 #include "platform/play/player.h"
 #include "platform/testing/session.h"
 #include "platform/win/winapi.h"
+#include "png_image.h"
 
 namespace plat::play {
 namespace {
@@ -76,6 +80,17 @@ Result probeProc(Window w, MessageId m, WParam wp, LParam lp) {
   return 0;
 }
 
+// A control that names the mouse message it got in its parent's title.
+Result targetProc(Window w, MessageId m, WParam wp, LParam lp) {
+  const char* seen = m == msg::LButtonDown          ? "left click"
+                     : m == msg::LButtonDoubleClick ? "left double"
+                     : m == msg::RButtonDoubleClick ? "right double"
+                                                    : nullptr;
+  if (seen) setWindowText(parentOf(w), seen);
+  return defWindowProc(w, m, wp, lp);
+}
+constexpr std::uint16_t Target = 200;
+
 class PlayRunner : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -104,12 +119,26 @@ class PlayRunner : public ::testing::Test {
     params.menu = menuFromTemplate(bar);
     main = createWindow(params);
     ASSERT_TRUE(main);
+    WindowClass target;
+    target.name = "PlayTarget";
+    target.proc = targetProc;
+    target.style = cs::DoubleClicks;
+    ASSERT_TRUE(registerClass(target));
+    CreateParams child;
+    child.cls = "PlayTarget";
+    child.style = ws::Child | ws::Visible;
+    child.x = child.y = 20;
+    child.width = 80;
+    child.height = 40;
+    child.parent = main;
+    child.id = Target;
+    ASSERT_TRUE(createWindow(child));
     showWindow(main, sw::ShowNormal);
   }
 
   // Runs the script against the probe's message loop; the status the program exits with.
-  int run(const std::string& script) {
-    Player player(parseScript(script), "");
+  int run(const std::string& script, const std::string& shots = "") {
+    Player player(parseScript(script), shots);
     player.setStepTimeout(std::chrono::milliseconds{300});
     player.setEnding([&](int status, const std::string& line) {
       failure = line;
@@ -144,6 +173,15 @@ TEST_F(PlayRunner, StepsRunInsideADialogAndTheScriptGoesOnAfterIt) {
             ExitScriptEnded)
       << failure;
   EXPECT_EQ(windowText(main), "name Fred Bloggs");
+}
+
+TEST_F(PlayRunner, ClicksOfStepsAfterEachOtherDoNotPairUp) {
+  dos::setClock(nullptr);  // the host clock: the double-click time passes between steps
+  EXPECT_EQ(run("click 200\nexpect title \"left click\"\n"
+                "dclick 200\nexpect title \"left double\"\n"
+                "rdclick 200\nexpect title \"right double\"\n"),
+            ExitScriptEnded)
+      << failure;
 }
 
 TEST_F(PlayRunner, BoxesAreAnsweredByTheirButton) {
@@ -200,6 +238,35 @@ TEST_F(PlayRunner, AProgramThatEndsBeforeTheScriptFailsTheStepLeft) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "play: line 3: key Return / the program had ended\n");
   EXPECT_FALSE(isWindow(main));
+}
+
+TEST_F(PlayRunner, AShotShowsTheDialogOverItsWindowInTheirFrames) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("play-runner-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  ASSERT_EQ(run("shot alone\nmenu 2\ndialog Probe\nset 100 Fred\nshot over\nclick 2\n",
+                (dir / "new").string()),
+            ExitScriptEnded)
+      << failure;
+  const auto alone = test::readPng((dir / "new" / "alone.png").string());
+  const auto over = test::readPng((dir / "new" / "over.png").string());
+  fs::remove_all(dir);
+  ASSERT_TRUE(alone && over);
+  // The window's outer size, with its black edge and caption band.
+  EXPECT_EQ(alone->width, 400);
+  EXPECT_EQ(alone->height, 300);
+  const test::Pixel blue{0, 0, 128};
+  EXPECT_EQ(alone->at(0, 0), (test::Pixel{0, 0, 0}));
+  EXPECT_EQ(alone->at(100, 10), blue);
+  // The dialog lies inside the window: the same picture size, and its own caption band
+  // where the window's client area was.
+  ASSERT_EQ(over->width, alone->width);
+  ASSERT_EQ(over->height, alone->height);
+  long newBlue = 0;
+  for (int y = 30; y < over->height; ++y)
+    for (int x = 0; x < over->width; ++x)
+      newBlue += over->at(x, y) == blue && !(alone->at(x, y) == blue);
+  EXPECT_GT(newBlue, 1000);
 }
 
 TEST_F(PlayRunner, AnEmptyScriptEndsAtTheFirstWait) {

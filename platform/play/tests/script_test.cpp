@@ -203,6 +203,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TooManyArguments", "menu 101 102\n", 1, "menu ID", "\"menu 101 102\""}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST(PlayScript, TextsInUtf8BecomeWindowsBytes) {
+  const ParsedScript s = parseScript(
+      "type \"caf\xC3\xA9 \xC2\xA3"
+      "5\"\n"                          // UTF-8 for an e acute and a pound sign
+      "set 101 \"\xE9t\xE9\"\n"        // already Windows-1252: kept as written
+      "expect 101 \"\xE2\x82\xAC\"\n"  // the euro sign is 0x80 in 1252
+      "box \"\xE4\xB8\x80\" OK\n");    // no 1252 byte for it: kept as written
+  ASSERT_FALSE(s.error) << describe(*s.error);
+  ASSERT_EQ(s.steps.size(), 4u);
+  EXPECT_EQ(s.steps[0].text,
+            "caf\xE9 \xA3"
+            "5");
+  EXPECT_EQ(s.steps[1].text, "\xE9t\xE9");
+  EXPECT_EQ(s.steps[2].text, "\x80");
+  EXPECT_EQ(s.steps[3].text, "\xE4\xB8\x80");
+}
+
 TEST(PlayScript, LeapDayIsADate) {
   const ParsedScript s = parseScript("clock 1992-02-29 23:59:59\n");
   ASSERT_FALSE(s.error);

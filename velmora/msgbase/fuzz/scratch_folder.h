@@ -13,12 +13,14 @@
 
 namespace velmora::msgbase::fuzzing {
 
+// In $TMPDIR, or in /tmp when that is unset or cannot be used.
 inline std::filesystem::path MakeScratchFolder() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/vfuzz-XXXXXX";
-  const char* made = ::mkdtemp(pattern.data());
-  if (!made) std::abort();
-  return made;
+  for (std::string parent : {std::string(base && *base ? base : "/tmp"), std::string("/tmp")}) {
+    std::string pattern = parent + "/vfuzz-XXXXXX";
+    if (const char* made = ::mkdtemp(pattern.data())) return made;
+  }
+  std::abort();
 }
 
 inline const std::filesystem::path& ScratchFolder() {

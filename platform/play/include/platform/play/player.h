@@ -10,7 +10,7 @@
 //
 //   plat::play::Player play(argc, argv);        // takes --play and --screenshots out of argv
 //   if (play.refused()) return play.status();   // unreadable script or bad line (reported)
-//   ... host::start(...); play.start(); ... the program's own loop ...
+//   ... host::start(...); play.start(); ... windows and the program's own loop ...
 //   return play.finish(code);                   // after the loop: 3 when steps were left
 #include <chrono>
 #include <functional>
@@ -30,6 +30,15 @@ inline constexpr int ExitBadScript = 2;
 std::chrono::milliseconds defaultStepTimeout();
 
 class Runner;
+
+struct PlayArguments {
+  bool wanted = false;  // --play was given
+  std::string script, directory;
+  std::string error;  // a value is missing
+};
+// Takes "--play FILE" and, only together with it, "--screenshots DIR" out of argv (the
+// last of each counts). Without --play argv stays as it is.
+PlayArguments takePlayArguments(int& argc, char** argv);
 
 class Player {
  public:
