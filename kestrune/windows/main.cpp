@@ -17,6 +17,7 @@
 #include "message_loop.h"
 #include "platform/dos/credentials.h"
 #include "platform/play/player.h"
+#include "platform/play/screenshot.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/win/winapi.h"
 #include "program.h"
@@ -54,9 +55,7 @@ Arguments parse(int argc, char** argv) {
 }
 
 bool writeScreenshot(plat::Window main, const std::string& path) {
-  const std::uint32_t surface = plat::host::surfaceOf(main);
-  return surface != 0 &&
-         plat::qt::writeFramedScreenshot(plat::host::activeBackend(), surface, path);
+  return plat::play::writeComposedScreenshot(main, path);
 }
 
 }  // namespace
