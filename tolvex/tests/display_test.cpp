@@ -343,3 +343,24 @@ TEST_F(ScreenTest, CaretStaysHiddenUntilTheBlockIsDone) {
 
 }  // namespace
 }  // namespace tolvex::testing
+
+namespace tolvex::testing {
+namespace {
+
+// In a window taller than the buffer with an empty history the view is live:
+// a small block draws its text and nothing else (no repaint of every row).
+TEST_F(ScreenTest, TallerWindowWithEmptyHistoryDrawsOnlyWhatArrives) {
+  open({25, 80, 100, 26, true});
+  for (int i = 1; i <= 24; ++i) push("line " + std::to_string(i) + "\r\n");
+  ASSERT_EQ(s.lineCount, 0);
+  ASSERT_EQ(s.rowOffset, 1);
+  host.draws.clear();
+  push("x");
+  ASSERT_EQ(host.draws.size(), 1u);
+  EXPECT_EQ(host.draws[0].text, "x");
+  EXPECT_EQ(host.draws[0].y, 25 * 16);  // buffer row 25 on window row 26
+  EXPECT_EQ(s.backScroll, s.rowOffset);
+}
+
+}  // namespace
+}  // namespace tolvex::testing
