@@ -23,8 +23,8 @@ namespace velmora::compose {
 
 namespace ids {
 inline constexpr std::uint16_t From = 990, To = 991, Subject = 992, FromAddress = 993,
-                               ToAddress = 994, Files = 995, FilesLabel = 996,
-                               UserListButton = 928, UserListLabel = 929;
+                               ToAddress = 994, Files = 995, FilesLabel = 996, UserListButton = 928,
+                               UserListLabel = 929;
 // The attribute boxes of the netmail dialogs stand for bit (id - 900).
 inline constexpr std::uint16_t FirstAttribute = 900;
 inline constexpr std::uint16_t EchoPrivate = 931, EchoRead = 932;
