@@ -91,6 +91,7 @@ class NetmailFields {
   // Where the focus goes now (after opening or the last click).
   std::uint16_t focus() const { return focus_; }
   bool fileMode() const;
+  const config::SystemConfig& config() const { return config_; }
 
   // A click on one of the attribute boxes; false for any other id.
   bool Click(std::uint16_t id);
