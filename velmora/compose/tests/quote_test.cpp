@@ -103,3 +103,33 @@ TEST(QuoteOptionsFor, AreaBits) {
 
 }  // namespace
 }  // namespace velmora::compose
+
+#include "compose_fixture.h"
+#include "velmora/compose/reply_quote.h"
+#include "velmora/msgbase/scripted_user_interface.h"
+
+namespace velmora::compose {
+namespace {
+
+TEST(QuoteForReply, HeaderLineFromTheTemplateThenTheQuote) {
+  testing::FixedClock clock;
+  config::SystemConfig config = testing::TestConfig();
+  config.EchoAreaDefaults = 0x30;  // quote line and initials
+  ShownMessage shown;
+  msgbase::SetFieldText(shown.header.fromName, "John Smith");
+  msgbase::SetFieldText(shown.header.toName, "Joe Sysop");
+  msgbase::ScriptedUserInterface ui;
+  EXPECT_EQ(QuoteForReply(shown, "Hi\r\n", 3, msgbase::AreaKind::Echo, config, {632, 7}, ui),
+            "On 5 March, 1991 you wrote to Joe Sysop:\r\n\r\n JS>Hi\r\n");
+  EXPECT_TRUE(ui.boxes.empty());
+
+  config.QuoteLine = "(*DAY)";
+  EXPECT_EQ(QuoteForReply(shown, "Hi\r\n", 3, msgbase::AreaKind::Echo, config, {632, 7}, ui),
+            " JS>Hi\r\n");
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "Origin Line formatting error");
+  EXPECT_EQ(ui.boxes[0].caption, "Velmora");
+}
+
+}  // namespace
+}  // namespace velmora::compose

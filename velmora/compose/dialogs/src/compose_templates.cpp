@@ -39,14 +39,10 @@ DialogItem group(std::string text, int x, int y, int cx, int cy, std::uint16_t i
   return {"BUTTON", std::move(text), id, bs::GroupBox, x, y, cx, cy};
 }
 DialogItem button(std::string text, std::uint16_t id, int x, int y, bool isDefault = false) {
-  return {"BUTTON",
-          std::move(text),
-          id,
-          std::uint32_t{isDefault ? bs::DefPushButton : bs::PushButton} | kTab,
-          x,
-          y,
-          44,
-          14};
+  return {"BUTTON", std::move(text),
+          id,       std::uint32_t{isDefault ? bs::DefPushButton : bs::PushButton} | kTab,
+          x,        y,
+          44,       14};
 }
 
 struct Box {
@@ -66,7 +62,8 @@ void netmailFields(DialogTemplate& t) {
   t.items.push_back(edit(ids::ToAddress, 202, 24, 92));
   t.items.push_back(label("&Subj:", 6, 40, 30));
   t.items.push_back(edit(ids::Subject, 38, 40, 256));
-  t.items.push_back(label(std::string(NetmailFields::kDefaultFilesLabel), 6, 58, 72, ids::FilesLabel));
+  t.items.push_back(
+      label(std::string(NetmailFields::kDefaultFilesLabel), 6, 58, 72, ids::FilesLabel));
   t.items.push_back(edit(ids::Files, 80, 56, 214));
   t.items.push_back(button("&Users", ids::UserListButton, 6, 74));
   t.items.push_back(label("Sysop Name Lookup", 54, 76, 80, ids::UserListLabel));
@@ -86,9 +83,9 @@ void attributeBoxes(DialogTemplate& t, const Box* boxes, std::size_t count, int 
 DialogTemplate matrixMsg() {
   DialogTemplate t = frame(std::string(MatrixMsgForm::kCaption), 300, 172);
   netmailFields(t);
-  constexpr Box kBoxes[] = {{900, "Private"},     {907, "Kill/Sent"},   {901, "Crash"},
-                            {909, "Hold"},        {903, "Sent"},        {904, "File Attach"},
-                            {911, "File Req"},    {915, "Update Req"},  {913, "Receipt"},
+  constexpr Box kBoxes[] = {{900, "Private"},    {907, "Kill/Sent"},  {901, "Crash"},
+                            {909, "Hold"},       {903, "Sent"},       {904, "File Attach"},
+                            {911, "File Req"},   {915, "Update Req"}, {913, "Receipt"},
                             {912, "Receipt Req"}};
   attributeBoxes(t, kBoxes, std::size(kBoxes), 2, 94);
   t.items.push_back(button("&OK", plat::id::Ok, 200, 110, true));
@@ -99,11 +96,11 @@ DialogTemplate matrixMsg() {
 DialogTemplate editMsg() {
   DialogTemplate t = frame("Edit a Message", 300, 184);
   netmailFields(t);
-  constexpr Box kBoxes[] = {{900, "Private"},     {907, "Kill/Sent"},   {902, "Read"},
-                            {901, "Crash"},       {909, "Hold"},        {904, "File Attach"},
-                            {911, "File Req"},    {915, "Update Req"},  {914, "Audit Trail"},
-                            {913, "Receipt"},     {912, "Receipt Req"}, {905, "In Transit"},
-                            {903, "Sent"},        {906, "Orphan"},      {908, "Local"}};
+  constexpr Box kBoxes[] = {{900, "Private"},  {907, "Kill/Sent"},   {902, "Read"},
+                            {901, "Crash"},    {909, "Hold"},        {904, "File Attach"},
+                            {911, "File Req"}, {915, "Update Req"},  {914, "Audit Trail"},
+                            {913, "Receipt"},  {912, "Receipt Req"}, {905, "In Transit"},
+                            {903, "Sent"},     {906, "Orphan"},      {908, "Local"}};
   attributeBoxes(t, kBoxes, std::size(kBoxes), 3, 94);
   t.items.push_back(button("&OK", plat::id::Ok, 220, 112, true));
   t.items.push_back(button("&Cancel", plat::id::Cancel, 220, 132));
@@ -113,11 +110,16 @@ DialogTemplate editMsg() {
 DialogTemplate echoMsg() {
   DialogTemplate t = frame("Enter an Echo Message", 240, 96);
   t.items = {
-      label("&From:", 6, 8, 36),     edit(ids::From, 44, 8, 190),
-      label("&To:", 6, 24, 36),      edit(ids::To, 44, 24, 190),
-      label("&Subject:", 6, 40, 36), edit(ids::Subject, 44, 40, 190),
-      check("Private", ids::EchoPrivate, 44, 60), check("Read", ids::EchoRead, 44, 74),
-      button("&OK", plat::id::Ok, 140, 72, true), button("&Cancel", plat::id::Cancel, 190, 72),
+      label("&From:", 6, 8, 36),
+      edit(ids::From, 44, 8, 190),
+      label("&To:", 6, 24, 36),
+      edit(ids::To, 44, 24, 190),
+      label("&Subject:", 6, 40, 36),
+      edit(ids::Subject, 44, 40, 190),
+      check("Private", ids::EchoPrivate, 44, 60),
+      check("Read", ids::EchoRead, 44, 74),
+      button("&OK", plat::id::Ok, 140, 72, true),
+      button("&Cancel", plat::id::Cancel, 190, 72),
   };
   return t;
 }
@@ -154,13 +156,20 @@ DialogTemplate setHighWater() {
   DialogTemplate t = frame(std::string(SetHighWaterForm::kCaption), 200, 110);
   using F = SetHighWaterForm;
   t.items = {
-      label("Low Water:", 6, 6, 50),         label("0", 58, 6, 36, F::kLow),
-      label("High Water:", 100, 6, 50),      label("0", 152, 6, 40, F::kHigh),
-      label("Lowest:", 6, 20, 50),           label("0", 58, 20, 36, F::kLowest),
-      label("Highest:", 100, 20, 50),        label("0", 152, 20, 40, F::kHighest),
-      label("New Low Water", 6, 40, 70),     edit(F::kNewLow, 80, 40, 60),
-      label("New High Water", 6, 58, 70),    edit(F::kNewHigh, 80, 58, 60),
-      button("&OK", plat::id::Ok, 50, 86, true), button("&Cancel", plat::id::Cancel, 104, 86),
+      label("Low Water:", 6, 6, 50),
+      label("0", 58, 6, 36, F::kLow),
+      label("High Water:", 100, 6, 50),
+      label("0", 152, 6, 40, F::kHigh),
+      label("Lowest:", 6, 20, 50),
+      label("0", 58, 20, 36, F::kLowest),
+      label("Highest:", 100, 20, 50),
+      label("0", 152, 20, 40, F::kHighest),
+      label("New Low Water", 6, 40, 70),
+      edit(F::kNewLow, 80, 40, 60),
+      label("New High Water", 6, 58, 70),
+      edit(F::kNewHigh, 80, 58, 60),
+      button("&OK", plat::id::Ok, 50, 86, true),
+      button("&Cancel", plat::id::Cancel, 104, 86),
   };
   return t;
 }

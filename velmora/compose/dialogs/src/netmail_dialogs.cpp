@@ -14,9 +14,8 @@ namespace {
 
 using namespace plat;
 
-constexpr std::array<std::uint16_t, 6> kTextBoxes = {ids::From,        ids::To,
-                                                     ids::Subject,     ids::FromAddress,
-                                                     ids::ToAddress,   ids::Files};
+constexpr std::array<std::uint16_t, 6> kTextBoxes = {ids::From,        ids::To,        ids::Subject,
+                                                     ids::FromAddress, ids::ToAddress, ids::Files};
 
 struct NetmailDialog {
   NetmailFields& form;
@@ -45,7 +44,8 @@ void onCommand(Window dialog, NetmailDialog& s, std::uint16_t id, std::uint16_t 
   if (id == plat::id::Ok) {
     readBoxes(dialog, form);
     FormResult r = s.ok();
-    if (auto* refusal = std::get_if<FormRefusal>(&r)) return binding::Refuse(dialog, *refusal, s.ui);
+    if (auto* refusal = std::get_if<FormRefusal>(&r))
+      return binding::Refuse(dialog, *refusal, s.ui);
     s.result = std::get<Composed>(std::move(r));
     endDialog(dialog, 1);
     return;
@@ -120,18 +120,18 @@ std::optional<Composed> run(Window owner, std::string_view resource, NetmailDial
 
 std::optional<Composed> RunMatrixMsgDialog(Window owner, MatrixMsgForm& form,
                                            msgbase::UserInterface& ui) {
-  return run(owner, MatrixMsgForm::kResource,
-             NetmailDialog{form,
-                           [&form] { return form.Ok(plat::dos::localTime(), RegularFileExists); },
-                           ui, form.caption(), std::nullopt});
+  return run(
+      owner, MatrixMsgForm::kResource,
+      NetmailDialog{form, [&form] { return form.Ok(plat::dos::localTime(), RegularFileExists); },
+                    ui, form.caption(), std::nullopt});
 }
 
 std::optional<Composed> RunEditMsgDialog(Window owner, EditMsgForm& form,
                                          msgbase::UserInterface& ui) {
-  return run(owner, EditMsgForm::kResource,
-             NetmailDialog{form,
-                           [&form] { return form.Ok(plat::dos::localTime(), RegularFileExists); },
-                           ui, form.caption(), std::nullopt});
+  return run(
+      owner, EditMsgForm::kResource,
+      NetmailDialog{form, [&form] { return form.Ok(plat::dos::localTime(), RegularFileExists); },
+                    ui, form.caption(), std::nullopt});
 }
 
 }  // namespace velmora::compose

@@ -67,8 +67,7 @@ Result echoProc(Window dialog, MessageId m, WParam w, LParam l) {
         finish(dialog, *s, form.Ok(plat::dos::localTime()));
       } else if (c.id == id::Cancel) {
         endDialog(dialog, 0);
-      } else if ((c.id == ids::EchoPrivate || c.id == ids::EchoRead) &&
-                 c.note == button::Clicked) {
+      } else if ((c.id == ids::EchoPrivate || c.id == ids::EchoRead) && c.note == button::Clicked) {
         form.Click(c.id);
         showChecks();
       }

@@ -62,8 +62,8 @@ TEST_F(ComposeDialogTest, MatrixMsgRefusesAndFocusesTheBadBoxThenGivesTheMessage
     d.click(plat::id::Ok);
     plat::testing::pump();
     EXPECT_EQ(d.focusedId(), ids::ToAddress);
-    const std::uint32_t sel = static_cast<std::uint32_t>(
-        plat::sendMessage(d.item(ids::ToAddress), plat::edit::GetSel));
+    const std::uint32_t sel =
+        static_cast<std::uint32_t>(plat::sendMessage(d.item(ids::ToAddress), plat::edit::GetSel));
     EXPECT_EQ(sel, plat::packWords(0, 6));
     d.setText(ids::ToAddress, "1:234/5.6");
     d.click(plat::id::Ok);
@@ -272,6 +272,62 @@ TEST_F(ComposeDialogTest, SetHighWaterShowsTheMarksAndRefusesNonNumbers) {
   EXPECT_EQ(marks->high, 120);
   EXPECT_EQ(marks->low, 7);
   EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
+}  // namespace
+}  // namespace velmora::compose
+
+#include "velmora/compose/compose_commands.h"
+#include "velmora/msgbase/area_scan.h"
+
+namespace velmora::compose {
+namespace {
+
+TEST_F(ComposeDialogTest, AFileRequestIsWrittenAtOnceIntoNetmail) {
+  plat::dos::FakeClock fixed;
+  fixed.time.year = 1991;
+  fixed.time.month = 3;
+  fixed.time.day = 5;
+  fixed.time.hour = 14;
+  fixed.time.minute = 5;
+  fixed.time.second = 9;
+  plat::dos::setClock(&fixed);
+  plat::testing::TempDirectory dir;
+  msgbase::AreaTable table;
+  msgbase::MessageArea netmail;
+  netmail.path = dir.sub("netmail");
+  netmail.kind = msgbase::AreaKind::Netmail;
+  table.Add(netmail);
+  msgbase::ScanArea(table[0]);
+  config.NetMsgDefaults = attr::Kill;
+  ComposeContext context{{}, ui, config, table, 0, std::nullopt, "", {}};
+  dialogs.on(Named("Freq"), [&](DialogDriver& d) {
+    d.setText(FreqForm::kFiles, "FILES");
+    d.setText(FreqForm::kAddress, "2:250/20.1");
+    d.click(plat::id::Ok);
+  });
+  EXPECT_EQ(RunFileRequestCommand(context), 1);
+  plat::dos::setClock(nullptr);
+  std::string expected(190, '\0');
+  expected.replace(0, 9, "Joe Sysop");
+  expected.replace(36, 5, "Sysop");
+  expected.replace(72, 5, "FILES");
+  expected.replace(144, 19, "05 Mar 91  14:05:09");
+  auto word = [&](std::size_t at, std::uint16_t v) {
+    expected[at] = static_cast<char>(v & 0xFF);
+    expected[at + 1] = static_cast<char>(v >> 8);
+  };
+  word(166, 20);      // destNode
+  word(168, 10);      // origNode
+  word(172, 250);     // origNet
+  word(174, 250);     // destNet
+  word(176, 0x1665);  // written date
+  word(178, 0x70A4);  // written time
+  word(186, 0x0980);  // KILL | LOCAL | FREQ
+  expected += "\x01TOPT 1\r\n";
+  expected += '\0';
+  EXPECT_EQ(dir.read("netmail/1.msg"), expected);
+  EXPECT_EQ(table[0].count, 1);
 }
 
 }  // namespace
