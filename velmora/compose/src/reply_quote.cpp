@@ -25,7 +25,8 @@ std::string QuoteForReply(const ShownMessage& shown, std::string_view displayTex
     else
       msgbase::NoticeBox(ui, msgbase::kAppCaption, kTemplateErrorText);
   }
-  const std::string prefix = QuotePrefix(msgbase::FieldText(shown.header.fromName), options.initials);
+  const std::string prefix =
+      QuotePrefix(msgbase::FieldText(shown.header.fromName), options.initials);
   QuotedText quoted = QuoteText(displayText, prefix, QuoteLineLimit(metrics), headerLine);
   if (quoted.cut) msgbase::WarningBox(ui, msgbase::kAppCaption, kQuoteCutText);
   return std::move(quoted.text);

@@ -297,3 +297,23 @@ TEST(FreqForm, RequestHeader) {
 
 }  // namespace
 }  // namespace velmora::compose
+
+namespace velmora::compose {
+namespace {
+
+TEST(MatrixMsgForm, ALongUserListCompletesItsLastName) {
+  plat::testing::TempDirectory dir;
+  std::string list;
+  for (int i = 0; i < 8000; ++i)
+    list += "Sysop" + std::to_string(i) + ", Some   1:" + std::to_string(i % 30000) + "/1\r\n";
+  dir.write("FidoUser.Lst", list);
+  config::SystemConfig config = testing::TestConfig();
+  config.UserListPath = dir.file("FidoUser.Lst");
+  MatrixMsgForm form(config, true, ComposeKind::New, nullptr);
+  form.setText(ids::To, "Some Sysop7999");
+  EXPECT_EQ(form.CompleteFromUserList(ids::To), ids::ToAddress);
+  EXPECT_EQ(form.text(ids::ToAddress), "1:7999/1");
+}
+
+}  // namespace
+}  // namespace velmora::compose

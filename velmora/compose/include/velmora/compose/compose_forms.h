@@ -68,6 +68,13 @@ struct Composed {
 };
 using FormResult = std::variant<Composed, FormRefusal>;
 
+// What editing a new message starts from.
+struct Draft {
+  Composed composed;
+  ComposeKind kind = ComposeKind::New;
+  std::string text;  // empty, or the quote of a quoted reply
+};
+
 // Whether a file name given for an attach is a regular file that exists.
 using FileCheck = std::function<bool(std::string_view)>;
 bool RegularFileExists(std::string_view path);

@@ -28,13 +28,6 @@ struct ComposeContext {
   QuoteMetrics metrics;               // of the edit area, for quoting
 };
 
-// What editing a new message starts from.
-struct Draft {
-  Composed composed;
-  ComposeKind kind = ComposeKind::New;
-  std::string text;  // empty, or the quote of a quoted reply
-};
-
 // New, Reply, Quoted Reply and Another: "MatrixMsg" in the netmail area,
 // "EchoMsg" elsewhere. A reply needs a message on screen.
 std::optional<Draft> RunComposeCommand(ComposeKind kind, const ComposeContext& context);
