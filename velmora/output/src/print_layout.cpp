@@ -18,8 +18,7 @@ PrintGeometry ComputePrintGeometry(const PrintMetrics& m) {
   g.charsPerLine = AtLeastOne(m.pageWidth / printerChar);
   const long long screenChar = std::max(0, m.screenAverageCharWidth);
   g.wrapWidth = static_cast<int>(std::clamp<long long>(
-      static_cast<long long>(m.pageWidth) * screenChar / printerChar - 5 * screenChar, 0,
-      1 << 30));
+      static_cast<long long>(m.pageWidth) * screenChar / printerChar - 5 * screenChar, 0, 1 << 30));
   return g;
 }
 
@@ -42,8 +41,8 @@ std::vector<PrintPage> PaginateMessage(const msgbase::MessageHeader& header,
   auto place = [&](std::string_view bytes) {
     if (pages.back().size() == perPage) pages.emplace_back();
     PrintPage& page = pages.back();
-    page.push_back({static_cast<int>(page.size()) * geometry.lineHeight,
-                    std::string(bytes.substr(0, width))});
+    page.push_back(
+        {static_cast<int>(page.size()) * geometry.lineHeight, std::string(bytes.substr(0, width))});
   };
   for (const std::string& line : PrintHeaderLines(header)) place(line);
   for (const std::string& line : textLines) place(line);
