@@ -1,6 +1,7 @@
 #include "velmora/output/print_layout.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace velmora::output {
 
@@ -41,8 +42,9 @@ std::vector<PrintPage> PaginateMessage(const msgbase::MessageHeader& header,
   auto place = [&](std::string_view bytes) {
     if (pages.back().size() == perPage) pages.emplace_back();
     PrintPage& page = pages.back();
-    page.push_back(
-        {static_cast<int>(page.size()) * geometry.lineHeight, std::string(bytes.substr(0, width))});
+    const long long y = static_cast<long long>(page.size()) * std::max(0, geometry.lineHeight);
+    page.push_back({static_cast<int>(std::min<long long>(y, std::numeric_limits<int>::max())),
+                    std::string(bytes.substr(0, width))});
   };
   for (const std::string& line : PrintHeaderLines(header)) place(line);
   for (const std::string& line : textLines) place(line);
