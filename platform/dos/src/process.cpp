@@ -86,7 +86,7 @@ bool startProgram(std::span<const std::string> argv) {
   const std::optional<std::string> program = ResolveProgram(argv[0]);
   if (!program || !IsExecutableFile(*program)) {
     setLastError(program && ::access(program->c_str(), F_OK) == 0 ? DosError::AccessDenied
-                                                                   : DosError::FileNotFound);
+                                                                  : DosError::FileNotFound);
     return false;
   }
   std::vector<std::string> copies(argv.begin(), argv.end());

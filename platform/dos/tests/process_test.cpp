@@ -34,8 +34,9 @@ std::string MakeScript(const plat::testing::TempDirectory& tmp, std::string_view
 
 TEST(StartProgram, ArgumentsArriveUntouchedByAnyShell) {
   plat::testing::TempDirectory tmp;
-  const std::string script = MakeScript(
-      tmp, "args.sh", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$1.tmp\" && mv \"$1.tmp\" \"$1.out\"\n");
+  const std::string script = MakeScript(tmp, "args.sh",
+                                        "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done "
+                                        "> \"$1.tmp\" && mv \"$1.tmp\" \"$1.out\"\n");
   const std::string out = tmp.file("x");
   const std::vector<std::string> argv{script, out, "two words", "$HOME;`id`", "*"};
   ASSERT_TRUE(startProgram(argv));
