@@ -61,8 +61,7 @@ std::string NormalizePath(std::string_view path) {
   return result;
 }
 
-DirListModel::DirListModel(DirListPurpose purpose, std::string_view directory)
-    : purpose_(purpose) {
+DirListModel::DirListModel(DirListPurpose purpose, std::string_view directory) : purpose_(purpose) {
   if (!List(WithSeparator(NormalizePath(Absolute(directory))), kAllFilesPattern))
     directory_ = WithSeparator(NormalizePath(Absolute(directory)));
 }
@@ -133,8 +132,7 @@ DirListModel::OkResult DirListModel::Ok(std::string_view nameText) {
   const std::string_view filePart = plat::dos::fileNamePart(path);
   OkResult result;
   if (HasWildcard(filePart)) {
-    const std::string directory =
-        WithSeparator(NormalizePath(plat::dos::directoryPart(path)));
+    const std::string directory = WithSeparator(NormalizePath(plat::dos::directoryPart(path)));
     if (List(directory, filePart)) {
       result.outcome = Outcome::Listed;
       return result;

@@ -10,8 +10,12 @@ namespace {
 
 TEST(NormalizePath, DotsAndSeparators) {
   const std::pair<const char*, const char*> cases[] = {
-      {"C:\\A\\..\\B\\.\\", "C:\\B"}, {"c:/x//y", "C:\\x\\y"}, {"C:\\..\\..", "C:\\"},
-      {"/x/../y/", "/y"},             {"/..", "/"},            {"D:", "D:\\"},
+      {"C:\\A\\..\\B\\.\\", "C:\\B"},
+      {"c:/x//y", "C:\\x\\y"},
+      {"C:\\..\\..", "C:\\"},
+      {"/x/../y/", "/y"},
+      {"/..", "/"},
+      {"D:", "D:\\"},
   };
   for (auto [in, out] : cases) EXPECT_EQ(NormalizePath(in), out) << in;
 }

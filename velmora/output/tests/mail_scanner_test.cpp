@@ -35,8 +35,8 @@ class ScannerTest : public ::testing::Test {
   void TearDown() override { plat::dos::resetDriveMappings(); }
   // A batch file that writes its arguments into "<dir>ran" once it is done.
   std::string WriteBatch(std::string_view name) {
-    tmp.write(name, "printf '[%s]' \"$@\" > \"$0.part\" && mv \"$0.part\" \"" + tmp.file("ran") +
-                        "\"\n");
+    tmp.write(name,
+              "printf '[%s]' \"$@\" > \"$0.part\" && mv \"$0.part\" \"" + tmp.file("ran") + "\"\n");
     return tmp.file(name);
   }
   bool WaitForRun() {
