@@ -17,7 +17,7 @@ class Repaint : public ProgramTest {
     for (plat::Window child : plat::children(w)) invalidateTree(child);
   }
   std::string shot(const std::string& name) {
-    const std::string path = name + ".png";
+    const std::string path = (dir.path() / (name + ".png")).string();
     EXPECT_TRUE(plat::testing::screenshot(program->mainWindow(), path));
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
