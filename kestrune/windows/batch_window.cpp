@@ -1,4 +1,5 @@
 // The batch window: the list of enquiries, New and Delete, and moving between them.
+#include "list_fill.h"
 #include "platform/win/winapi.h"
 #include "program.h"
 
@@ -92,11 +93,9 @@ void Program::rebuildBatchRow() {
 
 void Program::refreshBatchList() {
   const plat::Window list = batchList(*this);
-  plat::sendMessage(list, plat::list::ResetContent);
-  for (std::size_t i = 0; i < batch_.count(); ++i) {
-    const std::string row = session::BatchRowText(batch_.record(i));
-    plat::sendMessage(list, plat::list::AddString, 0, reinterpret_cast<plat::LParam>(row.c_str()));
-  }
+  ListFill fill(list);
+  for (std::size_t i = 0; i < batch_.count(); ++i)
+    fill.add(session::BatchRowText(batch_.record(i)));
   if (!batch_.atEnd()) {
     plat::sendMessage(list, plat::list::SetCurSel,
                       static_cast<plat::WParam>(batch_.currentIndex()));

@@ -7,6 +7,7 @@
 #include "kestrune/database/file_selection.h"
 #include "kestrune/database/record_text.h"
 #include "kestrune_resources.h"
+#include "list_fill.h"
 #include "platform/dos/file.h"
 #include "platform/win/winapi.h"
 #include "program.h"
@@ -24,10 +25,7 @@ bool refilling = false;
 void fillFiles(plat::Window d) {
   database::FileSelection& s = selection();
   const plat::Window list = plat::dialogItem(d, kFiles);
-  plat::sendMessage(list, plat::list::ResetContent);
-  for (const auto& name : s.names()) {
-    plat::sendMessage(list, plat::list::AddString, 0, reinterpret_cast<plat::LParam>(name.c_str()));
-  }
+  ListFill(list).addAll(s.names());
   if (s.selectedRow()) {
     plat::sendMessage(list, plat::list::SetCurSel, static_cast<plat::WParam>(*s.selectedRow()));
   }

@@ -2,6 +2,7 @@
 
 #include "kestrune/database/record_text.h"
 #include "kestrune_resources.h"
+#include "list_fill.h"
 #include "platform/win/winapi.h"
 #include "program.h"
 #include "window_host.h"
@@ -18,8 +19,22 @@ constexpr std::size_t kSearchLimit = 99;
 
 plat::Window item(Program& p, std::uint16_t id) { return p.control(ChildWindow::Directory, id); }
 
-void addLine(plat::Window list, const std::string& text) {
-  plat::sendMessage(list, plat::list::AddString, 0, reinterpret_cast<plat::LParam>(text.c_str()));
+// The record's lines as list 177 shows them: split at CR, characters below the
+// blank left out, at most 80 of a line, empty lines not added.
+std::vector<std::string> recordLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\r', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line;
+    for (std::size_t i = start; i < end && line.size() < kLineLimit; ++i) {
+      if (static_cast<unsigned char>(text[i]) >= 32) line.push_back(text[i]);
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
 }
 
 void refreshLetterButtons(Program& p) {
@@ -37,21 +52,12 @@ void refreshLetterButtons(Program& p) {
 void showRecord(Program& p) {
   database::Database& db = p.database();
   const plat::Window lines = item(p, kRecordLines);
-  plat::sendMessage(lines, plat::list::ResetContent);
   const bool any = db.isOpen() && db.total() > 0;
+  {
+    ListFill fill(lines);
+    if (any) fill.addAll(recordLines(db.currentRecordText().value_or("")));
+  }
   if (any) {
-    const std::string text = db.currentRecordText().value_or("");
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find('\r', start);
-      if (end == std::string::npos) end = text.size();
-      std::string line;
-      for (std::size_t i = start; i < end && line.size() < kLineLimit; ++i) {
-        if (static_cast<unsigned char>(text[i]) >= 32) line.push_back(text[i]);
-      }
-      if (!line.empty()) addLine(lines, line);
-      start = end + 1;
-    }
     const plat::Result count = plat::sendMessage(lines, plat::list::GetCount);
     if (count > 0)
       plat::sendMessage(lines, plat::list::SetCurSel, static_cast<plat::WParam>(count - 1));
@@ -73,7 +79,7 @@ void showRecord(Program& p) {
 void showLetter(Program& p, int letter, int record) {
   database::Database& db = p.database();
   const plat::Window list = item(p, kLetterList);
-  plat::sendMessage(list, plat::list::ResetContent);
+  ListFill fill(list);
   if (db.isOpen()) {
     if (db.letterCount(letter) == 0) {
       letter = 0;
@@ -89,7 +95,7 @@ void showLetter(Program& p, int letter, int record) {
       plat::messageBox(p.mainWindow(), "The database files are damaged", "Kestrune",
                        plat::mb::Ok | plat::mb::IconExclamation);
     } else {
-      for (const std::string& text : *texts) addLine(list, database::FirstLine(text, kLineLimit));
+      for (const std::string& text : *texts) fill.add(database::FirstLine(text, kLineLimit));
     }
     const int count = db.letterCount(letter);
     const int current = std::clamp(record, 0, std::max(count - 1, 0));

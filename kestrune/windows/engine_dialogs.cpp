@@ -4,6 +4,7 @@
 
 #include "kestrune/session/dialog_texts.h"
 #include "kestrune_resources.h"
+#include "list_fill.h"
 #include "platform/dos/file.h"
 #include "platform/dos/profile.h"
 #include "platform/win/winapi.h"
@@ -29,10 +30,7 @@ struct Running {
 Running running;
 
 void fillList(plat::Window d, const std::vector<std::string>& rows) {
-  const plat::Window list = plat::dialogItem(d, kList);
-  for (const auto& row : rows) {
-    plat::sendMessage(list, plat::list::AddString, 0, reinterpret_cast<plat::LParam>(row.c_str()));
-  }
+  ListFill(plat::dialogItem(d, kList)).addAll(rows);
 }
 
 void setPageTexts(plat::Window d, int page, std::string_view heading) {
