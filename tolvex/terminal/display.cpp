@@ -259,7 +259,6 @@ void shiftWindow(TolvexSession& s, int n) {
 
 void followCursorSlow(TolvexSession& s) {
   const int n = s.rowsUsed - s.rowsShown;
-  s.rowsShown = s.rowsUsed;
   if (n != 0) shiftWindow(s, n);
   s.rowsShown = s.rowsUsed;
   s.winRow = static_cast<int16_t>(clampInt16(static_cast<long>(s.bufRow) + s.rowOffset));
@@ -276,10 +275,9 @@ inline void followCursor(TolvexSession& s) {
   followCursorSlow(s);
 }
 
-// Ordinary bytes: as many as stay on the current row of both the window and
-// the buffer (they may differ after a bare LF at the bottom).
+// Ordinary bytes: as many as stay on the cursor's row.
 int outputOrdinary(TolvexSession& s, const std::uint8_t* data, int n) {
-  // A row change not yet followed (after a BS that wrapped) is followed after one byte.
+  // A window shift still owed is settled after one byte.
   const int room = s.rowsUsed != s.rowsShown
                        ? 1
                        : std::max(1, std::min(s.bufCols - s.bufCol + 1, s.bufCols - s.winCol + 1));
