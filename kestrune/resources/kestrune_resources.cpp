@@ -109,13 +109,13 @@ std::vector<plat::Accel> accelerators() {
 
 DialogTemplate aboutDialog() {
   return dialog(
-      "Kestrune", 200, 96,
-      {label("Automated telephone enquiry system.", 0xFFFF, 10, 8, 180, 10, ss::Center),
-       label("Version 1.0", 0xFFFF, 10, 22, 180, 10, ss::Center),
-       label("Before accessing the Phone Base service you must", 0xFFFF, 4, 40, 192, 10,
+      "Kestrune", 236, 96,
+      {label("Automated telephone enquiry system.", 0xFFFF, 4, 8, 228, 10, ss::Center),
+       label("Version 1.0", 0xFFFF, 4, 22, 228, 10, ss::Center),
+       label("Before accessing the Phone Base service you must", 0xFFFF, 4, 40, 228, 10,
              ss::Center),
-       label("register to obtain a user ID code and password.", 0xFFFF, 4, 50, 192, 10, ss::Center),
-       button("Ok", 1, 80, 72, 40, 14, true)});
+       label("register to obtain a user ID code and password.", 0xFFFF, 4, 50, 228, 10, ss::Center),
+       button("Ok", 1, 98, 72, 40, 14, true)});
 }
 
 DialogTemplate localityDialog() {
@@ -135,8 +135,8 @@ DialogTemplate namesDialog() {
                  button("Ok", 1, 252, 150, 44, 14, true)});
 }
 
-// Enquiry Not Found and Change Enquiry Details are a little wider than their
-// classic sizes (93 and 175 units) so that no text is cut in the layer's font.
+// Enquiry Not Found and Change Enquiry Details are wide enough that no text is
+// cut in the layer's font.
 DialogTemplate notFoundDialog() {
   return dialog(
       "Enquiry Not Found", 112, 78,
@@ -245,10 +245,12 @@ DialogTemplate recordDialog() {
 }
 
 DialogTemplate fileDialog() {
-  return dialog("Select Ascii File to Merge into Database", 147, 130,
-                {listBox(100, 6, 6, 80, 100, lbs::Sort), label("Path", 0xFFFF, 92, 6, 50, 10),
-                 edit(102, 92, 18, 50), label("Name", 103, 92, 38, 50, 10), edit(101, 92, 50, 50),
-                 button("Cancel", 2, 92, 92, 50, 14), button("Ok", 1, 92, 110, 50, 14, true)});
+  // Wide enough for both captions.
+  return dialog(
+      "Select Ascii File to Merge into Database", 200, 130,
+      {listBox(100, 6, 6, 110, 118, lbs::Sort), label("Path", 0xFFFF, 124, 6, 70, 10),
+       edit(102, 124, 18, 70), label("Name", 103, 124, 38, 70, 10), edit(101, 124, 50, 70),
+       button("Cancel", 2, 132, 88, 56, 14), button("Ok", 1, 132, 108, 56, 14, true)});
 }
 
 DialogTemplate overflowDialog() {

@@ -44,7 +44,8 @@ total=$(od -An -tu2 -j1 -N2 t00.dcf | tr -d ' ')
 [ "$total" = 6 ] || { echo "tour: the database holds $total records, not 6" >&2; exit 1; }
 grep -q '^c[0-9]* e3 n5 d[0-9]*' kestrune.sta || { echo "tour: kestrune.sta: $(cat kestrune.sta)" >&2; exit 1; }
 ls ./*.pdf > /dev/null 2>&1 || { echo "tour: the results were not printed" >&2; exit 1; }
-for shot in call-mode modem-settings operation-settings system-settings batch-of-three locality-list names-list after-call database record-editor new-record costs; do
+[ "$(grep -c $'^\r$' saved.lst 2>/dev/null || true)" -ge 6 ] || { echo "tour: saved.lst lacks the six records" >&2; exit 1; }
+for shot in call-mode modem-settings operation-settings system-settings batch-of-three locality-list names-list after-call database record-editor new-record save-database merge-file costs; do
   [ -s "shots/$shot.png" ] || { echo "tour: no screenshot $shot" >&2; exit 1; }
 done
 echo "tour: ok ($(ls shots | wc -l) screenshots in $work/shots)"
