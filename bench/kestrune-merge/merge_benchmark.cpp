@@ -1,8 +1,9 @@
 // Merging large ASCII lists into an empty directory database, against
-// references measured in the same run on the bytes that merge leaves on disk:
+// references measured in the same run on exactly the files that the merge
+// writes (the letters it changed, the index, the overflow list):
 //   Baseline     those bytes written once, sequentially, into one file, synced
 //   PlainFiles   the same files written plainly (no temporary file, no sync)
-//   AtomicFiles  the same files replaced crash-safely as a commit replaces them
+//   AtomicFiles  the same files replaced crash-safely: the floor of the merge
 // ratios.py turns a JSON run into medians and ratios.
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE  // sync_file_range
@@ -10,10 +11,12 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -93,7 +96,8 @@ void RunMerge(benchmark::State& state, bool spread, int count) {
   fs::remove_all(source);
 }
 
-// The files one merge of the list leaves in a fresh database directory, read
+// The files one merge of the list writes into a fresh database directory:
+// those that are new after it or were replaced by it (another inode), read
 // back after a merge done outside the timing.
 std::vector<std::pair<std::string, std::string>> MergedFiles(bool spread, int count) {
   const std::string dir = ScratchDir();
@@ -102,10 +106,18 @@ std::vector<std::pair<std::string, std::string>> MergedFiles(bool spread, int co
   {
     Database db(dir, "t");
     db.open();
+    std::map<std::string, ino_t> before;
+    struct stat info {};
+    for (const auto& e : fs::directory_iterator(dir)) {
+      if (::stat(e.path().c_str(), &info) == 0) before[e.path().filename().string()] = info.st_ino;
+    }
     if (!MergeFile(db, dir + "input.lst").complete()) return {};
     for (const auto& e : fs::directory_iterator(dir)) {
-      if (e.path().filename() != "input.lst")
-        files.emplace_back(e.path().filename().string(), ReadAll(e.path()));
+      const std::string name = e.path().filename().string();
+      if (name == "input.lst" || ::stat(e.path().c_str(), &info) != 0) continue;
+      auto old = before.find(name);
+      if (old == before.end() || old->second != info.st_ino)
+        files.emplace_back(name, ReadAll(e.path()));
     }
   }
   fs::remove_all(dir);
@@ -116,9 +128,9 @@ bool WriteWhole(int fd, const std::string& bytes) {
   return fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
 }
 
-// The baseline: the same bytes written once, sequentially, into one
-// file with one write and made durable with one fdatasync, as the merge makes
-// its files durable.
+// The bytes the merge writes, written once, sequentially, into one file with
+// one write and made durable with one fdatasync, as the merge makes its files
+// durable: what the merge would cost if the disk knew no files.
 void RunBaseline(benchmark::State& state, bool spread, int count) {
   const auto files = MergedFiles(spread, count);
   std::string merged;
@@ -134,7 +146,7 @@ void RunBaseline(benchmark::State& state, bool spread, int count) {
   fs::remove_all(dir);
 }
 
-// The same 29 files written plainly: each created, written with one call and
+// The same files written plainly: each created, written with one call and
 // closed, with no temporary file and no sync.
 void RunPlainFiles(benchmark::State& state, bool spread, int count) {
   const auto files = MergedFiles(spread, count);
@@ -150,10 +162,11 @@ void RunPlainFiles(benchmark::State& state, bool spread, int count) {
   fs::remove_all(dir);
 }
 
-// The same 29 files replaced the way a commit replaces them (each to a
-// temporary file, write-back started for all, one fdatasync each, renamed over
-// the old file, the directory synced once), without the merge's own work: the
-// floor of a crash-safe merge that writes these files.
+// The same files replaced crash-safely (each to a temporary file, write-back
+// started for all, one fdatasync each, renamed over the old file, the
+// directory synced once), without the merge's own work and without the
+// journal that makes them one commit: the floor of a crash-safe merge that
+// writes these files.
 void RunAtomicFiles(benchmark::State& state, bool spread, int count) {
   const auto files = MergedFiles(spread, count);
   const std::string dir = ScratchDir();
@@ -178,6 +191,7 @@ void RunAtomicFiles(benchmark::State& state, bool spread, int count) {
       ::close(dfd);
     }
   }
+  state.counters["files"] = static_cast<double>(files.size());
   fs::remove_all(dir);
 }
 

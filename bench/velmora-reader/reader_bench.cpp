@@ -5,8 +5,8 @@
 //   ListAreasAndLastRead   baseline: listing every area directory and reading
 //                          every LASTREAD file
 //   NextOverArea           Next through every message of one area, drawn
-//   ReadAreaAndRepaint     baseline: reading each of those files whole, plus
-//                          one forced repaint of the main window
+//   ReadAreaAndRepaint     baseline: for each of those messages, reading its
+//                          file whole and one forced repaint of the main window
 //   NextAcrossGap / NextOne  one Next over 30,000 missing numbers, and one Next
 //                          to the neighbouring number
 //
@@ -29,6 +29,7 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/win/gdi.h"
 #include "platform/win/host.h"
+#include "platform/win/message_loop.h"
 #include "platform/win/window.h"
 #include "program.h"
 #include "tools/fidogen/system.h"
@@ -101,17 +102,17 @@ void StartLayer() {
   (void)started;
 }
 
-// One program kept running for the reading benchmarks.
+// One program kept running for the reading benchmarks (ended before the layer stops).
+std::unique_ptr<Program> gRunning;
 Program& Running() {
-  static std::unique_ptr<Program> program = [] {
+  if (!gRunning) {
     System();
     StartLayer();
-    auto p = std::make_unique<Program>();
-    p->Start(plat::sw::ShowNormal);
-    p->PumpPending();
-    return p;
-  }();
-  return *program;
+    gRunning = std::make_unique<Program>();
+    gRunning->Start(plat::sw::ShowNormal);
+    gRunning->PumpPending();
+  }
+  return *gRunning;
 }
 
 std::size_t AddArea(Program& program, const char* dir) {
@@ -193,17 +194,17 @@ BENCHMARK(NextOverArea)->Unit(benchmark::kMillisecond);
 void ReadAreaAndRepaint(benchmark::State& state) {
   Program& program = Running();
   const auto& area = program.system().table[kReadArea];
+  const auto* main = program.mainWindow();
   for (auto _ : state) {
     for (const auto& entry : area.messages) {
       const auto path = velmora::msgbase::MessageFilePath(area.path, entry.number);
       std::ifstream in(path, std::ios::binary);
       std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       benchmark::DoNotOptimize(bytes);
+      for (plat::Window w : {main->handle(), main->headerBand(), main->editControl()})
+        plat::invalidateRect(w, std::nullopt, true);
+      program.PumpPending();
     }
-    const auto* main = program.mainWindow();
-    for (plat::Window w : {main->handle(), main->headerBand(), main->editControl()})
-      plat::invalidateRect(w, std::nullopt, true);
-    program.PumpPending();
   }
 }
 BENCHMARK(ReadAreaAndRepaint)->Unit(benchmark::kMillisecond);
@@ -229,4 +230,13 @@ BENCHMARK(NextOne)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  // The windows and the layer go before the program's statics do.
+  gRunning.reset();
+  if (plat::host::started()) plat::host::stop();
+  return 0;
+}

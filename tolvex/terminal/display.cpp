@@ -248,8 +248,11 @@ void shiftWindow(TolvexSession& s, int n) {
   } else {
     const TolvexRect area = s.textRect;
     h.scrollWindow(s.textWindow, 0, -n * s.charHeight, &area, &area);
-    paintViewRows(s, s.visibleRows - n + 1, n);
-    repaintHistoryRows(s);
+    if (s.paintDC != 0) {  // without a window there is nothing to draw
+      for (int row = s.visibleRows - n + 1; row <= s.visibleRows; ++row)
+        if (!fillBlankRow(s, row)) paintViewRows(s, row, 1);
+      repaintHistoryRows(s);
+    }
   }
   h.validateRect(s.textWindow, nullptr);
 }
@@ -453,6 +456,10 @@ void drawAtCursor(TolvexSession& s, const std::uint8_t* text, int count) {
 }
 
 void clearWindowRows(TolvexSession& s, int firstRow, int count) {
+  fillWindowRows(s, firstRow, count, backgroundColour(s));
+}
+
+void fillWindowRows(TolvexSession& s, int firstRow, int count, TXCOLORREF colour) {
   Host& h = host();
   const bool own = s.paintDC == 0;
   const TXHDC dc = own ? h.getDC(s.textWindow) : s.paintDC;
@@ -462,7 +469,7 @@ void clearWindowRows(TolvexSession& s, int firstRow, int count) {
       0, static_cast<int16_t>(clampInt16(top)),
       static_cast<int16_t>(clampInt16(static_cast<long>(s.terminalColumns + 1) * s.charWidth)),
       static_cast<int16_t>(clampInt16(top + static_cast<long>(count) * s.charHeight))};
-  h.fillRect(dc, r, backgroundColour(s));
+  h.fillRect(dc, r, colour);
   if (own) h.releaseDC(s.textWindow, dc);
 }
 

@@ -60,8 +60,9 @@ Arguments parseArguments(const std::vector<std::string>& args) {
       a.help = true;
       continue;
     }
-    static const std::vector<std::string> withValue = {
-        "--replay", "--png", "--text", "--line", "--speed", "--mode", "--send", "--after", "--block"};
+    static const std::vector<std::string> withValue = {"--replay", "--png",   "--text",
+                                                       "--line",   "--speed", "--mode",
+                                                       "--send",   "--after", "--block"};
     bool known = false;
     for (const std::string& option : withValue) known = known || arg == option;
     if (!known) {

@@ -228,7 +228,7 @@ Opened openTcp(const std::string& hostAndPort) {
   }
   ::freeaddrinfo(found);
   if (fd < 0) return {nullptr, systemError(what, error ? error : ECONNREFUSED)};
-  return {std::make_unique<FdLine>(fd, true, what), {}};
+  return {descriptorLine(fd, true, what), {}};
 }
 
 ReplayFile readReplay(const std::string& path) {
@@ -262,6 +262,10 @@ ReplayFile readReplay(const std::string& path) {
   ::close(fd);
   if (!file.error.empty()) file.bytes.clear();
   return file;
+}
+
+std::unique_ptr<Line> descriptorLine(int fd, bool socket, std::string what) {
+  return std::make_unique<FdLine>(fd, socket, std::move(what));
 }
 
 std::unique_ptr<Line> replayLine(std::vector<std::uint8_t> bytes, unsigned bytesPerSecond) {

@@ -33,6 +33,8 @@ Opened openTcp(const std::string& hostAndPort);  // "HOST:PORT"
 Opened openCom(const std::string& port, const std::string& mode);
 // bytesPerSecond 0 = as fast as the terminal takes it.
 Opened openReplay(const std::string& path, unsigned bytesPerSecond);
+// A line over an open descriptor (a socket when `socket`), which it owns.
+std::unique_ptr<Line> descriptorLine(int fd, bool socket, std::string what);
 std::unique_ptr<Line> replayLine(std::vector<std::uint8_t> bytes, unsigned bytesPerSecond);
 
 // A replay file's bytes, or why it cannot be read (a folder, a missing file,

@@ -60,22 +60,28 @@ std::optional<std::string_view> temporaryTargetName(std::string_view name) {
 std::optional<AtomicFile> AtomicFile::create(std::string_view path) {
   auto host = toHostPath(path);
   if (!host) return std::nullopt;
-  AtomicFile out;
-  out.target_ = host->string();
-  out.targetName_ = host->filename().string();
-  if (out.targetName_.empty()) {
-    setLastError(DosError::AccessDenied);
-    return std::nullopt;
-  }
   const std::string directory = host->parent_path().string();
-  out.directory_ =
+  const int dirFd =
       ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (out.directory_ < 0) {
+  if (dirFd < 0) {
     detail::failWithErrno(DosError::PathNotFound);
     if (lastError() == DosError::FileNotFound) setLastError(DosError::PathNotFound);
     return std::nullopt;
   }
-  ::flock(out.directory_, LOCK_SH);  // advisory: only keeps the clean-up away
+  ::flock(dirFd, LOCK_SH);  // advisory: only keeps the clean-up away
+  return createIn(dirFd, host->string(), host->filename().string());
+}
+
+std::optional<AtomicFile> AtomicFile::createIn(int directory, std::string target,
+                                               std::string targetName) {
+  AtomicFile out;
+  out.directory_ = directory;
+  out.target_ = std::move(target);
+  out.targetName_ = std::move(targetName);
+  if (out.targetName_.empty()) {
+    setLastError(DosError::AccessDenied);
+    return std::nullopt;
+  }
   struct stat old {};
   const bool replacing = ::fstatat(out.directory_, out.targetName_.c_str(), &old, 0) == 0;
   if (replacing && S_ISDIR(old.st_mode)) {

@@ -100,9 +100,28 @@ std::optional<BatchCommit> BatchCommit::begin(std::string_view directory,
   }
   if (completeBatch(*dir, journalName) == BatchRecovery::Failed) return std::nullopt;
   BatchCommit batch;
+  batch.directoryFd_ = Descriptor(::open(dir->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (batch.directoryFd_.get() < 0) {
+    detail::failWithErrno(DosError::PathNotFound);
+    return std::nullopt;
+  }
+  ::flock(batch.directoryFd_.get(), LOCK_SH);  // keeps the clean-up away, as AtomicFile does
   batch.directory_ = std::move(*dir);
   batch.journalName_ = std::string(journalName);
   return batch;
+}
+
+BatchCommit::Descriptor& BatchCommit::Descriptor::operator=(Descriptor&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+BatchCommit::Descriptor::~Descriptor() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 std::optional<std::string> BatchCommit::nameInDirectory(std::string_view path) const {
@@ -119,7 +138,12 @@ std::optional<std::string> BatchCommit::nameInDirectory(std::string_view path) c
 
 bool BatchCommit::stage(std::string_view path, std::string_view bytes, bool mustBeNew) {
   auto name = nameInDirectory(path);
-  auto file = name ? AtomicFile::create(directory_ + *name) : std::nullopt;
+  std::optional<AtomicFile> file;
+  if (name) {
+    // The staged file shares the batch's open directory (and its lock).
+    const int dirFd = ::fcntl(directoryFd_.get(), F_DUPFD_CLOEXEC, 0);
+    if (dirFd >= 0) file = AtomicFile::createIn(dirFd, directory_ + *name, *name);
+  }
   if (!file || !file->write(bytes)) {
     failed_ = true;
     return false;
@@ -151,32 +175,44 @@ bool BatchCommit::commit() {
     files_.clear();
     return detail::fail(DosError::WriteFault);
   }
-  DirectoryHandle dir(directory_);
-  if (dir.fd() < 0) return detail::failWithErrno(DosError::PathNotFound);
+  const int dirFd = directoryFd_.get();
   for (const auto& staged : files_) {
-    if (staged.mustBeNew && existsAt(dir.fd(), staged.file.targetName_)) {
+    if (staged.mustBeNew && existsAt(dirFd, staged.file.targetName_)) {
       files_.clear();
       return detail::fail(DosError::FileExists);
     }
+  }
+  const bool needsJournal = needsJournalFor();
+  // The journal is created empty beside the staged files (creating it after
+  // their syncs would wait for the disk once more); an empty or partial
+  // journal is no commit.
+  std::optional<File> journalFile;
+  if (needsJournal) {
+    const int fd = detail::hostOpenAt(dirFd, journalName_.c_str(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666);
+    if (fd < 0) {
+      detail::failWithErrno();
+      files_.clear();
+      return false;
+    }
+    journalFile = File::adoptDescriptor(fd);
   }
   // The device works on every file at once; each is then made durable.
   for (auto& staged : files_) staged.file.file().startSync();
   for (auto& staged : files_) {
     if (!staged.file.makeDurable()) {
+      if (journalFile) withdrawJournal(dirFd);
       files_.clear();
       return false;
     }
   }
-  const bool needsJournal = needsJournalFor();
   if (needsJournal) {
     detail::BatchJournal journal;
     for (const auto& staged : files_) {
       journal.renames.push_back({staged.file.tempName_, staged.file.targetName_});
     }
     journal.removals = removals_;
-    if (!writeFileAtomic(directory_ + journalName_, detail::formatJournal(journal))) {
-      return withdrawJournal(dir.fd());
-    }
+    if (!writeJournal(*journalFile, journal)) return withdrawJournal(dirFd);
   }
   // From here on the batch is decided: what fails now, completeBatch finishes
   // from the journal, so the temporary files it names must stay.
@@ -185,21 +221,29 @@ bool BatchCommit::commit() {
     if (!staged.file.place(staged.mustBeNew && !needsJournal)) return leaveToJournal();
   }
   for (const auto& name : removals_) {
-    if (detail::hostUnlinkAt(dir.fd(), name.c_str()) != 0 && errno != ENOENT) {
+    if (detail::hostUnlinkAt(dirFd, name.c_str()) != 0 && errno != ENOENT) {
       detail::failWithErrno();
       return leaveToJournal();
     }
   }
-  if (detail::hostFsync(dir.fd()) != 0) {
+  if (detail::hostFsync(dirFd) != 0) {
     detail::failWithErrno(DosError::WriteFault);
     return leaveToJournal();
   }
   files_.clear();
   removals_.clear();
-  if (needsJournal && detail::hostUnlinkAt(dir.fd(), journalName_.c_str()) != 0) {
+  if (needsJournal && detail::hostUnlinkAt(dirFd, journalName_.c_str()) != 0) {
     return detail::failWithErrno();
   }
   return true;
+}
+
+bool BatchCommit::writeJournal(File& file, const detail::BatchJournal& journal) {
+  // Written only now that every staged file is durable, and made durable with
+  // its name before the first rename.
+  return file.writeAll(detail::formatJournal(journal)) && file.syncData() && file.close() &&
+         (detail::hostFsync(directoryFd_.get()) == 0 ||
+          detail::failWithErrno(DosError::WriteFault));
 }
 
 bool BatchCommit::abandon(bool journalWritten) {
@@ -230,6 +274,15 @@ BatchRecovery completeBatch(std::string_view directory, std::string_view journal
   bool unreadable = false;
   auto text = readJournal(handle.fd(), name, unreadable);
   if (!text) return unreadable ? BatchRecovery::Failed : BatchRecovery::NothingToDo;
+  if (!detail::journalIsComplete(*text)) {
+    // Cut short while it was written: no rename had begun, the batch never
+    // happened (its temporary files go with the owner's clean-up).
+    if (detail::hostUnlinkAt(handle.fd(), name.c_str()) != 0 && errno != ENOENT) {
+      detail::failWithErrno();
+      return BatchRecovery::Failed;
+    }
+    return BatchRecovery::NothingToDo;
+  }
   auto journal = detail::parseJournal(*text);
   if (!journal) {
     setLastError(DosError::ReadFault);

@@ -39,6 +39,14 @@ std::string formatJournal(const BatchJournal& journal) {
   return out;
 }
 
+bool journalIsComplete(std::string_view text) {
+  if (!text.ends_with("\r\n")) return false;
+  text.remove_suffix(2);
+  std::size_t lineStart = text.rfind("\r\n");
+  lineStart = lineStart == std::string_view::npos ? 0 : lineStart + 2;
+  return text.substr(lineStart).starts_with("END ");
+}
+
 std::optional<BatchJournal> parseJournal(std::string_view text) {
   auto header = nextLine(text);
   if (!header || *header != Header) return std::nullopt;

@@ -21,6 +21,9 @@ struct BatchJournal {
 bool isJournalName(std::string_view name);
 
 std::string formatJournal(const BatchJournal& journal);
+// True when the text ends with an END line after its last CR LF: what a
+// journal cut short while it was written never has.
+bool journalIsComplete(std::string_view text);
 // nullopt unless every line follows the format and the END count matches.
 // A rename's source must be a temporary file name of its own target.
 std::optional<BatchJournal> parseJournal(std::string_view text);

@@ -117,9 +117,9 @@ TEST_F(BatchCommitTest, BeginCompletesAJournalLeftBehind) {
     armFileFault(n, FileFaultMode::Crash);
     commitNewState();
     disarmFileFault();
-    if (hostExists("db/.DIR.JNL")) break;
+    if (readHost("db/.DIR.JNL").find("END ") != std::string::npos) break;
   }
-  ASSERT_TRUE(hostExists("db/.DIR.JNL"));
+  ASSERT_NE(readHost("db/.DIR.JNL").find("END "), std::string::npos);
   auto batch = BatchCommit::begin("D:\\", Journal);
   ASSERT_TRUE(batch);
   EXPECT_EQ(state(), "new");
@@ -152,7 +152,6 @@ TEST_F(BatchCommitTest, AJournalThatBreaksTheRulesIsNeverCarriedOut) {
   const char* journals[] = {
       "BATCH 1\r\nD ../victim\r\nEND 1\r\n",                       // outside the directory
       "BATCH 1\r\nR .t01.dat.abcdefgh.tmp t02.dat\r\nEND 1\r\n",   // not its own target
-      "BATCH 1\r\nD t01.dat\r\n",                                  // cut short
       "BATCH 1\r\nD t01.dat\r\nEND 2\r\n",                         // wrong count
       "BATCH 2\r\nD t01.dat\r\nEND 1\r\n",                         // unknown version
       "BATCH 1\r\nD t01.dat\r\nR .x.abcdefgh.tmp x\r\nEND 2\r\n",  // rename after removal
@@ -163,6 +162,17 @@ TEST_F(BatchCommitTest, AJournalThatBreaksTheRulesIsNeverCarriedOut) {
     EXPECT_EQ(completeBatch("D:\\", Journal), BatchRecovery::Failed);
     EXPECT_EQ(readHost("db/t01.dat"), "keep");
     EXPECT_EQ(readHost("victim"), "precious");
+  }
+}
+
+TEST_F(BatchCommitTest, AJournalCutShortIsDroppedWithItsBatch) {
+  writeHost("db/t01.dat", "keep");
+  for (const char* text : {"BATCH 1\r\nD t01.dat\r\n", "BATCH 1\r\nD t0", ""}) {
+    SCOPED_TRACE(text);
+    writeHost("db/.DIR.JNL", text);
+    EXPECT_EQ(completeBatch("D:\\", Journal), BatchRecovery::NothingToDo);
+    EXPECT_FALSE(hostExists("db/.DIR.JNL"));
+    EXPECT_EQ(readHost("db/t01.dat"), "keep");
   }
 }
 

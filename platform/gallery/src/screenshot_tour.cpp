@@ -1,7 +1,7 @@
 #include "screenshot_tour.h"
 
 #include "gallery_ids.h"
-#include "platform/qt/program.h"
+#include "platform/play/screenshot.h"
 #include "platform/win/backend.h"
 #include "platform/win/host.h"
 #include "platform/win/message_loop.h"
@@ -81,7 +81,7 @@ Window ScreenshotTour::topLevelTitled(const std::string& title, Window except) c
 
 bool ScreenshotTour::shoot(Window window, const std::string& file) {
   const std::string path = directory_ + "/" + file;
-  if (qt::writeWindowScreenshot(window, path)) {
+  if (play::writeComposedScreenshot(window, path)) {
     result_.written.push_back(path);
     return true;
   }

@@ -7,16 +7,16 @@
 #include <QMimeData>
 #include <QSaveFile>
 #include <QScreen>
+#include <QSessionManager>
 #include <cstdlib>
 
 #include "charset.h"
 #include "pdf_printer.h"
-#include "window_frame.h"
 
 namespace plat::qt {
 namespace {
 
-// Offscreen there is no real screen; report the classic desktop size.
+// Offscreen there is no real screen; report a 1024 x 768 desktop.
 constexpr int kOffscreenWidth = 1024;
 constexpr int kOffscreenHeight = 768;
 constexpr int kMaxImageSide = 16384;
@@ -83,12 +83,40 @@ bool QtBackend::start(backend::InputSink sink) {
   offscreen_ = offscreen();
   frame_ = {};
   frameSettled_ = false;
+  watchSessionEnd();
   started_ = true;
   return true;
 }
 
+void QtBackend::watchSessionEnd() {
+  sessionWatch_ = std::make_unique<QObject>();
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  // The session manager asks before a logout or shutdown; the programs may refuse then,
+  // while the manager lets them interact (their message boxes show).
+  QObject::connect(app, &QGuiApplication::commitDataRequest, sessionWatch_.get(),
+                   [this](QSessionManager& manager) {
+                     const bool canRefuse = manager.allowsInteraction();
+                     const bool consent = !sessionEnd_ || sessionEnd_(canRefuse);
+                     if (!canRefuse) return;
+                     if (consent)
+                       manager.release();
+                     else
+                       manager.cancel();
+                   });
+  // The application quits, or the system sends a termination signal: no refusal then.
+  QObject::connect(app, &QCoreApplication::aboutToQuit, sessionWatch_.get(), [this] {
+    if (sessionEnd_) sessionEnd_(false);
+  });
+  terminationSignals_.start([this] {
+    if (sessionEnd_) sessionEnd_(false);
+  });
+}
+
 void QtBackend::stop() {
   if (!started_) return;
+  terminationSignals_.stop();
+  sessionWatch_.reset();
+  sessionEnd_ = nullptr;
   surfaces_.clear();
   images_.clear();
   fonts_.clear();
@@ -304,16 +332,6 @@ std::optional<std::string> QtBackend::hostClipboard() {
 bool QtBackend::screenshot(backend::SurfaceId id, const std::string& pngPath) {
   SurfaceWidget* w = widget(id);
   return w && savePng(w->image(), pngPath);
-}
-
-bool writeFramedScreenshot(backend::Backend& backend, backend::SurfaceId id,
-                           const std::string& pngPath) {
-  auto* qtBackend = dynamic_cast<QtBackend*>(&backend);
-  SurfaceWidget* w = qtBackend ? qtBackend->widget(id) : nullptr;
-  if (!w) return false;
-  if (w->kind() == backend::SurfaceKind::Bare) return savePng(w->image(), pngPath);
-  return savePng(framedImage(w->image(), w->windowTitle(), w->kind() == backend::SurfaceKind::Main),
-                 pngPath);
 }
 
 std::unique_ptr<print::Printer> QtBackend::createPrinter(std::string_view) {

@@ -11,6 +11,7 @@
 #include "image_painter.h"
 #include "platform/qt/qt_backend.h"
 #include "surface_widget.h"
+#include "termination_signals.h"
 
 namespace plat::qt {
 
@@ -53,6 +54,9 @@ class QtBackend final : public backend::Backend {
   std::optional<std::string> hostClipboard() override;
 
   bool screenshot(backend::SurfaceId, const std::string& pngPath) override;
+  void setSessionEndHandler(SessionEndHandler handler) override {
+    sessionEnd_ = std::move(handler);
+  }
   std::unique_ptr<print::Printer> createPrinter(std::string_view device) override;
 
   // For tests: the widget that shows a surface (nullptr when there is none).
@@ -60,6 +64,8 @@ class QtBackend final : public backend::Backend {
   QImage* image(const backend::Target& target);
 
  private:
+  void watchSessionEnd();
+
   backend::InputSink sink_;
   std::string printDirectory_;
   std::unique_ptr<QApplication> ownApplication_;
@@ -70,6 +76,10 @@ class QtBackend final : public backend::Backend {
   FontTable fonts_;
   std::unique_ptr<ImagePainter> painter_;
   std::unique_ptr<QTimer> waitTimer_;
+  SessionEndHandler sessionEnd_;
+  // Holds the connections to the application's session signals (gone with it).
+  std::unique_ptr<QObject> sessionWatch_;
+  TerminationSignals terminationSignals_;
   bool started_ = false;
   bool offscreen_ = false;
   backend::FrameMetrics frame_;

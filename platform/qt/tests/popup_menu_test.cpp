@@ -5,12 +5,10 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QTemporaryDir>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/qt/program.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/win/host.h"
 #include "platform/win/menu.h"
@@ -146,18 +144,6 @@ TEST_F(PopupOverQt, SeventeenItemsShowInFullAboveASmallWindow) {
     EXPECT_EQ(windowRect(open[0]).top, clientToScreen(main, Point{0, 0}).y);
     // The window that opened it stays active, with the focus.
     EXPECT_EQ(activeWindow(), main);
-    // A picture of the window shows the popup in full where it reaches below the window,
-    // over the desktop's colour.
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("open.png"));
-    ASSERT_TRUE(writeWindowScreenshot(main, path.toStdString()));
-    const QImage shot(path);
-    const Rect window = windowRect(main), popup = windowRect(open[0]);
-    EXPECT_EQ(shot.height(), popup.bottom - window.top);
-    EXPECT_EQ(shot.pixel(window.width() - 1, shot.height() - 1), qRgb(0, 128, 128));
-    const QImage inShot =
-        shot.copy(popup.left - window.left, popup.top - window.top, popup.width(), popup.height());
-    for (int i = 0; i < 17; ++i) EXPECT_GT(inkInItem(inShot, i), 10) << "item " << i;
   });
 }
 

@@ -55,6 +55,7 @@ struct EditData : ControlData {
   std::size_t changedFrom = 0, changedTo = 0;
   bool anyChanged = false, allChanged = true;
   int shownFirstLine = 0, shownXOffset = 0;
+  Rect shownFormat;
   std::size_t shownSelStart = 0, shownSelEnd = 0, shownLines = 0;
 };
 
@@ -162,8 +163,7 @@ void updateScrollBar(Window w, EditData& e, const WrappedLayout& l) {
   if (!(styleOf(w) & ws::VScroll)) return;
   const int lines = static_cast<int>(l.lineCount());
   const bool fits = lines <= visibleLines(e) && e.firstLine == 0;
-  setScrollRange(w, sb::Bar::Vertical, 0, fits ? 0 : lastLine(l), false);
-  setScrollPos(w, sb::Bar::Vertical, e.firstLine, true);
+  updateWindowBar(w, sb::Bar::Vertical, 0, fits ? 0 : lastLine(l), e.firstLine);
 }
 
 void placeCaret(Window w, const EditData& e, const WrappedLayout& l) {
@@ -193,7 +193,8 @@ void scrollToCaret(Window w, EditData& e, const WrappedLayout& l) {
 // rows from the first changed line to the end of its hard line (to the bottom when the
 // number of lines changed), and the rows of the old and new selection when it changed.
 void invalidateChanges(Window w, EditData& e, const WrappedLayout& l) {
-  const bool viewMoved = e.shownFirstLine != e.firstLine || e.shownXOffset != e.xOffset;
+  const bool viewMoved =
+      e.shownFirstLine != e.firstLine || e.shownXOffset != e.xOffset || e.shownFormat != e.format;
   const Rect client = clientRect(w);
   // Rows of lines first..last (last -1: down to the bottom), within the client area.
   const auto rowsOf = [&](int first, int last) {
@@ -226,6 +227,7 @@ void invalidateChanges(Window w, EditData& e, const WrappedLayout& l) {
   e.anyChanged = e.allChanged = false;
   e.shownFirstLine = e.firstLine;
   e.shownXOffset = e.xOffset;
+  e.shownFormat = e.format;
   e.shownSelStart = e.model.selStart();
   e.shownSelEnd = e.model.selEnd();
   e.shownLines = l.lineCount();

@@ -42,8 +42,7 @@ int visibleRows(Window w) { return std::max(1, clientRect(w).height() / rowHeigh
 void updateScroll(Window w, ListData& l) {
   if (!(styleOf(w) & ws::VScroll)) return;
   const int maxTop = std::max(0, l.model.count() - visibleRows(w));
-  setScrollRange(w, sb::Bar::Vertical, 0, maxTop, false);
-  setScrollPos(w, sb::Bar::Vertical, l.top, true);
+  updateWindowBar(w, sb::Bar::Vertical, 0, maxTop, l.top);
 }
 
 // With redraw off (WM_SETREDRAW 0) the scroll bar and the picture wait until it is on again,

@@ -208,6 +208,12 @@ TEST_P(EditTest, WhatAChangeRepaintsEqualsAFullRepaint) {
         sendMessage(e, msg::Paste);
       },
       [e] { sendMessage(e, msg::Undo); },
+      [e] {  // the same width moved right and down: nothing rewraps, everything moves
+        Rect r;
+        sendMessage(e, edit::GetRect, 0, reinterpret_cast<LParam>(&r));
+        const Rect moved = offset(r, 5, 3);
+        sendMessage(e, edit::SetRect, 0, reinterpret_cast<LParam>(&moved));
+      },
       [] {
         testing::pressKey(vk::End, {false, true, false});
       },

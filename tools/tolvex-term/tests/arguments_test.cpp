@@ -31,8 +31,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"TcpLine", {"--line", "tcp:localhost:2323"}, ""},
         ArgumentCase{"ComWithMode", {"--line", "COM2", "--mode", "24,n,8,1"}, ""},
         ArgumentCase{"ReplayAtSpeed", {"--replay", "a.ans", "--speed", "960"}, ""},
-        ArgumentCase{"HeadlessReplay", {"--replay", "a.ans", "--png", "a.png", "--text", "a.txt"},
-                     ""},
+        ArgumentCase{
+            "HeadlessReplay", {"--replay", "a.ans", "--png", "a.png", "--text", "a.txt"}, ""},
         ArgumentCase{"HeadlessShell", {"--send", "ls\\r", "--after", "500", "--png", "a.png"}, ""},
         ArgumentCase{"SpeedNotANumber",
                      {"--replay", "a.ans", "--speed", "abc"},
@@ -43,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"NegativeSpeed",
                      {"--replay", "a.ans", "--speed", "-5"},
                      "--speed takes a number of bytes a second (0 or more), not \"-5\""},
-        ArgumentCase{"BlockZero", {"--block", "0"},
+        ArgumentCase{"BlockZero",
+                     {"--block", "0"},
                      "--block takes a number of bytes (1 or more), not \"0\""},
         ArgumentCase{"AfterTooLong",
                      {"--after", "9999999", "--png", "a.png"},
@@ -53,11 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"ReplayAndLine",
                      {"--replay", "a.ans", "--line", "COM1"},
                      "--replay and --line cannot be used together"},
-        ArgumentCase{"PngWithoutWhatToShow", {"--png", "a.png"},
-                     "--png needs --replay FILE or --after MS"},
-        ArgumentCase{"SendWithoutPng", {"--send", "x"},
-                     "--send, --after and --text work only with --png"}),
-    [](const ::testing::TestParamInfo<ArgumentCase>& info) { return std::string(info.param.name); });
+        ArgumentCase{
+            "PngWithoutWhatToShow", {"--png", "a.png"}, "--png needs --replay FILE or --after MS"},
+        ArgumentCase{
+            "SendWithoutPng", {"--send", "x"}, "--send, --after and --text work only with --png"}),
+    [](const ::testing::TestParamInfo<ArgumentCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST(Arguments, HelpExplainsEveryOptionAndTheDefaultLine) {
   EXPECT_TRUE(term::parseArguments({"--help"}).help);

@@ -99,7 +99,8 @@ class TerminalScreen : public ::testing::Test {
     return false;
   }
 
-  std::shared_ptr<plat::testing::DrawingLog> drawing = std::make_shared<plat::testing::DrawingLog>();
+  std::shared_ptr<plat::testing::DrawingLog> drawing =
+      std::make_shared<plat::testing::DrawingLog>();
   plat::testing::Session session{plat::testing::BackendKind::Default, drawing};
   std::unique_ptr<term::Terminal> terminal;
 };
@@ -131,7 +132,8 @@ TEST_F(TerminalScreen, DrawnAsItArrivesEqualsAFullRepaint) {
   open("Replay", 5);
   std::vector<std::uint8_t> bytes = sample();
   std::string more;
-  for (int i = 1; i <= 40; ++i) more += "\x1b[3" + std::to_string(i % 8) + "mline " + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= 40; ++i)
+    more += "\x1b[3" + std::to_string(i % 8) + "mline " + std::to_string(i) + "\r\n";
   bytes.insert(bytes.end(), more.begin(), more.end());
   for (std::size_t at = 0; at < bytes.size(); at += 50) {
     terminal->feed(bytes.data() + at, std::min<std::size_t>(50, bytes.size() - at));
@@ -163,9 +165,9 @@ TEST_F(TerminalScreen, StatusLineShowsTheWholeLineName) {
     bool inside = false;
     for (std::size_t i = 1; i < ops.size(); ++i) {
       const auto &up = ops[i - 1], &along = ops[i];
-      const bool frame = up.kind == Kind::Line && along.kind == Kind::Line &&
-                         up.at.x == up.to.x && up.at.y > up.to.y && along.at == up.to &&
-                         along.to.y == along.at.y && along.at.y == op.at.y - 1;
+      const bool frame = up.kind == Kind::Line && along.kind == Kind::Line && up.at.x == up.to.x &&
+                         up.at.y > up.to.y && along.at == up.to && along.to.y == along.at.y &&
+                         along.at.y == op.at.y - 1;
       if (frame && op.at.x >= along.at.x && op.at.x + width <= along.to.x) inside = true;
     }
     EXPECT_TRUE(inside) << "the line's name, " << width << " pixels from x " << op.at.x

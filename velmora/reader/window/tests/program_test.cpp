@@ -347,3 +347,150 @@ TEST_F(VelmoraTest, EveryDialogOpensWithItsCaption) {
 
 }  // namespace
 }  // namespace velmora::reader::testing
+
+namespace velmora::reader::testing {
+namespace {
+
+TEST_F(VelmoraTest, BuildingTheIndexWritesItAndBeeps) {
+  ASSERT_TRUE(Start());
+  plat::testing::ProgramRecorder programs;
+  Key(plat::vk::F9, {false, true, false});
+  EXPECT_EQ(programs.beeps(), 1u);
+  const std::string index = ReadBytes(root_ / "NODELIST" / "Velmora.Idx");
+  EXPECT_TRUE(index.starts_with("Ver1.21"));
+  EXPECT_FALSE(plat::testing::menuGrayed(Main(), cmd::ListMessages));
+  EXPECT_FALSE(plat::testing::menuGrayed(Main(), cmd::BuildIndex));
+}
+
+TEST_F(VelmoraTest, MoveCopiesToTheChosenAreaAndAsksBeforeDeleting) {
+  ASSERT_TRUE(Start());
+  dialogs_->on(plat::ResId{std::string(res::dialog::ChangeMove)}, [](DialogDriver& d) {
+    EXPECT_EQ(d.caption(), "Move Message");
+    d.clickListRow(res::kAreaList, 2);
+    d.click(plat::id::Ok);
+  });
+  boxes_->answer("OK to Delete current message?", plat::id::No);
+  Key('M');
+  EXPECT_TRUE(dialogs_->unhandled().empty());
+  EXPECT_EQ(ReadBytes(root_ / "LOCAL" / "NOTES" / "2.MSG"), ReadBytes(root_ / "NETMAIL" / "3.MSG"));
+  EXPECT_TRUE(std::filesystem::exists(root_ / "NETMAIL" / "3.MSG"));
+}
+
+}  // namespace
+}  // namespace velmora::reader::testing
+
+namespace velmora::reader::testing {
+namespace {
+
+TEST_F(VelmoraTest, TheDefaultsDialogSwitchesTheVideoModeThroughItsCommand) {
+  ASSERT_TRUE(Start());
+  dialogs_->on(plat::ResId{std::string(res::dialog::Default)}, [](DialogDriver& d) {
+    EXPECT_EQ(d.checked(1000), 0);
+    d.command(1000);  // OEM Display
+    d.command(1002);  // Update LR
+    EXPECT_EQ(d.checked(1000), 1);
+    d.command(plat::id::Ok);
+  });
+  Key(plat::vk::F1, {true, false, false});
+  EXPECT_EQ(plat::testing::textOf(plat::childById(Main(), cmd::ToggleVideo)), "Ansi");
+  EXPECT_EQ(Setting("SystemDefaults"), "5");
+  Key(plat::vk::Right);  // Update LR: every message shown is written as last read
+  EXPECT_EQ(ReadBytes(root_ / "NETMAIL" / "LASTREAD"), std::string("\x04\x00", 2));
+}
+
+TEST_F(VelmoraTest, ThePathsDialogWritesWhatWasChanged) {
+  ASSERT_TRUE(Start());
+  std::filesystem::create_directories(root_ / "SCAN");
+  dialogs_->on(plat::ResId{std::string(res::dialog::PathInfo)}, [](DialogDriver& d) {
+    EXPECT_EQ(d.focusedId(), 913);
+    d.setText(923, "D:\\SCAN\\RUN.BAT");
+    d.command(plat::id::Ok);
+  });
+  Key(plat::vk::F1, {false, true, false});
+  EXPECT_EQ(Setting("ScannerPath"), "D:\\SCAN\\RUN.BAT");
+}
+
+TEST_F(VelmoraTest, TheEditPopupFollowsTheSelectionWhileEditing) {
+  ASSERT_TRUE(Start());
+  Menu(cmd::EditText);
+  const plat::Window edit = program_->mainWindow()->editControl();
+  const plat::Menu editPopup = plat::subMenu(plat::menuOf(Main()), 1);
+  plat::sendMessage(edit, plat::edit::SetSel, 0, plat::packWords(0, 0));
+  plat::sendMessage(Main(), plat::msg::InitMenuPopup, editPopup.v, plat::packWords(1, 0));
+  EXPECT_TRUE(plat::testing::menuGrayed(Main(), cmd::Cut));
+  EXPECT_TRUE(plat::testing::menuGrayed(Main(), cmd::Clear));
+  plat::sendMessage(edit, plat::edit::SetSel, 0, plat::packWords(0, 5));
+  plat::sendMessage(Main(), plat::msg::InitMenuPopup, editPopup.v, plat::packWords(1, 0));
+  EXPECT_FALSE(plat::testing::menuGrayed(Main(), cmd::Cut));
+  EXPECT_FALSE(plat::testing::menuGrayed(Main(), cmd::Copy));
+  EXPECT_FALSE(plat::testing::menuGrayed(Main(), cmd::Clear));
+}
+
+TEST_F(VelmoraTest, TheTimerRescansEveryTwoHours) {
+  ASSERT_TRUE(Start());
+  WriteBytes(root_ / "NETMAIL" / "9.MSG", ReadBytes(root_ / "NETMAIL" / "6.MSG"));
+  session_->advance(65535);
+  EXPECT_EQ(program_->system().table[0].highest, 6);
+  session_->advance(7'200'000);
+  EXPECT_EQ(program_->system().table[0].highest, 9);
+  EXPECT_EQ(Subject(), "Re: Phonebase access numbers");  // the reader stays where it was
+}
+
+}  // namespace
+}  // namespace velmora::reader::testing
+
+namespace velmora::reader::testing {
+namespace {
+
+TEST_F(VelmoraTest, ACommandGivenAHandlerRunsItInsteadOfTheNotice) {
+  ASSERT_TRUE(Start());
+  int runs = 0;
+  program_->mainWindow()->SetCommandHandler(cmd::NewMessage, [&] { ++runs; });
+  Key('N');
+  Menu(cmd::NewMessage);
+  EXPECT_EQ(runs, 2);
+  EXPECT_TRUE(boxes_->shown().empty());
+}
+
+}  // namespace
+}  // namespace velmora::reader::testing
+
+namespace velmora::reader::testing {
+namespace {
+
+TEST_F(VelmoraTest, TheExitDeletesOnlyItsOwnTemporaryFile) {
+  std::filesystem::create_directories(root_ / "TEMP");
+  setenv("TEMP", (root_ / "TEMP").c_str(), 1);
+  plat::dos::resetEnvironmentCache();
+  WriteBytes(root_ / "TEMP" / "~MsgBEEF.TMP", "another instance's");
+  ASSERT_TRUE(Start());
+  const std::string own = program_->mainWindow()->tempFile();
+  EXPECT_TRUE(own.starts_with((root_ / "TEMP" / "~Msg").string())) << own;
+  EXPECT_TRUE(std::filesystem::exists(own));
+  Menu(cmd::Exit);
+  EXPECT_FALSE(std::filesystem::exists(own));
+  EXPECT_TRUE(std::filesystem::exists(root_ / "TEMP" / "~MsgBEEF.TMP"));
+  unsetenv("TEMP");
+  plat::dos::resetEnvironmentCache();
+}
+
+}  // namespace
+}  // namespace velmora::reader::testing
+
+namespace velmora::reader::testing {
+namespace {
+
+TEST_F(VelmoraTest, ShowingOtherControlLinesTakesEffectAtOnce) {
+  ASSERT_TRUE(Start());
+  Key(plat::vk::Right);  // message 4 carries an MSGID line, hidden at first
+  EXPECT_EQ(EditText().find("MSGID"), std::string::npos);
+  // Set "NetAreaDefaults" bit 6 (other control lines) as the settings file would.
+  program_->system().config.NetAreaDefaults = 0x40;
+  dialogs_->on(plat::ResId{std::string(res::dialog::Default)},
+               [](DialogDriver& d) { d.command(plat::id::Ok); });
+  Key(plat::vk::F1, {true, false, false});
+  EXPECT_NE(EditText().find("MSGID: 2:250/10.3 00c0ffee\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmora::reader::testing

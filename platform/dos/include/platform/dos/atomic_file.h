@@ -56,6 +56,10 @@ class AtomicFile {
  private:
   friend class BatchCommit;
   AtomicFile() = default;
+  // For a target whose directory is open already (the descriptor becomes the
+  // AtomicFile's) and whose host name is known.
+  static std::optional<AtomicFile> createIn(int directory, std::string target,
+                                            std::string targetName);
   bool finish(bool mustBeNew);
   void release();
   // The two halves of finish() for a batch: the data made durable and the file

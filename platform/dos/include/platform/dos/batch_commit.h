@@ -16,7 +16,9 @@
 // the temporary files, its targets' and the journal's own). A batch of one
 // replaced file needs no journal.
 //
-// The journal is a text file of CR LF lines:
+// The journal is created under its name and synced; a journal without its END
+// line was cut short before any rename began, so completeBatch() removes it
+// and the commit never happened. It is a text file of CR LF lines:
 //   BATCH 1
 //   R <temporary name> <target name>      rename, in this order
 //   D <name>                              removal, after the renames
@@ -31,6 +33,10 @@
 #include "platform/dos/atomic_file.h"
 
 namespace plat::dos {
+
+namespace detail {
+struct BatchJournal;
+}
 
 class BatchCommit {
  public:
@@ -67,8 +73,25 @@ class BatchCommit {
   // After a failed journal write: removes the journal if it got there (the
   // batch is then dropped) or leaves the batch to it. Always false.
   bool withdrawJournal(int dirFd);
+  bool writeJournal(File& file, const detail::BatchJournal& journal);
+
+  // The directory, open and held with a shared lock (see atomic_file.h).
+  class Descriptor {
+   public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Descriptor& operator=(Descriptor&& other) noexcept;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor();
+    int get() const { return fd_; }
+
+   private:
+    int fd_;
+  };
 
   std::string directory_;  // host path, ending in "/"
+  Descriptor directoryFd_;
   std::string journalName_;
   std::vector<Staged> files_;
   std::vector<std::string> removals_;

@@ -1,5 +1,5 @@
 #pragma once
-// What a program on the Qt backend calls at start and for pictures of its windows.
+// What a program on the Qt backend calls at start.
 #include <string>
 #include <string_view>
 
@@ -19,11 +19,5 @@ struct StartOptions {
 // On failure writes "<program>: the window layer did not start" to stderr and returns
 // false. host::stop() ends it as usual.
 bool startLayer(std::string_view program, const StartOptions& options = {});
-
-// Writes a PNG of a top-level window inside a drawn frame, with the windows it owns that
-// are open over it (dialogs, message boxes, popup menus) drawn where they are on the
-// screen; the picture grows where they reach past the window. False when the layer is
-// not running on the Qt backend, the window is not shown, or the file cannot be written.
-bool writeWindowScreenshot(Window topLevel, const std::string& pngPath);
 
 }  // namespace plat::qt

@@ -40,10 +40,13 @@ void stop();                     // destroys every window and object; safe to ca
 bool started();
 Hooks& hooks();
 backend::Backend& activeBackend();  // only while started
-// The host session ends (logout, shutdown): every top-level window is asked with
-// msg::QueryEndSession; when all consent each hears msg::EndSession (w = 1) and true is
-// returned, otherwise they hear msg::EndSession (w = 0).
-bool endSession();
+// The host session ends (logout, shutdown; the backend reports it): every top-level window
+// is asked with msg::QueryEndSession; when all consent (or `canRefuse` is false) each hears
+// msg::EndSession (w = 1) and true is returned, otherwise they hear msg::EndSession (w = 0).
+// A session end that went ahead happens once: the quit message is posted, later calls
+// return true without asking again, and stop() takes the windows down without sending them
+// messages, as the process would end at that point.
+bool endSession(bool canRefuse = true);
 
 // Feeds input as if the backend had reported it (tests, tools).
 void injectInput(const backend::InputEvent&);
