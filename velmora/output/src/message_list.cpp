@@ -81,8 +81,8 @@ std::optional<msgbase::TagRange> ParseRange(std::string_view from, std::string_v
   return msgbase::TagRange{*low, *high};
 }
 
-MessageListModel::MessageListModel(ListMode mode, msgbase::AreaTable& table,
-                                   std::size_t areaIndex, std::uint16_t currentNumber,
+MessageListModel::MessageListModel(ListMode mode, msgbase::AreaTable& table, std::size_t areaIndex,
+                                   std::uint16_t currentNumber,
                                    const msgbase::IndexSettings& settings,
                                    msgbase::IndexState& index, msgbase::UserInterface& ui)
     : mode_(mode), table_(table), area_(areaIndex) {
@@ -108,7 +108,8 @@ MessageListModel::MessageListModel(ListMode mode, msgbase::AreaTable& table,
   for (const msgbase::MessageEntry& entry : area.messages) {
     if (entry.number > area.highest) break;
     if ((lastIndexed && entry.number <= *lastIndexed) || entry.number < area.lowest) continue;
-    const auto header = msgbase::ReadMessageHeader(msgbase::MessageFilePath(area.path, entry.number));
+    const auto header =
+        msgbase::ReadMessageHeader(msgbase::MessageFilePath(area.path, entry.number));
     if (!header) continue;
     const std::string_view from = msgbase::FieldText(header->fromName);
     const std::string_view to = msgbase::FieldText(header->toName);
@@ -214,8 +215,7 @@ void MessageListModel::FollowArea() {
 }
 
 template <typename Operation>
-msgbase::GroupOutcome MessageListModel::Run(msgbase::MessageBaseContext& ctx,
-                                            Operation operation) {
+msgbase::GroupOutcome MessageListModel::Run(msgbase::MessageBaseContext& ctx, Operation operation) {
   std::unordered_map<std::uint16_t, std::string> byNumber;
   for (std::size_t i = 0; i < rows_.numbers.size(); ++i) byNumber[rows_.numbers[i]] = lines_[i];
   ctx.ui.SetBusy(true);

@@ -15,9 +15,14 @@ using testing::Header;
 
 TEST(ListLines, FlagLettersSkipTheReadBit) {
   const std::pair<std::uint16_t, const char*> cases[] = {
-      {0, ""},           {ReadFlag, ""},         {TagA | TagC, "ac"},
-      {TagI, "i"},       {QuickTag, "k"},        {ToSysop, "o"},
-      {FromSysop, "p"},  {TagA | ReadFlag | QuickTag | FromSysop, "akp"},
+      {0, ""},
+      {ReadFlag, ""},
+      {TagA | TagC, "ac"},
+      {TagI, "i"},
+      {QuickTag, "k"},
+      {ToSysop, "o"},
+      {FromSysop, "p"},
+      {TagA | ReadFlag | QuickTag | FromSysop, "akp"},
   };
   for (auto [flags, letters] : cases) EXPECT_EQ(FlagLetters(flags), letters) << flags;
 }
@@ -85,10 +90,10 @@ TEST_F(ListFixture, IndexedLinesFirstThenTheFilesWrittenSince) {
   MessageListModel list = List(ListMode::Select, 4);
   EXPECT_EQ(list.linesFromIndex(), 4u);
   // The index counts the word "sysop"; the file-built lines do not.
-  EXPECT_EQ(list.lines(), (std::vector<std::string>{
-                              "1:\tp\tJoe Sysop\tAnn\tone", "2:\to\tAnn\tSYSOP\ttwo",
-                              "4:\t\tBob\tCid\tn", "5:\t\tBob\tCid\tn", "6:\t\tAnn\tSYSOP\tsix",
-                              "7:\to\tCid\tjoe sysop\tseven"}));
+  EXPECT_EQ(list.lines(),
+            (std::vector<std::string>{"1:\tp\tJoe Sysop\tAnn\tone", "2:\to\tAnn\tSYSOP\ttwo",
+                                      "4:\t\tBob\tCid\tn", "5:\t\tBob\tCid\tn",
+                                      "6:\t\tAnn\tSYSOP\tsix", "7:\to\tCid\tjoe sysop\tseven"}));
   EXPECT_EQ(list.caption(), "Message Selection");
   EXPECT_EQ(list.topRow(), 2u);
   EXPECT_EQ(list.Chosen(), 4);
