@@ -29,8 +29,7 @@ std::optional<std::string> ReadSource(const std::string& path) {
   return bytes;
 }
 
-bool DeleteStoredSource(msgbase::MessageBaseContext& ctx, std::size_t area,
-                        std::uint16_t number) {
+bool DeleteStoredSource(msgbase::MessageBaseContext& ctx, std::size_t area, std::uint16_t number) {
   if (area == ctx.position.area && number == ctx.position.current)
     return msgbase::DeleteCurrentMessage(ctx);
   msgbase::ReaderPosition position{area, number, ctx.position.direction};
@@ -57,8 +56,7 @@ std::string StorageFileBytes(std::string_view sourceBytes, std::size_t sourceAre
     bytes += sourceAreaName;
   }
   bytes += "\r\n";
-  if (sourceBytes.size() > msgbase::kHeaderSize)
-    bytes += sourceBytes.substr(msgbase::kHeaderSize);
+  if (sourceBytes.size() > msgbase::kHeaderSize) bytes += sourceBytes.substr(msgbase::kHeaderSize);
   return bytes;
 }
 

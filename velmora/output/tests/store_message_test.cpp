@@ -66,9 +66,9 @@ TEST_F(StoreFixture, AnEchoMessageGoesToStorageWithItsAreaNoteThenTheDeleteQuest
   const StoreOutcome outcome = StoreMessage(ctx, 2, 5);
   EXPECT_EQ(outcome.stored, 1);
   EXPECT_TRUE(outcome.deleted);
-  EXPECT_EQ(base.tmp.read("STORAGE/1.MSG"),
-            StoredHeader() + " * Original Area : (ECHO) Fido_tech\r\n" +
-                std::string("Hello\r\0", 7));
+  EXPECT_EQ(
+      base.tmp.read("STORAGE/1.MSG"),
+      StoredHeader() + " * Original Area : (ECHO) Fido_tech\r\n" + std::string("Hello\r\0", 7));
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].caption, "Delete Message");
   EXPECT_EQ(ui.boxes[0].text, "Delete Message #5?");
@@ -116,8 +116,7 @@ TEST_F(StoreFixture, FailuresAreReportedAndNothingIsDeleted) {
   EXPECT_FALSE(missing.stored);
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].caption, "");
-  EXPECT_EQ(ui.boxes[0].text,
-            "Couldn't open Message File from " + base.table[2].path + "9.MSG!");
+  EXPECT_EQ(ui.boxes[0].text, "Couldn't open Message File from " + base.table[2].path + "9.MSG!");
 
   base.table[1].path = base.tmp.dir() + "gone/";
   const StoreOutcome uncreatable = StoreMessage(ctx, 2, 5);

@@ -31,7 +31,6 @@ struct StoreOutcome {
 // a No keeps it in both areas. The storage area's list, count, highest and
 // hasNew follow. Failures show "Couldn't open Message File from %s!" (no
 // caption) or "Couldn't create file %s!" (caption "Store Message").
-StoreOutcome StoreMessage(msgbase::MessageBaseContext& ctx, std::size_t area,
-                          std::uint16_t number);
+StoreOutcome StoreMessage(msgbase::MessageBaseContext& ctx, std::size_t area, std::uint16_t number);
 
 }  // namespace velmora::output
