@@ -167,14 +167,13 @@ bool CopyMachine::LoadUserList(std::string_view userListPath) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     line = line.substr(0, kUserLineLimit);
     if (auto entry = config::ParseUserLine(line))
-      users_.push_back({entry->name, msgbase::ParseAddress(entry->addressText,
-                                                           config_.SystemAddress)});
+      users_.push_back(
+          {entry->name, msgbase::ParseAddress(entry->addressText, config_.SystemAddress)});
   }
   return true;
 }
 
-CopyMachine::AddResult CopyMachine::Select(std::string_view recipient,
-                                           std::string_view addressText,
+CopyMachine::AddResult CopyMachine::Select(std::string_view recipient, std::string_view addressText,
                                            std::optional<std::size_t> userRow) {
   if (copies_.size() >= kMaxCarbonCopies) return AddResult::Full;
   const std::string_view name = plat::dos::trimBlanks(recipient);
