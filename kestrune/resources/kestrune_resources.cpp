@@ -135,8 +135,8 @@ DialogTemplate namesDialog() {
                  button("Ok", 1, 252, 150, 44, 14, true)});
 }
 
-// Enquiry Not Found and Change Enquiry Details are a little wider than their
-// classic sizes (93 and 175 units) so that no text is cut in the layer's font.
+// Enquiry Not Found and Change Enquiry Details are wide enough that no text is
+// cut in the layer's font.
 DialogTemplate notFoundDialog() {
   return dialog(
       "Enquiry Not Found", 112, 78,
@@ -245,7 +245,7 @@ DialogTemplate recordDialog() {
 }
 
 DialogTemplate fileDialog() {
-  // Wider than the classic 147 units so that both captions fit.
+  // Wide enough for both captions.
   return dialog(
       "Select Ascii File to Merge into Database", 200, 130,
       {listBox(100, 6, 6, 110, 118, lbs::Sort), label("Path", 0xFFFF, 124, 6, 70, 10),

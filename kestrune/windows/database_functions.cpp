@@ -17,11 +17,7 @@ namespace {
 
 constexpr std::uint16_t kFiles = 100, kName = 101, kPattern = 102, kNameLabel = 103;
 
-// Kept for the program's run: the pattern and path stay between uses.
-database::FileSelection& selection() {
-  static database::FileSelection kept;
-  return kept;
-}
+database::FileSelection& selection() { return Program::current()->fileSelection(); }
 
 bool refilling = false;
 
@@ -156,6 +152,11 @@ void saveDatabaseToFile(Program& p) {
   if (!p.openDatabase()) return;
   const auto path = chooseFile(p, database::FileSelection::Form::Save);
   if (!path || refuseReserved(p, *path)) return;
+  if (plat::dos::fileExists(*path) &&
+      plat::messageBox(p.mainWindow(), *path + " already exists. Do you want to replace it ?",
+                       "Save Database", plat::mb::YesNo) != plat::id::Yes) {
+    return;
+  }
   bool saved = false;
   {
     plat::WaitCursor wait;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kestrune/database/database.h"
+#include "kestrune/database/file_selection.h"
 #include "kestrune/session/batch.h"
 #include "kestrune/session/engine_host.h"
 #include "kestrune/session/port.h"
@@ -91,7 +92,11 @@ class Program {
   database::Database& database() { return *database_; }
   WindowHost& host() { return *host_; }
   TerminalLine& terminal() { return terminal_; }
+  // Where the terminal window draws the next character.
+  plat::Point& terminalPosition() { return terminalPosition_; }
   plat::dos::CredentialStore& credentials() { return credentials_; }
+  // The file selection's pattern and path, kept between uses for the program's run.
+  database::FileSelection& fileSelection() { return fileSelection_; }
   std::string& passwordLeftInFile() { return passwordLeftInFile_; }
   // Opens (or creates) the database under the current name; damage is reported.
   bool openDatabase();
@@ -120,6 +125,8 @@ class Program {
   std::unique_ptr<database::Database> database_;
   std::unique_ptr<session::SessionEngine> engine_;
   TerminalLine terminal_;
+  database::FileSelection fileSelection_;
+  plat::Point terminalPosition_;
 
   Layout layout_;
   plat::Window main_;

@@ -6,19 +6,14 @@
 namespace kestrune::windows {
 namespace {
 
-struct TerminalPosition {
-  int x = 0, y = 0;
-};
-TerminalPosition position;
-
-void placeCaret(plat::Window w) {
-  if (plat::caret().owner == w) plat::setCaretPos({position.x, position.y});
+void placeCaret(Program& program, plat::Window w) {
+  if (plat::caret().owner == w) plat::setCaretPos(program.terminalPosition());
 }
 
 }  // namespace
 
 void resetTerminalView(Program& program) {
-  position = {};
+  program.terminalPosition() = {};
   program.terminal().reset();
 }
 
@@ -26,6 +21,7 @@ void showTerminalCharacter(Program& program, char c) {
   const plat::Window w = program.child(ChildWindow::Terminal);
   const int lh = program.layout().lineHeight;
   TerminalLine& line = program.terminal();
+  plat::Point& position = program.terminalPosition();
   const TerminalLine::Effect effect = line.feed(c);
   plat::hideCaret(w);
   const plat::Dc dc = plat::getDc(w);
@@ -53,7 +49,7 @@ void showTerminalCharacter(Program& program, char c) {
     position.x = plat::gdi::textWidth(dc, line.text().substr(0, line.column()));
   }
   plat::releaseDc(w, dc);
-  placeCaret(w);
+  placeCaret(program, w);
   plat::showCaret(w);
 }
 
@@ -72,7 +68,7 @@ plat::Result terminalWindowProc(plat::Window w, plat::MessageId m, plat::WParam 
       const int width = plat::gdi::textMetrics(dc).averageWidth;
       plat::releaseDc(w, dc);
       plat::createCaret(w, std::max(1, width), p->layout().lineHeight);
-      placeCaret(w);
+      placeCaret(*p, w);
       plat::showCaret(w);
       return 0;
     }

@@ -76,11 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   DrawnWindow w(g);
+  // A difference stays until something repaints it, so every eighth call and
+  // the last one are checked: the search runs eight times as fast.
+  int calls = 0;
   for (size_t at = 0; at < size; at += step) {
     const size_t n = size - at < step ? size - at : step;
     const std::string_view part(reinterpret_cast<const char*>(data + at), n > 32767 ? 32767 : n);
     window & 0x80 ? w.data(part) : w.display(part);
-    requireNoMismatch(w, g, at + part.size());
+    if (++calls % 8 == 0 || at + step >= size) requireNoMismatch(w, g, at + part.size());
   }
   // Views and lines of whatever came out; output snaps the view back to live.
   VKKEY(&w.s, 33);

@@ -270,7 +270,9 @@ extern "C" int16_t SCROLLSUPPORT(int16_t type, TolvexSession* session, int16_t, 
   if (s.displayMode > DISPLAY_PLAIN) return 0;
   Host& h = host();
   if (!h.isWindow(s.textWindow)) return 0;
-  const int position = s.lineCount - s.backScroll;
+  // Live is the range's bottom; a view with blank rows above the oldest line
+  // (a window taller than buffer and history together) can only be live.
+  const int position = s.rowOffset > s.lineCount ? 1 : s.lineCount - s.backScroll;
   if (h.scrollPos(s.textWindow, ScrollBar::Vertical) != position)
     h.setScrollPos(s.textWindow, ScrollBar::Vertical, position, true);
   return 0;

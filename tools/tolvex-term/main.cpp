@@ -94,6 +94,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tolvex-term: could not create the terminal window\n");
       code = 1;
     } else if (headless && !args.replay.empty()) {
+      // The status line names the replay; its bytes are shown at once.
+      terminal.attach(term::replayLine({}, 0));
       plat::showWindow(terminal.frame(), plat::sw::ShowNormal);
       plat::pumpPending();
       terminal.feed(replay.bytes.data(), replay.bytes.size());

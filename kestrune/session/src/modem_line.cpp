@@ -12,9 +12,14 @@ namespace kestrune::session {
 
 void WaitTicks() {
   const std::uint32_t start = plat::dos::tickCount();
-  // Sleeps between looks at the clock: the wait costs no processor time.
-  while (static_cast<std::uint32_t>(plat::dos::tickCount() - start) < kWaitTickMilliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // While the clock stands the wait sleeps instead of spinning; a clock that
+  // moves on its own (a test's) is not slept on.
+  std::uint32_t last = start;
+  while (true) {
+    const std::uint32_t now = plat::dos::tickCount();
+    if (static_cast<std::uint32_t>(now - start) >= kWaitTickMilliseconds) break;
+    if (now == last) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    last = now;
   }
 }
 

@@ -1,4 +1,5 @@
 // The settings, cost and engine dialogs, driven from inside their modal loops.
+#include "kestrune/database/database.h"
 #include "kestrune/session/settings.h"
 #include "program_fixture.h"
 #include "window_host.h"
@@ -61,6 +62,28 @@ TEST_F(Dialogs, APasswordTheStoreCannotKeepIsWarnedAboutAndNeverWritten) {
   EXPECT_EQ(boxes.pending(), 0u);
   EXPECT_EQ(program->settings().password, "secret");  // used for this run
   EXPECT_EQ(settingsFile().find("secret"), std::string::npos);
+}
+
+TEST_F(Dialogs, ANewDatabaseNameOffersToEraseTheOldOneAndOpensTheNew) {
+  database::Database old("", "t");
+  ASSERT_EQ(old.open(), database::OpenResult::Created);
+  ASSERT_EQ(old.insertRecord("Smith J\r\n"), database::InsertOutcome::Stored);
+  start();
+  DialogScript dialogs;
+  MessageBoxScript boxes;
+  boxes.answer("The database name has changed. Do you want to erase the old database ?",
+               plat::id::Yes);
+  boxes.answer("Are you sure ?", plat::id::Yes);
+  dialogs.on(std::string("DIALDLG"), [](DialogDriver& d) {
+    d.setText(104, "my/../dir");  // only the allowed characters are kept
+    d.command(1);
+  });
+  choose(cmd::SystemSettings);
+  EXPECT_EQ(boxes.pending(), 0u);
+  EXPECT_EQ(program->settings().databaseName, "mydir");
+  EXPECT_FALSE(plat::dos::fileExists("t00.dcf"));
+  EXPECT_FALSE(plat::dos::fileExists("t19.dat"));
+  EXPECT_TRUE(plat::dos::fileExists("mydir00.dcf"));
 }
 
 TEST_F(Dialogs, ModemSettingsCancelKeepsAndOkWritesTheLine) {

@@ -165,6 +165,31 @@ TEST_F(Directory, TheDatabasesOwnFilesAreRefusedAsAList) {
   EXPECT_EQ(text(184), "Total : 3");
 }
 
+TEST_F(Directory, SavingOverAnExistingListAsksFirst) {
+  ASSERT_TRUE(plat::dos::writeFileAtomic("old.lst", "keep me\r\n\r\n"));
+  DialogScript dialogs;
+  MessageBoxScript boxes;
+  boxes.answer("old.lst already exists. Do you want to replace it ?", plat::id::No);
+  boxes.answer("old.lst already exists. Do you want to replace it ?", plat::id::Yes);
+  for (int i = 0; i < 2; ++i) {
+    dialogs.on(std::string("FILEDLG"), [](DialogDriver& d) {
+      EXPECT_EQ(d.caption(), "Select File to Save Database to");
+      d.setText(101, "old.lst");
+      d.command(1);
+    });
+  }
+  plat::chooseMenuItem(program->mainWindow(), cmd::SaveDatabase);
+  pump();
+  EXPECT_EQ(plat::dos::readFile("old.lst"), "keep me\r\n\r\n");
+  plat::chooseMenuItem(program->mainWindow(), cmd::SaveDatabase);
+  pump();
+  EXPECT_EQ(boxes.pending(), 0u);
+  EXPECT_EQ(plat::dos::readFile("old.lst"),
+            "Mason P\r\n3 Low Rd\r\n01234 633333\r\n\r\n"
+            "Smith A\r\n2 High St\r\n01234 622222\r\n\r\n"
+            "Smith J\r\n1 High St\r\n01234 611111\r\n\r\n");
+}
+
 TEST_F(ProgramTest, ADamagedDatabaseIsReportedAndNotShown) {
   database::Database db("", "t");
   ASSERT_EQ(db.open(), database::OpenResult::Created);

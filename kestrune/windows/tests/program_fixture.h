@@ -100,6 +100,15 @@ class ProgramTest : public ::testing::Test {
     plat::testing::pressKey(vk, mods);
     pump();
   }
+  // Types an enquiry's locality and name into the enquiry fields.
+  void typeEnquiry(std::string_view locality, std::string_view name) {
+    plat::setFocus(field(16));
+    plat::testing::typeText(locality);
+    pump();
+    plat::setFocus(field(22));
+    plat::testing::typeText(name);
+    pump();
+  }
   std::string title() { return plat::windowText(program->mainWindow()); }
   bool checked(std::uint16_t item) {
     const auto state =

@@ -87,11 +87,7 @@ TEST_F(ProgramTest, TypedFieldsGoIntoTheBatchAndTheBuildingNumberKeepsFive) {
 
 TEST_F(ProgramTest, DuringACallClearTypeFlipAndModeKeysChangeNothing) {
   start();
-  plat::testing::typeText("ANYTOWN");
-  pump();
-  plat::setFocus(field(22));
-  plat::testing::typeText("SMITH");
-  pump();
+  typeEnquiry("ANYTOWN", "SMITH");
   press(plat::vk::F1);  // dials
   ASSERT_TRUE(program->engine().sessionRunning());
   EXPECT_EQ(port->written, "ATS26=10\rATDT0123456789\r");
@@ -114,11 +110,7 @@ TEST_F(ProgramTest, DuringACallClearTypeFlipAndModeKeysChangeNothing) {
 
 TEST_F(ProgramTest, AnEnquiryErrorGoesToTheResultsAndTheDialogueComesBack) {
   start();
-  plat::testing::typeText("NOWHERE");
-  pump();
-  plat::setFocus(field(22));
-  plat::testing::typeText("SMITH");
-  pump();
+  typeEnquiry("NOWHERE", "SMITH");
   press(plat::vk::F1);
   port->receive("CONNECT 2400\r\n");
   while (!port->input.empty()) pump();
@@ -134,6 +126,46 @@ TEST_F(ProgramTest, AnEnquiryErrorGoesToTheResultsAndTheDialogueComesBack) {
   EXPECT_FALSE(plat::isVisible(results));
   EXPECT_TRUE(plat::isVisible(program->control(ChildWindow::Dialogue, 118)));
   EXPECT_TRUE(program->dialogueShowing());
+}
+
+TEST_F(ProgramTest, ABusyLineAndARefusedLoginEndTheCallAndSayWhy) {
+  plat::testing::MessageBoxScript boxes;
+  boxes.answer("Check that your user ID and password are set correctly", plat::id::Ok);
+  start();
+  typeEnquiry("ANYTOWN", "SMITH");
+  const plat::Window status = program->control(ChildWindow::CallStatus, 135);
+  press(plat::vk::F1);
+  port->receive("\r\nBUSY\r\n");
+  while (!port->input.empty()) pump();
+  EXPECT_FALSE(program->engine().sessionRunning());
+  EXPECT_EQ(plat::controls::listItems(status),
+            (std::vector<std::string>{"* Dialling ", "BUSY", "* Session Aborted"}));
+  EXPECT_TRUE(plat::isEnabled(field(16)));
+
+  press(plat::vk::F1);
+  port->receive("CONNECT 2400\r\nLSDB login: ");
+  while (!port->input.empty()) pump();
+  port->receive("\r\nLogin incorrect\r\n");
+  while (!port->input.empty()) pump();
+  EXPECT_FALSE(program->engine().sessionRunning());
+  EXPECT_EQ(boxes.pending(), 0u);
+  EXPECT_EQ(plat::dos::readFile("kestrune.sta"), "c1 e1 n0 d0\r\n");  // the call is counted
+}
+
+TEST_F(ProgramTest, ASettingsFileWithEveryValueOutOfRangeStartsWithWorkingValues) {
+  ASSERT_TRUE(plat::dos::writeFileAtomic(
+      "kestrune.cfg", "@C C7 B31 P9 S3\r\n@T D../..; S;\r\n@O A7 V0\r\n@P A-5 B0 Cx D-1\r\n"));
+  start();
+  const session::Settings& s = program->settings();
+  EXPECT_EQ(s.port, 1);
+  EXPECT_EQ(s.baud, 1200);
+  EXPECT_EQ(s.parity, 0);
+  EXPECT_EQ(s.dataBits, 8);
+  EXPECT_EQ(s.databaseName, "t");
+  EXPECT_GT(s.cheapSecondsPerUnit, 0.0);
+  EXPECT_GT(s.standardSecondsPerUnit, 0.0);
+  EXPECT_FALSE(program->dialogueShowing());  // V0: the results list is on show
+  EXPECT_EQ(plat::windowText(program->mainWindow()), "Kestrune : Phone Base Call Mode");
 }
 
 TEST_F(ProgramTest, TheBatchGrowsToAHundredAndDeletingTheLastOneOnlyBeeps) {

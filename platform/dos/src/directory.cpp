@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <utility>
 #include <vector>
@@ -58,32 +59,36 @@ Directory::~Directory() {
 }
 
 bool Directory::forEachFileName(const std::function<void(std::string_view)>& visit) const {
-  // A stream of its own, so that listing never moves a shared position.
-  const int listing = ::openat(descriptor_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listing < 0) return failedToList();
+  // Read straight from the open descriptor (from its start every time): no
+  // stream to open, no status taken twice.
   struct stat info {};
-  DIR* stream = ::fstat(listing, &info) == 0 ? ::fdopendir(listing) : nullptr;
-  if (stream == nullptr) {
-    failedToList();
-    ::close(listing);
-    return false;
+  if (::fstat(descriptor_, &info) != 0 || ::lseek(descriptor_, 0, SEEK_SET) < 0) {
+    return failedToList();
   }
   std::vector<std::string> names;
-  while (const dirent* entry = ::readdir(stream)) {
-    std::string_view name(entry->d_name);
-    if (name == "." || name == "..") continue;
-    names.emplace_back(name);
-    bool regular = entry->d_type == DT_REG;
-    if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
-      struct stat file {};
-      regular = ::fstatat(descriptor_, entry->d_name, &file, 0) == 0 && S_ISREG(file.st_mode);
+  alignas(8) std::array<char, 32 * 1024> buffer;
+  for (;;) {
+    const ssize_t got = ::getdents64(descriptor_, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return failedToList();
+    if (got == 0) break;
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer.data() + at);
+      at += entry->d_reclen;
+      std::string_view name(entry->d_name);
+      if (name == "." || name == "..") continue;
+      names.emplace_back(name);
+      bool regular = entry->d_type == DT_REG;
+      if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+        struct stat file {};
+        regular = ::fstatat(descriptor_, entry->d_name, &file, 0) == 0 && S_ISREG(file.st_mode);
+      }
+      if (regular) visit(name);
     }
-    if (regular) visit(name);
   }
-  ::closedir(stream);
   // The names answer the case-insensitive lookups in this directory that follow.
   std::string dir = hostPath_.size() > 1 ? hostPath_.substr(0, hostPath_.size() - 1) : hostPath_;
-  detail::rememberListing(dir, info, names);
+  detail::rememberListing(dir, info, std::move(names));
   return true;
 }
 

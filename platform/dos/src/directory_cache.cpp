@@ -20,6 +20,7 @@
 #include <time.h>
 
 #include <list>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -41,7 +42,44 @@ struct DirectoryIndex {
   ino_t inode = 0;
   timespec modified{};
   timespec listedAt{};
+  // The names as listed, turned into the index only when a lookup needs it: a
+  // scan that lists an area whose names all match pays nothing for it.
+  std::vector<std::string> listed;
   std::unordered_map<std::string, std::string> byUpperName;  // the smallest spelling
+
+  // The spelling of `name` in the listing (the smallest of several), if any.
+  // The first lookups search the names as listed; one that follows them
+  // builds the index, so a rescan that looks up one name per area (its
+  // LASTREAD) builds none, and a build that opens every message builds one.
+  std::optional<std::string> spellingOf(std::string_view name) {
+    if (!listed.empty() && linearLookups < 2) {
+      ++linearLookups;
+      const std::string* best = nullptr;
+      for (const std::string& entry : listed) {
+        if (asciiEqualNoCase(entry, name) && (best == nullptr || entry < *best)) best = &entry;
+      }
+      return best ? std::optional<std::string>(*best) : std::nullopt;
+    }
+    const auto& index = names();
+    auto hit = index.find(asciiUpperString(name));
+    return hit == index.end() ? std::nullopt : std::optional<std::string>(hit->second);
+  }
+  int linearLookups = 0;
+
+  const std::unordered_map<std::string, std::string>& names() {
+    if (!listed.empty()) {
+      byUpperName.reserve(listed.size());
+      for (std::string& name : listed) {
+        std::string upper = asciiUpperString(name);
+        auto [slot, inserted] = byUpperName.try_emplace(std::move(upper), name);
+        // Several spellings of one name: take the smallest so the choice is stable.
+        if (!inserted && name < slot->second) slot->second = std::move(name);
+      }
+      listed.clear();
+      listed.shrink_to_fit();
+    }
+    return byUpperName;
+  }
 };
 
 // The indexes by directory, and the directories from the one used last to the
@@ -104,18 +142,13 @@ bool existsIn(const std::string& dir, std::string_view name) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-DirectoryIndex indexOf(const struct stat& info, const std::vector<std::string>& names) {
+DirectoryIndex indexOf(const struct stat& info, std::vector<std::string> names) {
   DirectoryIndex index;
   index.device = info.st_dev;
   index.inode = info.st_ino;
   index.modified = info.st_mtim;
   ::clock_gettime(CLOCK_REALTIME, &index.listedAt);
-  index.byUpperName.reserve(names.size());
-  for (const std::string& name : names) {
-    auto [slot, inserted] = index.byUpperName.try_emplace(asciiUpperString(name), name);
-    // Several spellings of one name: take the smallest so the choice is stable.
-    if (!inserted && name < slot->second) slot->second = name;
-  }
+  index.listed = std::move(names);
   return index;
 }
 
@@ -128,7 +161,7 @@ std::optional<DirectoryIndex> listDirectory(const std::string& dir, const struct
     if (name != "." && name != "..") names.emplace_back(name);
   }
   ::closedir(stream);
-  return indexOf(info, names);
+  return indexOf(info, std::move(names));
 }
 
 }  // namespace
@@ -144,28 +177,23 @@ std::optional<std::string> findCaseInsensitive(const std::string& hostDir, std::
 std::optional<std::string> findOtherSpelling(const std::string& hostDir, const struct stat& info,
                                              std::string_view name, bool confirm) {
   std::string dir = hostDir.empty() ? std::string("/") : hostDir;
-  std::string key = asciiUpperString(name);
   auto& directories = cache();
-  if (const DirectoryIndex* cached = directories.find(dir)) {
-    const DirectoryIndex& index = *cached;
+  if (DirectoryIndex* cached = directories.find(dir)) {
+    DirectoryIndex& index = *cached;
     bool current = index.device == info.st_dev && index.inode == info.st_ino &&
                    sameTime(index.modified, info.st_mtim);
     if (current) {
-      auto hit = index.byUpperName.find(key);
-      if (hit != index.byUpperName.end() && (!confirm || existsIn(dir, hit->second))) {
-        return hit->second;
-      }
+      auto hit = index.spellingOf(name);
+      if (hit && (!confirm || existsIn(dir, *hit))) return hit;
       bool settled = index.modified.tv_sec + 1 < index.listedAt.tv_sec;
-      if (hit == index.byUpperName.end() && settled) return std::nullopt;
+      if (!hit && settled) return std::nullopt;
     }
   }
 
   auto index = listDirectory(dir, info);
   if (!index) return std::nullopt;
   auto& stored = directories.store(dir, std::move(*index));
-  auto hit = stored.byUpperName.find(key);
-  if (hit == stored.byUpperName.end()) return std::nullopt;
-  return hit->second;
+  return stored.spellingOf(name);
 }
 
 std::optional<std::string> rememberedDirectory(const std::string& asWritten, struct stat& dirInfo) {
@@ -190,8 +218,8 @@ void rememberDirectory(const std::string& asWritten, const std::string& hostDir,
 }
 
 void rememberListing(const std::string& hostDir, const struct stat& dirInfo,
-                     const std::vector<std::string>& names) {
-  cache().store(hostDir.empty() ? std::string("/") : hostDir, indexOf(dirInfo, names));
+                     std::vector<std::string> names) {
+  cache().store(hostDir.empty() ? std::string("/") : hostDir, indexOf(dirInfo, std::move(names)));
 }
 
 void clearDirectoryCache() {

@@ -31,7 +31,7 @@ void rememberDirectory(const std::string& asWritten, const std::string& hostDir,
 // Keeps the names of a listing just made (dirInfo: the directory's status
 // taken before it was read) to answer the lookups that follow.
 void rememberListing(const std::string& hostDir, const struct stat& dirInfo,
-                     const std::vector<std::string>& names);
+                     std::vector<std::string> names);
 
 // Forgets every index and remembered directory.
 void clearDirectoryCache();

@@ -30,6 +30,8 @@ bool TerminationSignals::start(std::function<void()> onSignal) {
     char bytes[16];
     while (::read(pipeFds[0], bytes, sizeof bytes) > 0) {
     }
+    // The first signal is answered; a second one ends the process as it would have.
+    restoreHandlers();
     if (onSignal_) onSignal_();
   });
   struct sigaction action {};
@@ -38,13 +40,20 @@ bool TerminationSignals::start(std::function<void()> onSignal) {
   action.sa_flags = SA_RESTART;
   ::sigaction(SIGTERM, &action, &previousTerm);
   ::sigaction(SIGHUP, &action, &previousHup);
+  handlersInstalled_ = true;
   return true;
+}
+
+void TerminationSignals::restoreHandlers() {
+  if (!handlersInstalled_) return;
+  ::sigaction(SIGTERM, &previousTerm, nullptr);
+  ::sigaction(SIGHUP, &previousHup, nullptr);
+  handlersInstalled_ = false;
 }
 
 void TerminationSignals::stop() {
   if (!notifier_) return;
-  ::sigaction(SIGTERM, &previousTerm, nullptr);
-  ::sigaction(SIGHUP, &previousHup, nullptr);
+  restoreHandlers();
   notifier_.reset();
   onSignal_ = nullptr;
   ::close(pipeFds[0]);

@@ -9,15 +9,20 @@ namespace plat::qt {
 
 class TerminationSignals {
  public:
-  // Installs the handlers; `onSignal` runs from the event loop once per signal received.
-  // Only one instance watches at a time; false when another does or the pipe fails.
+  // Installs the handlers; `onSignal` runs from the event loop when a signal came. Only the
+  // first signal is caught: the handlers that were there before come back then, so a
+  // second signal ends the process. Only one instance watches at a time; false when
+  // another does or the pipe fails.
   bool start(std::function<void()> onSignal);
   // Restores the handlers that were there before.
   void stop();
   ~TerminationSignals() { stop(); }
 
  private:
+  void restoreHandlers();
+
   std::unique_ptr<QSocketNotifier> notifier_;
+  bool handlersInstalled_ = false;
   std::function<void()> onSignal_;
 };
 

@@ -2,6 +2,7 @@
 // signal asks the programs and ends the session once; their exit steps run once.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QTimer>
@@ -95,6 +96,10 @@ TEST_F(SessionEnd, ATerminationSignalEndsItEvenWhenAProgramRefuses) {
   for (int i = 0; i < 100 && heard.empty(); ++i) waitForInput(10);
   EXPECT_EQ(heard, (std::vector<std::string>{"exit steps", "end:1"}));
   EXPECT_TRUE(loopEnds());
+  // Only the first signal is caught: a second one would end the process at once.
+  struct sigaction now {};
+  ASSERT_EQ(::sigaction(SIGTERM, nullptr, &now), 0);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
   host::stop();
   EXPECT_EQ(heard.size(), 2u);
 }

@@ -73,8 +73,8 @@ NetmailFields::NetmailFields(const config::SystemConfig& config,
                              std::span<const std::uint16_t> boxes, std::uint16_t attributes,
                              bool userListShown)
     : config_(config), boxes_(boxes), attributes_(attributes), userListShown_(userListShown) {
-  for (std::uint16_t id : {ids::From, ids::To, ids::Subject, ids::FromAddress, ids::ToAddress,
-                           ids::Files})
+  for (std::uint16_t id :
+       {ids::From, ids::To, ids::Subject, ids::FromAddress, ids::ToAddress, ids::Files})
     text_[id] = "";
   for (std::uint16_t bit : {File, FileRequest, UpdateRequest})
     if (attributes_ & bit) {
@@ -132,8 +132,7 @@ bool NetmailFields::Click(std::uint16_t id) {
       LeaveFileMode();
     return true;
   }
-  if (on && (bit & kCrashHold))
-    attributes_ = static_cast<std::uint16_t>(attributes_ & ~kCrashHold);
+  if (on && (bit & kCrashHold)) attributes_ = static_cast<std::uint16_t>(attributes_ & ~kCrashHold);
   attributes_ ^= bit;
   return true;
 }

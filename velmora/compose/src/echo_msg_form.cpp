@@ -13,8 +13,8 @@ EchoMsgForm::EchoMsgForm(const config::SystemConfig& config, msgbase::AreaKind k
                          ComposeKind compose, const ShownMessage* shown)
     : config_(config) {
   const bool echo = kind == msgbase::AreaKind::Echo;
-  attributes_ = static_cast<std::uint16_t>((echo ? config.EchoMsgDefaults : config.LocalMsgDefaults) |
-                                           msgbase::attr::Local);
+  attributes_ = static_cast<std::uint16_t>(
+      (echo ? config.EchoMsgDefaults : config.LocalMsgDefaults) | msgbase::attr::Local);
   caption_ = echo ? "Enter an Echo Message" : "Enter a Local Message";
   from_ = config.SystemOperator;
   if (IsReply(compose) && shown) {

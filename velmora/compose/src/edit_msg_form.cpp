@@ -61,7 +61,8 @@ FormResult EditMsgForm::Ok(const plat::dos::LocalTime& now, const FileCheck& exi
   }
   const std::string& toText = text_.at(ids::ToAddress);
   const std::string& fromText = text_.at(ids::FromAddress);
-  if (plat::dos::trimBlanks(toText).empty()) return FormRefusal{ids::ToAddress, std::string(kNoAddress)};
+  if (plat::dos::trimBlanks(toText).empty())
+    return FormRefusal{ids::ToAddress, std::string(kNoAddress)};
   if (plat::dos::trimBlanks(fromText).empty())
     return FormRefusal{ids::FromAddress, std::string(kNoAddress)};
   auto to = ParseAddressEntry(toText, own);

@@ -8,9 +8,9 @@ namespace velmora::compose {
 namespace attr = msgbase::attr;
 
 FreqForm::FreqForm(const config::SystemConfig& config) : config_(config) {
-  attributes_ = static_cast<std::uint16_t>(
-      ((config.NetMsgDefaults & ~(attr::File | attr::UpdateRequest)) | attr::Local |
-       attr::FileRequest));
+  attributes_ =
+      static_cast<std::uint16_t>(((config.NetMsgDefaults & ~(attr::File | attr::UpdateRequest)) |
+                                  attr::Local | attr::FileRequest));
 }
 
 std::string FreqForm::text(std::uint16_t id) const {

@@ -46,7 +46,8 @@ bool EnsureHighWaterMessage(const msgbase::MessageArea& area) {
   if (area.kind != msgbase::AreaKind::Echo) return false;
   const std::string path = MessageFilePath(area.path, 1);
   if (fs::fileExists(path)) return false;
-  const auto header = msgbase::SerializeHeader(HighWaterHeader(fs::localTime(), highestPresent(area)));
+  const auto header =
+      msgbase::SerializeHeader(HighWaterHeader(fs::localTime(), highestPresent(area)));
   std::string bytes(header.begin(), header.end());
   bytes += kHighWaterText;
   // Exclusive: a mark message another program wrote meanwhile is kept.

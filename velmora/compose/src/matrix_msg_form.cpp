@@ -9,8 +9,7 @@
 namespace velmora::compose {
 namespace {
 
-constexpr std::array<std::uint16_t, 10> kBoxes = {900, 907, 901, 904, 909,
-                                                  915, 913, 912, 903, 911};
+constexpr std::array<std::uint16_t, 10> kBoxes = {900, 907, 901, 904, 909, 915, 913, 912, 903, 911};
 
 }  // namespace
 

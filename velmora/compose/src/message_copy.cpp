@@ -27,11 +27,11 @@ std::string noteLines(const MessageCopy& c, const config::SystemConfig& config) 
   std::string out;
   if (c.mode == CopyMode::Forward) {
     out += nameLine("  * Message is forwarded by %s on %d:%d/%d.%d\r\n", config.SystemOperator,
-                config.SystemAddress);
+                    config.SystemAddress);
     out += nameLine("  * Originally to %s on %d:%d/%d.%d\r\n", c.sourceToName, c.sourceDestination);
   } else {
     out += nameLine("  * Message is copied by %s on %d:%d/%d.%d\r\n", config.SystemOperator,
-                config.SystemAddress);
+                    config.SystemAddress);
   }
   const msgbase::FidoAddress& o = c.addressing.origin;
   char buffer[96];
@@ -83,9 +83,9 @@ std::optional<std::uint16_t> WriteMessageCopy(msgbase::AreaTable& table, std::si
   const bool netmail =
       targetArea == msgbase::kNetmailArea || target.kind == msgbase::AreaKind::Netmail;
   const std::size_t controlEnd = leadingControlLines(text);
-  const bool keepControl = copy.mode == CopyMode::Forward &&
-                           msgbase::FieldText(copy.header.toName) ==
-                               msgbase::FieldText(source->header.toName);
+  const bool keepControl =
+      copy.mode == CopyMode::Forward &&
+      msgbase::FieldText(copy.header.toName) == msgbase::FieldText(source->header.toName);
   if (netmail) bytes += WriteControlLines(copy.addressing, config.SystemAddress.zone);
   if (keepControl) {
     const std::string_view lines = std::string_view(text).substr(0, controlEnd);

@@ -10,8 +10,6 @@ namespace {
 constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-
-
 class Scanner {
  public:
   explicit Scanner(std::string_view text) : text_(text) {}

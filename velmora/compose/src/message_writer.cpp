@@ -24,11 +24,14 @@ constexpr std::size_t kEchoOutLineLimit = 255;
 bool bit(std::uint16_t word, unsigned n) { return (word >> n & 1u) != 0; }
 
 bool isRoutingLine(std::string_view line) {
-  constexpr std::string_view kRouting[] = {"\x01INTL", "\x01TOPT", "\x01" "FMPT", "\x01" "DOMAIN"};
+  constexpr std::string_view kRouting[] = {"\x01INTL", "\x01TOPT",
+                                           "\x01"
+                                           "FMPT",
+                                           "\x01"
+                                           "DOMAIN"};
   for (std::string_view keyword : kRouting)
-    if (line.starts_with(keyword) &&
-        (line.size() == keyword.size() || line[keyword.size()] == ' ' ||
-         line[keyword.size()] == ':'))
+    if (line.starts_with(keyword) && (line.size() == keyword.size() ||
+                                      line[keyword.size()] == ' ' || line[keyword.size()] == ':'))
       return true;
   return false;
 }
@@ -97,7 +100,10 @@ std::string WriteControlLines(const msgbase::MessageAddressing& a, std::int16_t 
     out += buffer;
   }
   if (from.point != 0) {
-    std::snprintf(buffer, sizeof buffer, "\x01" "FMPT %d\r\n", from.point);
+    std::snprintf(buffer, sizeof buffer,
+                  "\x01"
+                  "FMPT %d\r\n",
+                  from.point);
     out += buffer;
   }
   return out;

@@ -34,9 +34,8 @@ OriginForm::OriginForm(std::string_view areaDirectory) : path_(OriginFilePath(ar
 
 bool OriginForm::Ok(msgbase::UserInterface& ui) const {
   if (fs::writeFileAtomic(path_, text_)) return true;
-  const std::string text =
-      existed_ ? msgbase::FormatBoxText("File %s not found!", path_.c_str())
-               : msgbase::FormatBoxText("Can't create %s!", path_.c_str());
+  const std::string text = existed_ ? msgbase::FormatBoxText("File %s not found!", path_.c_str())
+                                    : msgbase::FormatBoxText("Can't create %s!", path_.c_str());
   msgbase::WarningBox(ui, msgbase::kAppCaption, text);
   return false;
 }

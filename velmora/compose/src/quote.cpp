@@ -68,14 +68,12 @@ QuotedText QuoteText(std::string_view text, std::string_view prefix, int lineLim
       line.resize(lineAtWhite);
       scan = lastWhiteEnd;
     }
-    std::string end;
+    // The end is one CR and the LFs after it; the quote always ends lines in CR LF.
     if (scan < text.size() && text[scan] == '\r') {
-      end += text[scan++];
-      while (scan < text.size() && text[scan] == '\n') end += text[scan++];
-      if (end.size() == 1) end += '\n';
-    } else {
-      end = "\r\n";
+      ++scan;
+      while (scan < text.size() && text[scan] == '\n') ++scan;
     }
+    constexpr std::string_view end = "\r\n";
     pos = scan;
     const bool requote = line.substr(0, 5).find('>') != std::string::npos;
     const std::string_view linePrefix = requote ? kRequotePrefix : prefix;

@@ -95,10 +95,16 @@ TEST(WriteControlLines, FollowZonesAndPoints) {
       {{0, 250, 20, 0}, {2, 250, 10, 0}, ""},
       {{1, 234, 5, 0}, {2, 250, 10, 0}, "\x01INTL 1:234/5 2:250/10\r\n"},
       {{2, 250, 20, 3}, {2, 250, 10, 0}, "\x01TOPT 3\r\n"},
-      {{2, 250, 20, 0}, {2, 250, 10, 7}, "\x01" "FMPT 7\r\n"},
+      {{2, 250, 20, 0},
+       {2, 250, 10, 7},
+       "\x01"
+       "FMPT 7\r\n"},
       // From another zone's address to our own zone is still inter-zone mail.
       {{2, 250, 20, 0}, {3, 1, 1, 0}, "\x01INTL 2:250/20 3:1/1\r\n"},
-      {{1, 2, 3, 4}, {2, 250, 10, 5}, "\x01INTL 1:2/3 2:250/10\r\n\x01TOPT 4\r\n\x01" "FMPT 5\r\n"},
+      {{1, 2, 3, 4},
+       {2, 250, 10, 5},
+       "\x01INTL 1:2/3 2:250/10\r\n\x01TOPT 4\r\n\x01"
+       "FMPT 5\r\n"},
   };
   for (const Case& c : cases) {
     msgbase::MessageAddressing a;
@@ -223,9 +229,10 @@ TEST_F(WriterTest, AReplyLinksOnlyTheTwoBytesOfTheAnsweredMessage) {
 }
 
 TEST_F(WriterTest, RewriteKeepsTheNumberAndReplacesTheRoutingLines) {
-  dir.write("netmail/4.msg", HeaderBytes().from("Old").str() +
-                                 "\x01INTL 1:1/1 2:250/10\r\x01MSGID: 2:250/10 1234abcd\rOld text\r" +
-                                 std::string(1, '\0'));
+  dir.write("netmail/4.msg",
+            HeaderBytes().from("Old").str() +
+                "\x01INTL 1:1/1 2:250/10\r\x01MSGID: 2:250/10 1234abcd\rOld text\r" +
+                std::string(1, '\0'));
   msgbase::ScanArea(table[0]);
   NewMessage m;
   m.header = Composed("Joe Sysop", "Bob", "Subj", 0x0100);
@@ -235,9 +242,10 @@ TEST_F(WriterTest, RewriteKeepsTheNumberAndReplacesTheRoutingLines) {
   m.rewrite = true;
   ASSERT_EQ(WriteNewMessage(table, 0, 4, m, config, ui), 4);
   const auto header = msgbase::SerializeHeader(m.header);
-  EXPECT_EQ(dir.read("netmail/4.msg"),
-            std::string(header.begin(), header.end()) +
-                "\x01" "FMPT 1\r\n\x01MSGID: 2:250/10 1234abcd\rNew text\r" + std::string(1, '\0'));
+  EXPECT_EQ(dir.read("netmail/4.msg"), std::string(header.begin(), header.end()) +
+                                           "\x01"
+                                           "FMPT 1\r\n\x01MSGID: 2:250/10 1234abcd\rNew text\r" +
+                                           std::string(1, '\0'));
   EXPECT_EQ(table[0].count, 1);
   EXPECT_EQ(dir.entryCount("netmail"), 1u);
 }
@@ -265,7 +273,9 @@ TEST_F(WriterTest, NumbersStopAtTheListLimit) {
 }
 
 TEST(DropRoutingLines, KeepsEveryOtherLine) {
-  EXPECT_EQ(DropRoutingLines("\x01INTL 1:1/1 2:2/2\r\n\x01" "FMPT 3\r\x01PID: X\rA\r\x01TOPT 2\r\x01" "DOMAIN x y\rB"),
+  EXPECT_EQ(DropRoutingLines("\x01INTL 1:1/1 2:2/2\r\n\x01"
+                             "FMPT 3\r\x01PID: X\rA\r\x01TOPT 2\r\x01"
+                             "DOMAIN x y\rB"),
             "\x01PID: X\rA\rB");
 }
 

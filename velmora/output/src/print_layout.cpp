@@ -1,6 +1,7 @@
 #include "velmora/output/print_layout.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace velmora::output {
 
@@ -18,8 +19,7 @@ PrintGeometry ComputePrintGeometry(const PrintMetrics& m) {
   g.charsPerLine = AtLeastOne(m.pageWidth / printerChar);
   const long long screenChar = std::max(0, m.screenAverageCharWidth);
   g.wrapWidth = static_cast<int>(std::clamp<long long>(
-      static_cast<long long>(m.pageWidth) * screenChar / printerChar - 5 * screenChar, 0,
-      1 << 30));
+      static_cast<long long>(m.pageWidth) * screenChar / printerChar - 5 * screenChar, 0, 1 << 30));
   return g;
 }
 
@@ -42,7 +42,8 @@ std::vector<PrintPage> PaginateMessage(const msgbase::MessageHeader& header,
   auto place = [&](std::string_view bytes) {
     if (pages.back().size() == perPage) pages.emplace_back();
     PrintPage& page = pages.back();
-    page.push_back({static_cast<int>(page.size()) * geometry.lineHeight,
+    const long long y = static_cast<long long>(page.size()) * std::max(0, geometry.lineHeight);
+    page.push_back({static_cast<int>(std::min<long long>(y, std::numeric_limits<int>::max())),
                     std::string(bytes.substr(0, width))});
   };
   for (const std::string& line : PrintHeaderLines(header)) place(line);

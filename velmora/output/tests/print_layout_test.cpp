@@ -42,9 +42,13 @@ TEST(PaginateMessage, PageOneStartsWithTheHeaderBlock) {
   const PrintGeometry g{50, 10, 60, 440};
   const auto pages = PaginateMessage(Header(), Lines(2), g);
   ASSERT_EQ(pages.size(), 1u);
-  const std::vector<std::string> expected = {
-      "From: Ann Smith", "To:   Bob", "Subj: Plans", "Date: 05 Mar 91  14:00:00",
-      "---------------------------------------------------", "line 1", "line 2"};
+  const std::vector<std::string> expected = {"From: Ann Smith",
+                                             "To:   Bob",
+                                             "Subj: Plans",
+                                             "Date: 05 Mar 91  14:00:00",
+                                             "---------------------------------------------------",
+                                             "line 1",
+                                             "line 2"};
   ASSERT_EQ(pages[0].size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(pages[0][i].bytes, expected[i]);

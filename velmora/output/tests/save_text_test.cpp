@@ -60,8 +60,9 @@ TEST(WrapSavedText, LinesAsTheSavedFileHoldsThem) {
 
 TEST(FormatSavedMessage, TheHeaderBlockComesFirstOnlyWhenAskedFor) {
   const auto header = Header("Joe Sysop", "All", "Test");
-  const std::string block = "From: Joe Sysop\r\nTo:   All\r\nSubj: Test\r\n"
-                            "--------------------------------------------------\r\n";
+  const std::string block =
+      "From: Joe Sysop\r\nTo:   All\r\nSubj: Test\r\n"
+      "--------------------------------------------------\r\n";
   EXPECT_EQ(FormatSavedMessage(SaveKind::WithHeader, header, "Hi\r\n"), block + "Hi\r\n");
   EXPECT_EQ(FormatSavedMessage(SaveKind::TextOnly, header, "Hi\r\n"), "Hi\r\n");
   EXPECT_EQ(SaveDialogCaption(SaveKind::WithHeader), "Save Message to File");

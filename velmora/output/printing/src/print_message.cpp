@@ -16,12 +16,11 @@ namespace {
 // The lines a multi-line edit of the screen's system font breaks the text into.
 std::vector<std::string> BreakLikeTheEdit(std::string_view text, int width) {
   const plat::Dc screen = plat::getDc(plat::Window{});
-  const plat::Gdi before = plat::gdi::selectObject(
-      screen, plat::gdi::stockFont(plat::gdi::StockFont::System));
+  const plat::Gdi before =
+      plat::gdi::selectObject(screen, plat::gdi::stockFont(plat::gdi::StockFont::System));
   std::vector<std::string> lines;
-  for (const auto& piece : plat::controls::wrapLines(text, width, [&](std::uint8_t byte) {
-         return plat::gdi::charWidth(screen, byte);
-       }))
+  for (const auto& piece : plat::controls::wrapLines(
+           text, width, [&](std::uint8_t byte) { return plat::gdi::charWidth(screen, byte); }))
     lines.emplace_back(text.substr(piece.start, piece.length));
   plat::gdi::selectObject(screen, before);
   plat::releaseDc(plat::Window{}, screen);
@@ -30,8 +29,8 @@ std::vector<std::string> BreakLikeTheEdit(std::string_view text, int width) {
 
 int ScreenAverageCharWidth() {
   const plat::Dc screen = plat::getDc(plat::Window{});
-  const plat::Gdi before = plat::gdi::selectObject(
-      screen, plat::gdi::stockFont(plat::gdi::StockFont::System));
+  const plat::Gdi before =
+      plat::gdi::selectObject(screen, plat::gdi::stockFont(plat::gdi::StockFont::System));
   const int width = plat::gdi::textMetrics(screen).averageWidth;
   plat::gdi::selectObject(screen, before);
   plat::releaseDc(plat::Window{}, screen);

@@ -23,8 +23,8 @@ namespace velmora::compose {
 
 namespace ids {
 inline constexpr std::uint16_t From = 990, To = 991, Subject = 992, FromAddress = 993,
-                               ToAddress = 994, Files = 995, FilesLabel = 996,
-                               UserListButton = 928, UserListLabel = 929;
+                               ToAddress = 994, Files = 995, FilesLabel = 996, UserListButton = 928,
+                               UserListLabel = 929;
 // The attribute boxes of the netmail dialogs stand for bit (id - 900).
 inline constexpr std::uint16_t FirstAttribute = 900;
 inline constexpr std::uint16_t EchoPrivate = 931, EchoRead = 932;
@@ -68,6 +68,13 @@ struct Composed {
 };
 using FormResult = std::variant<Composed, FormRefusal>;
 
+// What editing a new message starts from.
+struct Draft {
+  Composed composed;
+  ComposeKind kind = ComposeKind::New;
+  std::string text;  // empty, or the quote of a quoted reply
+};
+
 // Whether a file name given for an attach is a regular file that exists.
 using FileCheck = std::function<bool(std::string_view)>;
 bool RegularFileExists(std::string_view path);
@@ -91,6 +98,7 @@ class NetmailFields {
   // Where the focus goes now (after opening or the last click).
   std::uint16_t focus() const { return focus_; }
   bool fileMode() const;
+  const config::SystemConfig& config() const { return config_; }
 
   // A click on one of the attribute boxes; false for any other id.
   bool Click(std::uint16_t id);

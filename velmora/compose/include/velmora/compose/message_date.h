@@ -8,7 +8,7 @@ namespace velmora::compose {
 
 struct MessageDate {
   int day = 1;
-  int month = 1;  // 1-12
+  int month = 1;    // 1-12
   int year = 1980;  // in full
   int hour = 0, minute = 0, second = 0;
   bool operator==(const MessageDate&) const = default;

@@ -48,8 +48,8 @@ struct QuotedText {
 
 // Lines start after any characters with codes 1 to 12; a line runs to the next
 // CR, the end of the text or the limit (line feeds inside are dropped); its
-// end is one CR and the line feeds after it (a CR alone gets an LF, no end
-// gets CR LF). A line cut at the limit gives characters back to its last
+// end is one CR and the line feeds after it, written as CR LF (so is a line
+// without an end). A line cut at the limit gives characters back to its last
 // white space. A line with '>' among its first five characters is a requote
 // and gets " >". `headerLine` (the expanded template, or "") comes first.
 QuotedText QuoteText(std::string_view text, std::string_view prefix, int lineLimit,

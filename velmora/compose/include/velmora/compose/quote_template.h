@@ -15,9 +15,9 @@ inline constexpr std::string_view kTemplateErrorText = "Origin Line formatting e
 
 struct TemplateValues {
   plat::dos::LocalTime now;
-  std::string sysop;      // SYSOP
-  std::string system;     // SYSTEM
-  std::string destSysop;  // DESTSYSOP: the toName of the message answered
+  std::string sysop;                    // SYSOP
+  std::string system;                   // SYSTEM
+  std::string destSysop;                // DESTSYSOP: the toName of the message answered
   std::optional<MessageDate> answered;  // MSG...; unreadable dates expand to ""
 };
 
