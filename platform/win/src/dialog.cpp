@@ -128,7 +128,7 @@ ResId dialogName(Window w) {
 }
 
 Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, DialogProc proc,
-                             LParam param, const ResId& name) {
+                             LParam param, const ResId& name, Module module) {
   if (!running()) return -1;
   // A dialog belongs to the top-level window of the one named, which it disables.
   const Window owner = isWindow(ownerWindow) ? topLevelOf(ownerWindow) : Window{};
@@ -172,6 +172,7 @@ Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, Dialog
                                                .width = outerW,
                                                .height = outerH,
                                                .parent = owner,
+                                               .module = module,
                                                .param = param});
   if (!dlg) {
     if (ownsFont) gdi::deleteObject(font);
@@ -254,7 +255,7 @@ Result dialogBox(Module module, const ResId& name, Window owner, DialogProc proc
   const DialogTemplate* t = findDialog(module, name);
   if (!t) return DialogTemplateMissing;
   const DialogTemplate copy = *t;  // the registry may change while the dialog runs
-  return dialogBoxFromTemplate(copy, owner, proc, param, name);
+  return dialogBoxFromTemplate(copy, owner, proc, param, name, module);
 }
 
 bool endDialog(Window dlg, Result result) {

@@ -73,10 +73,10 @@ plat::DialogTemplate TextColorDialog() {
   return t;
 }
 
-// The icon "Velmora0" is drawn by the dialog at (10, 8).
 plat::DialogTemplate AboutDialog() {
   plat::DialogTemplate t = Frame("About Velmora", 160, 100);
   t.items = {
+      DialogItem{"STATIC", std::string(kIconName), 0, ss::Icon, 10, 8, 16, 16},
       DialogItem{"STATIC", "Velmora", 0, ss::Center, 30, 8, 100, 8},
       DialogItem{"STATIC", "Version 2.03", 0, ss::Center, 30, 18, 100, 8},
       DialogItem{"STATIC", "", kAboutSystem, ss::Center, 4, 38, 152, 8},

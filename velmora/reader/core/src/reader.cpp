@@ -69,8 +69,7 @@ std::optional<Reader::Opened> Reader::Open(MessageArea& area, std::uint16_t numb
   }
   Opened opened{number, std::move(*message), std::nullopt};
   if (auto info = plat::dos::fileInfo(path))
-    opened.arrived =
-        msgbase::FormatDateText(plat::dos::unpackDosDateTime(info->dosDate, info->dosTime));
+    opened.arrived = ArrivedText(plat::dos::unpackDosDateTime(info->dosDate, info->dosTime));
   return opened;
 }
 

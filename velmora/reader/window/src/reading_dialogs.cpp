@@ -190,33 +190,14 @@ Result colourProc(Window dialog, MessageId m, WParam w, LParam l) {
 // ---- AboutBox
 
 struct AboutDialog {
-  Module module;
   const config::SystemConfig& config;
 };
-
-void drawIcon(Window dialog, Dc dc, Module module) {
-  const Gdi icon = loadBitmap(module, ResId{std::string(res::kIconName)});
-  if (!icon) return;
-  const Dc memory = gdi::createCompatibleDc(dc);
-  gdi::selectObject(memory, icon);
-  const auto [width, height] = gdi::bitmapSize(icon);
-  const Rect at = dialogUnitsToPixels(dialog, Rect{10, 8, 10, 8});
-  gdi::bitBlt(dc, Rect{at.left, at.top, at.left + width, at.top + height}, memory, Point{0, 0});
-  gdi::deleteDc(memory);
-  gdi::deleteObject(icon);
-}
 
 Result aboutProc(Window dialog, MessageId m, WParam w, LParam l) {
   const AboutDialog* s = DialogState<const AboutDialog>(dialog, m, l);
   if (!s) return 0;
   const config::SystemConfig* config = &s->config;
   switch (m) {
-    case msg::Paint: {
-      const PaintScope ps = beginPaint(dialog);
-      drawIcon(dialog, ps.dc, s->module);
-      endPaint(dialog, ps);
-      return 1;
-    }
     case msg::InitDialog:
       setDialogItemText(dialog, res::kAboutSystem, config->SystemName);
       setDialogItemText(dialog, res::kAboutSysop, config->SystemOperator);
@@ -264,7 +245,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> RunColourDialog(Module mo
 }
 
 void RunAboutDialog(Module module, Window owner, const config::SystemConfig& config) {
-  const AboutDialog state{module, config};
+  const AboutDialog state{config};
   dialogBox(module, named(res::dialog::AboutBox), owner, aboutProc,
             reinterpret_cast<LParam>(&state));
 }

@@ -301,6 +301,11 @@ TEST_F(VelmoraTest, TheAboutBoxShowsTheSystem) {
     EXPECT_EQ(d.text(res::kAboutSystem), "Harbour Light BBS");
     EXPECT_EQ(d.text(res::kAboutSysop), "Alan Marsh");
     EXPECT_EQ(d.text(res::kAboutAddress), "2:250/10.0");
+    // The icon static draws "Velmora0": paper inside the envelope, below its flap.
+    std::optional<plat::Rgb> paper;
+    for (plat::Window c : plat::children(d.dialog()))
+      if (plat::testing::textOf(c) == res::kIconName) paper = plat::testing::pixelAt(c, {10, 15});
+    EXPECT_EQ(paper, (std::optional<plat::Rgb>{plat::Rgb{255, 255, 224}}));
     d.click(plat::id::Ok);
   });
   Menu(cmd::About);
