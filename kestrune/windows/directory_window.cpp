@@ -129,6 +129,17 @@ plat::Result recordTextProc(plat::Window w, plat::MessageId m, plat::WParam wp, 
   return plat::callWindowProc(editorTextProc, w, m, wp, lp);
 }
 
+// F1 on the editor's buttons also means "Ok (F1)".
+plat::WindowProc editorButtonProcs[2] = {};
+plat::Result editorButtonProc(plat::Window w, plat::MessageId m, plat::WParam wp, plat::LParam lp) {
+  const std::size_t slot = plat::idOf(w) == kEditorOk ? 0 : 1;
+  if (m == plat::msg::KeyDown && wp == plat::vk::F1) {
+    plat::postMessage(plat::parentOf(w), plat::msg::Command, kEditorOk, 0);
+    return 0;
+  }
+  return plat::callWindowProc(editorButtonProcs[slot], w, m, wp, lp);
+}
+
 bool hasLetterOrDigit(std::string_view text, std::size_t* first) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
@@ -145,6 +156,9 @@ plat::Result recordEditorProc(plat::Window d, plat::MessageId m, plat::WParam wp
     plat::setWindowText(d, editorState->caption);
     const plat::Window text = plat::dialogItem(d, kEditorText);
     editorTextProc = plat::subclassWindow(text, recordTextProc);
+    editorButtonProcs[0] = plat::subclassWindow(plat::dialogItem(d, kEditorOk), editorButtonProc);
+    editorButtonProcs[1] =
+        plat::subclassWindow(plat::dialogItem(d, plat::id::Cancel), editorButtonProc);
     plat::sendMessage(text, plat::edit::LimitText, database::kMaxRecordLength);
     plat::setWindowText(text, editorState->text);
     plat::setFocus(text);

@@ -93,6 +93,20 @@ TEST_F(Directory, NewEditAndDeleteThroughTheEditorAndTheQuestion) {
   EXPECT_EQ(text(184), "Total : 3");
   EXPECT_EQ(text(181), "S : 1 of 2");
 
+  // F1 on a button of the editor is Ok as well.
+  dialogs.on(std::string("ADDRDLG"), [](DialogDriver& d) {
+    if (d.round() == 0) {
+      d.setText(100, "Quinn R\r\n");
+      d.focus(2);
+    } else if (d.round() == 1) {
+      d.key(plat::vk::F1);
+    }
+  });
+  press(plat::vk::F1);
+  EXPECT_EQ(text(208 + 'Q' - 'A'), "Q : 1");
+  boxes.answer("Ok to delete Quinn R ?", plat::id::Yes);
+  press(plat::vk::F4);  // and gone again
+  EXPECT_EQ(boxes.pending(), 0u);
   // Punctuation only stores nothing.
   dialogs.on(std::string("ADDRDLG"), [](DialogDriver& d) {
     d.setText(100, "-- !! --");
