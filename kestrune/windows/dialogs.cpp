@@ -100,11 +100,14 @@ plat::Result modemProc(plat::Window d, plat::MessageId m, plat::WParam wp, plat:
     return 1;
   }
   if (m != plat::msg::Command) return 0;
-  if (wp == 100 || wp == 101) s.port = static_cast<int>(wp - 100);
+  // Port, parity and data bits apply at once; a baud rate is only marked until Ok.
+  session::Settings& live = program().settings();
+  if (wp == 100 || wp == 101) s.port = live.port = static_cast<int>(wp - 100);
   if (wp >= 102 && wp <= 105) s.baud = kBauds[wp - 102];
-  if (wp >= 106 && wp <= 108) s.parity = static_cast<int>(wp - 106);
-  if (wp == 110 || wp == 111) s.dataBits = wp == 110 ? 7 : 8;
+  if (wp >= 106 && wp <= 108) s.parity = live.parity = static_cast<int>(wp - 106);
+  if (wp == 110 || wp == 111) s.dataBits = live.dataBits = wp == 110 ? 7 : 8;
   if (wp >= 100 && wp <= 111) {
+    live.deviceString = session::BuildDeviceString(live);
     showModemChoices(d, s);
     return 1;
   }
@@ -232,7 +235,11 @@ void runOperationSettingsDialog(Program& p) {
 
 void runModemSettingsDialog(Program& p) {
   editedSettings = p.settings();
-  if (runDialog(p, resources::kModemSettingsDialog, modemProc) != plat::id::Ok) return;
+  const session::Settings noted = p.settings();
+  if (runDialog(p, resources::kModemSettingsDialog, modemProc) != plat::id::Ok) {
+    p.settings() = noted;  // Cancel restores what was applied at once
+    return;
+  }
   editedSettings.deviceString = session::BuildDeviceString(editedSettings);
   p.settings() = editedSettings;
   p.writeSettings();

@@ -89,10 +89,13 @@ TEST_F(Dialogs, ANewDatabaseNameOffersToEraseTheOldOneAndOpensTheNew) {
 TEST_F(Dialogs, ModemSettingsCancelKeepsAndOkWritesTheLine) {
   start();
   DialogScript dialogs;
-  dialogs.on(std::string("CONFIGDLG"), [](DialogDriver& d) {
+  dialogs.on(std::string("CONFIGDLG"), [this](DialogDriver& d) {
     EXPECT_EQ(d.checked(101), 1);  // Com 2
     EXPECT_EQ(d.checked(103), 1);  // 1200
-    d.command(102);                // 300
+    d.command(102);                // 300: only marked
+    d.command(100);                // Com 1: at once
+    EXPECT_EQ(program->settings().baud, 1200);
+    EXPECT_EQ(program->settings().port, 0);
     d.command(2);
   });
   dialogs.on(std::string("CONFIGDLG"), [](DialogDriver& d) {
@@ -104,6 +107,7 @@ TEST_F(Dialogs, ModemSettingsCancelKeepsAndOkWritesTheLine) {
   });
   choose(cmd::ModemSettings);
   EXPECT_EQ(program->settings().baud, 1200);
+  EXPECT_EQ(program->settings().port, 1);  // Cancel put the port back
   choose(cmd::ModemSettings);
   EXPECT_EQ(program->settings().deviceString, "com2:3,o,7,1");
   EXPECT_NE(settingsFile().find("@C C1 B300 P1 S7"), std::string::npos) << settingsFile();
