@@ -58,12 +58,6 @@ class ProgramCall : public ProgramTest {
   std::optional<session::testing::ChildProcess> peer_;
 };
 
-std::string entry(std::string_view name, std::string_view address, std::string_view town,
-                  std::string_view postcode, std::string_view phone) {
-  return std::string(name) + "\r\n" + std::string(address) + "\r\n" + std::string(town) + "\r\n" +
-         std::string(postcode) + "\r\n" + std::string(phone) + "\r\n\r\n";
-}
-
 TEST_F(ProgramCall, ABatchOfThreeWithALocalityListAndNamesOverTwoPagesFillsTheDatabase) {
   typeEnquiry("SPRING", "BROWN");
   press(plat::vk::Return, {.alt = true});
@@ -92,19 +86,7 @@ TEST_F(ProgramCall, ABatchOfThreeWithALocalityListAndNamesOverTwoPagesFillsTheDa
   EXPECT_EQ(plat::controls::listItems(program->control(ChildWindow::CallStatus, 135)).back(),
             "* Session Complete");
   EXPECT_FALSE(plat::dos::fileExists("dir.tmp"));
-  session::testing::ExpectedDatabase expected;
-  expected.add(entry("BROWN Alan", "4 Mill Lane", "Springfield", "SP1 4AA", "01555 100104"));
-  expected.add(entry("SMITH A", "1 High Street", "Anytown", "AB1 1AA", "01234 600001"));
-  expected.add(entry("SMITH B", "2 High Street", "Anytown", "AB1 1AB", "01234 600002"));
-  expected.add(entry("SMITH U", "21 High Street", "Anytown", "AB1 1AU", "01234 600021"));
-  expected.add(entry("SMITH V", "22 High Street", "Anytown", "AB1 1AV", "01234 600022"));
-  expected.add(
-      "ACME PLUMBING LTD\r\nHead Office\r\n1 Mill Lane\r\nAnytown\r\nAB1 2AA\r\n"
-      "01234 500100\r\n\r\n");
-  expected.add(
-      "ACME PLUMBING LTD Emergency Service\r\nNight Line\r\n2 Mill Lane\r\nAnytown\r\n"
-      "AB1 2AB\r\n01234 500199\r\n\r\n");
-  expected.expectFiles("t");
+  session::testing::batchOfThreeDatabase().expectFiles("t");
   // The directory shows what the call stored.
   press('D', {.ctrl = true});
   EXPECT_EQ(plat::windowText(program->control(ChildWindow::Directory, 184)), "Total : 7");

@@ -210,19 +210,7 @@ TEST_P(BatchOfThree, LocalityListNamesOverTwoPagesAndABusiness) {
   EXPECT_EQ(host.status.back(), "* Session Complete");
 
 #if KESTRUNE_E2E_DATABASE
-  ExpectedDatabase expected;
-  expected.add("BROWN Alan\r\n4 Mill Lane\r\nSpringfield\r\nSP1 4AA\r\n01555 100104\r\n\r\n");
-  expected.add("SMITH A\r\n1 High Street\r\nAnytown\r\nAB1 1AA\r\n01234 600001\r\n\r\n");
-  expected.add("SMITH B\r\n2 High Street\r\nAnytown\r\nAB1 1AB\r\n01234 600002\r\n\r\n");
-  expected.add("SMITH U\r\n21 High Street\r\nAnytown\r\nAB1 1AU\r\n01234 600021\r\n\r\n");
-  expected.add("SMITH V\r\n22 High Street\r\nAnytown\r\nAB1 1AV\r\n01234 600022\r\n\r\n");
-  expected.add(
-      "ACME PLUMBING LTD\r\nHead Office\r\n1 Mill Lane\r\nAnytown\r\nAB1 2AA\r\n"
-      "01234 500100\r\n\r\n");
-  expected.add(
-      "ACME PLUMBING LTD Emergency Service\r\nNight Line\r\n2 Mill Lane\r\nAnytown\r\n"
-      "AB1 2AB\r\n01234 500199\r\n\r\n");
-  expected.expectFiles("t");
+  batchOfThreeDatabase().expectFiles("t");
 #endif
 }
 
