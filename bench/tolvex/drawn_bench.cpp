@@ -67,20 +67,31 @@ struct DrawnTerminal {
   }
 };
 
-// The window layer and the library, started once for the whole run.
+// The window layer and the library, started once for the whole run and stopped by main
+// (an exit handler would run after Qt's own statics are gone).
+bool platformStarted = false;
+
 bool startPlatform() {
   static const bool started = [] {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     plat::host::Config config;
     config.backend = plat::qt::makeQtBackend();
-    if (!plat::host::start(std::move(config)) || !LIBMAIN(0)) return false;
-    std::atexit([] {
-      WEP(0);
+    if (!plat::host::start(std::move(config))) return false;
+    if (!LIBMAIN(0)) {
       plat::host::stop();
-    });
+      return false;
+    }
+    platformStarted = true;
     return true;
   }();
   return started;
+}
+
+void stopPlatform() {
+  if (!platformStarted) return;
+  WEP(0);
+  plat::host::stop();
+  platformStarted = false;
 }
 
 void tolvexDrawn(benchmark::State& state) {
@@ -113,4 +124,11 @@ BENCHMARK(tolvexDrawn)
     ->Args({2, 4096})
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  stopPlatform();
+  return 0;
+}

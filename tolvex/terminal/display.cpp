@@ -25,15 +25,6 @@ struct ControlTable {
 };
 constexpr ControlTable kControls;
 
-// While a large block defers its drawing, the lowest final window row of text
-// drawn meanwhile decides whether the closing partial repaint covers it.
-struct BatchTracker {
-  const TolvexSession* session;
-  int lowestKey;  // min over suppressed draws of winRow + pendingScrolls at that time
-  BatchTracker* outer;
-};
-thread_local BatchTracker* currentBatch = nullptr;
-
 bool isLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 constexpr int kKeptEscape = static_cast<int>(sizeof(TolvexSession::escBuffer));
@@ -248,15 +239,17 @@ void shiftWindow(TolvexSession& s, int n) {
   } else {
     const TolvexRect area = s.textRect;
     h.scrollWindow(s.textWindow, 0, -n * s.charHeight, &area, &area);
-    paintViewRows(s, s.visibleRows - n + 1, n);
-    repaintHistoryRows(s);
+    if (s.paintDC != 0) {  // without a window there is nothing to draw
+      for (int row = s.visibleRows - n + 1; row <= s.visibleRows; ++row)
+        if (!fillBlankRow(s, row)) paintViewRows(s, row, 1);
+      repaintHistoryRows(s);
+    }
   }
   h.validateRect(s.textWindow, nullptr);
 }
 
 void followCursorSlow(TolvexSession& s) {
   const int n = s.rowsUsed - s.rowsShown;
-  s.rowsShown = s.rowsUsed;
   if (n != 0) shiftWindow(s, n);
   s.rowsShown = s.rowsUsed;
   s.winRow = static_cast<int16_t>(clampInt16(static_cast<long>(s.bufRow) + s.rowOffset));
@@ -273,10 +266,9 @@ inline void followCursor(TolvexSession& s) {
   followCursorSlow(s);
 }
 
-// Ordinary bytes: as many as stay on the current row of both the window and
-// the buffer (they may differ after a bare LF at the bottom).
+// Ordinary bytes: as many as stay on the cursor's row.
 int outputOrdinary(TolvexSession& s, const std::uint8_t* data, int n) {
-  // A row change not yet followed (after a BS that wrapped) is followed after one byte.
+  // A window shift still owed is settled after one byte.
   const int room = s.rowsUsed != s.rowsShown
                        ? 1
                        : std::max(1, std::min(s.bufCols - s.bufCol + 1, s.bufCols - s.winCol + 1));
@@ -428,8 +420,12 @@ TXCOLORREF foregroundColour(const TolvexSession& s) {
 
 void drawAtCursor(TolvexSession& s, const std::uint8_t* text, int count) {
   if (s.batchMode && s.pendingScrolls != 0) {
-    for (BatchTracker* t = currentBatch; t; t = t->outer)
-      if (t->session == &s) t->lowestKey = std::min(t->lowestKey, s.winRow + s.pendingScrolls);
+    // The closing partial repaint covers window rows visibleRows - p to the
+    // bottom after p deferred scrolls; text that lands above them (its row
+    // plus the scrolls deferred so far is below visibleRows) needs the whole
+    // window repainted, which p >= visibleRows asks for.
+    if (s.winRow + s.pendingScrolls < s.visibleRows)
+      s.pendingScrolls = std::max(s.pendingScrolls, s.visibleRows);
     return;
   }
   if (s.paintDC == 0 || count <= 0) return;
@@ -453,6 +449,10 @@ void drawAtCursor(TolvexSession& s, const std::uint8_t* text, int count) {
 }
 
 void clearWindowRows(TolvexSession& s, int firstRow, int count) {
+  fillWindowRows(s, firstRow, count, backgroundColour(s));
+}
+
+void fillWindowRows(TolvexSession& s, int firstRow, int count, TXCOLORREF colour) {
   Host& h = host();
   const bool own = s.paintDC == 0;
   const TXHDC dc = own ? h.getDC(s.textWindow) : s.paintDC;
@@ -462,7 +462,7 @@ void clearWindowRows(TolvexSession& s, int firstRow, int count) {
       0, static_cast<int16_t>(clampInt16(top)),
       static_cast<int16_t>(clampInt16(static_cast<long>(s.terminalColumns + 1) * s.charWidth)),
       static_cast<int16_t>(clampInt16(top + static_cast<long>(count) * s.charHeight))};
-  h.fillRect(dc, r, backgroundColour(s));
+  h.fillRect(dc, r, colour);
   if (own) h.releaseDC(s.textWindow, dc);
 }
 
@@ -551,16 +551,12 @@ extern "C" int16_t PROCESSDISPLAY(TolvexSession* session, const uint8_t* data, i
   if (s.displayMode != DISPLAY_ANSI && s.displayMode != DISPLAY_PLAIN) return 0;
   if (!hasScreen(s) || !hasHistory(s)) return 0;
   if (length > TOLVEX_BATCH_THRESHOLD) s.batchMode = 1;
-  BatchTracker tracker{&s, 32767, currentBatch};
-  currentBatch = &tracker;
   PROCESSDATA(&s, data, length);
-  currentBatch = tracker.outer;
   if (s.batchMode && s.pendingScrolls != 0) {
     s.batchMode = 0;
     Host& h = host();
     const int p = s.pendingScrolls;
-    const bool bandCoversDrawing = tracker.lowestKey >= s.visibleRows;
-    if (p <= s.visibleRows - 1 && s.rowsUsed >= s.bufRows && bandCoversDrawing) {
+    if (p <= s.visibleRows - 1 && s.rowsUsed >= s.bufRows) {
       const TolvexRect from{s.textRect.left,
                             static_cast<int16_t>(clampInt16(static_cast<long>(p) * s.charHeight)),
                             s.textRect.right, s.textRect.bottom};

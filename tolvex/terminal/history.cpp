@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "terminal/history_ring.h"
 #include "terminal/internal.h"
 #include "util/bytes.h"
 #include "util/host.h"
@@ -84,7 +85,6 @@ int createHistory(TolvexSession& s) {
   }
   s.oldestLine = s.nextLine = s.viewLine = s.lineCount = 0;
   s.vScrollMax = 0;
-  updateScrollRange(s);
   s.saveCol = 0;
   s.firstBlock = s.lastBlock = makeBlock();
   if (s.firstBlock == 0) MSGNOTIFY(&s, TXERR_BLOCK_ALLOC);
@@ -111,29 +111,30 @@ void dropSlot(TolvexSession& s, std::uint8_t* slot) {
   std::memset(slot, 0, 8);
 }
 
-void addLine(TolvexSession& s, const std::uint8_t* data, int length) {
-  if (length < 0 || s.lineTable == 0) return;
+// True when a line was stored.
+bool addLine(TolvexSession& s, const std::uint8_t* data, int length) {
+  if (length < 0 || s.lineTable == 0) return false;
   if (length > kBlockBudget) {
     MSGNOTIFY(&s, TXERR_LINE_TOO_LONG);
-    return;
+    return false;
   }
   std::uint8_t* slot = slotAt(s, s.nextLine);
   if (!slot) {
     MSGNOTIFY(&s, TXERR_LINE_INDEX);
-    return;
+    return false;
   }
   dropSlot(s, slot);
   if (s.lastBlock == 0) s.firstBlock = s.lastBlock = makeBlock();
   std::uint8_t* block = memory::lock(s.lastBlock);
   if (!block) {
     MSGNOTIFY(&s, TXERR_BLOCK_ALLOC2);
-    return;
+    return false;
   }
   if (kBlockBudget - get16(block + 10) < length) {
     const TXHANDLE fresh = makeBlock();
     if (fresh == 0) {
       MSGNOTIFY(&s, TXERR_BLOCK_ALLOC2);
-      return;
+      return false;
     }
     put16(block + 4, fresh);
     s.lastBlock = fresh;
@@ -149,10 +150,10 @@ void addLine(TolvexSession& s, const std::uint8_t* data, int length) {
 
   ++s.nextLine;
   if (s.lineCount < s.historyLines - 1) ++s.lineCount;
-  updateScrollRange(s);
   if (s.nextLine >= s.historyLines) s.nextLine = 0;
   if (s.nextLine == s.oldestLine)
     s.oldestLine = static_cast<int16_t>(wrapIndex(s, s.oldestLine + 1));
+  return true;
 }
 
 int copyLine(TolvexSession& s, int index, void* data) {
@@ -245,21 +246,25 @@ std::span<const std::uint8_t> historyLine(const TolvexSession& s, int index) {
 
 using namespace tolvex;
 
-extern "C" int16_t BUFMGR(int16_t op, TolvexSession* session, int16_t a, void* data) {
-  if (!session) return 0;
-  TolvexSession& s = *session;
+RingResult tolvex::ring::manage(TolvexSession& s, int op, int a, void* data) {
   switch (op) {
     case HIST_FREE:
       freeHistory(s);
-      return 0;
+      return {0, false};
     case HIST_CREATE:
-      return static_cast<int16_t>(createHistory(s));
+      return {createHistory(s), true};
     case HIST_RESET:
       freeHistory(s);
-      return static_cast<int16_t>(createHistory(s));
+      return {createHistory(s), true};
     case HIST_ADD:
-      if (data || a == 0) addLine(s, static_cast<const std::uint8_t*>(data), a);
-      return 0;
+      return {0, (data || a == 0) && addLine(s, static_cast<const std::uint8_t*>(data), a)};
+    default:
+      return {ring::read(s, op, a, data), false};
+  }
+}
+
+int tolvex::ring::read(TolvexSession& s, int op, int a, void* data) {
+  switch (op) {
     case HIST_FIRST:
       if (!hasHistory(s)) return 0;
       s.viewLine = s.oldestLine;
@@ -315,18 +320,16 @@ extern "C" int16_t SETDBFREQ(int16_t type, TolvexSession* session, int16_t x, in
   }
 }
 
-extern "C" int16_t SAVEDATA(TolvexSession* session, const uint8_t* text, int16_t length) {
-  if (!session) return 0;
-  TolvexSession& s = *session;
+RingResult tolvex::ring::saveData(TolvexSession& s, const uint8_t* text, int length) {
   s.linesSaved = 0;
   std::uint8_t* buffer = memory::lock(s.lineBufHandle);
   if (!buffer) {
     MSGNOTIFY(&s, TXERR_NO_LINEBUF);
-    return 0;
+    return {0, false};
   }
   if (length <= 0 || !text) {
     MSGNOTIFY(&s, TXERR_SAVE_LENGTH);
-    return 0;
+    return {0, false};
   }
   // The line buffer holds 1024 bytes; longer lines are stored in pieces.
   const int capacity =
@@ -370,39 +373,5 @@ extern "C" int16_t SAVEDATA(TolvexSession* session, const uint8_t* text, int16_t
         break;
     }
   }
-  return 0;
-}
-
-extern "C" int16_t EXTRACTLINE(TolvexSession* session, int16_t type, int16_t row, void* buffer) {
-  if (!session) return -1;
-  TolvexSession& s = *session;
-  if (type != EXTRACT_CELLS) {
-    host().messageBeep(0);
-    return -1;
-  }
-  if (row < 0 || row > s.visibleRows - 1 || s.displayMode > DISPLAY_PLAIN || !buffer) return -1;
-  const int p = CALCBSOFF(&s, BSOFF_CURRENT, 0);
-  auto fromBuffer = [&](int d) -> int16_t {
-    if (d < 0 || d > s.rowsShown) return -1;
-    return BLKSCRMGR(SCR_COPY_ROW, &s, static_cast<int16_t>(d), buffer);
-  };
-  auto fromHistory = [&](int index) -> int16_t {
-    return static_cast<int16_t>(BUFMGR(HIST_GET, &s, static_cast<int16_t>(index), buffer) / 3);
-  };
-  if (p <= 0) return fromBuffer(row - p + 1);
-  // Rows above the oldest line hold nothing; the lines start below them.
-  const int blank = blankRowsAboveHistory(s);
-  if (row < blank) return -1;
-  row = static_cast<int16_t>(row - blank);
-  // Without a history there is nothing above the buffer: the view, like the
-  // paint, starts at buffer row 1.
-  if (!hasHistory(s)) return fromBuffer(row + 1);
-  const int e = s.nextLine - s.viewLine;
-  if (e >= 0) return row < e ? fromHistory(s.viewLine + row) : fromBuffer(row - e + 1);
-  int f = s.viewLine + row;
-  if (f >= s.historyLines) {
-    f -= s.historyLines;
-    return f >= s.nextLine ? fromBuffer(f - s.nextLine + 1) : fromHistory(f);
-  }
-  return fromHistory(f);
+  return {0, s.linesSaved > 0};
 }

@@ -42,6 +42,10 @@ void updateRowOffset(TolvexSession& s, bool reset);
 // rowsShown while the window owes a full repaint: far above any rowsUsed.
 constexpr std::int16_t kRepaintOwed = 30000;
 void clearWindowRows(TolvexSession& s, int firstRow, int count);
+void fillWindowRows(TolvexSession& s, int firstRow, int count, TXCOLORREF colour);
+// Window row `row` of the live view, when it shows a buffer row of blanks in
+// one colour, drawn with one fill (as a repaint would show it); false otherwise.
+bool fillBlankRow(TolvexSession& s, int row);
 void drawAtCursor(TolvexSession& s, const std::uint8_t* text, int count);
 TXCOLORREF backgroundColour(const TolvexSession& s);
 TXCOLORREF foregroundColour(const TolvexSession& s);
@@ -59,6 +63,8 @@ int blankRowsAboveHistory(const TolvexSession& s);
 void paintViewRows(TolvexSession& s, int row, int count);
 // Paints the whole view as it stands; afterwards no window scroll is owed.
 void repaintWholeView(TolvexSession& s);
+// Shows the caret when the cursor's row is on the window.
+void showCaretOnView(TolvexSession& s);
 void scrollViewLines(TolvexSession& s, bool up, int n);
 
 // The line shown on window row `row` (0-based) as cells, for the selection.

@@ -94,8 +94,9 @@ void scrollViewLines(TolvexSession& s, bool up, int n) {
   if (!terminalMode(s) || n <= 0) return;
   Host& h = host();
   const int ch = s.charHeight;
+  const bool caretWasShown = s.caretVisible != 0;
+  CARETSUPPORT(CARET_HIDE, &s, 0, 0, 0);
   if (up) {
-    CARETSUPPORT(CARET_HIDE, &s, 0, 0, 0);
     const TolvexRect area{s.textRect.left, s.textRect.top, s.textRect.right,
                           static_cast<int16_t>(s.textRect.bottom - ch)};
     h.scrollWindow(s.textWindow, 0, n * ch, &area, nullptr);
@@ -119,6 +120,7 @@ void scrollViewLines(TolvexSession& s, bool up, int n) {
     if (p >= s.rowOffset || s.lineCount >= p)
       SCREENPAINT(&s, static_cast<int16_t>(p), static_cast<int16_t>(r), 0);
   }
+  if (caretWasShown) showCaretOnView(s);
   SCROLLSUPPORT(SCROLL_UPDATE, &s, 0, 0);
 }
 
@@ -199,58 +201,6 @@ extern "C" int16_t SETSESSIONGEOMETRY(TolvexSession* session, int32_t size) {
   if (host_.isWindow(s.textWindow))
     host_.setScrollRange(s.textWindow, ScrollBar::Horizontal, 0, s.hScrollMax, false);
   return 0;
-}
-
-extern "C" int16_t CARETSUPPORT(int16_t op, TolvexSession* session, int16_t, int16_t, int16_t) {
-  if (!session) return -1;
-  TolvexSession& s = *session;
-  Host& h = host();
-  switch (op) {
-    case CARET_DESTROY:
-      if (!s.caretCreated) return -1;
-      h.destroyCaret();
-      s.caretCreated = s.caretVisible = 0;
-      return 0;
-    case CARET_CREATE: {
-      if (s.caretCreated) return -1;
-      const int border = h.verticalBorderWidth();
-      int w = s.charWidth, ht = s.charHeight;
-      if (s.caretShape == CARET_UNDERLINE)
-        ht = border;
-      else if (s.caretShape == CARET_BAR)
-        w = border;
-      h.createCaret(s.textWindow, w, ht);
-      s.caretCreated = 1;
-      return 0;
-    }
-    case CARET_SHOW:
-      if (!s.caretCreated || s.caretVisible || !s.caretWanted) return -1;
-      h.showCaret(s.textWindow);
-      s.caretVisible = 1;
-      return CARETSUPPORT(CARET_PLACE, &s, 0, 0, 0);
-    case CARET_HIDE:
-      if (s.caretCreated && s.caretVisible) {
-        h.hideCaret(s.textWindow);
-        s.caretVisible = 0;
-      }
-      return 0;
-    case CARET_PLACE: {
-      if (!s.caretCreated || !s.caretVisible) return -1;
-      h.hideCaret(s.textWindow);
-      const int k = s.winCol - s.hScrollPos;
-      if (k < 1) {
-        s.caretVisible = 0;
-        return 0;
-      }
-      int y = (s.winRow - 1) * s.charHeight + s.textRect.top;
-      if (s.caretShape == CARET_UNDERLINE) y += s.charHeight - h.verticalBorderWidth() / 2;
-      h.setCaretPos(k * s.charWidth - s.charWidth / 2, y);
-      h.showCaret(s.textWindow);
-      return 0;
-    }
-    default:
-      return 0;
-  }
 }
 
 extern "C" int16_t VKKEY(TolvexSession* session, int16_t key) {

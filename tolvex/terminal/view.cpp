@@ -104,8 +104,25 @@ int blankRowsAboveHistory(const TolvexSession& s) {
   return std::max(0, s.backScroll - lines);
 }
 
+bool fillBlankRow(TolvexSession& s, int row) {
+  const std::uint8_t* record = rowAt(s, row - s.backScroll);
+  if (!record || s.displayMode > DISPLAY_PLAIN) return false;
+  const std::uint8_t* cells = record + kRowHeader;
+  const std::uint8_t bg = cells[1];
+  for (int c = 0; c < s.bufCols; ++c)
+    if (cells[3 * c + 2] != ' ' || cells[3 * c + 1] != bg) return false;
+  fillWindowRows(s, row, 1, s.ansiColors ? TOLVEX_PALETTE[bg & 0x0F] : s.defaultBackColor);
+  return true;
+}
+
+void showCaretOnView(TolvexSession& s) {
+  if (s.winRow >= 0 && s.winRow <= s.visibleRows) CARETSUPPORT(CARET_SHOW, &s, 0, 0, 0);
+}
+
 void paintViewRows(TolvexSession& s, int row, int count) {
   if (s.displayMode > DISPLAY_PLAIN || !hasScreen(s)) return;
+  const bool caretWasShown = s.caretVisible != 0;
+  CARETSUPPORT(CARET_HIDE, &s, 0, 0, 0);
   const int last = count > 0 ? std::min<int>(s.visibleRows, row + count - 1) : s.visibleRows;
   row = std::max(row, 1);
   const int blank = std::min(last, blankRowsAboveHistory(s));
@@ -117,11 +134,12 @@ void paintViewRows(TolvexSession& s, int row, int count) {
   if (row > last) {
     s.winCol = s.bufCol;
     s.winRow = static_cast<int16_t>(clampInt16(static_cast<long>(s.bufRow) + s.backScroll));
-    return;
+  } else {
+    const int first = positionOfRow(s, row).value_or(1);
+    SCREENPAINT(&s, static_cast<int16_t>(first), static_cast<int16_t>(row),
+                static_cast<int16_t>(last - row + 1));
   }
-  const int first = positionOfRow(s, row).value_or(1);
-  SCREENPAINT(&s, static_cast<int16_t>(first), static_cast<int16_t>(row),
-              static_cast<int16_t>(last - row + 1));
+  if (caretWasShown) showCaretOnView(s);
 }
 
 void repaintWholeView(TolvexSession& s) {
@@ -197,6 +215,9 @@ extern "C" int16_t SCREENPAINT(TolvexSession* session, int16_t first, int16_t ro
                                int16_t maxRows) {
   if (!session) return 0;
   TolvexSession& s = *session;
+  // The caret comes back only if it was shown: a paint inside display
+  // processing must not show it while text is still being drawn around it.
+  const bool caretWasShown = s.caretVisible != 0;
   CARETSUPPORT(CARET_HIDE, &s, 0, 0, 0);
   int n = std::max(0, s.visibleRows - row + 1);
   if (maxRows != 0) n = std::min<int>(n, maxRows);
@@ -239,7 +260,7 @@ extern "C" int16_t SCREENPAINT(TolvexSession* session, int16_t first, int16_t ro
   s.backColor = back;
   s.winCol = s.bufCol;
   s.winRow = static_cast<int16_t>(clampInt16(static_cast<long>(s.bufRow) + s.backScroll));
-  if (s.winRow >= 0 && s.winRow <= s.visibleRows) CARETSUPPORT(CARET_SHOW, &s, 0, 0, 0);
+  if (caretWasShown) showCaretOnView(s);
   return 0;
 }
 
@@ -249,8 +270,44 @@ extern "C" int16_t SCROLLSUPPORT(int16_t type, TolvexSession* session, int16_t, 
   if (s.displayMode > DISPLAY_PLAIN) return 0;
   Host& h = host();
   if (!h.isWindow(s.textWindow)) return 0;
-  const int position = s.lineCount - s.backScroll;
+  // Live is the range's bottom; a view with blank rows above the oldest line
+  // (a window taller than buffer and history together) can only be live.
+  const int position = s.rowOffset > s.lineCount ? 1 : s.lineCount - s.backScroll;
   if (h.scrollPos(s.textWindow, ScrollBar::Vertical) != position)
     h.setScrollPos(s.textWindow, ScrollBar::Vertical, position, true);
   return 0;
+}
+
+extern "C" int16_t EXTRACTLINE(TolvexSession* session, int16_t type, int16_t row, void* buffer) {
+  if (!session) return -1;
+  TolvexSession& s = *session;
+  if (type != EXTRACT_CELLS) {
+    host().messageBeep(0);
+    return -1;
+  }
+  if (row < 0 || row > s.visibleRows - 1 || s.displayMode > DISPLAY_PLAIN || !buffer) return -1;
+  const int p = CALCBSOFF(&s, BSOFF_CURRENT, 0);
+  auto fromBuffer = [&](int d) -> int16_t {
+    if (d < 0 || d > s.rowsShown) return -1;
+    return BLKSCRMGR(SCR_COPY_ROW, &s, static_cast<int16_t>(d), buffer);
+  };
+  auto fromHistory = [&](int index) -> int16_t {
+    return static_cast<int16_t>(BUFMGR(HIST_GET, &s, static_cast<int16_t>(index), buffer) / 3);
+  };
+  if (p <= 0) return fromBuffer(row - p + 1);
+  // Rows above the oldest line hold nothing; the lines start below them.
+  const int blank = blankRowsAboveHistory(s);
+  if (row < blank) return -1;
+  row = static_cast<int16_t>(row - blank);
+  // Without a history there is nothing above the buffer: the view, like the
+  // paint, starts at buffer row 1.
+  if (!hasHistory(s)) return fromBuffer(row + 1);
+  const int e = s.nextLine - s.viewLine;
+  if (e >= 0) return row < e ? fromHistory(s.viewLine + row) : fromBuffer(row - e + 1);
+  int f = s.viewLine + row;
+  if (f >= s.historyLines) {
+    f -= s.historyLines;
+    return f >= s.nextLine ? fromBuffer(f - s.nextLine + 1) : fromHistory(f);
+  }
+  return fromHistory(f);
 }

@@ -102,13 +102,16 @@ TEST_F(BarsTest, LoadRegistersTheSixClasses) {
 
 TEST_F(BarsTest, ErrorBoxShowsTheStringInDialog750) {
   std::string shown, caption;
-  plat::host::hooks().dialogIdle = [&](plat::Window dialog, const plat::ResId&) {
+  plat::host::hooks().inputIdle = [&] {
+    const plat::Window dialog = plat::activeWindow();
+    if (!plat::isDialog(dialog)) return false;
     shown = plat::dialogItemText(dialog, TOLVEX_IDC_ERRORTEXT);
     caption = plat::windowText(dialog);
     plat::sendMessage(dialog, plat::msg::Command, 1, 0);
+    return true;
   };
   EXPECT_EQ(ERRORBOX(frame.v, module.v, 1), 1);
-  plat::host::hooks().dialogIdle = nullptr;
+  plat::host::hooks().inputIdle = nullptr;
   EXPECT_EQ(shown, "Online");
   EXPECT_EQ(caption, "Torvane Error");
 }

@@ -1,9 +1,11 @@
 // Display processing: push these bytes, expect these rows, cursor and history.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "drawn_window.h"
 #include "screen_fixture.h"
 
 namespace tolvex::testing {
@@ -38,89 +40,120 @@ TEST_P(StreamTest, StoresCellsMovesCursorAndKeepsHistory) {
 
 const std::string kEsc = "\x1b";
 
-INSTANTIATE_TEST_SUITE_P(
-    Streams, StreamTest,
-    ::testing::Values(
-        StreamCase{"PlainText", "hello", {"hello", ""}, 1, 6, {}},
-        StreamCase{"CrLf", "ab\r\ncd", {"ab", "cd"}, 2, 3, {}},
-        StreamCase{"LastColumnWrapsAtOnce", "0123456789", {"0123456789", ""}, 2, 1, {}},
-        StreamCase{
-            "FullRowThenCrLfLeavesBlankRow", "0123456789\r\nx", {"0123456789", "", "x"}, 3, 2, {}},
-        StreamCase{"BareLineFeedKeepsColumn", "ab\ncd", {"ab", "  cd"}, 2, 5, {}},
-        StreamCase{"BackspaceErases", "abc\bX", {"abX"}, 1, 4, {}},
-        StreamCase{"BackspaceAtColumnOneDoesNothing", "\bX", {"X"}, 1, 2, {}},
-        StreamCase{"CursorPosition", kEsc + "[2;3HX", {"", "  X"}, 2, 4, {}},
-        StreamCase{
-            "CursorHomeAndDefaultRow", "ab" + kEsc + "[HX" + kEsc + "[;7HY", {"Xb    Y"}, 1, 8, {}},
-        StreamCase{"UpByZeroMovesNowhere", "\r\n\r\nx" + kEsc + "[0Ay", {"", "", "xy"}, 3, 3, {}},
-        StreamCase{"DownStopsAtLastRowWithoutScrolling",
-                   kEsc + "[4;1H" + kEsc + "[9Bx",
-                   {"", "", "", "", "x"},
-                   5,
-                   2,
-                   {}},
-        StreamCase{"DownByZeroMovesNowhere", kEsc + "[2;1H" + kEsc + "[0Bx", {"", "x"}, 2, 2, {}},
-        StreamCase{"ForwardIsCutAtLastColumn", kEsc + "[99Cx", {"         x", ""}, 2, 1, {}},
-        StreamCase{"Back", "abcd" + kEsc + "[2DX", {"abXd"}, 1, 4, {}},
-        StreamCase{
-            "EraseToEndOfRowSetsLength", "abcdef" + kEsc + "[1;3H" + kEsc + "[K", {"ab"}, 1, 3, {}},
-        StreamCase{"EraseLineIgnoresItsParameter",
-                   "abcdef" + kEsc + "[1;3H" + kEsc + "[2K",
-                   {"ab"},
-                   1,
-                   3,
-                   {}},
-        StreamCase{"BareLineFeedAtTheBottomResetsOnlyTheBufferColumn",
-                   "\r\n\r\n\r\n\r\nab\ncd",
-                   {"", "", "", "ab", "cd"},
-                   5,
-                   3,
-                   {""}},
-        StreamCase{"ClearScreenMovesUsedRowsToHistory",
-                   "ab\r\ncd" + kEsc + "[2Jx",
-                   {"x", ""},
-                   1,
-                   2,
-                   {"ab", "cd"}},
-        StreamCase{"EraseDisplayIgnoresItsParameter", "ab" + kEsc + "[1Jx", {"x"}, 1, 2, {"ab"}},
-        StreamCase{"FormFeedAddsOneEmptyLine", "ab\r\ncd\fx", {"x"}, 1, 2, {"ab", "cd", ""}},
-        StreamCase{"NonCsiEscapeSwallowsUpToALetter", kEsc + "7Hello", {"ello"}, 1, 5, {}},
-        StreamCase{"CharsetEscapeIsConsumed", kEsc + "(Bok", {"ok"}, 1, 3, {}},
-        StreamCase{"SaveAndRestoreCursor",
-                   "ab" + kEsc + "[s\r\ncd" + kEsc + "[uX",
-                   {"abX", "cd"},
-                   1,
-                   4,
-                   {}},
-        StreamCase{"ControlGlyphsTakeACell",
-                   std::string("a\tb\x07") + std::string(1, '\0') + "c",
-                   {std::string("a\tb\x07") + std::string(1, '\0') + "c"},
-                   1,
-                   7,
-                   {}},
-        StreamCase{"ScrollMovesTopRowToHistory",
-                   "1\r\n2\r\n3\r\n4\r\n5\r\n6",
-                   {"2", "3", "4", "5", "6"},
-                   5,
-                   2,
-                   {"1"}},
-        StreamCase{"RowBeyondBottomScrollsAtMostOneScreen",
-                   "a" + kEsc + "[999;999H",
-                   {"", "", "", "", ""},
-                   5,
-                   10,
-                   {"a", "", "", "", ""}},
-        StreamCase{
-            "HugeUpParameterSaturates", "\r\n\r\nx" + kEsc + "[40000Ay", {" y", "", "x"}, 1, 3, {}},
-        StreamCase{"OverlongSequenceIsDropped",
-                   kEsc + "[" + std::string(1000, '1') + "mok",
-                   {"ok"},
-                   1,
-                   3,
-                   {}},
-        StreamCase{"HugeParameterIsHarmless", "ab" + kEsc + "[100000Dc", {"cb"}, 1, 2, {}},
-        StreamCase{"NonLetterFinalsDoNotEndTheSequence", kEsc + "[2@~5Aok", {"ok"}, 1, 3, {}}),
-    [](const ::testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
+const std::vector<StreamCase>& streamCases() {
+  static const std::vector<StreamCase> cases = {
+
+      StreamCase{"PlainText", "hello", {"hello", ""}, 1, 6, {}},
+      StreamCase{"CrLf", "ab\r\ncd", {"ab", "cd"}, 2, 3, {}},
+      StreamCase{"LastColumnWrapsAtOnce", "0123456789", {"0123456789", ""}, 2, 1, {}},
+      StreamCase{
+          "FullRowThenCrLfLeavesBlankRow", "0123456789\r\nx", {"0123456789", "", "x"}, 3, 2, {}},
+      StreamCase{"BareLineFeedKeepsColumn", "ab\ncd", {"ab", "  cd"}, 2, 5, {}},
+      StreamCase{"BackspaceErases", "abc\bX", {"abX"}, 1, 4, {}},
+      StreamCase{"BackspaceAtColumnOneDoesNothing", "\bX", {"X"}, 1, 2, {}},
+      StreamCase{"CursorPosition", kEsc + "[2;3HX", {"", "  X"}, 2, 4, {}},
+      StreamCase{
+          "CursorHomeAndDefaultRow", "ab" + kEsc + "[HX" + kEsc + "[;7HY", {"Xb    Y"}, 1, 8, {}},
+      StreamCase{"UpByZeroMovesNowhere", "\r\n\r\nx" + kEsc + "[0Ay", {"", "", "xy"}, 3, 3, {}},
+      StreamCase{"DownStopsAtLastRowWithoutScrolling",
+                 kEsc + "[4;1H" + kEsc + "[9Bx",
+                 {"", "", "", "", "x"},
+                 5,
+                 2,
+                 {}},
+      StreamCase{"DownByZeroMovesNowhere", kEsc + "[2;1H" + kEsc + "[0Bx", {"", "x"}, 2, 2, {}},
+      StreamCase{"ForwardIsCutAtLastColumn", kEsc + "[99Cx", {"         x", ""}, 2, 1, {}},
+      StreamCase{"Back", "abcd" + kEsc + "[2DX", {"abXd"}, 1, 4, {}},
+      StreamCase{
+          "EraseToEndOfRowSetsLength", "abcdef" + kEsc + "[1;3H" + kEsc + "[K", {"ab"}, 1, 3, {}},
+      StreamCase{"EraseLineIgnoresItsParameter",
+                 "abcdef" + kEsc + "[1;3H" + kEsc + "[2K",
+                 {"ab"},
+                 1,
+                 3,
+                 {}},
+      StreamCase{"BareLineFeedAtTheBottomResetsOnlyTheBufferColumn",
+                 "\r\n\r\n\r\n\r\nab\ncd",
+                 {"", "", "", "ab", "cd"},
+                 5,
+                 3,
+                 {""}},
+      StreamCase{"ClearScreenMovesUsedRowsToHistory",
+                 "ab\r\ncd" + kEsc + "[2Jx",
+                 {"x", ""},
+                 1,
+                 2,
+                 {"ab", "cd"}},
+      StreamCase{"EraseDisplayIgnoresItsParameter", "ab" + kEsc + "[1Jx", {"x"}, 1, 2, {"ab"}},
+      StreamCase{"FormFeedAddsOneEmptyLine", "ab\r\ncd\fx", {"x"}, 1, 2, {"ab", "cd", ""}},
+      StreamCase{"NonCsiEscapeSwallowsUpToALetter", kEsc + "7Hello", {"ello"}, 1, 5, {}},
+      StreamCase{"CharsetEscapeIsConsumed", kEsc + "(Bok", {"ok"}, 1, 3, {}},
+      StreamCase{
+          "SaveAndRestoreCursor", "ab" + kEsc + "[s\r\ncd" + kEsc + "[uX", {"abX", "cd"}, 1, 4, {}},
+      StreamCase{"ControlGlyphsTakeACell",
+                 std::string("a\tb\x07") + std::string(1, '\0') + "c",
+                 {std::string("a\tb\x07") + std::string(1, '\0') + "c"},
+                 1,
+                 7,
+                 {}},
+      StreamCase{"ScrollMovesTopRowToHistory",
+                 "1\r\n2\r\n3\r\n4\r\n5\r\n6",
+                 {"2", "3", "4", "5", "6"},
+                 5,
+                 2,
+                 {"1"}},
+      StreamCase{"RowBeyondBottomScrollsAtMostOneScreen",
+                 "a" + kEsc + "[999;999H",
+                 {"", "", "", "", ""},
+                 5,
+                 10,
+                 {"a", "", "", "", ""}},
+      StreamCase{
+          "HugeUpParameterSaturates", "\r\n\r\nx" + kEsc + "[40000Ay", {" y", "", "x"}, 1, 3, {}},
+      StreamCase{"OverlongSequenceIsDropped",
+                 kEsc + "[" + std::string(1000, '1') + "mok",
+                 {"ok"},
+                 1,
+                 3,
+                 {}},
+      StreamCase{"HugeParameterIsHarmless", "ab" + kEsc + "[100000Dc", {"cb"}, 1, 2, {}},
+      StreamCase{"NonLetterFinalsDoNotEndTheSequence", kEsc + "[2@~5Aok", {"ok"}, 1, 3, {}}};
+  return cases;
+}
+
+std::string streamName(const ::testing::TestParamInfo<StreamCase>& info) {
+  return std::string(info.param.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, StreamTest, ::testing::ValuesIn(streamCases()), streamName);
+
+// The same streams drawn in windows shorter than, as tall as and taller than
+// the buffer, and in tolvex-term's 26 rows over 25: after every call the
+// window as drawn equals a full repaint and the window cursor is the buffer's.
+class StreamDrawingTest : public ::testing::TestWithParam<StreamCase> {};
+
+TEST_P(StreamDrawingTest, DrawsWhereARepaintDraws) {
+  const StreamCase& c = GetParam();
+  const Geometry geometries[] = {
+      {5, 10, 5, 10, 20}, {5, 10, 3, 10, 20}, {5, 10, 7, 10, 20}, {25, 80, 26, 80, 100}};
+  for (const Geometry& g : geometries) {
+    for (bool oneBlock : {true, false}) {
+      DrawnWindow w(g);
+      if (oneBlock) {
+        w.display(c.bytes);
+        EXPECT_EQ(w.mismatch(), "") << describe(g) << ", one block";
+        continue;
+      }
+      for (std::size_t i = 0; i < c.bytes.size(); ++i) {
+        w.display(c.bytes.substr(i, 1));
+        ASSERT_EQ(w.mismatch(), "") << describe(g) << ", after byte " << i + 1;
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, StreamDrawingTest, ::testing::ValuesIn(streamCases()),
+                         streamName);
 
 TEST_F(ScreenTest, EscapeSplitAcrossBlocksActsAsOne) {
   push("\x1b[2");
@@ -276,6 +309,57 @@ TEST_F(ScreenTest, NoBufferOrNoHistoryProcessesNothing) {
   BLKSCRMGR(SCR_FREE, &s, 0, nullptr);
   push("abc");
   EXPECT_TRUE(host.boxes.empty());
+}
+
+}  // namespace
+}  // namespace tolvex::testing
+
+namespace tolvex::testing {
+namespace {
+
+// While a block is processed the caret stays hidden: repaints and scrolls in
+// the middle of it must not show it (a caret shown while text is drawn around
+// it leaves bars behind when it is hidden again). It is shown at the end.
+TEST_F(ScreenTest, CaretStaysHiddenUntilTheBlockIsDone) {
+  open({25, 80, 100, 25, true});
+  s.caretWanted = 1;
+  CARETSUPPORT(CARET_CREATE, &s, 0, 0, 0);
+  CARETSUPPORT(CARET_SHOW, &s, 0, 0, 0);
+  for (int i = 0; i < 30; ++i) {
+    if (i == 27) s.repaintPending = 1;  // after a resize the first scroll repaints all
+    host.caretLog.clear();
+    host.draws.clear();
+    host.logDrawsWithCaret = true;
+    push("line " + std::to_string(i) + "\r\nnext");
+    host.logDrawsWithCaret = false;
+    const auto firstShow = std::find(host.caretLog.begin(), host.caretLog.end(), "show");
+    const auto lastDraw = std::find(host.caretLog.rbegin(), host.caretLog.rend(), "draw");
+    ASSERT_NE(firstShow, host.caretLog.end()) << "line " << i;
+    ASSERT_NE(lastDraw, host.caretLog.rend()) << "line " << i;
+    EXPECT_GT(firstShow - host.caretLog.begin(), host.caretLog.rend() - lastDraw - 1)
+        << "the caret was shown before the last draw of line " << i;
+  }
+}
+
+}  // namespace
+}  // namespace tolvex::testing
+
+namespace tolvex::testing {
+namespace {
+
+// In a window taller than the buffer with an empty history the view is live:
+// a small block draws its text and nothing else (no repaint of every row).
+TEST_F(ScreenTest, TallerWindowWithEmptyHistoryDrawsOnlyWhatArrives) {
+  open({25, 80, 100, 26, true});
+  for (int i = 1; i <= 24; ++i) push("line " + std::to_string(i) + "\r\n");
+  ASSERT_EQ(s.lineCount, 0);
+  ASSERT_EQ(s.rowOffset, 1);
+  host.draws.clear();
+  push("x");
+  ASSERT_EQ(host.draws.size(), 1u);
+  EXPECT_EQ(host.draws[0].text, "x");
+  EXPECT_EQ(host.draws[0].y, 25 * 16);  // buffer row 25 on window row 26
+  EXPECT_EQ(s.backScroll, s.rowOffset);
 }
 
 }  // namespace

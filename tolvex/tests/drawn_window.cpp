@@ -7,14 +7,6 @@
 
 namespace tolvex::testing {
 
-std::string describe(const Geometry& g) {
-  std::ostringstream out;
-  out << g.rows << "x" << g.cols << " buffer, " << g.visibleRows << "x" << g.visibleCols
-      << " window, " << g.historyLines << " history slots" << (g.autoWrap ? ", wrap" : "")
-      << (g.ansiColors ? "" : ", no colours") << (g.plain ? ", plain" : "");
-  return out.str();
-}
-
 DrawnWindow::DrawnWindow(const Geometry& g) : drawn_(g.visibleRows, g.visibleCols) {
   s.charWidth = 8;
   s.charHeight = 16;

@@ -2,24 +2,15 @@
 // A terminal session drawing into a GridHost, and the check that the window as
 // drawn equals the window after a full repaint, with the window cursor where
 // the buffer's cursor is shown.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "geometry.h"
 #include "grid_host.h"
 #include "tolvex/tolvex.h"
 
 namespace tolvex::testing {
-
-struct Geometry {
-  int rows = 25, cols = 80;                // the screen buffer
-  int visibleRows = 25, visibleCols = 80;  // the window
-  int historyLines = 100;
-  bool autoWrap = false, ansiColors = true, plain = false;
-};
-std::string describe(const Geometry&);
 
 class DrawnWindow {
  public:

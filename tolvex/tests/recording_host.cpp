@@ -8,6 +8,7 @@ void RecordingHost::textOut(TXHDC dc, int x, int y, std::span<const std::uint8_t
     printed.push_back(std::to_string(y) + ":" + s);
   else
     draws.push_back({x, y, s, fg_, bg_});
+  if (logDrawsWithCaret && dc != 50) caretLog.push_back("draw");
 }
 
 void RecordingHost::createCaret(TXHWND, int w, int h) {

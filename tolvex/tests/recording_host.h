@@ -42,6 +42,7 @@ class RecordingHost : public Host {
   int answer = kIdCancel;
   int vScrollPos = 0, vScrollMax = -1, hScrollMax = -1, hScrollPos = 0;
   std::vector<std::string> caretLog;
+  bool logDrawsWithCaret = false;              // text draws also add "draw" to caretLog
   std::map<std::string, std::string> profile;  // "key" -> value in [intl]
   LocalClockTime now{};
   std::vector<std::string> printed;  // "y:text" per line, "EJECT", "END", ...

@@ -43,6 +43,18 @@ TEST_F(ViewTest, ScrollBarStandsAtItsMaximumWhileLive) {
   EXPECT_EQ(host.vScrollPos, s.lineCount - 2);
 }
 
+TEST_F(ViewTest, ScrollBarStandsAtItsMaximumInAWindowTallerThanBufferAndHistory) {
+  open({5, 10, 20, 8, true});  // three rows above the buffer, no history yet
+  lines(1, 4);                 // the cursor reaches the last row
+  ASSERT_EQ(s.rowOffset, 3);
+  ASSERT_EQ(s.lineCount, 0);
+  EXPECT_EQ(host.vScrollMax, 1);
+  EXPECT_EQ(host.vScrollPos, 1);
+  lines(5, 5);  // one line in the history: still fewer than the rows above
+  EXPECT_EQ(s.lineCount, 1);
+  EXPECT_EQ(host.vScrollPos, host.vScrollMax);
+}
+
 TEST_F(ViewTest, ScrollRangeFollowsTheHistorySwitchEvenWithAFullRing) {
   open({5, 10, 5, 5, true});  // 5 slots: the ring is full at 4 lines
   lines(1, 12);

@@ -9,11 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 
-#include <fstream>
-#include <iterator>
 #include "platform/comm/comm.h"
 
 namespace term {
@@ -148,25 +149,51 @@ class ComLine : public Line {
   bool lost_ = false;
 };
 
-}  // namespace
-
-std::unique_ptr<Line> openCom(const std::string& port, const std::string& mode) {
-  const int id = plat::comm::open(port, 4096, 4096);
-  if (id < 0) return nullptr;
-  plat::comm::Line settings;
-  if (plat::comm::buildLine(port + ":" + mode, settings) != 0 ||
-      plat::comm::setLine(id, settings) != 0) {
-    plat::comm::close(id);
-    return nullptr;
-  }
-  return std::make_unique<ComLine>(id, port);
+std::string systemError(const std::string& what, int error) {
+  return what + ": " + std::strerror(error);
 }
 
-std::unique_ptr<Line> openShell(int rows, int cols) {
+// What the platform's serial line reports for a port that did not open.
+std::string comError(const std::string& port, int result) {
+  switch (result) {
+    case plat::comm::BadId:
+      return port + ": no such port, or no line set up for it (DOS_" + port +
+             " or the [ports] section of WIN.INI)";
+    case plat::comm::AlreadyOpen:
+      return port + ": in use by another program";
+    case plat::comm::Hardware:
+      return port + ": the line set up for it cannot be reached";
+    case plat::comm::BaudRate:
+      return port + ": the line cannot run at that speed";
+    case plat::comm::ByteSize:
+      return port + ": the line cannot use that number of data bits";
+    default:
+      return port + ": the line could not be opened (error " + std::to_string(result) + ")";
+  }
+}
+
+}  // namespace
+
+Opened openCom(const std::string& port, const std::string& mode) {
+  const int id = plat::comm::open(port, 4096, 4096);
+  if (id < 0) return {nullptr, comError(port, id)};
+  plat::comm::Line settings;
+  if (plat::comm::buildLine(port + ":" + mode, settings) != 0) {
+    plat::comm::close(id);
+    return {nullptr, port + ": \"" + mode + "\" is not a line mode (such as 96,n,8,1)"};
+  }
+  if (const int result = plat::comm::setLine(id, settings); result != 0) {
+    plat::comm::close(id);
+    return {nullptr, comError(port, result)};
+  }
+  return {std::make_unique<ComLine>(id, port), {}};
+}
+
+Opened openShell(int rows, int cols) {
   int master = -1;
   winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(cols), 0, 0};
   const pid_t child = ::forkpty(&master, nullptr, nullptr, &size);
-  if (child < 0) return nullptr;
+  if (child < 0) return {nullptr, systemError("a pseudo-terminal for the shell", errno)};
   if (child == 0) {
     ::setenv("TERM", "ansi", 1);
     const char* shell = std::getenv("SHELL");
@@ -174,43 +201,82 @@ std::unique_ptr<Line> openShell(int rows, int cols) {
     ::execl(shell, shell, static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  return std::make_unique<FdLine>(master, false, "Shell", child);
+  return {std::make_unique<FdLine>(master, false, "Shell", child), {}};
 }
 
-std::unique_ptr<Line> openTcp(const std::string& hostAndPort) {
+Opened openTcp(const std::string& hostAndPort) {
+  const std::string what = "tcp:" + hostAndPort;
   const auto colon = hostAndPort.rfind(':');
-  if (colon == std::string::npos) return nullptr;
+  if (colon == std::string::npos || colon == 0 || colon + 1 == hostAndPort.size())
+    return {nullptr, what + ": not HOST:PORT"};
   const std::string host = hostAndPort.substr(0, colon), port = hostAndPort.substr(colon + 1);
   addrinfo hints{};
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
-  if (::getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0) return nullptr;
-  int fd = -1;
+  if (const int failed = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found); failed != 0)
+    return {nullptr, what + ": " + ::gai_strerror(failed)};
+  int fd = -1, error = 0;
   for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
     fd = ::socket(a->ai_family, a->ai_socktype, a->ai_protocol);
-    if (fd >= 0 && ::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+    if (fd < 0) {
+      error = errno;
+    } else if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0) {
+      error = errno;
       ::close(fd);
       fd = -1;
     }
   }
   ::freeaddrinfo(found);
-  if (fd < 0) return nullptr;
-  return std::make_unique<FdLine>(fd, true, "tcp:" + hostAndPort);
+  if (fd < 0) return {nullptr, systemError(what, error ? error : ECONNREFUSED)};
+  return {descriptorLine(fd, true, what), {}};
 }
 
-std::optional<std::vector<std::uint8_t>> readReplay(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+ReplayFile readReplay(const std::string& path) {
+  // Non-blocking, so that a named pipe is refused instead of waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return {{}, systemError(path, errno)};
+  ReplayFile file;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    file.error = systemError(path, errno);
+  } else if (S_ISDIR(info.st_mode)) {
+    file.error = path + ": is a folder, not a file";
+  } else if (!S_ISREG(info.st_mode)) {
+    file.error = path + ": not a regular file";
+  } else if (static_cast<std::uint64_t>(info.st_size) > kMaxReplayBytes) {
+    file.error = path + ": larger than " + std::to_string(kMaxReplayBytes >> 20) + " MB";
+  } else {
+    std::uint8_t buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n > 0 && file.bytes.size() + static_cast<std::size_t>(n) <= kMaxReplayBytes) {
+        file.bytes.insert(file.bytes.end(), buffer, buffer + n);
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) file.error = systemError(path, errno);
+      if (n > 0)
+        file.error = path + ": larger than " + std::to_string(kMaxReplayBytes >> 20) + " MB";
+      break;
+    }
+  }
+  ::close(fd);
+  if (!file.error.empty()) file.bytes.clear();
+  return file;
 }
 
-std::unique_ptr<Line> openReplay(const std::string& path, unsigned bytesPerSecond) {
-  auto bytes = readReplay(path);
-  if (!bytes) return nullptr;
-  return std::make_unique<ReplayLine>(std::move(*bytes), bytesPerSecond, "Replay");
+std::unique_ptr<Line> descriptorLine(int fd, bool socket, std::string what) {
+  return std::make_unique<FdLine>(fd, socket, std::move(what));
+}
+
+std::unique_ptr<Line> replayLine(std::vector<std::uint8_t> bytes, unsigned bytesPerSecond) {
+  return std::make_unique<ReplayLine>(std::move(bytes), bytesPerSecond, "Replay");
+}
+
+Opened openReplay(const std::string& path, unsigned bytesPerSecond) {
+  ReplayFile file = readReplay(path);
+  if (!file.error.empty()) return {nullptr, file.error};
+  return {replayLine(std::move(file.bytes), bytesPerSecond), {}};
 }
 
 }  // namespace term

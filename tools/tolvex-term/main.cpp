@@ -1,67 +1,18 @@
-// tolvex-term: a terminal on libtolvex.so.
-//
-//   tolvex-term                      a shell on a pseudo-terminal
-//   tolvex-term --line tcp:HOST:PORT a TCP connection (a modem emulator, a BBS)
-//   tolvex-term --line COM1 [--mode 96,n,8,1]   a serial line through the platform
-//   tolvex-term --replay FILE [--speed BYTES_PER_SECOND]
-//   tolvex-term --replay FILE --png OUT.png   headless: replay at once, write a screenshot
-//   tolvex-term [--line ...] --send TEXT --after MS --png OUT.png
-//                                    headless: type TEXT ("\r" for Enter), wait MS, write a
-//                                    screenshot
-//
-// Keys: Page Up/Down, Home, End and the arrows scroll back; Escape removes the
-// selection; a mouse selection is copied to the clipboard; F2 prints the history.
+// tolvex-term: a terminal on libtolvex.so. `tolvex-term --help` and README.md
+// describe the command line.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "arguments.h"
 #include "lines.h"
-#include "platform/qt/qt_backend.h"
+#include "platform/qt/program.h"
 #include "platform/win/winapi.h"
 #include "terminal_frame.h"
-
-namespace {
-
-struct Arguments {
-  std::string replay, png, line, send, mode = "96,n,8,1";
-  unsigned after = 0;
-  unsigned speed = 0;
-  std::size_t block = 4096;
-  bool bad = false;
-};
-
-Arguments parse(int argc, char** argv) {
-  Arguments a;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--replay" && hasValue)
-      a.replay = argv[++i];
-    else if (arg == "--png" && hasValue)
-      a.png = argv[++i];
-    else if (arg == "--line" && hasValue)
-      a.line = argv[++i];
-    else if (arg == "--speed" && hasValue)
-      a.speed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
-    else if (arg == "--mode" && hasValue)
-      a.mode = argv[++i];
-    else if (arg == "--send" && hasValue)
-      a.send = argv[++i];
-    else if (arg == "--after" && hasValue)
-      a.after = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
-    else if (arg == "--block" && hasValue)
-      a.block = std::max<std::size_t>(1, std::strtoul(argv[++i], nullptr, 10));
-    else
-      a.bad = true;
-  }
-  if (!a.png.empty() && a.replay.empty() && a.after == 0) a.bad = true;
-  return a;
-}
-
-}  // namespace
 
 namespace {
 
@@ -71,41 +22,68 @@ bool writeScreenshot(plat::Window frame, const std::string& path) {
   return surface != 0 && plat::host::activeBackend().screenshot(surface, path);
 }
 
+// The rows the text window shows, as text, one line each (for checking a
+// screenshot's content without reading pixels).
+bool writeShownText(term::Terminal& terminal, const std::string& path) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  TolvexSession& s = terminal.session();
+  std::vector<std::uint8_t> cells(TOLVEX_MAX_LINE_BYTES);
+  for (int row = 0; row < s.visibleRows && out; ++row) {
+    const int n = EXTRACTLINE(&s, EXTRACT_CELLS, static_cast<int16_t>(row), cells.data());
+    std::string line;
+    for (int i = 0; i < n; ++i) line += static_cast<char>(cells[3 * i + 2]);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out << line << '\n';
+  }
+  out.close();
+  return static_cast<bool>(out);
+}
+
+bool finishHeadless(term::Terminal& terminal, const term::Arguments& args) {
+  if (!writeScreenshot(terminal.frame(), args.png)) {
+    std::fprintf(stderr, "tolvex-term: could not write the screenshot %s\n", args.png.c_str());
+    return false;
+  }
+  if (!args.text.empty() && !writeShownText(terminal, args.text)) {
+    std::fprintf(stderr, "tolvex-term: could not write %s\n", args.text.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Arguments args = parse(argc, argv);
-  if (args.bad) {
-    std::fprintf(stderr,
-                 "usage: tolvex-term [--line tcp:HOST:PORT | --line COMn [--mode 96,n,8,1]] "
-                 "[--replay FILE [--speed N]]\n"
-                 "                   [--block N]\n"
-                 "                   [--png OUT.png [--send TEXT --after MS]]\n");
+  const term::Arguments args =
+      term::parseArguments(std::vector<std::string>(argv + 1, argv + argc));
+  if (args.help) {
+    std::fputs(term::usageText().c_str(), stdout);
+    return 0;
+  }
+  if (!args.error.empty()) {
+    std::fprintf(stderr, "tolvex-term: %s\n(tolvex-term --help shows the usage)\n",
+                 args.error.c_str());
     return 2;
   }
-  const bool headless = !args.png.empty();
-  if (headless) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-
-  plat::host::Config config;
-  config.backend = plat::qt::makeQtBackend();
-  if (!plat::host::start(std::move(config))) {
-    std::fprintf(stderr, "tolvex-term: the window layer did not start\n");
-    return 1;
+  // A replay that cannot be read is reported before any window opens.
+  term::ReplayFile replay;
+  if (!args.replay.empty()) {
+    replay = term::readReplay(args.replay);
+    if (!replay.error.empty()) {
+      std::fprintf(stderr, "tolvex-term: cannot replay %s\n", replay.error.c_str());
+      return 1;
+    }
   }
-  plat::print::setPrinterFactory([](std::string_view, std::string_view, std::string_view) {
-    return plat::qt::makePdfPrinter();
-  });
+  const bool headless = !args.png.empty();
+  plat::qt::StartOptions start;
+  start.offscreen = headless;
+  if (!plat::qt::startLayer("tolvex-term", start)) return 1;
   if (!LIBMAIN(0)) {
     std::fprintf(stderr, "tolvex-term: the terminal library refused to load\n");
     plat::host::stop();
     return 1;
   }
-  plat::ResourceSet strings;
-  strings.strings = {{1, "tcp:localhost:0000"},
-                     {2, "12:00 PM"},
-                     {3, "000:00:00"},
-                     {4, "tolvex-term: a terminal on the tolvex library."}};
-  const plat::Module module = plat::registerModule("tolvex-term", std::move(strings));
+  const plat::Module module = term::registerTerminalModule(term::lineName(args));
 
   int code = 0;
   {
@@ -116,33 +94,29 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tolvex-term: could not create the terminal window\n");
       code = 1;
     } else if (headless && !args.replay.empty()) {
-      const auto bytes = term::readReplay(args.replay);
-      const bool ok = bytes.has_value();
+      // The status line names the replay; its bytes are shown at once.
+      terminal.attach(term::replayLine({}, 0));
       plat::showWindow(terminal.frame(), plat::sw::ShowNormal);
       plat::pumpPending();
-      if (ok) terminal.feed(bytes->data(), bytes->size());
-      plat::invalidateRect(terminal.textWindow(), std::nullopt, true);
+      terminal.feed(replay.bytes.data(), replay.bytes.size());
       plat::updateWindow(terminal.frame());
       plat::updateWindow(terminal.textWindow());
       plat::pumpPending();
-      if (!ok || !writeScreenshot(terminal.frame(), args.png)) {
-        std::fprintf(stderr, "tolvex-term: could not %s\n",
-                     ok ? "write the screenshot" : "read the replay file");
-        code = 1;
-      }
+      if (!finishHeadless(terminal, args)) code = 1;
       plat::destroyWindow(terminal.frame());
     } else {
-      std::unique_ptr<term::Line> line;
+      term::Opened opened;
       if (!args.replay.empty())
-        line = term::openReplay(args.replay, args.speed);
+        opened = {term::replayLine(std::move(replay.bytes), args.speed), {}};
       else if (!args.line.empty() && args.line.rfind("tcp:", 0) == 0)
-        line = term::openTcp(args.line.substr(4));
+        opened = term::openTcp(args.line.substr(4));
       else if (!args.line.empty())
-        line = term::openCom(args.line, args.mode);
+        opened = term::openCom(args.line, args.mode);
       else
-        line = term::openShell(options.rows, options.cols);
+        opened = term::openShell(options.rows, options.cols);
+      std::unique_ptr<term::Line> line = std::move(opened.line);
       if (!line) {
-        std::fprintf(stderr, "tolvex-term: could not open the line\n");
+        std::fprintf(stderr, "tolvex-term: cannot open %s\n", opened.error.c_str());
         code = 1;
       } else if (headless) {
         terminal.attach(std::move(line));
@@ -159,10 +133,7 @@ int main(int argc, char** argv) {
         });
         plat::updateWindow(terminal.frame());
         plat::pumpPending();
-        if (!writeScreenshot(terminal.frame(), args.png)) {
-          std::fprintf(stderr, "tolvex-term: could not write the screenshot\n");
-          code = 1;
-        }
+        if (!finishHeadless(terminal, args)) code = 1;
         plat::destroyWindow(terminal.frame());
       } else {
         terminal.attach(std::move(line));

@@ -36,6 +36,11 @@ constexpr ButtonInfo kButtons[] = {
 // String resources of the program: the info bar's sample widths and the about text.
 enum : std::uint16_t { IdsState = 1, IdsClock, IdsConnected, IdsAbout };
 
+// An info bar field holds 31 bytes of text: a longer one is shortened visibly.
+std::string fieldText(const std::string& text) {
+  return text.size() <= 31 ? text : text.substr(0, 28) + "...";
+}
+
 Terminal* terminalOf(plat::Window w) { return reinterpret_cast<Terminal*>(plat::windowSlot(w, 1)); }
 
 plat::Result frameProc(plat::Window w, plat::MessageId message, plat::WParam wp, plat::LParam lp) {
@@ -93,6 +98,16 @@ Terminal::~Terminal() {
   CARETSUPPORT(CARET_DESTROY, &session_, 0, 0, 0);
   BLKSCRMGR(SCR_FREE, &session_, 0, nullptr);
   BUFMGR(HIST_FREE, &session_, 0, nullptr);
+}
+
+plat::Module registerTerminalModule(const std::string& lineName) {
+  const std::string field = fieldText(lineName);
+  plat::ResourceSet strings;
+  strings.strings = {{IdsState, field.size() >= 7 ? field : std::string("Offline")},
+                     {IdsClock, "12:00 PM"},
+                     {IdsConnected, "000:00:00"},
+                     {IdsAbout, "tolvex-term: a terminal on the tolvex library."}};
+  return plat::registerModule("tolvex-term", std::move(strings));
 }
 
 bool Terminal::create(plat::Module module, const std::string& title) {
@@ -255,7 +270,7 @@ void Terminal::showHelp(std::uint16_t id) {
 
 void Terminal::tick() {
   char text[TOLVEX_MIN_TIME_TEXT];
-  const std::string state = line_ ? line_->describe() : std::string("Offline");
+  const std::string state = fieldText(line_ ? line_->describe() : std::string("Offline"));
   plat::sendMessage(infoBar_, BAR_SETTEXT, 0, reinterpret_cast<plat::LParam>(state.c_str()));
   if (FORMATCURRENTTIME(&session_, text))
     plat::sendMessage(infoBar_, BAR_SETTEXT, 1, reinterpret_cast<plat::LParam>(text));

@@ -17,6 +17,10 @@ struct Options {
   std::size_t blockSize = 4096;
 };
 
+// Registers the program's module: the strings that size the status line's
+// fields (the line's name among them, so that it shows whole) and the About text.
+plat::Module registerTerminalModule(const std::string& lineName);
+
 class Terminal {
  public:
   explicit Terminal(Options options) : options_(options) {}

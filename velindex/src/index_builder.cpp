@@ -139,10 +139,17 @@ BuildPlan PlanBuild(std::string_view configDirectory, std::string_view windowsDi
 
 int RunIndexBuilder(const std::function<void(std::string_view)>& print,
                     const std::function<void(std::string_view)>& complain) {
+  // Without the Windows directory nothing goes to the console at all.
   const auto pathValue = plat::dos::environmentVariable("PATH");
-  if (!pathValue) return kExitNothingWritten;
+  if (!pathValue) {
+    complain(Problem("PATH", "not set, so WIN.INI cannot be found; nothing indexed"));
+    return kExitNothingWritten;
+  }
   const auto windowsDirectory = FindWindowsDirectory(*pathValue);
-  if (!windowsDirectory) return kExitNothingWritten;
+  if (!windowsDirectory) {
+    complain(Problem("WIN.INI", "not found in any folder of PATH; nothing indexed"));
+    return kExitNothingWritten;
+  }
   print(kBanner);
 
   const std::string configDirectory = plat::dos::environmentVariable("BINKLEY").value_or("");

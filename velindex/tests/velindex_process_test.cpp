@@ -248,10 +248,11 @@ TEST_F(VelindexProcess, ASystemWrittenByOtherProgramsGivesTheEditorsIndex) {
   EXPECT_EQ(built.substr(39 + 152 + 150, 2), std::string("\x00\x40", 2));
 }
 
-TEST_F(VelindexProcess, NoWinIniOnPathEndsSilently) {
+TEST_F(VelindexProcess, NoWinIniOnPathPrintsNothingAndTellsWhy) {
   fs::create_directories(root_ / "EMPTY");
   auto result = Run({"DOS_PATH=" + Host("EMPTY"), "WINDIR=" + Host("WINDOWS")});
   EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.errors, "velindex: WIN.INI: not found in any folder of PATH; nothing indexed\n");
   EXPECT_EQ(result.exitStatus, 0);
 }
 

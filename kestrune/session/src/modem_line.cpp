@@ -1,6 +1,8 @@
 #include "kestrune/session/modem_line.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "kestrune/session/engine_host.h"
 #include "kestrune/session/settings.h"
@@ -10,7 +12,14 @@ namespace kestrune::session {
 
 void WaitTicks() {
   const std::uint32_t start = plat::dos::tickCount();
-  while (static_cast<std::uint32_t>(plat::dos::tickCount() - start) < kWaitTickMilliseconds) {
+  // While the clock stands the wait sleeps instead of spinning; a clock that
+  // moves on its own (a test's) is not slept on.
+  std::uint32_t last = start;
+  while (true) {
+    const std::uint32_t now = plat::dos::tickCount();
+    if (static_cast<std::uint32_t>(now - start) >= kWaitTickMilliseconds) break;
+    if (now == last) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    last = now;
   }
 }
 

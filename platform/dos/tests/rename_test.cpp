@@ -21,6 +21,7 @@ using RenameFunction = bool (*)(const std::string&, const std::string&);
 struct RenameCase {
   const char* name;
   RenameFunction rename;
+  friend void PrintTo(const RenameCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NoReplaceRename : public testing::DosSandbox,

@@ -30,6 +30,8 @@ enum : std::uint16_t {
   StatusBar = 300,
   OemFont = 301,
   About = 900,
+  KeysOfMenus = 901,
+  KeysOfDialogs = 902,
 };
 }
 

@@ -34,7 +34,10 @@ plat::MenuTemplate menu() {
              separator(), item("&Read Only Notes", cmd::ReadOnlyNotes, plat::mf::Checked)}),
       popup("&View", {item("&Status Bar", cmd::StatusBar, plat::mf::Checked),
                       item("&OEM Font", cmd::OemFont)}),
-      popup("&Help", {item("&About Platform Gallery...\tF1", cmd::About)}),
+      // The nested popup opens to the left where the screen ends.
+      popup("&Help", {item("&About Platform Gallery...\tF1", cmd::About),
+                      popup("&Keys", {item("In &Menus...", cmd::KeysOfMenus),
+                                      item("In &Dialogs...", cmd::KeysOfDialogs)})}),
   };
   return m;
 }

@@ -12,14 +12,13 @@
 #include "gallery_ids.h"
 #include "gallery_resources.h"
 #include "main_window.h"
-#include "platform/qt/qt_backend.h"
+#include "platform/play/player.h"
+#include "platform/qt/program.h"
 #include "platform/win/host.h"
 #include "platform/win/menu.h"
 #include "platform/win/message_loop.h"
-#include "platform/win/printer.h"
 #include "platform/win/window.h"
 #include "screenshot_tour.h"
-#include "surface_registry.h"
 
 namespace {
 
@@ -58,12 +57,15 @@ int runLoop(plat::Window main, plat::Accels accels) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  plat::play::Player play(argc, argv);
+  if (play.refused()) return play.status();
   const Options options = parse(argc, argv);
   if (options.help || options.bad) {
-    std::fprintf(options.bad ? stderr : stdout, "usage: platform-gallery [--screenshots DIR]\n");
+    std::fprintf(options.bad ? stderr : stdout,
+                 "usage: platform-gallery [--screenshots DIR] [--play FILE [--screenshots DIR]]\n");
     return options.bad ? 2 : 0;
   }
-  const bool touring = !options.screenshots.empty();
+  const bool touring = !options.screenshots.empty() && !play.active();
   if (touring) {
     std::error_code ec;
     std::filesystem::create_directories(options.screenshots, ec);
@@ -72,22 +74,12 @@ int main(int argc, char** argv) {
                    options.screenshots.c_str());
       return 1;
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // The tour prints too; its PDF goes next to the screenshots.
-    setenv("DIALDESK_PRINT_DIR", options.screenshots.c_str(), 1);
   }
 
-  auto registry = std::make_unique<gallery::SurfaceRegistry>(plat::qt::makeQtBackend());
-  gallery::SurfaceRegistry& surfaces = *registry;
-  plat::host::Config config;
-  config.backend = std::move(registry);
-  if (!plat::host::start(std::move(config))) {
-    std::fprintf(stderr, "platform-gallery: the window layer did not start\n");
-    return 1;
-  }
-  plat::print::setPrinterFactory([](std::string_view, std::string_view, std::string_view) {
-    return plat::qt::makePdfPrinter();
-  });
+  plat::qt::StartOptions start;
+  start.offscreen = touring;
+  start.printDirectory = options.screenshots;  // the tour prints next to its screenshots
+  if (!plat::qt::startLayer("platform-gallery", start)) return 1;
 
   const plat::Module module = plat::registerModule(gallery::kModuleName, gallery::resources());
   gallery::MainState state;
@@ -104,8 +96,10 @@ int main(int argc, char** argv) {
   const plat::Accels accels =
       plat::loadAccelerators(module, plat::ResId{std::string(gallery::kAccelName)});
   int code = 0;
-  if (touring) {
-    gallery::ScreenshotTour tour(surfaces, main, options.screenshots);
+  if (play.active()) {
+    code = play.start() ? play.finish(runLoop(main, accels)) : 1;
+  } else if (touring) {
+    gallery::ScreenshotTour tour(main, options.screenshots);
     if (!tour.start(module)) {
       std::fprintf(stderr, "platform-gallery: could not start the screenshot tour\n");
       plat::host::stop();

@@ -205,6 +205,16 @@ void command(Window w, std::uint16_t id) {
       messageBox(w, "Platform Gallery\n\nThe window layer's controls, menus, dialogs and drawing.",
                  "About", mb::Ok | mb::IconInformation);
       break;
+    case cmd::KeysOfMenus:
+      messageBox(w,
+                 "Alt and a letter open a menu; the arrows move in it, Right opens a nested "
+                 "menu and Left or Esc closes it.",
+                 "Keys", mb::Ok | mb::IconInformation);
+      break;
+    case cmd::KeysOfDialogs:
+      messageBox(w, "Tab and Shift+Tab move between the fields; Return presses the default button.",
+                 "Keys", mb::Ok | mb::IconInformation);
+      break;
     case ctl::Check:
     case ctl::CheckOff: {
       const Window box = childById(w, id);

@@ -1,7 +1,7 @@
 #include "screenshot_tour.h"
 
 #include "gallery_ids.h"
-#include "platform/qt/qt_backend.h"
+#include "platform/play/screenshot.h"
 #include "platform/win/backend.h"
 #include "platform/win/host.h"
 #include "platform/win/message_loop.h"
@@ -32,7 +32,7 @@ void ScreenshotTour::input(backend::InputEvent::Kind kind, Point at, std::uint16
                            bool ctrl) {
   backend::InputEvent e;
   e.kind = kind;
-  e.surface = registry_.find(std::string(kTitle));
+  e.surface = host::surfaceOf(main_);
   e.pos = at;
   e.vk = key;
   e.alt = alt;
@@ -79,10 +79,9 @@ Window ScreenshotTour::topLevelTitled(const std::string& title, Window except) c
   return {};
 }
 
-bool ScreenshotTour::shoot(const std::string& title, const std::string& file) {
-  const auto surface = registry_.find(title);
+bool ScreenshotTour::shoot(Window window, const std::string& file) {
   const std::string path = directory_ + "/" + file;
-  if (surface && qt::writeFramedScreenshot(registry_.inner(), surface, path)) {
+  if (play::writeComposedScreenshot(window, path)) {
     result_.written.push_back(path);
     return true;
   }
@@ -95,7 +94,7 @@ void ScreenshotTour::tick() {
   switch (step_) {
     case 0:  // the main window, painted
       updateWindow(main_);
-      shoot(title, "gallery-main.png");
+      shoot(main_, "gallery-main.png");
       ++step_;
       break;
     case 1:  // Alt+E opens the Edit menu: a checked item, a grayed one, separators, key names
@@ -108,20 +107,34 @@ void ScreenshotTour::tick() {
       break;
     case 3:
       ++step_;
-      shoot(title, "gallery-menu.png");
+      shoot(main_, "gallery-menu.png");
       press(vk::Escape);
       break;
-    case 4:  // Ctrl+D, through the accelerator table
+    case 4:  // Alt+H, then K opens the nested popup beside the Help menu
+      ++step_;
+      press('H', true);
+      break;
+    case 5:
+      ++step_;
+      press('K');
+      break;
+    case 6:
+      ++step_;
+      shoot(main_, "gallery-nested-menu.png");
+      press(vk::Escape);
+      press(vk::Escape);
+      break;
+    case 7:  // Ctrl+D, through the accelerator table
       ++step_;
       press('D', false, true);
       break;
-    case 5: {  // inside the dialog's modal loop
+    case 8: {  // inside the dialog's modal loop
       const Window dialog = topLevelTitled(std::string(kDialogCaption), main_);
       if (!dialog && ++waits_ < kMaxWaits) return;
       waits_ = 0;
       if (dialog) {
         updateWindow(dialog);
-        shoot(std::string(kDialogCaption), "gallery-dialog.png");
+        shoot(dialog, "gallery-dialog.png");
         postMessage(dialog, msg::Command, id::Ok, 0);
       } else {
         result_.failed.push_back("gallery-dialog.png");
@@ -129,17 +142,17 @@ void ScreenshotTour::tick() {
       ++step_;
       break;
     }
-    case 6:
+    case 9:
       ++step_;
       postMessage(main_, msg::Command, cmd::MessageBox, 0);
       break;
-    case 7: {  // inside the message box
+    case 10: {  // inside the message box
       const Window box = topLevelTitled(title, main_);
       if (!box && ++waits_ < kMaxWaits) return;
       waits_ = 0;
       if (box) {
         updateWindow(box);
-        shoot(title, "gallery-messagebox.png");
+        shoot(box, "gallery-messagebox.png");
         postMessage(box, msg::Command, id::Ok, 0);
       } else {
         result_.failed.push_back("gallery-messagebox.png");
@@ -147,7 +160,7 @@ void ScreenshotTour::tick() {
       ++step_;
       break;
     }
-    case 8:  // a two-page document through the printer device context
+    case 11:  // a two-page document through the printer device context
       ++step_;
       postMessage(main_, msg::Command, cmd::Print, 0);
       break;

@@ -1,13 +1,13 @@
 #pragma once
 // The screenshot tour: driven by a timer (timers fire inside modal loops too), it writes
-// the main window, its open Edit menu, the sample dialog and a message box as PNG files
-// (each inside a drawn window frame), prints a two-page PDF, then closes the main window.
+// the main window, its open Edit menu, the nested popup of the Help menu, the sample
+// dialog and a message box as PNG files (each inside a drawn window frame, with the
+// windows open over it), prints a two-page PDF, then closes the main window.
 #include <string>
 #include <vector>
 
 #include "platform/win/backend.h"
 #include "platform/win/handles.h"
-#include "surface_registry.h"
 
 namespace gallery {
 
@@ -18,8 +18,8 @@ struct TourResult {
 
 class ScreenshotTour {
  public:
-  ScreenshotTour(SurfaceRegistry& registry, plat::Window main, std::string directory)
-      : registry_(registry), main_(main), directory_(std::move(directory)) {}
+  ScreenshotTour(plat::Window main, std::string directory)
+      : main_(main), directory_(std::move(directory)) {}
 
   // Creates the tour's timer window and starts it; false when that fails.
   bool start(plat::Module module);
@@ -29,14 +29,13 @@ class ScreenshotTour {
   void tick();
 
  private:
-  bool shoot(const std::string& title, const std::string& file);
+  bool shoot(plat::Window window, const std::string& file);
   plat::Window topLevelTitled(const std::string& title, plat::Window except) const;
   // Feeds input to the main window's surface as the backend would.
   void input(plat::backend::InputEvent::Kind kind, plat::Point at, std::uint16_t key = 0,
              bool alt = false, bool ctrl = false);
   void press(std::uint16_t key, bool alt = false, bool ctrl = false);
 
-  SurfaceRegistry& registry_;
   plat::Window main_;
   std::string directory_;
   plat::Window timerWindow_;

@@ -1,6 +1,12 @@
-// Runs the gallery as a process in screenshot mode and checks the files it writes.
+// Runs the gallery as a process in screenshot mode and checks the files it writes and
+// what they show.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +15,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -40,6 +47,80 @@ std::string contents(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
+
+bool black(const QImage& image, int x, int y) {
+  return image.valid(x, y) && (image.pixel(x, y) & 0xFFFFFF) == 0;
+}
+
+// Rectangles outlined by a one-pixel black frame at least 100 pixels wide and 44 high (a
+// popup menu of two items), as popup menus (and some controls) draw themselves.
+std::vector<QRect> blackFrames(const QImage& image) {
+  constexpr int minWidth = 100, minHeight = 44;
+  auto rowBlack = [&](int y, int x0, int x1) {
+    for (int x = x0; x <= x1; ++x)
+      if (!black(image, x, y)) return false;
+    return true;
+  };
+  auto columnBlack = [&](int x, int y0, int y1) {
+    for (int y = y0; y <= y1; ++y)
+      if (!black(image, x, y)) return false;
+    return true;
+  };
+  std::vector<QRect> found;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (!black(image, x, y) || black(image, x - 1, y)) continue;
+      int rightEnd = x, bottomEnd = y;
+      while (black(image, rightEnd + 1, y)) ++rightEnd;
+      while (black(image, x, bottomEnd + 1)) ++bottomEnd;
+      // The edges may run on into black pixels next to the frame: take the smallest
+      // closed rectangle that starts here.
+      bool done = false;
+      for (int bottom = y + minHeight - 1; bottom <= bottomEnd && !done; ++bottom) {
+        for (int right = x + minWidth - 1; right <= rightEnd && !done; ++right) {
+          if (rowBlack(bottom, x, right) && columnBlack(right, y, bottom)) {
+            found.push_back(QRect(QPoint(x, y), QPoint(right, bottom)));
+            done = true;
+          }
+        }
+      }
+    }
+  }
+  return found;
+}
+
+// The frames of `shot` that `before` does not have: the popups opened over the window.
+std::vector<QRect> popupFrames(const QImage& shot, const QImage& before) {
+  const std::vector<QRect> old = blackFrames(before);
+  std::vector<QRect> out;
+  for (const QRect& r : blackFrames(shot))
+    if (std::find(old.begin(), old.end(), r) == old.end()) out.push_back(r);
+  return out;
+}
+
+// Pixels of text (dark or grey on white, or the white of a marked item) in a block.
+int inkIn(const QImage& image, int top, int bottom, int left, int right) {
+  int ink = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) ink += qGray(image.pixel(x, y)) < 200;
+  return ink;
+}
+
+// Whether a solid block of the colour, at least `side` pixels square, is in the image.
+bool hasBlock(const QImage& image, QRgb colour, int side) {
+  for (int y = 0; y + side <= image.height(); ++y) {
+    for (int x = 0; x + side <= image.width(); ++x) {
+      bool all = true;
+      for (int dy = 0; dy < side && all; ++dy)
+        for (int dx = 0; dx < side && all; ++dx)
+          all = (image.pixel(x + dx, y + dy) & 0xFFFFFF) == (colour & 0xFFFFFF);
+      if (all) return true;
+    }
+  }
+  return false;
+}
+
+constexpr int kItemHeight = 20;  // a popup's item: a 2-pixel frame edge, then 20 per item
 
 class GalleryRun : public ::testing::Test {
  protected:
@@ -87,6 +168,58 @@ TEST_F(GalleryRun, ScreenshotModeWritesEveryWindowAndExits) {
     if (data.compare(at, 12, "/Type /Pages") != 0) ++pages;
   }
   EXPECT_EQ(pages, 2u);
+}
+
+TEST_F(GalleryRun, ScreenshotsShowWhatTheWindowsDraw) {
+  ASSERT_EQ(run("--screenshots '" + dir.string() + "'"), 0);
+  const QImage main(QString::fromStdString((dir / "gallery-main.png").string()));
+  ASSERT_FALSE(main.isNull());
+  // The caption in the caption colour with the title in white across its middle.
+  EXPECT_EQ(main.pixel(30, 6) & 0xFFFFFF, 0x000080u);
+  int title = 0;
+  for (int x = 200; x < 440; ++x)
+    for (int y = 6; y < 16; ++y) title += (main.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+  EXPECT_GT(title, 100);
+  // The menu bar's titles and the status line's "Ready" are text rows.
+  EXPECT_GT(inkIn(main, 22, 38, 8, 200), 60);
+  EXPECT_GT(inkIn(main, main.height() - 24, main.height() - 8, 8, 80), 30);
+  // Every colour of the palette shows as a swatch.
+  for (QRgb colour : {0x800000u, 0x008000u, 0x808000u, 0x000080u, 0x800080u, 0x008080u, 0xFF0000u,
+                      0x00FF00u, 0xFFFF00u, 0x0000FFu, 0xFF00FFu, 0x00FFFFu})
+    EXPECT_TRUE(hasBlock(main, colour, 12)) << std::hex << colour;
+
+  // The Edit menu: eight items, two of them separators, all in one frame below the bar.
+  const QImage menu(QString::fromStdString((dir / "gallery-menu.png").string()));
+  const std::vector<QRect> edit = popupFrames(menu, main);
+  ASSERT_EQ(edit.size(), 1u);
+  EXPECT_EQ(edit[0].height(), 4 + 8 * kItemHeight);
+  for (int item : {0, 2, 3, 4, 5, 7}) {
+    const int top = edit[0].top() + 2 + item * kItemHeight;
+    EXPECT_GT(inkIn(menu, top + 2, top + kItemHeight - 2, edit[0].left() + 16, edit[0].right()), 20)
+        << "item " << item;
+  }
+
+  // The Help menu with its nested popup over its right edge (so the outer frame is not
+  // closed in the picture): both items of the nested one show.
+  const QImage nested(QString::fromStdString((dir / "gallery-nested-menu.png").string()));
+  const std::vector<QRect> help = popupFrames(nested, main);
+  ASSERT_EQ(help.size(), 1u);
+  const QRect inner = help[0];
+  EXPECT_EQ(inner.height(), 4 + 2 * kItemHeight);
+  EXPECT_GT(inner.left(), main.width() / 2);  // beside the Help popup, near the right edge
+  for (int item : {0, 1}) {
+    const int top = inner.top() + 2 + item * kItemHeight;
+    EXPECT_GT(inkIn(nested, top + 2, top + kItemHeight - 2, inner.left() + 16, inner.right()), 20)
+        << "nested item " << item;
+  }
+
+  // The dialog and the message box: a frame in the caption colour and text inside.
+  for (const char* name : {"gallery-dialog.png", "gallery-messagebox.png"}) {
+    const QImage shot(QString::fromStdString((dir / name).string()));
+    ASSERT_FALSE(shot.isNull()) << name;
+    EXPECT_EQ(shot.pixel(1, shot.height() / 2) & 0xFFFFFF, 0x000080u) << name;
+    EXPECT_GT(inkIn(shot, 24, shot.height() - 8, 8, shot.width() - 8), 100) << name;
+  }
 }
 
 TEST_F(GalleryRun, BadArgumentsAreRefused) {

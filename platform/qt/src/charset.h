@@ -12,7 +12,7 @@ namespace plat::qt {
 
 QChar decodeByte(unsigned char byte, gdi::Charset charset);
 // The character a font shows for a byte: as decodeByte, except that OEM fonts show the
-// control bytes as the DOS screen did (smileys, arrows, the house at 0x7F).
+// control bytes as symbols (smileys, arrows, the house at 0x7F), as a DOS text screen does.
 QChar displayChar(unsigned char byte, gdi::Charset charset);
 QString decodeBytes(std::string_view bytes, gdi::Charset charset);
 // Characters without a Windows-1252 byte become '?'.

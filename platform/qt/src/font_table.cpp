@@ -170,7 +170,7 @@ const ResolvedFont& FontTable::get(const gdi::FontDesc& request) {
   m.height = m.ascent + m.descent;
   m.internalLeading = std::max(0, m.height - resolved->font.pixelSize());
   m.externalLeading = std::max(0, fm.leading());
-  // Average width: the advance of "x", as the classic font tables give it.
+  // Average width: the advance of "x".
   m.averageWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('x')));
 
   int widest = 1;

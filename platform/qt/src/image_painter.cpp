@@ -24,12 +24,40 @@ QRegion clipRegion(std::span<const Rect> clip, const QImage& image) {
   return region.intersected(image.rect());
 }
 
+// The parts of `area` inside the clip and the image. They may overlap where the clip's
+// rectangles do, so only operations that may touch a pixel twice use them as they are.
+std::vector<QRect> clippedParts(std::span<const Rect> clip, const QImage& image, QRect area) {
+  std::vector<QRect> parts;
+  area = area.intersected(image.rect());
+  for (const Rect& r : clip)
+    if (const QRect part = area.intersected(toQRect(r)); !part.isEmpty()) parts.push_back(part);
+  return parts;
+}
+
+// Solid fills straight into the rows of a 32-bit image (surfaces and bitmaps are RGB32):
+// drawing text cell by cell is mostly fills, and a painter costs more than the pixels.
+void fillParts(QImage& image, std::span<const QRect> parts, Rgb colour) {
+  const QRgb value = qRgb(colour.r, colour.g, colour.b);
+  if (image.depth() != 32) {
+    QPainter painter(&image);
+    for (const QRect& part : parts) painter.fillRect(part, QColor::fromRgb(value));
+    return;
+  }
+  for (const QRect& part : parts)
+    for (int y = part.top(); y <= part.bottom(); ++y)
+      std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)) + part.left(), part.width(), value);
+}
+
 // A painter on the image limited to the clip; inactive when nothing can be drawn.
 struct ClippedPainter {
   ClippedPainter(QImage& image, const QRegion& region) {
     if (region.isEmpty()) return;
     painter.begin(&image);
-    painter.setClipRegion(region);
+    // One rectangle (the usual case) takes the raster engine's fast path.
+    if (region.rectCount() == 1)
+      painter.setClipRect(region.boundingRect());
+    else
+      painter.setClipRegion(region);
   }
   bool active() const { return painter.isActive(); }
   QPainter painter;
@@ -50,32 +78,38 @@ QPainter::CompositionMode modeFor(gdi::Rop rop) {
 
 }  // namespace
 
-int drawBytes(QPainter& painter, const ResolvedFont& font, int x, int y, std::string_view bytes) {
+PlacedGlyphs placeGlyphs(const ResolvedFont& font, std::string_view bytes) {
+  PlacedGlyphs placed;
   QList<quint32> glyphs;
   QList<QPointF> positions;
   glyphs.reserve(static_cast<qsizetype>(bytes.size()));
   positions.reserve(static_cast<qsizetype>(bytes.size()));
-  int advance = 0;
   for (unsigned char byte : bytes) {
     if (const quint32 glyph = font.glyphs[byte]) {
       glyphs.push_back(glyph);
-      positions.push_back(QPointF(advance, -font.lift[byte]));
+      positions.push_back(QPointF(placed.advance, -font.lift[byte]));
     }
-    advance += font.widths[byte];
+    placed.advance += font.widths[byte];
   }
-  if (!glyphs.isEmpty() && font.raw.isValid()) {
-    QGlyphRun run;
-    run.setRawFont(font.raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
+  if (glyphs.isEmpty() || !font.raw.isValid()) return placed;
+  placed.run.setRawFont(font.raw);
+  placed.run.setGlyphIndexes(glyphs);
+  placed.run.setPositions(positions);
+  placed.hasInk = true;
+  return placed;
+}
+
+int drawBytes(QPainter& painter, const ResolvedFont& font, int x, int y, std::string_view bytes) {
+  const PlacedGlyphs placed = placeGlyphs(font, bytes);
+  if (placed.hasInk) {
     // Ink never leaves the cells: a glyph taller than the cell would otherwise paint
     // over the row below, where the next line or a highlight edge is.
     painter.save();
-    painter.setClipRect(QRect(x, y, advance, font.metrics.height), Qt::IntersectClip);
-    painter.drawGlyphRun(QPointF(x, y + font.metrics.ascent), run);
+    painter.setClipRect(QRect(x, y, placed.advance, font.metrics.height), Qt::IntersectClip);
+    painter.drawGlyphRun(QPointF(x, y + font.metrics.ascent), placed.run);
     painter.restore();
   }
-  return advance;
+  return placed.advance;
 }
 
 void ImagePainter::touched(const backend::Target& target, const QRect& rect) {
@@ -86,9 +120,9 @@ void ImagePainter::fillRect(const backend::Target& target, std::span<const Rect>
                             Rgb colour) {
   QImage* image = lookup_(target);
   if (!image || rect.empty()) return;
-  ClippedPainter p(*image, clipRegion(clip, *image));
-  if (!p.active()) return;
-  p.painter.fillRect(toQRect(rect), toQColor(colour));
+  const std::vector<QRect> parts = clippedParts(clip, *image, toQRect(rect));
+  if (parts.empty()) return;
+  fillParts(*image, parts, colour);
   touched(target, toQRect(rect));
 }
 
@@ -98,12 +132,20 @@ void ImagePainter::text(const backend::Target& target, std::span<const Rect> cli
   QImage* image = lookup_(target);
   if (!image || bytes.empty()) return;
   const ResolvedFont& font = fonts_.get(request);
-  ClippedPainter p(*image, clipRegion(clip, *image));
-  if (!p.active()) return;
-  const QRect cells(topLeft.x, topLeft.y, font.textWidth(bytes), font.metrics.height);
-  if (back) p.painter.fillRect(cells, toQColor(*back));
-  p.painter.setPen(toQColor(fore));
-  drawBytes(p.painter, font, topLeft.x, topLeft.y, bytes);
+  const PlacedGlyphs placed = placeGlyphs(font, bytes);
+  // Ink never leaves the cells: a glyph taller than the cell would otherwise paint over
+  // the row below, where the next line or a highlight edge is.
+  const QRect cells(topLeft.x, topLeft.y, placed.advance, font.metrics.height);
+  const std::vector<QRect> parts = clippedParts(clip, *image, cells);
+  if (parts.empty()) return;
+  if (back) fillParts(*image, parts, *back);
+  if (placed.hasInk) {
+    QRegion region;
+    for (const QRect& part : parts) region += part;
+    ClippedPainter p(*image, region);
+    p.painter.setPen(toQColor(fore));
+    p.painter.drawGlyphRun(QPointF(topLeft.x, topLeft.y + font.metrics.ascent), placed.run);
+  }
   touched(target, cells);
 }
 
@@ -157,10 +199,20 @@ void ImagePainter::invertRect(const backend::Target& target, std::span<const Rec
                               Rect rect) {
   QImage* image = lookup_(target);
   if (!image || rect.empty()) return;
-  ClippedPainter p(*image, clipRegion(clip, *image));
-  if (!p.active()) return;
-  p.painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-  p.painter.fillRect(toQRect(rect), Qt::black);
+  // The region's rectangles do not overlap: each pixel is inverted once.
+  const QRegion region = clipRegion(clip, *image).intersected(toQRect(rect));
+  if (region.isEmpty()) return;
+  if (image->depth() == 32) {
+    for (const QRect& part : region)
+      for (int y = part.top(); y <= part.bottom(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image->scanLine(y)) + part.left();
+        for (int x = 0; x < part.width(); ++x) row[x] ^= 0x00FFFFFFu;
+      }
+  } else {
+    ClippedPainter p(*image, region);
+    p.painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    p.painter.fillRect(toQRect(rect), Qt::black);
+  }
   touched(target, toQRect(rect));
 }
 

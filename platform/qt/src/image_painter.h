@@ -1,6 +1,7 @@
 #pragma once
 // The layer's drawing calls on QImages. Every call opens a QPainter on the target image,
 // sets the clip, draws and closes it again, so images are never left mid-paint.
+#include <QGlyphRun>
 #include <QImage>
 #include <functional>
 
@@ -41,7 +42,16 @@ class ImagePainter final : public backend::Painter {
   SurfaceTouched touched_;
 };
 
-// Draws bytes in a resolved font with the first cell's top-left at (x, y); returns the width.
+// The glyphs of bytes in a resolved font, placed from the first cell's left edge.
+struct PlacedGlyphs {
+  QGlyphRun run;
+  int advance = 0;      // the width of all the cells
+  bool hasInk = false;  // false when every byte is blank
+};
+PlacedGlyphs placeGlyphs(const ResolvedFont& font, std::string_view bytes);
+
+// Draws bytes in a resolved font with the first cell's top-left at (x, y), the ink kept
+// inside the cells; returns the width.
 int drawBytes(class QPainter& painter, const ResolvedFont& font, int x, int y,
               std::string_view bytes);
 

@@ -7,16 +7,16 @@
 #include <QMimeData>
 #include <QSaveFile>
 #include <QScreen>
+#include <QSessionManager>
 #include <cstdlib>
 
 #include "charset.h"
 #include "pdf_printer.h"
-#include "window_frame.h"
 
 namespace plat::qt {
 namespace {
 
-// Offscreen there is no real screen; report the classic desktop size.
+// Offscreen there is no real screen; report a 1024 x 768 desktop.
 constexpr int kOffscreenWidth = 1024;
 constexpr int kOffscreenHeight = 768;
 constexpr int kMaxImageSide = 16384;
@@ -40,10 +40,24 @@ gdi::FontDesc systemFont() {
 
 }  // namespace
 
-std::unique_ptr<backend::Backend> makeQtBackend() { return std::make_unique<QtBackend>(); }
+std::unique_ptr<backend::Backend> makeQtBackend(std::string printDirectory) {
+  return std::make_unique<QtBackend>(std::move(printDirectory));
+}
 
-QtBackend::QtBackend()
-    : painter_(std::make_unique<ImagePainter>([this](const backend::Target& t) { return image(t); },
+bool savePng(const QImage& image, const std::string& path) {
+  if (path.empty()) return false;
+  QSaveFile file(QString::fromStdString(path));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (!image.save(&file, "PNG")) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+QtBackend::QtBackend(std::string printDirectory)
+    : printDirectory_(std::move(printDirectory)),
+      painter_(std::make_unique<ImagePainter>([this](const backend::Target& t) { return image(t); },
                                               fonts_)) {}
 
 QtBackend::~QtBackend() { stop(); }
@@ -69,12 +83,40 @@ bool QtBackend::start(backend::InputSink sink) {
   offscreen_ = offscreen();
   frame_ = {};
   frameSettled_ = false;
+  watchSessionEnd();
   started_ = true;
   return true;
 }
 
+void QtBackend::watchSessionEnd() {
+  sessionWatch_ = std::make_unique<QObject>();
+  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  // The session manager asks before a logout or shutdown; the programs may refuse then,
+  // while the manager lets them interact (their message boxes show).
+  QObject::connect(app, &QGuiApplication::commitDataRequest, sessionWatch_.get(),
+                   [this](QSessionManager& manager) {
+                     const bool canRefuse = manager.allowsInteraction();
+                     const bool consent = !sessionEnd_ || sessionEnd_(canRefuse);
+                     if (!canRefuse) return;
+                     if (consent)
+                       manager.release();
+                     else
+                       manager.cancel();
+                   });
+  // The application quits, or the system sends a termination signal: no refusal then.
+  QObject::connect(app, &QCoreApplication::aboutToQuit, sessionWatch_.get(), [this] {
+    if (sessionEnd_) sessionEnd_(false);
+  });
+  terminationSignals_.start([this] {
+    if (sessionEnd_) sessionEnd_(false);
+  });
+}
+
 void QtBackend::stop() {
   if (!started_) return;
+  terminationSignals_.stop();
+  sessionWatch_.reset();
+  sessionEnd_ = nullptr;
   surfaces_.clear();
   images_.clear();
   fonts_.clear();
@@ -289,37 +331,12 @@ std::optional<std::string> QtBackend::hostClipboard() {
 
 bool QtBackend::screenshot(backend::SurfaceId id, const std::string& pngPath) {
   SurfaceWidget* w = widget(id);
-  if (!w || pngPath.empty()) return false;
-  QSaveFile file(QString::fromStdString(pngPath));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (!w->image().save(&file, "PNG")) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
-}
-
-bool writeFramedScreenshot(backend::Backend& backend, backend::SurfaceId id,
-                           const std::string& pngPath) {
-  auto* qtBackend = dynamic_cast<QtBackend*>(&backend);
-  SurfaceWidget* w = qtBackend ? qtBackend->widget(id) : nullptr;
-  if (!w || pngPath.empty()) return false;
-  const QImage framed =
-      w->kind() == backend::SurfaceKind::Bare
-          ? w->image()
-          : framedImage(w->image(), w->windowTitle(), w->kind() == backend::SurfaceKind::Main);
-  QSaveFile file(QString::fromStdString(pngPath));
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (!framed.save(&file, "PNG")) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return w && savePng(w->image(), pngPath);
 }
 
 std::unique_ptr<print::Printer> QtBackend::createPrinter(std::string_view) {
   if (!started_) return nullptr;
-  return makePdfPrinter();
+  return makePdfPrinter(printDirectory_);
 }
 
 SurfaceWidget* QtBackend::widget(backend::SurfaceId id) {

@@ -11,12 +11,13 @@
 #include "image_painter.h"
 #include "platform/qt/qt_backend.h"
 #include "surface_widget.h"
+#include "termination_signals.h"
 
 namespace plat::qt {
 
 class QtBackend final : public backend::Backend {
  public:
-  QtBackend();
+  explicit QtBackend(std::string printDirectory = {});
   ~QtBackend() override;
 
   bool start(backend::InputSink sink) override;
@@ -53,6 +54,9 @@ class QtBackend final : public backend::Backend {
   std::optional<std::string> hostClipboard() override;
 
   bool screenshot(backend::SurfaceId, const std::string& pngPath) override;
+  void setSessionEndHandler(SessionEndHandler handler) override {
+    sessionEnd_ = std::move(handler);
+  }
   std::unique_ptr<print::Printer> createPrinter(std::string_view device) override;
 
   // For tests: the widget that shows a surface (nullptr when there is none).
@@ -60,7 +64,10 @@ class QtBackend final : public backend::Backend {
   QImage* image(const backend::Target& target);
 
  private:
+  void watchSessionEnd();
+
   backend::InputSink sink_;
+  std::string printDirectory_;
   std::unique_ptr<QApplication> ownApplication_;
   std::map<backend::SurfaceId, std::unique_ptr<SurfaceWidget>> surfaces_;
   std::map<backend::ImageId, QImage> images_;
@@ -69,6 +76,10 @@ class QtBackend final : public backend::Backend {
   FontTable fonts_;
   std::unique_ptr<ImagePainter> painter_;
   std::unique_ptr<QTimer> waitTimer_;
+  SessionEndHandler sessionEnd_;
+  // Holds the connections to the application's session signals (gone with it).
+  std::unique_ptr<QObject> sessionWatch_;
+  TerminationSignals terminationSignals_;
   bool started_ = false;
   bool offscreen_ = false;
   backend::FrameMetrics frame_;
@@ -77,5 +88,8 @@ class QtBackend final : public backend::Backend {
   // Set by wake() from any thread; a wake that comes before the wait begins ends it too.
   std::atomic<bool> wakePending_{false};
 };
+
+// Writes an image as a PNG file that appears only when complete.
+bool savePng(const QImage& image, const std::string& path);
 
 }  // namespace plat::qt

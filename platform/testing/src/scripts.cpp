@@ -101,10 +101,23 @@ void DialogDriver::end(Result result) { endDialog(dialog_, result); }
 
 // ---------- dialog script
 
-DialogScript::DialogScript() {
-  host::hooks().dialogIdle = [this](Window dialog, const ResId& name) { idle(dialog, name); };
+Window innermostDialog() {
+  if (const Window active = activeWindow(); isDialog(active)) return active;
+  const std::vector<Window> tops = topLevelWindows();
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+    if (isDialog(*it) && isVisible(*it) && isEnabled(*it)) return *it;
+  return {};
 }
-DialogScript::~DialogScript() { host::hooks().dialogIdle = nullptr; }
+
+DialogScript::DialogScript() {
+  host::hooks().inputIdle = [this] {
+    const Window dialog = innermostDialog();
+    if (!dialog) return false;
+    idle(dialog, dialogName(dialog));
+    return true;
+  };
+}
+DialogScript::~DialogScript() { host::hooks().inputIdle = nullptr; }
 
 void DialogScript::on(const ResId& name, Handler handler) {
   handlers_.push_back(Entry{name, std::move(handler)});
@@ -132,6 +145,13 @@ void DialogScript::idle(Window dialog, const ResId& name) {
     }
     running_.push_back(Running{dialog, handler, 0});
     it = running_.end() - 1;
+  }
+  if (it->round >= MaxRounds) {
+    // The handler leaves the dialog open: end it rather than wait for ever.
+    leftOpen_.push_back(name);
+    running_.erase(it);
+    endDialog(dialog, -1);
+    return;
   }
   // The handler may open nested dialogs, which add to running_: keep our own copies.
   const std::shared_ptr<Handler> handler = it->handler;

@@ -254,6 +254,42 @@ TEST(Seams, UnhandledDialogsEndAndAreReported) {
   EXPECT_TRUE(sameResId(script.unhandled()[0], ResId{std::string("NOBODY")}));
 }
 
+TEST(Seams, ADialogItsHandlerLeavesOpenIsEndedAndReported) {
+  Session session(BackendKind::Memory);
+  DialogScript script;
+  int rounds = 0;
+  script.on(ResId{std::string("Stuck")}, [&](DialogDriver&) { ++rounds; });
+  EXPECT_EQ(dialogBoxFromTemplate(everyControl(), {}, fill, 0, ResId{std::string("Stuck")}), -1);
+  EXPECT_EQ(rounds, DialogScript::MaxRounds);
+  ASSERT_EQ(script.leftOpen().size(), 1u);
+  EXPECT_TRUE(sameResId(script.leftOpen()[0], ResId{std::string("stuck")}));
+  EXPECT_TRUE(script.unhandled().empty());
+}
+
+TEST(Seams, DialogHandlersRunInTheInnermostDialog) {
+  Session session(BackendKind::Memory);
+  DialogScript script;
+  Result inner = 0;
+  std::string seenInOuter, seenInInner;
+  script.on(ResId{std::string("Outer")}, [&](DialogDriver& d) {
+    seenInOuter = d.text(100);
+    inner = dialogBoxFromTemplate(everyControl(), d.dialog(), fill, 0, ResId{std::string("Inner")});
+    d.end(7);
+  });
+  script.on(ResId{std::string("Inner")}, [&](DialogDriver& d) {
+    EXPECT_EQ(innermostDialog(), d.dialog());
+    d.setText(100, "inside");
+    seenInInner = d.text(100);
+    d.end(3);
+  });
+  EXPECT_EQ(dialogBoxFromTemplate(everyControl(), {}, fill, 0, ResId{std::string("Outer")}), 7);
+  EXPECT_EQ(inner, 3);
+  EXPECT_EQ(seenInOuter, "Fred Bloggs");
+  EXPECT_EQ(seenInInner, "inside");
+  EXPECT_EQ(script.opened().size(), 2u);
+  EXPECT_FALSE(innermostDialog());
+}
+
 TEST(Seams, SessionClockDrivesTheLayer) {
   Session session(BackendKind::Memory);
   const std::uint32_t t0 = dos::tickCount();

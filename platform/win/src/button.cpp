@@ -62,106 +62,148 @@ void click(Window w) {
   notifyParent(w, button::Clicked);
 }
 
+// What every kind draws with: the window's text, its state and metrics.
+struct ButtonLook {
+  Window w;
+  Dc dc;
+  Rect r;
+  const std::string& text;
+  const ButtonData& b;
+  bool enabled, focused;
+  Gdi background;
+  gdi::TextMetrics tm;
+};
+
+// A push button: a black outline (two pixels for the default one) with cut corners, a
+// raised bevel or the flat pushed look, the centred label and the focus frame around it.
+void drawPushFrame(const ButtonLook& k, int border) {
+  const Rect& r = k.r;
+  gdi::fillRect(k.dc, r, gdi::stockBrush(colour::Face));
+  for (int i = 0; i < border; ++i)
+    gdi::frameRect(k.dc, Rect{r.left + i, r.top + i, r.right - i, r.bottom - i},
+                   gdi::stockBrush(colour::Black));
+  // The outline's corners are cut, which rounds the button a little.
+  for (const Point corner : {Point{r.left, r.top}, Point{r.right - 1, r.top},
+                             Point{r.left, r.bottom - 1}, Point{r.right - 1, r.bottom - 1}})
+    gdi::fillRect(k.dc, Rect{corner.x, corner.y, corner.x + 1, corner.y + 1}, k.background);
+  const Rect inner{r.left + border, r.top + border, r.right - border, r.bottom - border};
+  if (k.b.pushed) {
+    gdi::frameRect(k.dc, inner, gdi::stockBrush(colour::Shadow));
+  } else {
+    drawBevel(k.dc, inner, true);
+    drawBevel(k.dc, Rect{inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1}, true);
+  }
+  const int shift = k.b.pushed ? 1 : 0;
+  gdi::drawText(k.dc, k.text,
+                Rect{r.left + shift, r.top + shift, r.right + shift, r.bottom + shift},
+                gdi::DtCenter | gdi::DtVCenter | gdi::DtSingleLine);
+  if (!k.focused) return;
+  const int tw = gdi::textWidth(k.dc, withoutPrefix(k.text));
+  const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+  drawFocusRect(k.dc, Rect{std::max(inner.left + 2, cx - tw / 2 - 2),
+                           std::max(inner.top + 2, cy - k.tm.height / 2 - 1),
+                           std::min(inner.right - 2, cx + tw / 2 + 3),
+                           std::min(inner.bottom - 2, cy + k.tm.height / 2 + 1)});
+}
+
+void drawPushButton(const ButtonLook& k) { drawPushFrame(k, 1); }
+void drawDefaultPushButton(const ButtonLook& k) { drawPushFrame(k, 2); }
+
+// A group box: a frame from half the text height down, broken by its title.
+void drawGroupBox(const ButtonLook& k) {
+  const Rect& r = k.r;
+  gdi::fillRect(k.dc, r, k.background);
+  const int y = k.tm.height / 2;
+  gdi::frameRect(k.dc, Rect{r.left, r.top + y, r.right, r.bottom},
+                 gdi::stockBrush(colour::Black));  // the window-frame colour
+  const int tw = gdi::textWidth(k.dc, withoutPrefix(k.text));
+  if (tw <= 0) return;
+  gdi::fillRect(k.dc, Rect{r.left + 6, r.top, r.left + 10 + tw, r.top + k.tm.height}, k.background);
+  gdi::drawText(k.dc, k.text, Rect{r.left + 8, r.top, r.right, r.top + k.tm.height},
+                gdi::DtSingleLine);
+}
+
+// The square or round mark of check boxes and radio buttons, left and centred.
+Rect markRect(const ButtonLook& k) {
+  const int box = std::min(13, std::max(8, k.r.height() - 2));
+  const int top = (k.r.height() - box) / 2;
+  return Rect{k.r.left, top, k.r.left + box, top + box};
+}
+
+// The label right of the mark, with the focus frame around its text.
+void drawMarkLabel(const ButtonLook& k, const Rect& mark) {
+  const Rect textRect{k.r.left + mark.width() + 4, k.r.top, k.r.right, k.r.bottom};
+  gdi::drawText(k.dc, k.text, textRect, gdi::DtVCenter | gdi::DtSingleLine);
+  if (!k.focused) return;
+  const int tw = gdi::textWidth(k.dc, withoutPrefix(k.text));
+  const int ty = (k.r.height() - k.tm.height) / 2;
+  drawFocusRect(k.dc, Rect{textRect.left - 1, ty - 1, std::min(k.r.right, textRect.left + tw + 2),
+                           ty + k.tm.height + 1});
+}
+
+// A check box: a white square (grey while pressed) with a cross when checked; the third
+// state of a three-state box greys the inside over the cross.
+void drawCheckBox(const ButtonLook& k) {
+  gdi::fillRect(k.dc, k.r, k.background);
+  const Rect box = markRect(k);
+  const int size = box.width();
+  gdi::fillRect(k.dc, box, gdi::stockBrush(k.b.pushed ? colour::Face : colour::Window));
+  gdi::frameRect(k.dc, box, gdi::stockBrush(colour::Black));
+  const Gdi ink = gdi::stockBrush(k.enabled ? colour::Black : colour::GrayText);
+  if (k.b.check) {
+    for (int i = 2; i < size - 2; ++i) {
+      gdi::fillRect(k.dc, Rect{box.left + i, box.top + i, box.left + i + 1, box.top + i + 1}, ink);
+      gdi::fillRect(k.dc, Rect{box.right - 1 - i, box.top + i, box.right - i, box.top + i + 1},
+                    ink);
+    }
+    if (k.b.check == 2)
+      gdi::fillRect(k.dc, Rect{box.left + 2, box.top + 2, box.right - 2, box.bottom - 2},
+                    gdi::stockBrush(colour::Shadow));
+  }
+  drawMarkLabel(k, box);
+}
+
+// A radio button: rows of a circle, outlined in black, with a dot when checked.
+void drawRadioButton(const ButtonLook& k) {
+  gdi::fillRect(k.dc, k.r, k.background);
+  const Rect box = markRect(k);
+  const int size = box.width();
+  const int cx2 = box.left * 2 + size - 1, cy2 = box.top * 2 + size - 1;  // doubled centre
+  const int outer = size * size, inner = (size - 2) * (size - 2), dot = (size - 6) * (size - 6);
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) {
+      const int dx = 2 * x - cx2, dy = 2 * y - cy2, d2 = dx * dx + dy * dy;
+      if (d2 > outer) continue;
+      const Rgb c = d2 > inner                 ? colour::Black
+                    : (k.b.check && d2 <= dot) ? (k.enabled ? colour::Black : colour::GrayText)
+                                               : (k.b.pushed ? colour::Face : colour::Window);
+      gdi::fillRect(k.dc, Rect{x, y, x + 1, y + 1}, gdi::stockBrush(c));
+    }
+  drawMarkLabel(k, box);
+}
+
 void paintButton(Window w, Dc dc) {
   WindowData* d = win(w);
   auto* b = controlData<ButtonData>(w);
   if (!d || !b) return;
-  const Rect r = clientRect(w);
-  const std::uint32_t k = kindOf(w);
   const bool enabled = isEnabled(w);
-  const bool focused = focus() == w;
   gdi::selectObject(dc, defaultFontFor(w));
   gdi::setBackMode(dc, gdi::BkMode::Transparent);
   gdi::setTextColor(dc, enabled ? colour::Black : colour::GrayText);
   const Gdi bg = backgroundBrush(w, dc, ctlcolor::Button);  // may change the text colour
-  const gdi::TextMetrics tm = gdi::textMetrics(dc);
-  if (isPush(k)) {
-    gdi::fillRect(dc, r, gdi::stockBrush(colour::Face));
-    const int border = k == bs::DefPushButton ? 2 : 1;
-    for (int i = 0; i < border; ++i)
-      gdi::frameRect(dc, Rect{r.left + i, r.top + i, r.right - i, r.bottom - i},
-                     gdi::stockBrush(colour::Black));
-    // The outline's corners are cut, which rounds the button a little.
-    for (const Point corner : {Point{r.left, r.top}, Point{r.right - 1, r.top},
-                               Point{r.left, r.bottom - 1}, Point{r.right - 1, r.bottom - 1}})
-      gdi::fillRect(dc, Rect{corner.x, corner.y, corner.x + 1, corner.y + 1}, bg);
-    const Rect inner{r.left + border, r.top + border, r.right - border, r.bottom - border};
-    if (b->pushed) {
-      gdi::frameRect(dc, inner, gdi::stockBrush(colour::Shadow));
-    } else {
-      drawBevel(dc, inner, true);
-      drawBevel(dc, Rect{inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1}, true);
-    }
-    const int shift = b->pushed ? 1 : 0;
-    gdi::drawText(dc, d->text,
-                  Rect{r.left + shift, r.top + shift, r.right + shift, r.bottom + shift},
-                  gdi::DtCenter | gdi::DtVCenter | gdi::DtSingleLine);
-    if (focused) {
-      const int tw = gdi::textWidth(dc, withoutPrefix(d->text));
-      const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-      drawFocusRect(dc, Rect{std::max(inner.left + 2, cx - tw / 2 - 2),
-                             std::max(inner.top + 2, cy - tm.height / 2 - 1),
-                             std::min(inner.right - 2, cx + tw / 2 + 3),
-                             std::min(inner.bottom - 2, cy + tm.height / 2 + 1)});
-    }
-    return;
-  }
-  gdi::fillRect(dc, r, bg);
-  if (k == bs::GroupBox) {
-    const int y = tm.height / 2;
-    gdi::frameRect(dc, Rect{r.left, r.top + y, r.right, r.bottom},
-                   gdi::stockBrush(colour::Black));  // the window-frame colour
-    const int tw = gdi::textWidth(dc, withoutPrefix(d->text));
-    if (tw > 0) {
-      gdi::fillRect(dc, Rect{r.left + 6, r.top, r.left + 10 + tw, r.top + tm.height}, bg);
-      gdi::drawText(dc, d->text, Rect{r.left + 8, r.top, r.right, r.top + tm.height},
-                    gdi::DtSingleLine);
-    }
-    return;
-  }
-  const int box = std::min(13, std::max(8, r.height() - 2));
-  const int by = (r.height() - box) / 2;
-  const Rect boxRect{r.left, by, r.left + box, by + box};
-  const Gdi mark = gdi::stockBrush(enabled ? colour::Black : colour::GrayText);
-  if (isRadio(k)) {
-    // A round mark: rows of a circle, outlined in black, filled when checked.
-    const int cx2 = boxRect.left * 2 + box - 1, cy2 = boxRect.top * 2 + box - 1;  // doubled centre
-    const int outer = box * box, inner = (box - 2) * (box - 2), dot = (box - 6) * (box - 6);
-    for (int y = boxRect.top; y < boxRect.bottom; ++y)
-      for (int x = boxRect.left; x < boxRect.right; ++x) {
-        const int dx = 2 * x - cx2, dy = 2 * y - cy2, d2 = dx * dx + dy * dy;
-        if (d2 > outer) continue;
-        const Rgb c = d2 > inner                ? colour::Black
-                      : (b->check && d2 <= dot) ? (enabled ? colour::Black : colour::GrayText)
-                                                : (b->pushed ? colour::Face : colour::Window);
-        gdi::fillRect(dc, Rect{x, y, x + 1, y + 1}, gdi::stockBrush(c));
-      }
-  } else {
-    gdi::fillRect(dc, boxRect, gdi::stockBrush(b->pushed ? colour::Face : colour::Window));
-    gdi::frameRect(dc, boxRect, gdi::stockBrush(colour::Black));
-  }
-  if (isCheck(k) && b->check) {
-    for (int i = 2; i < box - 2; ++i) {
-      gdi::fillRect(
-          dc, Rect{boxRect.left + i, boxRect.top + i, boxRect.left + i + 1, boxRect.top + i + 1},
-          mark);
-      gdi::fillRect(
-          dc, Rect{boxRect.right - 1 - i, boxRect.top + i, boxRect.right - i, boxRect.top + i + 1},
-          mark);
-    }
-    if (b->check == 2)
-      gdi::fillRect(dc,
-                    Rect{boxRect.left + 2, boxRect.top + 2, boxRect.right - 2, boxRect.bottom - 2},
-                    gdi::stockBrush(colour::Shadow));
-  }
-  const Rect textRect{r.left + box + 4, r.top, r.right, r.bottom};
-  gdi::drawText(dc, d->text, textRect, gdi::DtVCenter | gdi::DtSingleLine);
-  if (focused) {
-    const int tw = gdi::textWidth(dc, withoutPrefix(d->text));
-    const int ty = (r.height() - tm.height) / 2;
-    drawFocusRect(dc, Rect{textRect.left - 1, ty - 1, std::min(r.right, textRect.left + tw + 2),
-                           ty + tm.height + 1});
-  }
+  const ButtonLook look{
+      w, dc, clientRect(w), d->text, *b, enabled, focus() == w, bg, gdi::textMetrics(dc)};
+  const std::uint32_t k = kindOf(w);
+  if (k == bs::DefPushButton)
+    drawDefaultPushButton(look);
+  else if (isPush(k))
+    drawPushButton(look);
+  else if (k == bs::GroupBox)
+    drawGroupBox(look);
+  else if (isRadio(k))
+    drawRadioButton(look);
+  else
+    drawCheckBox(look);
 }
 
 Result buttonProc(Window w, MessageId m, WParam wp, LParam lp) {

@@ -75,6 +75,12 @@ char mnemonicOf(std::string_view text) {
   return 0;
 }
 
+void updateWindowBar(Window w, sb::Bar bar, int min, int max, int pos) {
+  if (scrollRange(w, bar) == std::pair{min, std::max(min, max)} && scrollPos(w, bar) == pos) return;
+  setScrollRange(w, bar, min, max, false);
+  setScrollPos(w, bar, pos, true);
+}
+
 namespace {
 struct BarParts {
   int start, end;  // along the bar

@@ -50,6 +50,10 @@ std::optional<std::pair<int, int>> thumbSpan(const BarGeometry&, const ScrollInf
 // The position whose thumb centre lies at the point.
 int thumbPositionAt(const BarGeometry&, const ScrollInfo&, Point);
 
+// Sets a window bar's range and position and redraws it only when one of them changed
+// (controls update their bar after every keystroke).
+void updateWindowBar(Window w, sb::Bar bar, int min, int max, int pos);
+
 // A window's own scroll bars (ws::VScroll / ws::HScroll, outside the client area): a press
 // starts tracking it (window_scrollbars.cpp). Returns true when the press hit a bar.
 bool nonClientMouse(Window w, MessageId id, Point clientPoint);

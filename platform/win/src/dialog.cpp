@@ -3,13 +3,11 @@
 // for id 2 (even with no such control), and mnemonics.
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 
 #include "control_common.h"
 #include "platform/dos/ascii.h"
 #include "platform/win/controls.h"
 #include "platform/win/dialog.h"
-#include "platform/win/host.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/system.h"
@@ -130,7 +128,7 @@ ResId dialogName(Window w) {
 }
 
 Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, DialogProc proc,
-                             LParam param, const ResId& name) {
+                             LParam param, const ResId& name, Module module) {
   if (!running()) return -1;
   // A dialog belongs to the top-level window of the one named, which it disables.
   const Window owner = isWindow(ownerWindow) ? topLevelOf(ownerWindow) : Window{};
@@ -174,6 +172,7 @@ Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, Dialog
                                                .width = outerW,
                                                .height = outerH,
                                                .parent = owner,
+                                               .module = module,
                                                .param = param});
   if (!dlg) {
     if (ownsFont) gdi::deleteObject(font);
@@ -218,11 +217,9 @@ Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, Dialog
     else if (!focus() || topLevel(focus()) != dlg)
       setFocus(dlg);
     ++state().modalDepth;
-    int idleRounds = 0;
     while (isWindow(dlg) && !dialogData(dlg)->ended) {
       Message m;
       if (peekMessage(m, true)) {
-        idleRounds = 0;
         if (m.id == msg::Quit) {
           postQuitMessage(static_cast<int>(m.w));
           break;
@@ -230,14 +227,6 @@ Result dialogBoxFromTemplate(const DialogTemplate& t, Window ownerWindow, Dialog
         if (!isDialogMessage(dlg, m)) {
           translateMessage(m);
           dispatchMessage(m);
-        }
-        continue;
-      }
-      if (host::hooks().dialogIdle) {
-        host::hooks().dialogIdle(dlg, name);
-        if (isWindow(dlg) && !dialogData(dlg)->ended && queueEmpty() && ++idleRounds > 200) {
-          std::fprintf(stderr, "dialog left open by its idle handler; ending it with -1\n");
-          endDialog(dlg, -1);
         }
         continue;
       }
@@ -266,7 +255,7 @@ Result dialogBox(Module module, const ResId& name, Window owner, DialogProc proc
   const DialogTemplate* t = findDialog(module, name);
   if (!t) return DialogTemplateMissing;
   const DialogTemplate copy = *t;  // the registry may change while the dialog runs
-  return dialogBoxFromTemplate(copy, owner, proc, param, name);
+  return dialogBoxFromTemplate(copy, owner, proc, param, name, module);
 }
 
 bool endDialog(Window dlg, Result result) {

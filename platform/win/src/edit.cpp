@@ -50,7 +50,30 @@ struct EditData : ControlData {
   std::uint64_t revision = 0;
   bool laidOut = false;
   int lineHeight = 16;
+  // What the window shows now, so that a change repaints only the lines it touched: the
+  // text bytes changed since (in today's offsets; `allChanged` when unknown) and the view.
+  std::size_t changedFrom = 0, changedTo = 0;
+  bool anyChanged = false, allChanged = true;
+  int shownFirstLine = 0, shownXOffset = 0;
+  Rect shownFormat;
+  std::size_t shownSelStart = 0, shownSelEnd = 0, shownLines = 0;
 };
+
+// Notes a change of the text for the next repaint (the union of all changes since).
+void noteChange(EditData& e, const TextChange& c) {
+  const std::size_t end = c.start + c.inserted;
+  if (!e.anyChanged) {
+    e.changedFrom = c.start;
+    e.changedTo = end;
+  } else {
+    // Offsets behind the change moved by what it inserted less what it removed.
+    std::size_t to = e.changedTo;
+    if (to > c.start) to = to >= c.start + c.removed ? to - c.removed + c.inserted : end;
+    e.changedFrom = std::min(e.changedFrom, c.start);
+    e.changedTo = std::max(to, end);
+  }
+  e.anyChanged = true;
+}
 
 bool multiLine(Window w) { return (styleOf(w) & es::MultiLine) != 0; }
 bool readOnly(Window w) { return (styleOf(w) & es::ReadOnly) != 0; }
@@ -83,10 +106,13 @@ const WrappedLayout& layoutOf(Window w, EditData& e) {
   if (!e.laidOut || !sameKey(key, e.key)) {
     e.layout.rebuild(text, key.wrapWidth, widthsFor(key), key.multiLine);
     e.lineHeight = lineHeightOf(w);
+    e.allChanged = true;
   } else if (e.revision + 1 == e.model.revision()) {
     e.layout.update(text, e.model.lastChange());
+    noteChange(e, e.model.lastChange());
   } else if (e.revision != e.model.revision()) {
     e.layout.rebuild(text, key.wrapWidth, e.layout.widths(), key.multiLine);
+    e.allChanged = true;
   }
   e.key = std::move(key);
   e.revision = e.model.revision();
@@ -137,8 +163,7 @@ void updateScrollBar(Window w, EditData& e, const WrappedLayout& l) {
   if (!(styleOf(w) & ws::VScroll)) return;
   const int lines = static_cast<int>(l.lineCount());
   const bool fits = lines <= visibleLines(e) && e.firstLine == 0;
-  setScrollRange(w, sb::Bar::Vertical, 0, fits ? 0 : lastLine(l), false);
-  setScrollPos(w, sb::Bar::Vertical, e.firstLine, true);
+  updateWindowBar(w, sb::Bar::Vertical, 0, fits ? 0 : lastLine(l), e.firstLine);
 }
 
 void placeCaret(Window w, const EditData& e, const WrappedLayout& l) {
@@ -164,11 +189,62 @@ void scrollToCaret(Window w, EditData& e, const WrappedLayout& l) {
   }
 }
 
+// Invalidates what differs from what is shown: everything when the view moved, else the
+// rows from the first changed line to the end of its hard line (to the bottom when the
+// number of lines changed), and the rows of the old and new selection when it changed.
+void invalidateChanges(Window w, EditData& e, const WrappedLayout& l) {
+  const bool viewMoved =
+      e.shownFirstLine != e.firstLine || e.shownXOffset != e.xOffset || e.shownFormat != e.format;
+  const Rect client = clientRect(w);
+  // Rows of lines first..last (last -1: down to the bottom), within the client area.
+  const auto rowsOf = [&](int first, int last) {
+    const int top = e.format.top + (first - e.firstLine) * e.lineHeight;
+    const int bottom =
+        last < 0 ? client.bottom : e.format.top + (last + 1 - e.firstLine) * e.lineHeight;
+    return intersect(Rect{0, std::max(0, top), client.right, bottom}, client);
+  };
+  const std::string& t = e.model.text();
+  std::optional<Rect> dirty;
+  auto add = [&](Rect r) {
+    if (!r.empty()) dirty = dirty ? unite(*dirty, r) : r;
+  };
+  if (e.allChanged || viewMoved) {
+    add(client);
+  } else {
+    if (e.anyChanged) {
+      const int first = l.lineOf(std::min(e.changedFrom, t.size()));
+      const std::size_t hardEnd = t.find("\r\n", std::min(e.changedTo, t.size()));
+      int last = l.lineOf(hardEnd == std::string::npos ? t.size() : hardEnd);
+      if (l.lineCount() != e.shownLines) last = -1;
+      add(rowsOf(first, last));
+    }
+    const std::size_t a = e.model.selStart(), b = e.model.selEnd();
+    if ((a != e.shownSelStart || b != e.shownSelEnd) &&
+        (a != b || e.shownSelStart != e.shownSelEnd))
+      add(rowsOf(l.lineOf(std::min(a, e.shownSelStart)), l.lineOf(std::max(b, e.shownSelEnd))));
+  }
+  if (dirty) invalidateRect(w, *dirty, true);
+  e.anyChanged = e.allChanged = false;
+  e.shownFirstLine = e.firstLine;
+  e.shownXOffset = e.xOffset;
+  e.shownFormat = e.format;
+  e.shownSelStart = e.model.selStart();
+  e.shownSelEnd = e.model.selEnd();
+  e.shownLines = l.lineCount();
+}
+
+// Whole repaints (scrolling, focus, font) go through here so the next change compares
+// with what they show.
+void invalidateAll(Window w, EditData& e) {
+  e.allChanged = true;
+  invalidateChanges(w, e, layoutOf(w, e));
+}
+
 void refresh(Window w, EditData& e) {
   const WrappedLayout& l = layoutOf(w, e);
   scrollToCaret(w, e, l);
   updateScrollBar(w, e, l);
-  invalidateRect(w, std::nullopt, true);
+  invalidateChanges(w, e, l);
   placeCaret(w, e, l);
 }
 
@@ -237,8 +313,9 @@ void copySelection(Window w, const EditData& e) {
   }
 }
 
-void paintEdit(Window w, Dc dc, EditData& e) {
-  const Rect r = clientRect(w);
+// Paints the rows that meet `area` (the update region's bounds).
+void paintEdit(Window w, Dc dc, EditData& e, const Rect& area) {
+  const Rect r = intersect(clientRect(w), area);
   const Gdi bg = backgroundBrush(w, dc, ctlcolor::Edit);
   gdi::fillRect(dc, r, bg);
   gdi::selectObject(dc, defaultFontFor(w));
@@ -250,7 +327,8 @@ void paintEdit(Window w, Dc dc, EditData& e) {
   const std::string& t = e.model.text();
   for (int i = e.firstLine; i < static_cast<int>(l.lineCount()); ++i) {
     const int y = e.format.top + (i - e.firstLine) * e.lineHeight;
-    if (y >= e.format.bottom) break;
+    if (y >= e.format.bottom || y >= r.bottom) break;
+    if (y + e.lineHeight <= r.top) continue;
     const auto& ln = lineAt(l, i);
     std::string shown = t.substr(ln.start, ln.length);
     if (masked) shown.assign(shown.size(), e.passwordChar);
@@ -288,7 +366,7 @@ Result onCreate(Window w, LParam lp) {
 
 Result onPaint(Window w, EditData& e) {
   PaintScope ps = beginPaint(w);
-  paintEdit(w, ps.dc, e);
+  paintEdit(w, ps.dc, e, ps.area);
   endPaint(w, ps);
   return 0;
 }
@@ -539,7 +617,7 @@ Result onVScroll(Window w, EditData& e, MessageId m, WParam wp, LParam lp) {
   }
   e.firstLine = std::clamp(first, 0, lastLine(l));
   updateScrollBar(w, e, l);
-  invalidateRect(w, std::nullopt, true);
+  invalidateAll(w, e);
   placeCaret(w, e, l);
   return packWords(static_cast<std::uint16_t>(e.firstLine - before), 1);
 }
@@ -564,7 +642,7 @@ Result onHScroll(Window w, EditData& e, WParam wp) {
       return 0;
   }
   e.xOffset = std::max(0, e.xOffset);
-  invalidateRect(w, std::nullopt, true);
+  invalidateAll(w, e);
   return 0;
 }
 
@@ -573,7 +651,7 @@ Result onLineScroll(Window w, EditData& e, LParam lp) {
   e.firstLine = std::clamp(e.firstLine + loSigned(lp), 0, lastLine(l));
   e.xOffset = std::max(0, e.xOffset + hiSigned(lp) * e.key.font.height);
   updateScrollBar(w, e, l);
-  invalidateRect(w, std::nullopt, true);
+  invalidateAll(w, e);
   return 1;
 }
 

@@ -54,37 +54,149 @@ Gdi stockCached(int key, const GdiObject& proto) {
 }
 int colourKey(Rgb c) { return (c.r << 16) | (c.g << 8) | c.b; }
 
-struct Surface {
-  backend::Target target;
-  Point origin;            // image position of the DC's (0,0)
-  std::vector<Rect> clip;  // image coordinates
-  Rect imageArea;          // for present()
+// Where the drawing of a DC goes: the image of its window or bitmap, drawn by the backend's
+// painter within the DC's clip and shown at once, or the current page of its printer.
+// Every drawing call goes through one, so none of them tells screens and printers apart.
+class DcTarget {
+ public:
+  // Nothing when the DC draws nowhere now: a hidden window (as on screen), a memory DC
+  // without a bitmap, a printer outside a document.
+  static std::optional<DcTarget> of(DcData& dc);
+
+  void fill(Rect r, Rgb colour) const {
+    if (page_) return page_->printer().fill(r, colour);
+    painter().fillRect(image_, clip_, toImage(r), colour);
+    present();
+  }
+  // Text with the top-left of its first cell at `at`; opaque when `back` is set. `within`
+  // limits it further (screens only: a page is not clipped).
+  void text(Point at, std::string_view bytes, const gdi::FontDesc& font, Rgb fore,
+            std::optional<Rgb> back, std::optional<Rect> within = std::nullopt) const {
+    if (page_) {
+      page_->printer().text(at.x, at.y, bytes, font);
+      page_->pageHasContent = true;
+      return;
+    }
+    std::vector<Rect> clip = clip_;
+    if (within) clip = clippedTo(toImage(*within));
+    painter().text(image_, clip, toImage(at), bytes, font, fore, back);
+    present();
+  }
+  void line(Point a, Point b, int width, Rgb colour,
+            std::optional<Rect> within = std::nullopt) const {
+    if (page_) {
+      page_->printer().line(a, b, width, colour);
+      page_->pageHasContent = true;
+      return;
+    }
+    std::vector<Rect> clip = clip_;
+    if (within) clip = clippedTo(toImage(*within));
+    painter().line(image_, clip, toImage(a), toImage(b), width, colour);
+    present();
+  }
+  // Pixel operations have no meaning on a page; they do nothing there.
+  void invert(Rect r) const {
+    if (page_) return;
+    painter().invertRect(image_, clip_, toImage(r));
+    present();
+  }
+  bool setPixel(Point p, Rgb colour) const {
+    if (page_) return false;
+    const Point at = toImage(p);
+    if (std::none_of(clip_.begin(), clip_.end(), [&](const Rect& r) { return r.contains(at); }))
+      return false;
+    painter().setPixel(image_, at, colour);
+    return true;
+  }
+  std::optional<Rgb> pixel(Point p) const {
+    if (page_) return std::nullopt;
+    return painter().pixel(image_, toImage(p));
+  }
+  // Copies from `source` (another DC's image; none for the raster operations that need no
+  // source) onto `area`.
+  bool blit(Rect area, const DcTarget* source, Point sourceOrigin, gdi::Rop rop) const {
+    if (page_ || (source && source->page_)) return false;
+    const backend::Target from = source ? source->image_ : backend::Target{};
+    const Point at = source ? source->toImage(sourceOrigin) : sourceOrigin;
+    painter().blit(image_, clip_, toImage(area), from, at, rop);
+    present();
+    return true;
+  }
+
+ private:
+  static backend::Painter& painter() { return state().backend->painter(); }
+  Point toImage(Point p) const { return {p.x + origin_.x, p.y + origin_.y}; }
+  Rect toImage(Rect r) const { return offset(r, origin_.x, origin_.y); }
+  std::vector<Rect> clippedTo(Rect limit) const {
+    std::vector<Rect> out;
+    for (const Rect& c : clip_)
+      if (const Rect i = intersect(c, limit); !i.empty()) out.push_back(i);
+    return out;
+  }
+  void present() const {
+    if (image_.surface) state().backend->present(image_.surface, {});
+  }
+
+  backend::Target image_;
+  Point origin_;            // image position of the DC's (0,0)
+  std::vector<Rect> clip_;  // image coordinates
+  PrinterSession* page_ = nullptr;
 };
 
-// Where a DC draws and what it may touch.
-std::optional<Surface> surfaceOf(DcData& dc) {
-  Surface s;
-  if (dc.kind == DcData::Kind::Memory) {
-    GdiObject* bm = gdiObject(dc.bitmap);
-    if (!bm || !bm->image) return std::nullopt;
-    s.target.image = bm->image;
-    s.clip.push_back(Rect{0, 0, bm->bmWidth, bm->bmHeight});
-    return s;
+std::optional<DcTarget> DcTarget::of(DcData& dc) {
+  DcTarget t;
+  switch (dc.kind) {
+    case DcData::Kind::Printer:
+      if (!dc.printer || !dc.printer->inDocument) return std::nullopt;
+      t.page_ = dc.printer.get();
+      return t;
+    case DcData::Kind::Memory: {
+      GdiObject* bm = gdiObject(dc.bitmap);
+      if (!bm || !bm->image) return std::nullopt;
+      t.image_.image = bm->image;
+      t.clip_.push_back(Rect{0, 0, bm->bmWidth, bm->bmHeight});
+      return t;
+    }
+    case DcData::Kind::Window:
+    case DcData::Kind::Paint: {
+      WindowData* d = win(dc.window);
+      if (!d || !isVisible(dc.window)) return std::nullopt;
+      WindowData* top = win(topLevel(dc.window));
+      if (!top || !top->surface) return std::nullopt;
+      t.image_.surface = top->surface;
+      t.origin_ = clientOriginInImage(dc.window);
+      t.clip_ = clipFor(dc.window, false, dc.paintClip);
+      if (t.clip_.empty()) return std::nullopt;
+      return t;
+    }
   }
-  if (dc.kind == DcData::Kind::Printer) return std::nullopt;
-  WindowData* d = win(dc.window);
-  if (!d || !isVisible(dc.window)) return std::nullopt;
-  WindowData* top = win(topLevel(dc.window));
-  if (!top || !top->surface) return std::nullopt;
-  s.target.surface = top->surface;
-  s.origin = clientOriginInImage(dc.window);
-  s.clip = clipFor(dc.window, false, dc.paintClip);
-  if (s.clip.empty()) return std::nullopt;
-  return s;
+  return std::nullopt;
 }
 
-void presentOf(const Surface& s) {
-  if (s.target.surface) state().backend->present(s.target.surface, {});
+// Text measures of a DC's font on its device: the printer's for printer DCs, else the
+// display backend's.
+gdi::TextMetrics metricsOf(DcData& dc, const gdi::FontDesc& font) {
+  gdi::TextMetrics tm;
+  if (dc.kind == DcData::Kind::Printer && dc.printer) {
+    tm = dc.printer->printer().metrics().font;
+    tm.charset = font.charset;
+    return tm;
+  }
+  const backend::FontMetrics m = state().backend->metrics(font);
+  tm.height = m.height;
+  tm.ascent = m.ascent;
+  tm.descent = m.descent;
+  tm.internalLeading = m.internalLeading;
+  tm.externalLeading = m.externalLeading;
+  tm.averageWidth = m.averageWidth;
+  tm.maxWidth = m.maxWidth;
+  tm.charset = font.charset;
+  return tm;
+}
+int widthOf(DcData& dc, const gdi::FontDesc& font, std::string_view bytes) {
+  if (dc.kind == DcData::Kind::Printer && dc.printer)
+    return dc.printer->printer().textWidth(bytes, font);
+  return state().backend->textWidth(font, bytes);
 }
 
 gdi::FontDesc fontOf(const DcData& dc) {
@@ -257,82 +369,46 @@ Point setOrigin(Dc, Point p) { return p; }
 
 TextMetrics textMetrics(Dc dc) {
   DcData* d = dcData(dc);
-  TextMetrics tm;
-  if (!d) return tm;
-  const FontDesc f = fontOf(*d);
-  if (d->kind == DcData::Kind::Printer && d->printer) {
-    tm = d->printer->printer().metrics().font;
-    tm.charset = f.charset;
-    return tm;
-  }
-  const backend::FontMetrics m = state().backend->metrics(f);
-  tm.height = m.height;
-  tm.ascent = m.ascent;
-  tm.descent = m.descent;
-  tm.internalLeading = m.internalLeading;
-  tm.externalLeading = m.externalLeading;
-  tm.averageWidth = m.averageWidth;
-  tm.maxWidth = m.maxWidth;
-  tm.charset = f.charset;
-  return tm;
+  return d ? metricsOf(*d, fontOf(*d)) : TextMetrics{};
 }
 int charWidth(Dc dc, std::uint8_t byte) {
-  DcData* d = dcData(dc);
-  if (!d) return 0;
-  if (d->kind == DcData::Kind::Printer && d->printer)
-    return d->printer->printer().textWidth(std::string(1, static_cast<char>(byte)), fontOf(*d));
-  return state().backend->charWidth(fontOf(*d), byte);
+  const char c = static_cast<char>(byte);
+  return textWidth(dc, std::string_view(&c, 1));
 }
 int textWidth(Dc dc, std::string_view bytes) {
   DcData* d = dcData(dc);
-  if (!d) return 0;
-  if (d->kind == DcData::Kind::Printer && d->printer)
-    return d->printer->printer().textWidth(bytes, fontOf(*d));
-  return state().backend->textWidth(fontOf(*d), bytes);
+  return d ? widthOf(*d, fontOf(*d), bytes) : 0;
 }
 std::pair<int, int> textExtent(Dc dc, std::string_view bytes) {
   return {textWidth(dc, bytes), textMetrics(dc).height};
 }
 
 namespace {
+// Draws nothing where a DC draws nowhere: true for hidden windows (as on screen), false
+// for a printer outside a document.
+bool nowhere(const DcData& d) { return d.kind != DcData::Kind::Printer; }
+
 bool drawTextRun(Dc dc, int x, int y, std::optional<Rect> opaque, std::string_view bytes) {
   DcData* d = dcData(dc);
   if (!d) return false;
-  const int width = textWidth(dc, bytes);
-  const TextMetrics tm = textMetrics(dc);
+  const FontDesc font = fontOf(*d);
+  const int width = widthOf(*d, font, bytes);
+  const TextMetrics tm = metricsOf(*d, font);
   if (d->align & UpdateCurrentPos) {
     x = d->pos.x;
     y = d->pos.y;
   }
-  int left = x;
-  const unsigned h = d->align & 6;
-  if (h == Right)
-    left = x - width;
-  else if (h == Center)
-    left = x - width / 2;
-  int top = y;
-  if ((d->align & 24) == Baseline)
-    top = y - tm.ascent;
-  else if ((d->align & 24) == Bottom)
-    top = y - tm.height;
-  if (d->align & UpdateCurrentPos) d->pos.x = (h == Right) ? left : left + width;
-  if (d->kind == DcData::Kind::Printer) {
-    if (!d->printer || !d->printer->inDocument) return false;
-    d->printer->printer().text(left, top, bytes, fontOf(*d));
-    d->printer->pageHasContent = true;
-    return true;
-  }
-  auto s = surfaceOf(*d);
-  if (!s) return true;  // hidden windows draw nothing, as on screen
-  auto& p = state().backend->painter();
-  if (opaque) {
-    p.fillRect(s->target, s->clip, offset(*opaque, s->origin.x, s->origin.y), d->back);
-  }
+  const unsigned horizontal = d->align & HorizontalAlignMask;
+  const unsigned vertical = d->align & VerticalAlignMask;
+  const int left = horizontal == Right ? x - width : horizontal == Center ? x - width / 2 : x;
+  const int top = vertical == Baseline ? y - tm.ascent : vertical == Bottom ? y - tm.height : y;
+  if (d->align & UpdateCurrentPos) d->pos.x = horizontal == Right ? left : left + width;
+  const auto target = DcTarget::of(*d);
+  if (!target) return nowhere(*d);
+  if (opaque) target->fill(*opaque, d->back);
   std::optional<Rgb> back;
   if (d->bkMode == BkMode::Opaque && !opaque) back = d->back;
-  p.text(s->target, s->clip, Point{left + s->origin.x, top + s->origin.y}, bytes, fontOf(*d),
-         d->text, back);
-  presentOf(*s);
+  target->text(Point{left, top}, bytes, font, d->text, back);
   return true;
 }
 }  // namespace
@@ -347,7 +423,8 @@ bool extTextOut(Dc dc, int x, int y, std::optional<Rect> opaqueRect, std::string
 int drawText(Dc dc, std::string_view bytes, Rect r, unsigned flags) {
   DcData* d = dcData(dc);
   if (!d) return 0;
-  const TextMetrics tm = textMetrics(dc);
+  const FontDesc font = fontOf(*d);
+  const TextMetrics tm = metricsOf(*d, font);
   // Prefix processing: "&x" underlines x, "&&" shows one "&".
   ShownLabel label = (flags & DtNoPrefix) ? ShownLabel{std::string(bytes), -1} : shownLabel(bytes);
   std::string& shown = label.text;
@@ -380,12 +457,16 @@ int drawText(Dc dc, std::string_view bytes, Rect r, unsigned flags) {
       }
     }
     shown = crlf;
-    lines =
-        controls::wrapLines(shown, r.width(), [&](unsigned char c) { return charWidth(dc, c); });
+    lines = controls::wrapLines(shown, r.width(), [&](unsigned char c) {
+      const char byte = static_cast<char>(c);
+      return widthOf(*d, font, std::string_view(&byte, 1));
+    });
   }
   const int lineHeight = tm.height;
   const int total = lineHeight * static_cast<int>(lines.size());
   if (flags & DtCalcRect) return total;
+  const auto target = DcTarget::of(*d);
+  if (!target) return total;
   int y = r.top;
   if (flags & DtSingleLine) {
     if (flags & DtVCenter)
@@ -393,46 +474,29 @@ int drawText(Dc dc, std::string_view bytes, Rect r, unsigned flags) {
     else if (flags & DtBottom)
       y = r.bottom - lineHeight;
   }
-  const unsigned oldAlign = std::exchange(d->align, 0u);
+  // Clipped to the rectangle unless asked not to.
+  const std::optional<Rect> within = (flags & DtNoClip) ? std::nullopt : std::optional<Rect>(r);
+  const std::optional<Rgb> back =
+      d->bkMode == BkMode::Opaque ? std::optional<Rgb>(d->back) : std::nullopt;
   for (const auto& line : lines) {
     const std::string_view text = std::string_view(shown).substr(line.start, line.length);
-    const int w = textWidth(dc, text);
+    const int w = widthOf(*d, font, text);
     int x = r.left;
     if (flags & DtCenter)
       x = r.left + (r.width() - w) / 2;
     else if (flags & DtRight)
       x = r.right - w;
-    // Clip to the rectangle unless asked not to.
-    if (!(flags & DtNoClip) && d->kind != DcData::Kind::Printer) {
-      auto s = surfaceOf(*d);
-      if (s) {
-        std::vector<Rect> clip;
-        for (const Rect& c : s->clip) {
-          const Rect i = intersect(c, offset(r, s->origin.x, s->origin.y));
-          if (!i.empty()) clip.push_back(i);
-        }
-        std::optional<Rgb> back;
-        if (d->bkMode == BkMode::Opaque) back = d->back;
-        state().backend->painter().text(s->target, clip, Point{x + s->origin.x, y + s->origin.y},
-                                        text, fontOf(*d), d->text, back);
-        if (underlineAt >= 0 && static_cast<std::size_t>(underlineAt) >= line.start &&
-            static_cast<std::size_t>(underlineAt) < line.start + line.length) {
-          const int ux =
-              x + textWidth(dc, text.substr(0, static_cast<std::size_t>(underlineAt) - line.start));
-          const int uw = charWidth(
-              dc, static_cast<std::uint8_t>(shown[static_cast<std::size_t>(underlineAt)]));
-          const int uy = y + tm.ascent + 1;
-          state().backend->painter().line(s->target, clip, {ux + s->origin.x, uy + s->origin.y},
-                                          {ux + uw + s->origin.x, uy + s->origin.y}, 1, d->text);
-        }
-        presentOf(*s);
-      }
-    } else {
-      drawTextRun(dc, x, y, std::nullopt, text);
+    target->text(Point{x, y}, text, font, d->text, back, within);
+    if (underlineAt >= 0 && static_cast<std::size_t>(underlineAt) >= line.start &&
+        static_cast<std::size_t>(underlineAt) < line.start + line.length) {
+      const std::size_t inLine = static_cast<std::size_t>(underlineAt) - line.start;
+      const int ux = x + widthOf(*d, font, text.substr(0, inLine));
+      const int uw = widthOf(*d, font, text.substr(inLine, 1));
+      const int uy = y + tm.ascent + 1;
+      target->line(Point{ux, uy}, Point{ux + uw, uy}, 1, d->text, within);
     }
     y += lineHeight;
   }
-  d->align = oldAlign;
   return total;
 }
 
@@ -442,14 +506,7 @@ bool fillRect(Dc dc, Rect r, Gdi brush) {
   bool isNull = false;
   const Rgb c = brushColor(brush, &isNull);
   if (isNull) return true;
-  if (d->kind == DcData::Kind::Printer) {
-    if (d->printer && d->printer->inDocument) d->printer->printer().fill(r, c);
-    return true;
-  }
-  auto s = surfaceOf(*d);
-  if (!s) return true;
-  state().backend->painter().fillRect(s->target, s->clip, offset(r, s->origin.x, s->origin.y), c);
-  presentOf(*s);
+  if (const auto target = DcTarget::of(*d)) target->fill(r, c);
   return true;
 }
 
@@ -468,20 +525,8 @@ bool penLine(Dc dc, Point a, Point b) {
   if (!d) return false;
   GdiObject* pen = gdiObject(d->pen);
   if (pen && pen->nullPen) return true;
-  const Rgb c = pen ? pen->color : Rgb{};
-  const int w = pen ? pen->width : 1;
-  if (d->kind == DcData::Kind::Printer) {
-    if (d->printer && d->printer->inDocument) {
-      d->printer->printer().line(a, b, w, c);
-      d->printer->pageHasContent = true;
-    }
-    return true;
-  }
-  auto s = surfaceOf(*d);
-  if (!s) return true;
-  state().backend->painter().line(s->target, s->clip, {a.x + s->origin.x, a.y + s->origin.y},
-                                  {b.x + s->origin.x, b.y + s->origin.y}, w, c);
-  presentOf(*s);
+  if (const auto target = DcTarget::of(*d))
+    target->line(a, b, pen ? pen->width : 1, pen ? pen->color : Rgb{});
   return true;
 }
 }  // namespace
@@ -512,29 +557,18 @@ bool lineTo(Dc dc, Point p) {
 bool invertRect(Dc dc, Rect r) {
   DcData* d = dcData(dc);
   if (!d) return false;
-  auto s = surfaceOf(*d);
-  if (!s) return true;
-  state().backend->painter().invertRect(s->target, s->clip, offset(r, s->origin.x, s->origin.y));
-  presentOf(*s);
+  if (const auto target = DcTarget::of(*d)) target->invert(r);
   return true;
 }
 bool setPixel(Dc dc, Point p, Rgb c) {
   DcData* d = dcData(dc);
-  if (!d) return false;
-  auto s = surfaceOf(*d);
-  if (!s) return false;
-  const Point at{p.x + s->origin.x, p.y + s->origin.y};
-  if (std::none_of(s->clip.begin(), s->clip.end(), [&](const Rect& r) { return r.contains(at); }))
-    return false;
-  state().backend->painter().setPixel(s->target, at, c);
-  return true;
+  const auto target = d ? DcTarget::of(*d) : std::nullopt;
+  return target && target->setPixel(p, c);
 }
 std::optional<Rgb> getPixel(Dc dc, Point p) {
   DcData* d = dcData(dc);
-  if (!d) return std::nullopt;
-  auto s = surfaceOf(*d);
-  if (!s) return std::nullopt;
-  return state().backend->painter().pixel(s->target, Point{p.x + s->origin.x, p.y + s->origin.y});
+  const auto target = d ? DcTarget::of(*d) : std::nullopt;
+  return target ? target->pixel(p) : std::nullopt;
 }
 
 Dc createCompatibleDc(Dc) {
@@ -558,20 +592,11 @@ bool bitBlt(Dc dst, Rect area, Dc src, Point srcOrigin, Rop rop) {
   DcData* d = dcData(dst);
   DcData* s = dcData(src);
   if (!d) return false;
-  auto ds = surfaceOf(*d);
-  if (!ds) return true;
-  backend::Target srcTarget;
-  Point so = srcOrigin;
-  if (s) {
-    auto ss = surfaceOf(*s);
-    if (!ss) return false;
-    srcTarget = ss->target;
-    so = Point{srcOrigin.x + ss->origin.x, srcOrigin.y + ss->origin.y};
-  }
-  state().backend->painter().blit(ds->target, ds->clip, offset(area, ds->origin.x, ds->origin.y),
-                                  srcTarget, so, rop);
-  presentOf(*ds);
-  return true;
+  const auto target = DcTarget::of(*d);
+  if (!target) return true;
+  if (!s) return target->blit(area, nullptr, srcOrigin, rop);
+  const auto source = DcTarget::of(*s);
+  return source && target->blit(area, &*source, srcOrigin, rop);
 }
 
 int deviceCaps(Dc dc, Cap cap) {

@@ -20,6 +20,8 @@ host::Hooks& hookStorage() {
   static host::Hooks h;
   return h;
 }
+// Set once the host session has ended with the programs' consent.
+bool sessionEnded = false;
 }  // namespace
 
 State& state() { return *holder(); }
@@ -42,6 +44,8 @@ bool start(Config config) {
     holder().reset();
     return false;
   }
+  sessionEnded = false;
+  state().backend->setSessionEndHandler([](bool canRefuse) { return endSession(canRefuse); });
   registerStandardClasses();
   registerDialogClasses();
   return true;
@@ -49,6 +53,8 @@ bool start(Config config) {
 
 void stop() {
   if (!running()) return;
+  // After the session ended the programs have done their exit steps; they hear no more.
+  if (sessionEnded) state().windows.forEach([](std::uint16_t, WindowData& d) { d.proc = nullptr; });
   for (Window w : topLevelWindows()) destroyWindow(w);
   // Windows left over (children whose parent vanished oddly) go without messages.
   state().windows.forEach([](std::uint16_t, WindowData& d) {
@@ -70,13 +76,17 @@ backend::Backend& activeBackend() { return *state().backend; }
 
 void injectInput(const backend::InputEvent& e) { deliverInput(e); }
 
-bool endSession() {
+bool endSession(bool canRefuse) {
   if (!running()) return false;
+  if (sessionEnded) return true;
   bool consent = true;
   for (Window w : topLevelWindows())
     if (isWindow(w) && sendMessage(w, msg::QueryEndSession, 0, 0) == 0) consent = false;
+  if (!canRefuse) consent = true;
+  if (consent) sessionEnded = true;
   for (Window w : topLevelWindows())
     if (isWindow(w)) sendMessage(w, msg::EndSession, consent ? 1 : 0, 0);
+  if (consent) postQuitMessage(0);
   return consent;
 }
 

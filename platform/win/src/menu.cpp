@@ -394,14 +394,19 @@ void menuBarClick(Window top, int x) {
     }
 }
 
-// Alt+letter opens the bar item with that mnemonic; F10 (or Alt alone) the first one.
+// Alt+letter opens the bar item with that mnemonic; F10 the first popup.
 bool menuKey(Window top, std::uint16_t key) {
   WindowData* d = win(top);
   MenuData* m = d && d->menu ? state().menus.get(d->menu.v) : nullptr;
   if (!m || m->items.empty()) return false;
   if (key == vk::F10) {
-    openBarItem(top, 0);
-    return true;
+    // F10 opens the first popup of the bar; it never chooses a command on the bar itself.
+    for (std::size_t i = 0; i < m->items.size(); ++i)
+      if (m->items[i].flags & mf::Popup) {
+        openBarItem(top, static_cast<int>(i));
+        return true;
+      }
+    return false;
   }
   for (std::size_t i = 0; i < m->items.size(); ++i) {
     if (mnemonicOf(m->items[i].text) != static_cast<char>(key)) continue;

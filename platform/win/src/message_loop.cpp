@@ -7,6 +7,7 @@
 #include "platform/dos/clock.h"
 #include "platform/win/dialog.h"
 #include "platform/win/gdi.h"
+#include "platform/win/host.h"
 #include "platform/win/menu.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
@@ -34,8 +35,8 @@ void enqueue(const Message& m) {
   state().backend->wake();
 }
 
-// Input meant for the window goes with it, but a key it never saw released is released
-// (else the key would stay down for good: a dialog closed by Escape on its key-down).
+// Input meant for the window goes with it, but a key or button it never saw released is
+// released (else it would stay down for good: a dialog closed by Escape on its key-down).
 void removeWindowMessages(Window w) {
   auto& q = state().queue;
   auto& keys = state().keys;
@@ -45,6 +46,9 @@ void removeWindowMessages(Window w) {
                            const bool keyUp = e.m.id == msg::KeyUp || e.m.id == msg::SysKeyUp;
                            if (e.raw == QueuedMessage::Raw::Key && keyUp && e.m.w < 256)
                              keys[e.m.w] &= 0x7F;
+                           if (e.raw == QueuedMessage::Raw::Mouse &&
+                               e.event.kind == backend::InputEvent::Kind::ButtonUp)
+                             keys[e.event.button == 1 ? vk::RButton : vk::LButton] &= 0x7F;
                            return true;
                          }),
           q.end());
@@ -488,6 +492,8 @@ void runNestedUntil(const std::function<bool()>& done) {
 void waitForInput(std::uint32_t timeoutMs) {
   if (!running()) return;
   if (!state().queue.empty()) return;
+  if (const auto& idle = host::hooks().inputIdle; idle && idle()) return;
+  if (!running() || !state().queue.empty()) return;
   state().backend->processEvents(timeoutMs);
 }
 

@@ -19,6 +19,9 @@ namespace plat::detail {
 namespace {
 constexpr std::string_view PopupClass = "#MenuPopup";
 constexpr int ItemHeight = 20;
+// Item states: shown grey and not chosen, or not an item one can choose at all.
+constexpr std::uint16_t Unavailable = mf::Grayed | mf::Disabled;
+constexpr std::uint16_t NotChoosable = Unavailable | mf::Separator;
 
 struct PopupState {
   Menu menu;
@@ -70,7 +73,7 @@ Result popupProc(Window w, MessageId m, WParam wp, LParam lp) {
           if (hot)
             gdi::fillRect(ps.dc, Rect{2, y, r.right - 2, y + ItemHeight},
                           gdi::stockBrush(Rgb{0, 0, 128}));
-          const bool off = (it.flags & (mf::Grayed | mf::Disabled)) != 0;
+          const bool off = (it.flags & Unavailable) != 0;
           gdi::setTextColor(ps.dc, off   ? Rgb{128, 128, 128}
                                    : hot ? Rgb{255, 255, 255}
                                          : Rgb{0, 0, 0});
@@ -123,7 +126,7 @@ Result popupProc(Window w, MessageId m, WParam wp, LParam lp) {
       if (!r.contains(p)) return 0;
       if (data && index >= 0 && static_cast<std::size_t>(index) < data->items.size()) {
         const MenuItem& it = data->items[static_cast<std::size_t>(index)];
-        if (it.flags & (mf::Grayed | mf::Disabled | mf::Separator)) return 0;
+        if (it.flags & NotChoosable) return 0;
         if (it.flags & mf::Popup) {
           current->hot = index;
           current->openSub = true;
@@ -148,8 +151,7 @@ void popupKey(Window w, std::uint16_t key) {
   if (!data) return;
   const int n = static_cast<int>(data->items.size());
   auto usable = [&](int i) {
-    return !(data->items[static_cast<std::size_t>(i)].flags &
-             (mf::Separator | mf::Grayed | mf::Disabled));
+    return !(data->items[static_cast<std::size_t>(i)].flags & NotChoosable);
   };
   auto isPopup = [&](int i) {
     return (data->items[static_cast<std::size_t>(i)].flags & mf::Popup) != 0;

@@ -44,7 +44,11 @@ bool nonClientMouse(Window w, MessageId id, Point p) {
     const BarGeometry g = geometryOf(w, vertical);
     if (!g.area.contains(p)) continue;
     const ScrollInfo& s = infoOf(*d, vertical);
-    BarTracking t{w, vertical, scrollHit(g, s, p), 0, s.pos, true, now() + sb::RepeatDelayMs};
+    BarTracking t{.window = w,
+                  .vertical = vertical,
+                  .code = scrollHit(g, s, p),
+                  .trackPos = s.pos,
+                  .nextRepeat = now() + sb::RepeatDelayMs};
     if (t.code >= 0) {
       post(w, vertical, t.code, s.pos);
     } else if (const auto thumb = thumbSpan(g, s)) {

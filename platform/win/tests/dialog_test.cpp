@@ -308,6 +308,28 @@ TEST_P(DialogTest, AControlThatClaimsReturnGetsItTheOthersLeaveItToTheDialog) {
   }
 }
 
+TEST_P(DialogTest, AnIconStaticShowsTheIconOfTheDialogsModule) {
+  // A red 8 x 8 icon; the static names it in its text, as dialog templates do.
+  BitmapResource red{8, 8, std::vector<Rgb>(64, Rgb{255, 0, 0})};
+  DialogTemplate t{"Iconic", 0, 10, 10, 80, 40, "", 0, {}};
+  t.items = {{"STATIC", "Badge", 130, ss::Icon, 4, 4, 16, 16}};
+  const Module iconic = registerModule("iconic", ResourceSet{{},
+                                                             {},
+                                                             {{ResId{std::string("Badge")}, red}},
+                                                             {},
+                                                             {},
+                                                             {{ResId{std::string("Iconic")}, t}}});
+  std::optional<Rgb> drawn;
+  script.on(ResId{std::string("Iconic")}, [&](testing::DialogDriver& d) {
+    testing::pump();
+    drawn = testing::pixelAt(d.item(130), {2, 2});
+    d.end(0);
+  });
+  EXPECT_EQ(dialogBox(iconic, ResId{std::string("Iconic")}, owner, proc), 0);
+  EXPECT_EQ(drawn, (std::optional<Rgb>{Rgb{255, 0, 0}}));
+  unregisterModule(iconic);
+}
+
 DIALDESK_ON_EVERY_BACKEND(DialogTest);
 
 }  // namespace

@@ -1,5 +1,12 @@
 // The EDIT control: bytes with CR LF counted as two, limit, selection, notifications on
 // program writes, undo, clipboard, keys, and queries on the wrapped layout.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/win/clipboard.h"
 #include "test_support.h"
 
 namespace plat::test {
@@ -159,6 +166,69 @@ TEST_P(EditTest, UndoTakesBackTheLastRunOfTypingOrTheLastPaste) {
   EXPECT_EQ(text(e), "Dear Fred,");
   sendMessage(e, msg::Undo);
   EXPECT_EQ(text(e), "Dear Fred,\r\nThanks.");
+}
+
+// The window's picture as PNG bytes (the same pixels give the same bytes).
+std::string pictureOf(Window w) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("edit_picture_" + std::to_string(::getpid()) + ".png");
+  if (!testing::screenshot(topLevelOf(w), file.string())) return {};
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  return bytes;
+}
+
+// A change repaints only the rows it touched; what it shows must be what a full repaint
+// shows, step after step: typing that rewraps, a new line, joining lines, a selection, a
+// paste, an undo.
+TEST_P(EditTest, WhatAChangeRepaintsEqualsAFullRepaint) {
+  const Window e = make(es::MultiLine | ws::VScroll, {10, 10, 250, 150});
+  setWindowText(e,
+                "Dear Fred, thanks for the nodelist of this week.\r\n\r\nIt came in fine "
+                "and the index is built.\r\nBye");
+  setFocus(e);
+  sendMessage(e, edit::SetSel, 0, packWords(5, 5));
+  testing::pump();
+  const std::vector<std::function<void()>> steps = {
+      [] { testing::typeText("old friend "); },
+      [] { testing::pressKey(vk::Return); },
+      [] { testing::pressKey(vk::Back); },
+      [] {
+        testing::pressKey(vk::Down, {true, false, false});
+      },
+      [] {
+        testing::pressKey(vk::Right, {true, false, false});
+      },
+      [e] {
+        ASSERT_TRUE(clipboard::open(e));
+        clipboard::empty();
+        clipboard::setText("a pasted line\r\nand another");
+        clipboard::close();
+        sendMessage(e, msg::Paste);
+      },
+      [e] { sendMessage(e, msg::Undo); },
+      [e] {  // the same width moved right and down: nothing rewraps, everything moves
+        Rect r;
+        sendMessage(e, edit::GetRect, 0, reinterpret_cast<LParam>(&r));
+        const Rect moved = offset(r, 5, 3);
+        sendMessage(e, edit::SetRect, 0, reinterpret_cast<LParam>(&moved));
+      },
+      [] {
+        testing::pressKey(vk::End, {false, true, false});
+      },
+      [] { testing::typeText(" and so on"); },
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i));
+    steps[i]();
+    testing::pump();
+    const std::string changed = pictureOf(e);
+    ASSERT_FALSE(changed.empty());
+    invalidateRect(e, std::nullopt, true);
+    testing::pump();
+    ASSERT_TRUE(changed == pictureOf(e));
+  }
 }
 
 TEST_P(EditTest, CutCopyPasteAndClearGoThroughTheClipboard) {

@@ -230,6 +230,13 @@ TEST_P(MenuTest, AcceleratorsWinOverMenuMnemonics) {
 }
 
 TEST_P(MenuTest, FunctionKeyTenIsAnAcceleratorLikeAnyOtherKey) {
+  // Without an entry for it F10 opens the bar's first popup ("&Edit", after the command
+  // "Change &Area", which it does not choose); Escape closes it.
+  testing::pressKey(vk::F10);
+  testing::pressKey(vk::Escape);
+  runLoop();
+  EXPECT_EQ(commands(), (std::vector<std::string>{"initmenu", "initmenupopup:1"}));
+  log().clear();
   // F10 arrives as a system key without Alt; a plain F10 entry takes it, Alt+F10 is apart.
   std::vector<Accel> keys{{.vk = vk::F10, .command = 556},
                           {.vk = vk::F10, .alt = true, .command = 557}};

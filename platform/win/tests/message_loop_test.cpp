@@ -126,10 +126,11 @@ TEST_P(MessageLoopTest, TimersFireInsideModalDialogs) {
       "",     0,   {{"BUTTON", "OK", 1, bs::DefPushButton | ws::TabStop, 10, 10, 40, 14}}};
   int rounds = 0;
   auto ticks = [] { return std::count(log().begin(), log().end(), "timer:9"); };
-  host::hooks().dialogIdle = [&](Window dlg, const ResId&) {
-    if (ticks() >= 2) endDialog(dlg, 5);
+  host::hooks().inputIdle = [&] {
+    if (ticks() >= 2) endDialog(activeWindow(), 5);
     session.clock().advance(100);
     ++rounds;
+    return true;
   };
   EXPECT_EQ(dialogBoxFromTemplate(t, w, tickingDialog), 5);
   EXPECT_EQ(ticks(), 2);

@@ -1,5 +1,9 @@
 // Printing through the recording printer: documents, pages, text positions, the abort
 // procedure, failures, and the WIN.INI device line.
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "platform/testing/recording_printer.h"
 #include "test_support.h"
 
@@ -72,6 +76,35 @@ TEST_P(PrinterTest, PenLinesReachThePageWithTheirPen) {
                                                {{109, 20}, {109, 69}, 1, black},
                                                {{109, 69}, {10, 69}, 1, black},
                                                {{10, 69}, {10, 20}, 1, black}}));
+}
+
+TEST_P(PrinterTest, TextCallsPlaceTheirRunsOnThePageAsOnScreen) {
+  auto log = testing::installRecordingPrinter();  // 25-dot cells, 50 high, ascent 40
+  const Dc dc = print::createPrinterDc("HPPCL", "PCL / HP LaserJet", "LPT1:");
+  ASSERT_TRUE(dc);
+  EXPECT_FALSE(gdi::textOut(dc, 0, 0, "before the document"));
+  ASSERT_GT(print::startDoc(dc, "Report"), 0);
+  gdi::setTextAlign(dc, gdi::Right | gdi::Baseline);
+  EXPECT_TRUE(gdi::textOut(dc, 1000, 500, "abc"));  // right end at 1000, baseline at 500
+  gdi::setTextAlign(dc, gdi::Center | gdi::Bottom);
+  EXPECT_TRUE(gdi::textOut(dc, 1000, 700, "abcd"));
+  gdi::setTextAlign(dc, gdi::Left | gdi::Top);
+  gdi::drawText(dc, "Total", Rect{100, 200, 600, 250}, gdi::DtRight | gdi::DtSingleLine);
+  gdi::drawText(dc, "Sum", Rect{100, 300, 600, 400},
+                gdi::DtCenter | gdi::DtSingleLine | gdi::DtNoClip);
+  // Pixels mean nothing on a page: those calls fail and leave it as it is.
+  EXPECT_FALSE(gdi::setPixel(dc, Point{1, 1}, Rgb{0, 0, 0}));
+  EXPECT_FALSE(gdi::getPixel(dc, Point{1, 1}).has_value());
+  EXPECT_FALSE(gdi::bitBlt(dc, Rect{0, 0, 10, 10}, Dc{}, Point{0, 0}, gdi::Rop::Black));
+  EXPECT_GT(print::endDoc(dc), 0);
+  gdi::deleteDc(dc);
+  ASSERT_EQ(log->documents.size(), 1u);
+  ASSERT_EQ(log->documents[0].pages.size(), 1u);
+  std::vector<std::tuple<std::string, int, int>> runs;
+  for (const auto& t : log->documents[0].pages[0].texts) runs.emplace_back(t.bytes, t.x, t.y);
+  EXPECT_EQ(runs,
+            (std::vector<std::tuple<std::string, int, int>>{
+                {"abc", 925, 460}, {"abcd", 950, 650}, {"Total", 475, 200}, {"Sum", 312, 300}}));
 }
 
 TEST_P(PrinterTest, AbortProcedureRunsBeforeEveryEjectAndCanCancel) {

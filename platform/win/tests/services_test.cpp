@@ -12,7 +12,7 @@ namespace {
 
 using ServicesTest = LayerTest;
 
-constexpr std::uint32_t CaretBlinkTestMs = 530;  // the blink half-period of Windows 3.0
+constexpr std::uint32_t CaretBlinkTestMs = 530;  // the caret's blink half-period
 
 TEST_P(ServicesTest, ExtraWordsPropertiesAndSubclassChaining) {
   const Window w = makeRecorder();

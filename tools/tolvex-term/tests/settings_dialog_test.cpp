@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/scripts.h"
 #include "platform/testing/session.h"
 #include "platform/win/host.h"
 #include "platform/win/winapi.h"
@@ -29,17 +30,20 @@ class SettingsDialog : public ::testing::Test {
   }
   void TearDown() override {
     plat::host::hooks().messageBox = nullptr;
-    plat::host::hooks().dialogIdle = nullptr;
+    plat::host::hooks().inputIdle = nullptr;
     WEP(0);
   }
   // Each idle round runs the next step; the last step should end the dialog.
   bool run(term::Settings& settings, std::vector<std::function<void(plat::Window)>> steps) {
     std::size_t next = 0;
-    plat::host::hooks().dialogIdle = [&](plat::Window dialog, const plat::ResId&) {
+    plat::host::hooks().inputIdle = [&] {
+      const plat::Window dialog = plat::testing::innermostDialog();
+      if (!dialog) return false;
       if (next < steps.size())
         steps[next++](dialog);
       else
         plat::sendMessage(dialog, plat::msg::Command, 2, 0);  // a dialog left open: Cancel
+      return true;
     };
     const bool ok = term::editSettings(plat::Window{}, settings);
     EXPECT_EQ(next, steps.size());

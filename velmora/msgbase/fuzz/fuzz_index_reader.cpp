@@ -1,7 +1,5 @@
 // Any bytes as "Velmora.Idx": locating an area's run, reading its records,
 // delivering them and marking sysop messages must stay within the file.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,20 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "scratch_folder.h"
 #include "velmora/msgbase/message_index.h"
 
 using namespace velmora::msgbase;
 
 namespace {
 
-std::string IndexPath() {
-  static const std::string path = [] {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/fuzz_index_" + std::to_string(::getpid()) +
-           ".idx";
-  }();
-  return path;
-}
+// Inside a scratch folder that goes away with the process.
+std::string IndexPath() { return fuzzing::ScratchDirectory() + "Velmora.Idx"; }
 
 }  // namespace
 

@@ -34,8 +34,8 @@ std::uint16_t ListedAbove(const MessageArea& area, std::uint16_t number, std::ui
 bool RemoveMessageFile(const std::string& path) {
   if (fs::removeFile(path)) return true;
   const fs::DosError error = fs::lastError();
-  return error == fs::DosError::FileNotFound || error == fs::DosError::PathNotFound ||
-         !fs::fileInfo(path);
+  const bool notFound = error == fs::DosError::FileNotFound || error == fs::DosError::PathNotFound;
+  return notFound && !fs::fileInfo(path);
 }
 
 void WarnCannotDelete(UserInterface& ui, const std::string& path) {

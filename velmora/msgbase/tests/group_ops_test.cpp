@@ -67,7 +67,7 @@ TEST_F(GroupFixture, GroupMoveCountsOnlyWhatArrived) {
 
 TEST_F(GroupFixture, GroupDeleteKeepsTheRowOfAFileTheFileSystemKeeps) {
   testing::UndeletableFile kept(File(3, 7));
-  if (!kept.active()) GTEST_SKIP() << "no way to make a file undeletable here";
+  if (!kept.onlyThisFile()) GTEST_SKIP() << "no way to make one file undeletable here";
   GroupOutcome out = DeleteGroup(ctx, list, flag::TagA);
   EXPECT_EQ(out.failed, std::vector<std::uint16_t>{7});
   ASSERT_EQ(ui.boxes.size(), 1u);
@@ -79,7 +79,7 @@ TEST_F(GroupFixture, GroupDeleteKeepsTheRowOfAFileTheFileSystemKeeps) {
 
 TEST_F(GroupFixture, GroupMoveLeavesAMessageTheFileSystemKeepsInBothAreas) {
   testing::UndeletableFile kept(File(3, 9));
-  if (!kept.active()) GTEST_SKIP() << "no way to make a file undeletable here";
+  if (!kept.onlyThisFile()) GTEST_SKIP() << "no way to make one file undeletable here";
   view.target = 0;
   GroupOutcome out = MoveGroup(ctx, list, flag::TagA);
   EXPECT_EQ(out.failed, std::vector<std::uint16_t>{9});

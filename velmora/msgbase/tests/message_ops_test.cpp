@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "ops_fixture.h"
 
 namespace velmora::msgbase {
@@ -109,6 +111,18 @@ TEST_F(OpsFixture, ARefusedDeleteWarnsAndKeepsTheMessage) {
   EXPECT_EQ(table[3].highest, 8);
   EXPECT_EQ(table[3].count, 3);
   EXPECT_EQ(position.current, 8);
+}
+
+TEST_F(OpsFixture, DeletingAFileAlreadyGoneIsNoError) {
+  for (unsigned n : {2u, 5u}) WriteMessage(Dir(3), n);
+  Rescan();
+  std::filesystem::remove(File(3, 5));  // deleted by another program after the scan
+  position = {3, 5, Direction::Forward};
+  ui.answers = {BoxAnswer::Yes};
+  EXPECT_TRUE(DeleteCurrentMessage(ctx));
+  EXPECT_EQ(ui.boxes.size(), 1u);  // the question only
+  EXPECT_EQ(Numbers(3), std::vector<std::uint16_t>{2});
+  EXPECT_EQ(position.current, 2);
 }
 
 TEST_F(OpsFixture, ARefusedDeleteAfterAMoveLeavesTheMessageInBothAreas) {

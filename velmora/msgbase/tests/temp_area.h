@@ -72,6 +72,8 @@ class UndeletableFile {
   UndeletableFile(const UndeletableFile&) = delete;
   UndeletableFile& operator=(const UndeletableFile&) = delete;
   bool active() const { return immutable_ || readOnlyFolder_; }
+  // Only this file is kept (a read-only folder keeps its neighbours too).
+  bool onlyThisFile() const { return immutable_; }
 
  private:
   bool SetImmutable(bool on) const {

@@ -44,7 +44,7 @@ void checkColumn(plat::DialogTemplate& t, config::SettingsKey key, int x, int& y
 }  // namespace
 
 plat::DialogTemplate DefaultDialog() {
-  plat::DialogTemplate t = Frame(std::string(config::DefaultsDialogModel::kCaption), 292, 236);
+  plat::DialogTemplate t = Frame(std::string(config::DefaultsDialogModel::kCaption), 304, 216);
   struct Column {
     const char* title;
     config::SettingsKey messages;
@@ -63,11 +63,11 @@ plat::DialogTemplate DefaultDialog() {
     y += 6;
     checkColumn(t, c.area, c.x + 5, y);
   }
-  t.items.push_back(group("System", 222, 4, 66, 64));
+  t.items.push_back(group("System", 222, 4, 78, 64));
   int y = 16;
   checkColumn(t, config::kSystemDefaultsKey, 227, y);
-  t.items.push_back(button("OK", plat::id::Ok, 234, 176, true));
-  t.items.push_back(button("Cancel", plat::id::Cancel, 234, 194));
+  t.items.push_back(button("OK", plat::id::Ok, 240, 176, true));
+  t.items.push_back(button("Cancel", plat::id::Cancel, 240, 194));
   return t;
 }
 
@@ -85,7 +85,7 @@ plat::DialogTemplate PathInfoDialog() {
 }
 
 plat::DialogTemplate BinkCfgDialog() {
-  plat::DialogTemplate t = Frame("Velmora Configuration Info", 262, 214);
+  plat::DialogTemplate t = Frame("Velmora Configuration Info", 262, 202);
   t.items.push_back(group("File Path Information", 4, 4, 254, 104));
   const std::pair<std::uint16_t, const char*> paths[] = {
       {kBinkleyPathBox, "Binkley.Cfg Path"}, {kAreasPathBox, "Areas.BBS Path"},
@@ -97,7 +97,7 @@ plat::DialogTemplate BinkCfgDialog() {
     t.items.push_back(edit(id, 76, y, 176));
     y += 15;
   }
-  t.items.push_back(group("Network Address Information", 4, 112, 254, 76));
+  t.items.push_back(group("Network Address Information", 4, 112, 254, 64));
   t.items.push_back(label("System Name", 10, 124, 64));
   t.items.push_back(edit(kSystemNameBox, 76, 124, 176));
   t.items.push_back(label("Sysop Name", 10, 139, 64));
@@ -107,22 +107,22 @@ plat::DialogTemplate BinkCfgDialog() {
   int x = 10;
   for (const auto& [id, text] : address) {
     t.items.push_back(label(text, x, 156, 22));
-    t.items.push_back(edit(id, x + 24, 156, 34));
+    t.items.push_back(edit(id, x + 24, 156, 30));
     x += 62;
   }
-  t.items.push_back(button("&OK", plat::id::Ok, 78, 194, true));
-  t.items.push_back(button("&Cancel", plat::id::Cancel, 140, 194));
+  t.items.push_back(button("&OK", plat::id::Ok, 78, 182, true));
+  t.items.push_back(button("&Cancel", plat::id::Cancel, 140, 182));
   return t;
 }
 
 plat::DialogTemplate AreasBbsDialog() {
-  plat::DialogTemplate t = Frame("Areas.Bbs Creation", 232, 98);
+  plat::DialogTemplate t = Frame("Areas.Bbs Creation", 262, 90);
   t.items = {
-      label("Path to New Message Area", 6, 6, 96),  edit(kEchoPathBox, 104, 6, 122),
-      label("EchoMail Area Name", 6, 22, 96),       edit(kEchoNameBox, 104, 22, 122),
-      label("Address of Echo Link", 6, 38, 96),     edit(kEchoLinkBox, 104, 38, 122),
-      button("&Save", kEchoSave, 30, 66, true),     button("&Done", plat::id::Ok, 94, 66),
-      button("&Cancel", plat::id::Cancel, 158, 66),
+      label("Path to New Message Area", 6, 6, 120), edit(kEchoPathBox, 128, 6, 128),
+      label("EchoMail Area Name", 6, 22, 120),      edit(kEchoNameBox, 128, 22, 128),
+      label("Address of Echo Link", 6, 38, 120),    edit(kEchoLinkBox, 128, 38, 128),
+      button("&Save", kEchoSave, 44, 66, true),     button("&Done", plat::id::Ok, 108, 66),
+      button("&Cancel", plat::id::Cancel, 172, 66),
   };
   return t;
 }

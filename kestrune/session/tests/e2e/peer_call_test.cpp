@@ -39,6 +39,9 @@ constexpr std::chrono::seconds kExitTimeout(15);   // the peer leaves once the l
 // TcpNoisy: the peer splits its output into random pieces and mixes in bytes the
 // engine must pass over (NUL, BEL, 0x80, 0xFF, Ctrl-Z, 0x9B).
 enum class Transport { Tcp, Pty, TcpNoisy };
+void PrintTo(Transport t, std::ostream* os) {
+  *os << (t == Transport::Tcp ? "Tcp" : t == Transport::Pty ? "Pty" : "TcpNoisy");
+}
 
 // Keeps what the capture file held when it was merged, then merges it.
 class CapturingMerger : public RecordMerger {
@@ -310,6 +313,7 @@ TEST_F(PeerCall, LoginIncorrectEndsTheCall) {
 struct DialFailure {
   const char* option;
   const char* text;
+  friend void PrintTo(const DialFailure& f, std::ostream* os) { *os << f.option; }
 };
 class DialFailures : public PeerCall, public ::testing::WithParamInterface<DialFailure> {};
 

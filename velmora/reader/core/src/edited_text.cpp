@@ -1,6 +1,6 @@
 #include "velmora/reader/edited_text.h"
 
-#include <set>
+#include <map>
 #include <vector>
 
 #include "platform/dos/file.h"
@@ -58,7 +58,8 @@ std::string MergeEditedText(std::string_view originalStored, std::string_view ed
                             msgbase::AreaKind kind, const msgbase::DisplayDefaults& defaults,
                             const msgbase::FidoAddress& system) {
   std::string head, tail;
-  std::set<std::string_view> shownControls;  // shown control lines, without their 0x01
+  // Shown control lines without their 0x01, with how often each was there.
+  std::map<std::string_view, int> shownControls;
   bool seenVisible = false;
   for (std::string_view line : storedLines(originalStored)) {
     if (isHidden(line, kind, defaults, system)) {
@@ -66,11 +67,14 @@ std::string MergeEditedText(std::string_view originalStored, std::string_view ed
       continue;
     }
     seenVisible = true;
-    if (!line.empty() && line[0] == '\x01') shownControls.insert(line.substr(1));
+    if (!line.empty() && line[0] == '\x01') ++shownControls[line.substr(1)];
   }
   std::string body;
   for (std::string_view line : displayLines(editedDisplay)) {
-    if (shownControls.contains(line)) body += '\x01';
+    if (auto it = shownControls.find(line); it != shownControls.end() && it->second > 0) {
+      body += '\x01';
+      --it->second;
+    }
     body.append(line).append("\r");
   }
   return head + body + tail;

@@ -1,6 +1,8 @@
 #include "velmora/reader/header_band.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <string_view>
 
 #include "velmora/msgbase/area_table.h"
@@ -100,6 +102,18 @@ std::vector<HeaderPiece> BuildHeaderBand(const HeaderBandInput& in, BandMetrics 
 
 bool ShowsAsRead(std::uint16_t number, std::uint16_t lastRead, bool openedAsRead) {
   return number <= lastRead || openedAsRead;
+}
+
+std::string ArrivedText(const plat::dos::LocalTime& t) {
+  static constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  const int month = std::clamp(t.month, 1, 12);
+  const int year = t.year < 2000 ? t.year - 1900 : t.year % 100;
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%02d %s %02d %02d:%02d:%02d", t.day % 100,
+                kMonths[static_cast<std::size_t>(month - 1)], ((year % 100) + 100) % 100,
+                t.hour % 100, t.minute % 100, t.second % 100);
+  return buffer;
 }
 
 }  // namespace velmora::reader

@@ -2,6 +2,7 @@
 
 #include "platform/dos/clock.h"
 #include "platform/dos/file.h"
+#include "reader_internal.h"
 #include "velmora/config/settings.h"
 #include "velmora/msgbase/area_scan.h"
 #include "velmora/msgbase/message_box.h"
@@ -15,31 +16,18 @@ namespace velmora::reader {
 using msgbase::Direction;
 using msgbase::MessageArea;
 
+using detail::BusyScope;
+
 namespace {
 
 // The text buffer of a message holds at most this much of the file.
 constexpr std::size_t kTextBufferLimit = 32000;
-
-class BusyScope {
- public:
-  explicit BusyScope(msgbase::UserInterface& ui) : ui_(ui) { ui_.SetBusy(true); }
-  ~BusyScope() { ui_.SetBusy(false); }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-
- private:
-  msgbase::UserInterface& ui_;
-};
 
 // Cuts a display text that filled the buffer back to its last whole line.
 void cutToWholeLines(std::string& text) {
   if (text.size() < msgbase::kDisplayTextLimit) return;
   const std::size_t end = text.rfind("\r\n");
   text.resize(end == std::string::npos ? 0 : end + 2);
-}
-
-msgbase::DisplayDefaults displayDefaults(const config::SystemConfig& c) {
-  return {c.NetAreaDefaults, c.EchoAreaDefaults};
 }
 
 }  // namespace
@@ -81,8 +69,7 @@ std::optional<Reader::Opened> Reader::Open(MessageArea& area, std::uint16_t numb
   }
   Opened opened{number, std::move(*message), std::nullopt};
   if (auto info = plat::dos::fileInfo(path))
-    opened.arrived =
-        msgbase::FormatDateText(plat::dos::unpackDosDateTime(info->dosDate, info->dosTime));
+    opened.arrived = ArrivedText(plat::dos::unpackDosDateTime(info->dosDate, info->dosTime));
   return opened;
 }
 
@@ -143,9 +130,9 @@ void Reader::Display(std::size_t areaIndex, Opened&& opened) {
       state_.openedAsRead = false;
     }
   }
-  std::string text =
-      msgbase::ConvertMessageText(opened.message.text, area.kind, displayDefaults(system_.config),
-                                  system_.config.SystemAddress, state_.addressing);
+  std::string text = msgbase::ConvertMessageText(opened.message.text, area.kind,
+                                                 detail::DisplayDefaultsOf(system_.config),
+                                                 system_.config.SystemAddress, state_.addressing);
   cutToWholeLines(text);
   state_.displayText = std::move(text);
   state_.arrived = std::move(opened.arrived);
@@ -226,7 +213,23 @@ std::size_t ChooseStartArea(std::uint16_t systemDefaults, int defaultArea, std::
   return static_cast<std::size_t>(defaultArea);
 }
 
+void Reader::ReportMissingDirectories() {
+  std::size_t missing = 0;
+  const msgbase::MessageArea* first = nullptr;
+  for (const msgbase::MessageArea& area : system_.table.areas) {
+    if (area.path.empty() || plat::dos::directoryExists(area.path)) continue;
+    if (!first) first = &area;
+    ++missing;
+  }
+  if (!first) return;
+  std::string text = msgbase::FormatBoxText("The directory %s of area %s does not exist!",
+                                            first->path.c_str(), first->name.c_str());
+  if (missing > 1) text += msgbase::FormatBoxText("\n(%zu areas have no directory.)", missing);
+  msgbase::WarningBox(ui_, msgbase::kAppCaption, text);
+}
+
 void Reader::Start() {
+  ReportMissingDirectories();
   state_.position.area = ChooseStartArea(system_.config.SystemDefaults, system_.config.DefaultArea,
                                          system_.table.size());
   lastRescanTicks_ = 0;
@@ -291,272 +294,6 @@ bool Reader::ChangeArea() {
   state_.previousMessage = state_.position.current;
   window_.RepaintHeader();
   return true;
-}
-
-// ---- reading commands -----------------------------------------------------
-
-void Reader::Next() {
-  const MessageArea& area = currentArea();
-  if (state_.position.current < area.highest) {
-    state_.position.direction = Direction::Forward;
-    ShowMessage(state_.position.area, static_cast<std::uint16_t>(state_.position.current + 1));
-  } else {
-    msgbase::NoticeBox(ui_, msgbase::kAppCaption, kNoMoreMessages);
-  }
-}
-
-void Reader::Previous() {
-  const MessageArea& area = currentArea();
-  if (state_.position.current > area.lowest) {
-    state_.position.direction = Direction::Backward;
-    ShowMessage(state_.position.area, static_cast<std::uint16_t>(state_.position.current - 1));
-  } else {
-    msgbase::NoticeBox(ui_, msgbase::kAppCaption, kNoPriorMessages);
-  }
-}
-
-void Reader::SysopSearch(std::uint16_t flagBit, bool forward) {
-  MessageArea& area = currentArea();
-  const auto& list = area.messages;
-  state_.position.direction = Direction::Forward;
-  if (list.empty()) return;
-  std::size_t cursor = std::min(state_.sysopCursor, list.size() - 1);
-  if (forward) {
-    do {
-      if (list[cursor].number < area.highest && cursor + 1 < list.size()) ++cursor;
-      if (list[cursor].flags & flagBit) break;
-    } while (list[cursor].number < area.highest && cursor + 1 < list.size());
-  } else {
-    do {
-      if (cursor > 0) --cursor;
-      if (list[cursor].flags & flagBit) break;
-    } while (list[cursor].number > area.lowest && cursor > 0);
-  }
-  state_.sysopCursor = cursor;
-  if (list[cursor].flags & flagBit) ShowMessage(state_.position.area, list[cursor].number);
-}
-
-void Reader::Navigate(std::uint16_t command) {
-  if (state_.editMode) return;
-  if (command == cmd::RepeatNavigation) command = state_.lastNavigation;
-  const std::uint16_t before = state_.previousMessage;
-  state_.previousMessage = state_.position.current;
-  const MessageArea& area = currentArea();
-  switch (command) {
-    case cmd::Next:
-      Next();
-      break;
-    case cmd::Previous:
-      Previous();
-      break;
-    case cmd::ThreadBack:
-      if (state_.header.replyTo != 0) {
-        state_.position.direction = Direction::Backward;
-        ShowMessage(state_.position.area, state_.header.replyTo);
-      }
-      break;
-    case cmd::ThreadForward:
-      if (state_.header.nextReply != 0) {
-        state_.position.direction = Direction::Forward;
-        ShowMessage(state_.position.area, state_.header.nextReply);
-      }
-      break;
-    case cmd::NextToSysop:
-      SysopSearch(msgbase::flag::ToSysop, true);
-      break;
-    case cmd::PreviousToSysop:
-      SysopSearch(msgbase::flag::ToSysop, false);
-      break;
-    case cmd::NextFromSysop:
-      SysopSearch(msgbase::flag::FromSysop, true);
-      break;
-    case cmd::PreviousFromSysop:
-      SysopSearch(msgbase::flag::FromSysop, false);
-      break;
-    case cmd::DefaultMessage:
-      if (area.lastReadAtScan != 0) {
-        state_.position.direction = Direction::Forward;
-        ShowMessage(state_.position.area, area.lastReadAtScan);
-      }
-      break;
-    case cmd::FirstMessage:
-      state_.position.current = static_cast<std::uint16_t>(area.lowest + 1);
-      Previous();
-      command = cmd::Previous;
-      break;
-    case cmd::LastMessage:
-      state_.position.current = static_cast<std::uint16_t>(area.highest - 1);
-      Next();
-      command = cmd::Next;
-      break;
-    case cmd::Back:
-      if (state_.position.direction == Direction::Forward) {
-        state_.position.current = static_cast<std::uint16_t>(before - 1);
-        Next();
-      } else {
-        state_.position.current = static_cast<std::uint16_t>(before + 1);
-        Previous();
-      }
-      command = state_.lastNavigation;
-      break;
-    default:
-      return;
-  }
-  state_.lastNavigation = command;
-}
-
-void Reader::JumpTo(std::optional<unsigned> target) {
-  if (state_.editMode) return;
-  state_.previousMessage = state_.position.current;
-  const MessageArea& area = currentArea();
-  const unsigned wanted = target.value_or(state_.position.current);
-  if (wanted <= area.lowest) {
-    state_.position.direction = Direction::Forward;
-    ShowMessage(state_.position.area, area.lowest);
-  } else if (wanted < area.highest) {
-    ShowMessage(state_.position.area, static_cast<std::uint16_t>(wanted));
-  } else {
-    state_.position.direction = Direction::Backward;
-    ShowMessage(state_.position.area, area.highest);
-  }
-}
-
-void Reader::ToggleVideoMode() {
-  if (state_.editMode) return;
-  system_.config.SystemDefaults ^= config::system_option::OemDisplay;
-  window_.ApplyVideoMode(system_.Option(config::system_option::OemDisplay));
-  RedisplayCurrent();
-}
-
-void Reader::Rescan() {
-  if (state_.editMode) return;
-  BusyScope busy(ui_);
-  const msgbase::ReaderPosition remembered = state_.position;
-  msgbase::RescanAllAreas(system_.table);
-  state_.position = remembered;
-  ResetSysopCursor();
-  window_.RepaintHeader();
-}
-
-void Reader::ScanSysop() {
-  if (state_.editMode) return;
-  MarkSysop();
-  if (currentArea().sysopMarked) window_.RepaintHeader();
-}
-
-void Reader::Renumber() {
-  if (state_.editMode || !state_.storageMode) return;
-  msgbase::RenumberArea(currentArea(), &state_.position);
-  RedisplayCurrent();
-}
-
-void Reader::DeleteCurrent() {
-  if (state_.editMode || currentArea().count == 0) return;
-  msgbase::MessageBaseContext ctx{system_.table, state_.position, ui_, *this};
-  msgbase::DeleteCurrentMessage(ctx);
-}
-
-void Reader::MoveCurrent() {
-  if (state_.editMode || currentArea().count == 0) return;
-  msgbase::MessageBaseContext ctx{system_.table, state_.position, ui_, *this};
-  msgbase::MoveCurrentMessage(ctx);
-}
-
-void Reader::ToggleQuickTag() {
-  if (state_.editMode || currentArea().count == 0) return;
-  msgbase::MessageBaseContext ctx{system_.table, state_.position, ui_, *this};
-  msgbase::ToggleQuickTag(ctx);
-  window_.RepaintHeader();
-}
-
-void Reader::SetColours(std::uint32_t read, std::uint32_t unread) {
-  system_.config.ColorRead = read;
-  system_.config.ColorUnread = unread;
-  WriteColourSettings(system_.config);
-  RedisplayCurrent();
-}
-
-// ---- edit mode --------------------------------------------------------------
-
-void Reader::BeginEditExisting() {
-  if (state_.editMode || currentArea().count == 0 || state_.position.current == 0) return;
-  state_.editMode = true;
-  state_.editingExisting = true;
-  state_.messageBeforeEdit = state_.position.current;
-  window_.ApplyEditMode(true);
-  window_.RepaintHeader();
-}
-
-bool Reader::SaveEdit() {
-  if (!state_.editMode) return false;
-  BusyScope busy(ui_);
-  bool written = false;
-  if (state_.editingExisting) {
-    const MessageArea& area = currentArea();
-    written = RewriteMessageText(area.path, state_.position.current, state_.header,
-                                 window_.EditedText(), area.kind, displayDefaults(system_.config),
-                                 system_.config.SystemAddress);
-  }
-  if (!written) {
-    // Edit mode stays on with the typed text, so nothing is lost.
-    msgbase::WarningBox(ui_, msgbase::kAppCaption, kCouldNotWriteMessage);
-    return false;
-  }
-  state_.editMode = false;
-  state_.editingExisting = state_.replyMode = state_.quotedMode = false;
-  state_.position.current = state_.messageBeforeEdit == 0 ? 1 : state_.messageBeforeEdit;
-  window_.ApplyEditMode(false);
-  RedisplayCurrent();
-  return true;
-}
-
-bool Reader::CancelEdit() {
-  if (!state_.editMode) return false;
-  if (msgbase::ConfirmYesNo(ui_, "", kAbortEditing) == msgbase::BoxAnswer::No) return false;
-  MessageArea& area = currentArea();
-  if (!state_.editingExisting && area.highest > 0) --area.highest;
-  state_.position.current = state_.messageBeforeEdit;
-  state_.editMode = false;
-  state_.editingExisting = state_.replyMode = state_.quotedMode = false;
-  window_.ApplyEditMode(false);
-  RedisplayCurrent();
-  return true;
-}
-
-// ---- timer and exit ---------------------------------------------------------
-
-void Reader::TimerTick(std::uint32_t ticks, bool busy) {
-  if (busy || state_.editMode || system_.index.building) {
-    timerDeferred_ = true;
-    return;
-  }
-  timerDeferred_ = false;
-  const bool namesOn = system_.NodelistNamesOn();
-  msgbase::CheckIndexTimes(
-      system_.table, system_.IndexSettings(), system_.index, ui_, namesOn,
-      [this] { return system_.nodelist && system_.nodelist->LoadNodelistIndex(); });
-  if (ticks - lastRescanTicks_ > kRescanIntervalMs || ticks < lastRescanTicks_) {
-    lastRescanTicks_ = ticks;
-    Rescan();
-  }
-}
-
-void Reader::Shutdown(const ExitWindowState& window) {
-  if (shutDown_) return;
-  shutDown_ = true;
-  const std::uint16_t number = state_.editMode ? state_.messageBeforeEdit : state_.position.current;
-  if (state_.position.area < system_.table.size()) msgbase::WriteLastRead(currentArea(), number);
-  if (system_.nodelist) system_.nodelist->ReleaseNodelistIndex();
-  if (!window.minimised) WriteWindowPlace(window.place);
-  if (window.maximised)
-    system_.config.SystemDefaults |= config::system_option::Maximised;
-  else
-    system_.config.SystemDefaults &= ~config::system_option::Maximised;
-  WriteSystemDefaults(system_.config, system_.declarations);
-  if (system_.Option(config::system_option::ReturnToArea))
-    WriteDefaultArea(static_cast<int>(state_.position.area));
-  for (auto it = system_.table.areas.rbegin(); it != system_.table.areas.rend(); ++it)
-    it->messages.clear();
 }
 
 }  // namespace velmora::reader

@@ -26,6 +26,7 @@ bool LoadConfiguration(ReaderSystem& system, StartupDialogs& dialogs, msgbase::U
 
   system.nodelist.emplace(system.config.NodeListPath);
   system.nodelist->LoadNodelistIndex();
+  system.nodelistDirectory = system.config.NodeListPath;
 
   config::ReadOrCreateSettings(system.config, system.declarations, &reporter);
   system.config.DefaultArea = ReadDefaultArea();

@@ -32,3 +32,17 @@ TEST(EditedTextTest, BlankLinesAndAPastedBareLfSurvive) {
 
 }  // namespace
 }  // namespace velmora::reader
+
+namespace velmora::reader {
+namespace {
+
+TEST(EditedTextTest, ATextLineThatLooksLikeAShownControlLineStaysText) {
+  msgbase::DisplayDefaults shown;
+  shown.netArea = msgbase::display::NetOtherLines;
+  EXPECT_EQ(MergeEditedText("\x01PID: X\rHi\r", "PID: X\r\nHi\r\nPID: X\r\n",
+                            msgbase::AreaKind::Netmail, shown, kSystem),
+            "\x01PID: X\rHi\rPID: X\r");
+}
+
+}  // namespace
+}  // namespace velmora::reader

@@ -122,3 +122,23 @@ TEST(HeaderBandTest, ReadColourRule) {
 
 }  // namespace
 }  // namespace velmora::reader
+
+namespace velmora::reader {
+namespace {
+
+TEST(HeaderBandTest, ArrivedTextHasOneBlankBeforeTheTime) {
+  struct Case {
+    plat::dos::LocalTime time;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{1993, 1, 5, 9, 7, 2}, "05 Jan 93 09:07:02"},
+      {{1999, 12, 31, 23, 59, 58}, "31 Dec 99 23:59:58"},
+      {{2026, 12, 25, 11, 44, 14}, "25 Dec 26 11:44:14"},
+      {{2000, 2, 29, 0, 0, 0}, "29 Feb 00 00:00:00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ArrivedText(c.time), c.text);
+}
+
+}  // namespace
+}  // namespace velmora::reader

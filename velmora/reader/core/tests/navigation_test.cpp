@@ -211,3 +211,33 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace velmora::reader::testing
+
+namespace velmora::reader::testing {
+namespace {
+
+TEST_F(ReaderTest, AMessageThatIsADirectoryIsSkipped) {
+  WriteMessages(0, {1, 3});
+  std::filesystem::create_directories(PathOf(0, 2));
+  Scan();
+  ASSERT_TRUE(reader.ShowMessage(0, 1));
+  reader.Navigate(cmd::Next);
+  EXPECT_EQ(Current(), 3);
+}
+
+TEST_F(ReaderTest, AreasWithoutTheirDirectoryAreReportedOnceAtStart) {
+  AddArea("GONE", "GONE_ECHO", msgbase::AreaKind::Echo);
+  system.table[3].path = (root_ / "NOWHERE").string() + "/";
+  msgbase::MessageArea other = system.table[3];
+  other.name = "ALSO_GONE";
+  system.table.Add(other);
+  Scan();
+  reader.Start();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text,
+            "The directory " + (root_ / "NOWHERE").string() +
+                "/ of area GONE_ECHO does not exist!\n(2 areas have no directory.)");
+  EXPECT_FALSE(std::filesystem::exists(root_ / "NOWHERE"));
+}
+
+}  // namespace
+}  // namespace velmora::reader::testing

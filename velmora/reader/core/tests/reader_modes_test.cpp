@@ -182,3 +182,112 @@ TEST_F(ReaderModesTest, ColoursAreSavedAsThreeNumbers) {
 
 }  // namespace
 }  // namespace velmora::reader::testing
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace velmora::reader::testing {
+namespace {
+
+// Makes a file immutable (root only) so that nothing can replace it.
+class ImmutableFile {
+ public:
+  explicit ImmutableFile(const std::string& path) : path_(path) { active_ = Set(true); }
+  ~ImmutableFile() {
+    if (active_) Set(false);
+  }
+  ImmutableFile(const ImmutableFile&) = delete;
+  ImmutableFile& operator=(const ImmutableFile&) = delete;
+  bool active() const { return active_; }
+
+ private:
+  bool Set(bool on) {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+  }
+  std::string path_;
+  bool active_ = false;
+};
+
+TEST_F(ReaderModesTest, AFailedRewriteKeepsTheOriginalFileAndTheTypedText) {
+  const std::string path = PathOf(0, 1);
+  const std::string before = ReadBytes(path);
+  ImmutableFile guard(path);
+  if (!guard.active()) GTEST_SKIP() << "files cannot be made immutable here";
+  reader.BeginEditExisting();
+  window.editedText = "Typed\r\n";
+  EXPECT_FALSE(reader.SaveEdit());
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Couldn't create message!"});
+  EXPECT_TRUE(reader.state().editMode);
+  EXPECT_EQ(ReadBytes(path), before);
+  // No temporary file is left beside the message.
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(system.table[0].path))
+    files += entry.is_regular_file();
+  EXPECT_EQ(files, 3u);  // 1.MSG, 2.MSG and 3.MSG
+}
+
+}  // namespace
+}  // namespace velmora::reader::testing
+
+namespace velmora::reader::testing {
+namespace {
+
+TEST_F(ReaderModesTest, ANewMessageTakesTheNextNumberAndCancelGivesItBack) {
+  reader.BeginEditNew();
+  EXPECT_EQ(Current(), 4);
+  EXPECT_EQ(system.table[0].highest, 4);
+  window.editedText = "Hello\r\n";
+  // Without a writer nothing is written and edit mode stays.
+  EXPECT_FALSE(reader.SaveEdit());
+  EXPECT_TRUE(reader.state().editMode);
+  ui.answers = {msgbase::BoxAnswer::Yes};
+  EXPECT_TRUE(reader.CancelEdit());
+  EXPECT_EQ(system.table[0].highest, 3);
+  EXPECT_EQ(Current(), 1);
+}
+
+TEST_F(ReaderModesTest, ANewMessageIsWrittenByTheWriterItWasGiven) {
+  std::string written;
+  reader.SetNewMessageWriter([&](std::string_view text) {
+    written = std::string(text);
+    return true;
+  });
+  reader.BeginEditNew();
+  window.editedText = "Hello\r\n";
+  EXPECT_TRUE(reader.SaveEdit());
+  EXPECT_EQ(written, "Hello\r\n");
+  EXPECT_FALSE(reader.state().editMode);
+  EXPECT_EQ(Current(), 1);  // back on the message shown before
+}
+
+}  // namespace
+}  // namespace velmora::reader::testing
+
+namespace velmora::reader::testing {
+namespace {
+
+TEST_F(ReaderModesTest, TheNetmailAreaFollowsANewDirectoryFromThePathsDialog) {
+  const std::string moved = Dir("MATRIX");
+  WriteMessage(0, 1, Header("Joe", "All", "old place"));
+  WriteBytes(msgbase::MessageFilePath(moved, 8),
+             msgbase::SerializeMessage(Header("Ann", "All", "new place"), "New\r"));
+  system.declarations.resize(2);
+  system.declarations[0].path = moved;
+  system.declarations[1].path = system.table[1].path;
+  reader.PathsChanged();
+  EXPECT_EQ(system.table[0].path, moved);
+  EXPECT_EQ(system.table[0].highest, 8);
+  EXPECT_EQ(Subject(), "new place");
+}
+
+}  // namespace
+}  // namespace velmora::reader::testing

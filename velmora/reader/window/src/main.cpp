@@ -1,12 +1,14 @@
 // velmora: reads and writes FidoNet mail on a BinkleyTerm system.
 //
 //   velmora                       the reader in a window
+//   velmora --play FILE [--screenshots DIR]   runs a script of user steps
 //   velmora --screenshots DIR     offscreen: starts, writes DIR/start.png, and ends
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "platform/play/player.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/win/host.h"
 #include "platform/win/message_loop.h"
@@ -17,13 +19,15 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: velmora [--screenshots DIR]\n"
+    "usage: velmora [--play FILE] [--screenshots DIR]\n"
     "\n"
     "Reads and writes FidoNet mail on a BinkleyTerm system. BINKLEY.CFG is found\n"
     "through the BINKLEY variable or the path; Velmora.Ini is kept in the Windows\n"
     "directory (WINDIR).\n"
     "\n"
-    "  --screenshots DIR  run offscreen, write DIR/start.png after start-up, and end\n"
+    "  --play FILE        run the steps of a play script (keys, menus, dialogs, shots)\n"
+    "  --screenshots DIR  with --play: where the shots go; alone: run offscreen, write\n"
+    "                     DIR/start.png after start-up, and end\n"
     "  --help             this text\n";
 
 struct Options {
@@ -54,17 +58,25 @@ bool writeScreenshot(plat::Window main, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  plat::play::Player play(argc, argv);
+  if (play.refused()) return play.status();
   const Options options = parse(argc, argv);
   if (options.help || options.bad) {
     std::fputs(kUsage.data(), options.bad ? stderr : stdout);
     return options.bad ? 2 : 0;
   }
-  if (!options.screenshots.empty()) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (!options.screenshots.empty() || (play.active() && !display))
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
   plat::host::Config config;
   config.backend = plat::qt::makeQtBackend();
   if (!plat::host::start(std::move(config))) {
     std::fprintf(stderr, "velmora: the window layer did not start\n");
+    return 1;
+  }
+  if (play.active() && !play.start()) {
+    plat::host::stop();
     return 1;
   }
   int code = 0;
@@ -85,5 +97,5 @@ int main(int argc, char** argv) {
     }
   }
   plat::host::stop();
-  return code;
+  return play.active() ? play.finish(code) : code;
 }

@@ -53,11 +53,17 @@ Result headerProc(Window w, MessageId m, WParam wp, LParam lp) {
   return callWindowProc(gHeaderProc, w, m, wp, lp);
 }
 
-// The edit control reports left double clicks (Edit MSG text while reading).
+// The edit control reports left double clicks (Edit MSG text while reading)
+// and, while a message is being written in it, Escape (Cancel).
 WindowProc gEditProc = nullptr;
 Result editProc(Window w, MessageId m, WParam wp, LParam lp) {
-  if (m == msg::LButtonDoubleClick)
-    if (MainWindow* main = windowOf(parentOf(w))) main->EditDoubleClicked();
+  MainWindow* main = windowOf(parentOf(w));
+  if (main && m == msg::LButtonDoubleClick) main->EditDoubleClicked();
+  if (main && m == msg::KeyDown && wp == vk::Escape && main->reader().state().editMode) {
+    postMessage(main->handle(), msg::Command, cmd::Delete, 0);
+    return 0;
+  }
+  if (main && m == msg::Char && wp == 0x1B) return 0;  // the Escape just taken
   return callWindowProc(gEditProc, w, m, wp, lp);
 }
 
@@ -74,30 +80,6 @@ Window child(Window parent, std::string_view cls, std::string_view text, std::ui
   p.parent = parent;
   p.id = id;
   return createWindow(p);
-}
-
-bool isReadingCommand(std::uint16_t id) {
-  switch (id) {
-    case cmd::Delete:
-    case cmd::Store:
-    case cmd::ThreadBack:
-    case cmd::Undo:
-    case cmd::Cut:
-    case cmd::Copy:
-    case cmd::Paste:
-    case cmd::Clear:
-    case cmd::Save:
-    case cmd::Cancel:
-    case cmd::Merge:
-    case cmd::SelectAll:
-    case cmd::ScrollPageUp:
-    case cmd::ScrollPageDown:
-    case cmd::ScrollLineUp:
-    case cmd::ScrollLineDown:
-      return false;
-    default:
-      return true;
-  }
 }
 
 }  // namespace
@@ -308,9 +290,7 @@ std::optional<std::size_t> MainWindow::ChooseArea(AreaForm form) {
       BuildAreaLines(system_.table, system_.Option(config::system_option::ListPassthru));
   const auto initial =
       InitialAreaLine(lines, form, reader_->state().position.area, reader_->state().lastChosenArea);
-  ++commandDepth_;
   const auto line = RunAreaDialog(module_, window_, lines, form, initial);
-  --commandDepth_;
   if (!line || *line >= lines.areas.size()) return std::nullopt;
   return lines.areas[*line];
 }
@@ -346,177 +326,6 @@ void MainWindow::DrawHeader(Dc dc, int bandWidth) {
   // A rule under the band keeps it apart from the buttons.
   gdi::fillRect(dc, Rect{0, lineHeight_ * kHeaderLines - 1, bandWidth, lineHeight_ * kHeaderLines},
                 gdi::stockBrush(Rgb{128, 128, 128}));
-}
-
-// ---- commands -------------------------------------------------------------------
-
-void MainWindow::NotAvailable() {
-  msgbase::NoticeBox(ui_, msgbase::kAppCaption, kNotAvailableText);
-}
-
-void MainWindow::PressedButton(std::uint16_t id) {
-  if (id < cmd::Delete || id > cmd::Next) return;
-  if (id != defaultButton_) {
-    if (Window old = childById(window_, defaultButton_))
-      sendMessage(old, button::SetStyle, bs::PushButton, 1);
-    sendMessage(childById(window_, id), button::SetStyle, bs::DefPushButton, 1);
-    defaultButton_ = id;
-  }
-  if (!reader_->state().editMode) setFocus(window_);
-}
-
-void MainWindow::Command(std::uint16_t id) { RunCommand(id); }
-
-void MainWindow::OnCommand(std::uint16_t id, LParam lp) {
-  const std::uint16_t control = loWord(lp);
-  const std::uint16_t note = hiWord(lp);
-  if (id == kEditId && control != 0) {
-    if (note == edit::SetFocus && !reader_->state().editMode) {
-      setFocus(window_);
-      setCursor(Cursor::Arrow);
-    }
-    return;
-  }
-  if (control != 0 && note != button::Clicked) return;  // other notifications
-  RunCommand(id);
-  if (control != 0) PressedButton(id);
-}
-
-void MainWindow::RunCommand(std::uint16_t id) {
-  ReaderState& s = reader_->state();
-  // While a dialog or a loop of ours runs, only scrolling is taken.
-  const bool scrolling = id >= cmd::ScrollPageUp && id <= cmd::ScrollLineDown;
-  if ((commandDepth_ > 0 || ui_.pumping()) && !scrolling) return;
-  if (s.editMode && isReadingCommand(id)) return;
-  if (IsNotAvailable(id, s.editMode)) return NotAvailable();
-  ++commandDepth_;
-  Reader& r = *reader_;
-  switch (id) {
-    case cmd::ToggleVideo:
-      r.ToggleVideoMode();
-      break;
-    case cmd::Delete:
-      if (s.editMode)
-        r.CancelEdit();
-      else
-        r.DeleteCurrent();
-      break;
-    case cmd::Store:
-    case cmd::Save:
-      r.SaveEdit();
-      break;
-    case cmd::Cancel:
-      r.CancelEdit();
-      break;
-    case cmd::Next:
-    case cmd::Previous:
-    case cmd::ThreadBack:
-    case cmd::ThreadForward:
-    case cmd::NextToSysop:
-    case cmd::PreviousToSysop:
-    case cmd::NextFromSysop:
-    case cmd::PreviousFromSysop:
-    case cmd::DefaultMessage:
-    case cmd::FirstMessage:
-    case cmd::LastMessage:
-    case cmd::Back:
-    case cmd::RepeatNavigation:
-      r.Navigate(id);
-      break;
-    case cmd::Jump:
-      if (r.currentArea().count != 0)
-        if (auto target = RunJumpDialog(module_, window_)) r.JumpTo(*target);
-      break;
-    case cmd::AskExit:
-      if (msgbase::ConfirmOkCancel(ui_, msgbase::kAppCaption, kEndSessionText) ==
-          msgbase::BoxAnswer::Ok)
-        destroyWindow(window_);
-      break;
-    case cmd::Exit:
-      destroyWindow(window_);
-      break;
-    case cmd::About:
-      RunAboutDialog(module_, window_, system_.config);
-      break;
-    case cmd::Rescan:
-      r.Rescan();
-      break;
-    case cmd::Undo:
-      sendMessage(edit_, msg::Undo);
-      break;
-    case cmd::Cut:
-      sendMessage(edit_, msg::Cut);
-      break;
-    case cmd::Copy:
-      sendMessage(edit_, msg::Copy);
-      break;
-    case cmd::Paste:
-      sendMessage(edit_, msg::Paste);
-      break;
-    case cmd::Clear:
-      sendMessage(edit_, msg::Clear);
-      break;
-    case cmd::SelectAll:
-      sendMessage(edit_, edit::SetSel, 0, packWords(0, 0xFFFF));
-      break;
-    case cmd::EditText:
-      r.BeginEditExisting();
-      break;
-    case cmd::Move:
-      r.MoveCurrent();
-      break;
-    case cmd::QuickTag:
-      r.ToggleQuickTag();
-      break;
-    case cmd::ScanSysop:
-      r.ScanSysop();
-      break;
-    case cmd::ChangeArea:
-      --commandDepth_;  // the area dialog counts itself
-      r.ChangeArea();
-      ++commandDepth_;
-      break;
-    case cmd::Defaults: {
-      const std::uint16_t before = system_.config.SystemDefaults;
-      if (RunDefaultsDialog(module_, window_, system_, ui_) &&
-          ((before ^ system_.config.SystemDefaults) & config::system_option::OemDisplay)) {
-        // The video mode changes through its own command.
-        system_.config.SystemDefaults ^= config::system_option::OemDisplay;
-        r.ToggleVideoMode();
-      }
-      break;
-    }
-    case cmd::Paths:
-      RunPathsDialog(module_, window_, system_, ui_);
-      break;
-    case cmd::Colours:
-      if (auto colours = RunColourDialog(module_, window_, system_.config.ColorRead,
-                                         system_.config.ColorUnread))
-        r.SetColours(colours->first, colours->second);
-      break;
-    case cmd::BuildIndex:
-      if (msgbase::BuildIndex(system_.table, system_.IndexSettings(), system_.index, ui_))
-        ui_.Beep();
-      break;
-    case cmd::Renumber:
-      r.Renumber();
-      break;
-    case cmd::ScrollPageUp:
-      sendMessage(edit_, edit::Scroll, sb::PageUp);
-      break;
-    case cmd::ScrollPageDown:
-      sendMessage(edit_, edit::Scroll, sb::PageDown);
-      break;
-    case cmd::ScrollLineUp:
-      sendMessage(edit_, edit::Scroll, sb::LineUp);
-      break;
-    case cmd::ScrollLineDown:
-      sendMessage(edit_, edit::Scroll, sb::LineDown);
-      break;
-    default:
-      break;
-  }
-  --commandDepth_;
 }
 
 bool MainWindow::OnKeyDown(std::uint16_t vk) {
@@ -563,6 +372,9 @@ void MainWindow::OnTimer(std::uint16_t id) {
 }
 
 bool MainWindow::MayEndSession() {
+  // Not in the middle of a command that lets messages through (an index
+  // build): its lists must not go away under it.
+  if (commandDepth_ > 0 || ui_.pumping()) return false;
   if (!reader_->state().editMode) return true;
   return msgbase::ConfirmYesNo(ui_, "", kAbortEditing) != msgbase::BoxAnswer::No;
 }

@@ -3,6 +3,8 @@
 // MAINWNDPROC, which turns menus, accelerators, buttons, keys, double clicks
 // and the timer into the reader's commands.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +46,9 @@ class MainWindow final : public ReaderWindow {
 
   // Runs a command as the menu would.
   void Command(std::uint16_t id);
+  // Gives a command its work (the parts that compose and output messages add
+  // theirs here); a command with a handler is no longer "not available".
+  void SetCommandHandler(std::uint16_t id, std::function<void()> handler);
 
   // ReaderWindow.
   void ShowText(std::string_view displayText) override;
@@ -91,6 +96,7 @@ class MainWindow final : public ReaderWindow {
   bool editUsesOemFont_ = false;  // the font of the edit control during editing
   std::string tempFile_;
   int commandDepth_ = 0;
+  std::map<std::uint16_t, std::function<void()>> handlers_;
 };
 
 }  // namespace velmora::reader

@@ -2,11 +2,13 @@
 
 #include <optional>
 
+#include "platform/win/menu.h"
 #include "platform/win/message_box.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
 #include "platform/win/system.h"
 #include "platform/win/window.h"
+#include "velmora/reader/commands.h"
 
 namespace velmora::reader {
 
@@ -71,5 +73,14 @@ void PlatformUserInterface::SetBusy(bool busy) {
 }
 
 void PlatformUserInterface::Beep() { plat::messageBeep(0); }
+
+void PlatformUserInterface::SetIndexBuilding(bool building) {
+  if (!plat::isWindow(main_)) return;
+  const plat::Menu menu = plat::menuOf(main_);
+  const std::uint16_t state = building ? plat::mf::Grayed : plat::mf::Enabled;
+  for (std::uint16_t command : {cmd::ListMessages, cmd::BuildIndex})
+    plat::enableItem(menu, command, plat::mf::ByCommand | state);
+  plat::drawMenuBar(main_);
+}
 
 }  // namespace velmora::reader

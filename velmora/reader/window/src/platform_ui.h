@@ -12,6 +12,8 @@ class PlatformUserInterface final : public msgbase::UserInterface {
   void PumpEvents() override;
   void SetBusy(bool busy) override;
   void Beep() override;
+  // "&List MSGs" and "&Build Msg Index" are grayed while the index is built.
+  void SetIndexBuilding(bool building) override;
   // True while a loop of the program lets messages through (commands wait).
   bool pumping() const { return pumping_ > 0; }
 

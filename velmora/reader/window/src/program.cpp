@@ -31,17 +31,31 @@ bool Program::Start(int showCommand) {
   return true;
 }
 
+void Program::Deliver(const plat::Message& m) {
+  if (!accels_)
+    accels_ = plat::loadAccelerators(module_, plat::ResId{std::string(resources::kAccelName)});
+  const plat::Window main = main_ ? main_->handle() : plat::Window{};
+  if (plat::isWindow(main) && accels_ && plat::translateAccelerator(main, accels_, m)) return;
+  plat::translateMessage(m);
+  plat::dispatchMessage(m);
+}
+
 int Program::Run() {
-  const plat::Accels accels =
-      plat::loadAccelerators(module_, plat::ResId{std::string(resources::kAccelName)});
   plat::Message m;
-  while (plat::getMessage(m)) {
-    const plat::Window main = main_ ? main_->handle() : plat::Window{};
-    if (plat::isWindow(main) && accels && plat::translateAccelerator(main, accels, m)) continue;
-    plat::translateMessage(m);
-    plat::dispatchMessage(m);
-  }
+  while (plat::getMessage(m)) Deliver(m);
   return static_cast<int>(m.w);
+}
+
+bool Program::PumpPending() {
+  plat::Message m;
+  while (plat::peekMessage(m, true)) {
+    if (m.id == plat::msg::Quit) {
+      plat::postQuitMessage(static_cast<int>(m.w));
+      return false;
+    }
+    Deliver(m);
+  }
+  return true;
 }
 
 }  // namespace velmora::reader

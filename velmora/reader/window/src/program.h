@@ -21,6 +21,9 @@ class Program {
   bool Start(int showCommand);
   // The message loop with the "MyAccel" table; returns the quit code.
   int Run();
+  // Delivers what is waiting as the loop would, without blocking; false when
+  // the quit message was seen (it stays posted).
+  bool PumpPending();
 
   plat::Module module() const { return module_; }
   ReaderSystem& system() { return system_; }
@@ -28,11 +31,13 @@ class Program {
   PlatformUserInterface& ui() { return ui_; }
 
  private:
+  void Deliver(const plat::Message& m);
   plat::Module module_;
   ReaderSystem system_;
   PlatformUserInterface ui_;
   std::unique_ptr<StartupDialogs> dialogs_;
   std::unique_ptr<MainWindow> main_;
+  plat::Accels accels_;
 };
 
 }  // namespace velmora::reader

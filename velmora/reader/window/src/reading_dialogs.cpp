@@ -189,9 +189,14 @@ Result colourProc(Window dialog, MessageId m, WParam w, LParam l) {
 
 // ---- AboutBox
 
+struct AboutDialog {
+  const config::SystemConfig& config;
+};
+
 Result aboutProc(Window dialog, MessageId m, WParam w, LParam l) {
-  const auto* config = DialogState<const config::SystemConfig>(dialog, m, l);
-  if (!config) return 0;
+  const AboutDialog* s = DialogState<const AboutDialog>(dialog, m, l);
+  if (!s) return 0;
+  const config::SystemConfig* config = &s->config;
   switch (m) {
     case msg::InitDialog:
       setDialogItemText(dialog, res::kAboutSystem, config->SystemName);
@@ -240,8 +245,9 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> RunColourDialog(Module mo
 }
 
 void RunAboutDialog(Module module, Window owner, const config::SystemConfig& config) {
+  const AboutDialog state{config};
   dialogBox(module, named(res::dialog::AboutBox), owner, aboutProc,
-            reinterpret_cast<LParam>(&config));
+            reinterpret_cast<LParam>(&state));
 }
 
 }  // namespace velmora::reader

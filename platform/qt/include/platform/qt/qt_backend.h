@@ -14,14 +14,8 @@
 
 namespace plat::qt {
 
-std::unique_ptr<backend::Backend> makeQtBackend();
-
-// Writes a surface's image inside a drawn window frame (border, caption with the title,
-// control-menu box, and minimise/maximise boxes for main windows) as a PNG, so that
-// screenshots look like the whole window. False when `backend` is not the Qt backend or
-// the file cannot be written. Backend::screenshot writes the image alone.
-bool writeFramedScreenshot(backend::Backend& backend, backend::SurfaceId surface,
-                           const std::string& pngPath);
+// Printer device contexts write PDF files into `printDirectory` (empty = printDirectory()).
+std::unique_ptr<backend::Backend> makeQtBackend(std::string printDirectory = {});
 
 // A printer that writes one PDF file per document into `directory` (empty = the print
 // directory below). Pages are A4 at 300 dots per inch with 12.7 mm margins; the printer

@@ -1,30 +1,21 @@
 #pragma once
-// User input to windows, delivered through the layer's queue as the backend would.
-#include <cstdint>
-#include <string_view>
-
-#include "platform/win/handles.h"
+// User input to windows, delivered through the layer's queue as the backend would. The
+// play runner synthesises input the same way; tests use its functions under these names.
+#include "platform/play/input.h"
 
 namespace plat::testing {
 
-struct Modifiers {
-  bool shift = false, ctrl = false, alt = false;
-};
+using play::Modifiers;
 
-// Key down and up (with the character the key makes, as a keyboard would) to the focus.
-void pressKey(std::uint16_t vk, Modifiers = {});
-void keyDown(std::uint16_t vk, Modifiers = {});
-void keyUp(std::uint16_t vk, Modifiers = {});
-// Types bytes as characters (each as key down, character, key up).
-void typeText(std::string_view bytes);
-
-// Mouse at a client point of any window (also outside it, for capture tests).
-void mouseDown(Window, Point client, int button = 0, Modifiers = {});
-void mouseUp(Window, Point client, int button = 0, Modifiers = {});
-void mouseMove(Window, Point client, Modifiers = {});
-void click(Window, Point client, int button = 0, Modifiers = {});
-void doubleClick(Window, Point client, int button = 0, Modifiers = {});
-// The centre of a window's client area.
-Point centre(Window);
+using play::centre;
+using play::click;
+using play::doubleClick;
+using play::keyDown;
+using play::keyUp;
+using play::mouseDown;
+using play::mouseMove;
+using play::mouseUp;
+using play::pressKey;
+using play::typeText;
 
 }  // namespace plat::testing

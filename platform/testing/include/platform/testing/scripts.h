@@ -83,8 +83,13 @@ class DialogDriver {
   int round_;
 };
 
-// Runs handlers inside modal dialogs (by resource name) when their loop is idle. A dialog
-// without a handler is ended with -1 and recorded. Installed for the object's lifetime.
+// The dialog that runs innermost (the active window when it is a dialog); {} when none.
+Window innermostDialog();
+
+// Runs handlers inside modal dialogs (by resource name) each time their loop waits for
+// input (through the layer's input-idle hook). A dialog without a handler is ended with -1
+// and recorded; so is one that its handler leaves open for MaxRounds rounds. Installed for
+// the object's lifetime.
 class DialogScript {
  public:
   using Handler = std::function<void(DialogDriver&)>;
@@ -98,6 +103,8 @@ class DialogScript {
   // Names of every dialog that was run, in order, and those nobody handled.
   const std::vector<ResId>& opened() const { return opened_; }
   const std::vector<ResId>& unhandled() const { return unhandled_; }
+  const std::vector<ResId>& leftOpen() const { return leftOpen_; }
+  static constexpr int MaxRounds = 1000;
 
  private:
   struct Entry {
@@ -111,7 +118,7 @@ class DialogScript {
     int round = 0;
   };
   std::vector<Entry> handlers_;
-  std::vector<ResId> opened_, unhandled_;
+  std::vector<ResId> opened_, unhandled_, leftOpen_;
   std::vector<Running> running_;  // dialogs seen, innermost last
 };
 

@@ -2,6 +2,7 @@
 // A running window layer for one test: starts it with a backend and a fake clock, stops
 // it (and removes every hook) at the end.
 #include <memory>
+#include <ostream>
 
 #include "platform/dos/clock.h"
 #include "platform/testing/drawing_log.h"
@@ -14,6 +15,11 @@ enum class BackendKind {
   Qt,       // the Qt backend (offscreen in tests); falls back to Memory when not built
   Default,  // Qt when it is built in, else Memory
 };
+
+// Test runners print a parameter with this instead of its raw bytes.
+inline void PrintTo(BackendKind kind, std::ostream* os) {
+  *os << (kind == BackendKind::Qt ? "Qt" : kind == BackendKind::Memory ? "Memory" : "Default");
+}
 
 class Session {
  public:

@@ -66,7 +66,8 @@ class Painter {
   virtual void text(const Target&, std::span<const Rect> clip, Point topLeft,
                     std::string_view bytes, const gdi::FontDesc&, Rgb fore,
                     std::optional<Rgb> back) = 0;
-  // A line of the given pen width; like the classic GDI, the end point itself is not drawn.
+  // A line of the given pen width. The end point itself is not drawn, so the corners of a
+  // polyline are drawn once.
   virtual void line(const Target&, std::span<const Rect> clip, Point from, Point to, int width,
                     Rgb) = 0;
   virtual void invertRect(const Target&, std::span<const Rect> clip, Rect) = 0;
@@ -180,6 +181,12 @@ class Backend {
   // Clipboard text as Windows-1252 bytes (CR LF line ends as the programs wrote them).
   virtual void clipboardChanged(std::string_view ansiBytes) = 0;  // mirror to the host
   virtual std::optional<std::string> hostClipboard() = 0;         // nullopt: no text there
+
+  // The host's session is ending (logout, shutdown, a termination signal): the backend calls
+  // the handler, which asks the programs and returns whether they consent. `canRefuse` is
+  // false when the host ends the session whatever the answer.
+  using SessionEndHandler = std::function<bool(bool canRefuse)>;
+  virtual void setSessionEndHandler(SessionEndHandler) {}
 
   // Writes the surface's image as a PNG file.
   virtual bool screenshot(SurfaceId, const std::string& pngPath) = 0;

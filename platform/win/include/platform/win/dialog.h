@@ -27,8 +27,10 @@ inline constexpr Result DialogTemplateMissing = -2;  // the module has no templa
 // Then it gets msg::Command for each control's notification (see controls.h) and for
 // Enter (the default button's id, else id::Ok) and Escape (id::Cancel).
 Result dialogBox(Module, const ResId&, Window owner, DialogProc, LParam param = 0);
+// The dialog window and its controls belong to `module`, so icon statics and the dialog
+// procedure find that module's resources.
 Result dialogBoxFromTemplate(const DialogTemplate&, Window owner, DialogProc, LParam param = 0,
-                             const ResId& name = ResId{std::string{}});
+                             const ResId& name = ResId{std::string{}}, Module module = {});
 bool endDialog(Window dialog, Result result);
 bool isDialog(Window);
 ResId dialogName(Window dialog);

@@ -44,7 +44,9 @@ enum Align : unsigned {
   Center = 6,
   Top = 0,
   Bottom = 8,
-  Baseline = 24
+  Baseline = 24,
+  HorizontalAlignMask = 6,  // Left, Right or Center
+  VerticalAlignMask = 24,   // Top, Bottom or Baseline
 };
 enum DrawFlags : unsigned {
   DtLeft = 0,

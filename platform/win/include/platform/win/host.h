@@ -20,8 +20,11 @@ struct Hooks {
   std::function<std::optional<int>(Window owner, std::string_view text, std::string_view caption,
                                    std::uint16_t style)>
       messageBox;
-  // Runs inside a modal dialog's loop once the dialog is idle (called repeatedly until it ends).
-  std::function<void(Window dialog, const ResId& name)> dialogIdle;
+  // Runs whenever a loop of the layer is about to wait for input with nothing queued: the
+  // main loop's getMessage, nested loops, modal dialogs, message boxes and menus (never
+  // pumpPending). Returns true when it acted, so the loop looks at the queue again instead
+  // of waiting. It may send and post messages and run nested loops itself.
+  std::function<bool()> inputIdle;
   std::function<void(std::string_view commandLine)> startProgram;  // replaces the real start
   std::function<void(unsigned kind)> beep;
   std::function<void(int code)> fatalExit;  // must not return normally (throw or longjmp)
@@ -37,10 +40,13 @@ void stop();                     // destroys every window and object; safe to ca
 bool started();
 Hooks& hooks();
 backend::Backend& activeBackend();  // only while started
-// The host session ends (logout, shutdown): every top-level window is asked with
-// msg::QueryEndSession; when all consent each hears msg::EndSession (w = 1) and true is
-// returned, otherwise they hear msg::EndSession (w = 0).
-bool endSession();
+// The host session ends (logout, shutdown; the backend reports it): every top-level window
+// is asked with msg::QueryEndSession; when all consent (or `canRefuse` is false) each hears
+// msg::EndSession (w = 1) and true is returned, otherwise they hear msg::EndSession (w = 0).
+// A session end that went ahead happens once: the quit message is posted, later calls
+// return true without asking again, and stop() takes the windows down without sending them
+// messages, as the process would end at that point.
+bool endSession(bool canRefuse = true);
 
 // Feeds input as if the backend had reported it (tests, tools).
 void injectInput(const backend::InputEvent&);

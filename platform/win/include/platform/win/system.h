@@ -7,7 +7,9 @@
 namespace plat {
 
 // Starts the command line through /bin/sh, detached, without waiting. Returns a value
-// above 31 on success, as the 16-bit call did. The command line is the user's own.
+// above 31 when it started, else an error number of 31 or below (2: empty command line,
+// 0: it could not be started); programs test the result against 32. The command line is
+// the user's own.
 int winExec(std::string_view commandLine, int showCommand);
 void messageBeep(unsigned kind = 0);
 unsigned beepCount();

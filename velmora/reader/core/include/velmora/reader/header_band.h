@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/clock.h"
 #include "velmora/msgbase/address.h"
 #include "velmora/msgbase/message_header.h"
 
@@ -47,6 +48,10 @@ struct BandMetrics {
 };
 
 std::vector<HeaderPiece> BuildHeaderBand(const HeaderBandInput& input, BandMetrics metrics);
+
+// The Arrived value: "dd Mon yy hh:mm:ss" with one blank before the time (the
+// stored date text has two). Years from 2000 show their last two digits.
+std::string ArrivedText(const plat::dos::LocalTime& fileTime);
 
 // Values are drawn in the read colour when the message is at or below the
 // area's last-read number or counted as read when it was opened.

@@ -5,6 +5,7 @@
 // message-box interface and its window through ReaderWindow.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -72,11 +73,21 @@ class Reader final : public msgbase::ReaderView {
   void DeleteCurrent();
   void MoveCurrent();
   void ToggleQuickTag();
+  // After the Paths dialog: the netmail and storage areas follow their new
+  // directories (scanned again) and the nodelist its new directory.
+  void PathsChanged();
   // Colour dialog OK: both colours in force and in the settings file.
   void SetColours(std::uint32_t read, std::uint32_t unread);
 
   // Edit mode.
   void BeginEditExisting();
+  // A new message: the area's highest is raised by one and becomes the
+  // current number while it is written (composition prepares the header).
+  void BeginEditNew();
+  // Writes a new message from the current header and the edited text (the
+  // composition part of the program sets it); false when it failed.
+  using NewMessageWriter = std::function<bool(std::string_view text)>;
+  void SetNewMessageWriter(NewMessageWriter writer) { newMessageWriter_ = std::move(writer); }
   // Writes the message; stays in edit mode with the text kept when that fails.
   bool SaveEdit();
   // Asks "Abort Editing?"; true when edit mode was left.
@@ -105,6 +116,8 @@ class Reader final : public msgbase::ReaderView {
   void AreaEntered();
   void ResetSysopCursor();
   void MarkSysop();
+  // One box at start-up when areas name directories that are not there.
+  void ReportMissingDirectories();
 
   ReaderSystem& system_;
   msgbase::UserInterface& ui_;
@@ -114,6 +127,7 @@ class Reader final : public msgbase::ReaderView {
   std::uint32_t lastRescanTicks_ = 0;
   bool timerDeferred_ = false;
   bool shutDown_ = false;
+  NewMessageWriter newMessageWriter_;
 };
 
 // The start area: DefaultArea when "return to area" is on and it exists, else 0.

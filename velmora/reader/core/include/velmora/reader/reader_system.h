@@ -18,6 +18,7 @@ struct ReaderSystem {
   config::AreaDeclarations declarations;
   msgbase::AreaTable table;
   std::optional<config::Nodelist> nodelist;  // names shown while it is available
+  std::string nodelistDirectory;             // the directory it was loaded from
   msgbase::IndexState index;
   std::string configDirectory;
 
