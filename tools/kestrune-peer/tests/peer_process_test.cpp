@@ -16,44 +16,29 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/testing/child_process.h"
 
 namespace {
 
 class PeerProcess {
  public:
-  explicit PeerProcess(std::vector<std::string> args) {
-    int out[2];
-    if (::pipe(out) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(out[1], 1);
-      ::close(out[0]);
-      std::vector<char*> argv{const_cast<char*>(KESTRUNE_PEER_BINARY)};
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(KESTRUNE_PEER_BINARY, argv.data());
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string line;
-    char c;
-    while (::read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    ::close(out[0]);
-    listening_ = line;
-  }
-  ~PeerProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
+  explicit PeerProcess(std::vector<std::string> args) : process_(start(std::move(args))) {
+    // Its first line says where it listens.
+    if (process_) listening_ = process_->readLine(std::chrono::seconds(10)).value_or("");
   }
   const std::string& listening() const { return listening_; }
 
  private:
-  pid_t pid_ = -1;
+  static std::optional<plat::testing::ChildProcess> start(std::vector<std::string> args) {
+    args.insert(args.begin(), KESTRUNE_PEER_BINARY);
+    return plat::testing::ChildProcess::start(args);
+  }
+  std::optional<plat::testing::ChildProcess> process_;
   std::string listening_;
 };
 

@@ -7,7 +7,7 @@ if(TARGET kestrune_database)
   list(APPEND _e2e_libs kestrune_database)
 endif()
 dialdesk_add_test(NAME kestrune_session_e2e_tests
-  SOURCES ${_e2e}/peer_call_test.cpp ${_e2e}/child_process.cpp ${_e2e}/transcript.cpp
+  SOURCES ${_e2e}/peer_call_test.cpp ${_e2e}/transcript.cpp
   LIBS ${_e2e_libs}
   LABELS e2e)
 if(TARGET kestrune_session_e2e_tests)

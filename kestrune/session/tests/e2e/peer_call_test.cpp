@@ -11,12 +11,12 @@
 
 #include "../scripted_host.h"
 #include "../temp_directory.h"
-#include "child_process.h"
 #include "expected_database.h"
 #include "kestrune/session/comm_port.h"
 #include "kestrune/session/session_engine.h"
 #include "platform/dos/clock.h"
 #include "platform/dos/file.h"
+#include "platform/testing/child_process.h"
 #include "transcript.h"
 
 #if KESTRUNE_E2E_DATABASE
@@ -25,6 +25,8 @@
 
 namespace kestrune::session::testing {
 namespace {
+
+using plat::testing::ChildProcess;
 
 const std::string kDel(1, '\x7f');
 const std::string kDialAndLogIn = "ATS26=10\rATDT0123456789\rDEMO01\rsecret\r";
