@@ -65,6 +65,9 @@ std::optional<WaterMarks> ReadWaterMarks(const msgbase::MessageArea& area) {
 
 bool WriteWaterMarks(const msgbase::MessageArea& area, const WaterMarks& marks) {
   const std::string path = MessageFilePath(area.path, 1);
+  // Both words or neither: a file shorter than a header is left alone.
+  auto info = fs::fileInfo(path);
+  if (!info || !info->isRegular || info->exactSize < msgbase::kHeaderSize) return false;
   return msgbase::PatchHeaderWord(path, msgbase::kReplyToOffset, marks.high) &&
          msgbase::PatchHeaderWord(path, msgbase::kNextReplyOffset, marks.low);
 }

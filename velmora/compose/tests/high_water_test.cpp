@@ -70,10 +70,11 @@ TEST(WaterMarks, OnlyTheirWordsChange) {
 TEST(WaterMarks, AShortFileIsNeitherReadNorWritten) {
   plat::testing::TempDirectory dir;
   msgbase::MessageArea echo = testing::Area(dir.dir(), AreaKind::Echo);
-  dir.write("1.MSG", "short");
+  // 187 bytes would hold the high word but not the low one.
+  dir.write("1.MSG", std::string(187, 'x'));
   EXPECT_FALSE(ReadWaterMarks(echo));
   EXPECT_FALSE(WriteWaterMarks(echo, {1, 2}));
-  EXPECT_EQ(dir.read("1.MSG"), "short");
+  EXPECT_EQ(dir.read("1.MSG"), std::string(187, 'x'));
   EXPECT_FALSE(SetHighWaterForm::Open(echo));
 }
 
