@@ -73,8 +73,8 @@ struct SaveState {
 };
 
 msgbase::BoxAnswer AskOverwrite(Window dialog) {
-  switch (messageBox(dialog, kOverwriteQuestion, kSaveCaption,
-                     mb::YesNoCancel | mb::IconQuestion)) {
+  switch (
+      messageBox(dialog, kOverwriteQuestion, kSaveCaption, mb::YesNoCancel | mb::IconQuestion)) {
     case id::Yes:
       return msgbase::BoxAnswer::Yes;
     case id::No:
