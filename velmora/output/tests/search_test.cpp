@@ -210,5 +210,17 @@ TEST(SearchResultsKeys, LettersPressTabMovesEnterSends) {
   EXPECT_EQ(SearchCounterText(12345), "12345");
 }
 
+TEST(SearchResultsLayout, BesideTheMainWindowWithItsChildrenInARow) {
+  // An 8-pixel average width, 16-pixel text with no leading: h = 28.
+  const auto layout = ComputeSearchResultsLayout(1000, 50, 8, 16, 0, 276);
+  EXPECT_EQ(layout.window, (LayoutRect{680, 55, 280, 128}));
+  EXPECT_EQ(layout.pattern, (LayoutRect{5, 28, 212, 28}));
+  EXPECT_EQ(layout.counter, (LayoutRect{228, 28, 43, 28}));
+  EXPECT_EQ(layout.buttons[0], (LayoutRect{5, 61, 80, 28}));
+  EXPECT_EQ(layout.buttons[1], (LayoutRect{92, 61, 80, 28}));
+  EXPECT_EQ(layout.buttons[2], (LayoutRect{179, 61, 80, 28}));
+  EXPECT_NE(results_control::Pattern, results_control::Search);
+}
+
 }  // namespace
 }  // namespace velmora::output
