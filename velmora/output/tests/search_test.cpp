@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <vector>
 
 #include "output_fixture.h"
@@ -165,6 +166,30 @@ TEST_F(SearchFixture, CancelReturnsToWhereTheSearchBegan) {
   EXPECT_EQ(outcome.position, (MessagePosition{1, 5}));
   EXPECT_EQ(session.hits.size(), 2u);
   EXPECT_EQ(session.titles.back(), 1u);
+}
+
+// A hit shown may rescan its area (the file went away meanwhile): the walk
+// goes on after that number in the new list.
+class RescanningSession : public ScriptedSession {
+ public:
+  explicit RescanningSession(testing::MessageBase& base) : base_(base) {}
+  SearchAnswer ShowHit(const MessagePosition& hit) override {
+    std::filesystem::remove(base_.Path(hit.area, hit.number));
+    msgbase::ScanArea(base_.table[hit.area]);
+    return ScriptedSession::ShowHit(hit);
+  }
+
+ private:
+  testing::MessageBase& base_;
+};
+
+TEST_F(SearchFixture, AHitThatRescansItsAreaDoesNotLoseThePlace) {
+  RescanningSession session(base);
+  const auto outcome = InteractiveSearch(base.table, SearchPattern("modem", opt::IgnoreCase),
+                                         {opt::AllAreas | opt::FromBeginning, {0, 0}}, session);
+  EXPECT_FALSE(outcome.done);
+  EXPECT_EQ(session.hits, (std::vector<MessagePosition>{{0, 4}, {0, 6}, {1, 3}, {1, 8}}));
+  EXPECT_EQ(session.numbers, (std::vector<std::uint16_t>{2, 4, 6, 3, 5, 8}));
 }
 
 TEST(SearchDialogModel, EscapeAndCancelChangeNoTag) {
