@@ -88,6 +88,17 @@ SaveStep DecideOverwrite(bool targetExists, msgbase::BoxAnswer answer) {
   return SaveStep::Close;
 }
 
+std::optional<SavedMessage> ReadMessageForOutput(const msgbase::MessageArea& area,
+                                                 std::uint16_t number,
+                                                 const msgbase::DisplayDefaults& defaults,
+                                                 const msgbase::FidoAddress& system) {
+  const auto stored = msgbase::ReadMessageFile(msgbase::MessageFilePath(area.path, number));
+  if (!stored) return std::nullopt;
+  msgbase::MessageAddressing addressing;
+  return SavedMessage{stored->header, msgbase::ConvertMessageText(stored->text, area.kind, defaults,
+                                                                  system, addressing)};
+}
+
 SaveStep SaveMessageText(SaveKind kind, const SavedMessage& message, std::string_view boxText,
                          std::string& rememberedName, msgbase::UserInterface& ui,
                          const std::function<msgbase::BoxAnswer()>& askOverwrite) {

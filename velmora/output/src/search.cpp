@@ -69,26 +69,24 @@ bool Walk(msgbase::AreaTable& table, const SearchPattern& pattern, const SearchS
     if (enterArea) enterArea(a);
     const std::uint16_t from =
         (scope.options & search_option::FromBeginning) ? area.lowest : scope.start.number;
-    auto it = std::lower_bound(
-        area.messages.begin(), area.messages.end(), from,
-        [](const msgbase::MessageEntry& e, std::uint16_t n) { return e.number < n; });
-    if (it == area.messages.end()) continue;
+    auto byNumber = [](const msgbase::MessageEntry& e, std::uint16_t n) { return e.number < n; };
+    std::size_t index = static_cast<std::size_t>(
+        std::lower_bound(area.messages.begin(), area.messages.end(), from, byNumber) -
+        area.messages.begin());
+    if (index >= area.messages.size()) continue;
     auto dir = plat::dos::Directory::open(area.path);
     if (!dir) continue;
-    for (; it != area.messages.end() && it->number <= area.highest; ++it) {
-      const auto bytes = ReadWhole(*dir, it->number);
+    while (index < area.messages.size() && area.messages[index].number <= area.highest) {
+      const std::uint16_t number = area.messages[index].number;
+      const auto bytes = ReadWhole(*dir, number);
       const bool hit = bytes && MatchMessageBytes(pattern, *bytes) != 0;
-      // The visit may rescan the area; hold the entry by number.
-      const std::uint16_t number = it->number;
-      const std::size_t index = static_cast<std::size_t>(it - area.messages.begin());
-      if (!visit(a, *it, hit)) return false;
-      if (index >= area.messages.size() || area.messages[index].number != number) {
-        it = std::upper_bound(
-            area.messages.begin(), area.messages.end(), number,
-            [](std::uint16_t n, const msgbase::MessageEntry& e) { return n < e.number; });
-        if (it == area.messages.end()) break;
-        --it;
-      }
+      if (!visit(a, area.messages[index], hit)) return false;
+      // The visit may have rescanned the area: go on after this number.
+      index = static_cast<std::size_t>(std::lower_bound(area.messages.begin(), area.messages.end(),
+                                                        static_cast<std::uint16_t>(number + 1),
+                                                        byNumber) -
+                                       area.messages.begin());
+      if (number == 0xFFFF) break;
     }
   }
   return true;

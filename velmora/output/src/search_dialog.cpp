@@ -58,4 +58,19 @@ std::optional<SearchAnswer> SearchResultsKeys::Key(char key, bool plainTab) {
   }
 }
 
+SearchResultsLayout ComputeSearchResultsLayout(int mainRight, int mainTop, int averageWidth,
+                                               int textHeight, int externalLeading,
+                                               int clientWidth) {
+  const int a = averageWidth;
+  const int h = 7 * (textHeight + externalLeading) / 4;
+  const int x0 = 5;
+  SearchResultsLayout layout;
+  layout.window = {mainRight - 40 * a, mainTop + 5, 35 * a, 8 * textHeight};
+  layout.pattern = {x0, h, clientWidth - 8 * a, h};
+  layout.counter = {clientWidth - 6 * a, h, 6 * a - 5, h};
+  for (int i = 0; i < 3; ++i)
+    layout.buttons[static_cast<std::size_t>(i)] = {x0 + i * (10 * a + 7), 2 * h + 5, 10 * a, h};
+  return layout;
+}
+
 }  // namespace velmora::output

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/testing/temp_directory.h"
+#include "velmora/msgbase/message_file.h"
 #include "velmora/msgbase/scripted_user_interface.h"
 
 namespace velmora::output {
@@ -129,6 +130,20 @@ TEST_F(SaveFlow, TheRememberedNameKeepsAtMost255Characters) {
   const std::string longName = tmp.dir() + std::string(300, 'n');
   Save(longName, BoxAnswer::Yes);
   EXPECT_EQ(remembered, longName.substr(0, 255));
+}
+
+TEST(ReadMessageForOutput, TheTextAsTheDisplayShowsIt) {
+  plat::testing::TempDirectory tmp;
+  msgbase::MessageArea area;
+  area.path = tmp.dir();
+  area.kind = msgbase::AreaKind::Netmail;
+  tmp.write("3.MSG", msgbase::SerializeMessage(Header("Ann", "Bob", "Hi"),
+                                               "\x01MSGID: 2:250/10 1234\rFirst\rSecond\r"));
+  const auto message = ReadMessageForOutput(area, 3, {}, {2, 250, 10, 0});
+  ASSERT_TRUE(message);
+  EXPECT_EQ(msgbase::FieldText(message->header.fromName), "Ann");
+  EXPECT_EQ(message->displayText, "First\r\nSecond\r\n");
+  EXPECT_FALSE(ReadMessageForOutput(area, 4, {}, {2, 250, 10, 0}));
 }
 
 }  // namespace

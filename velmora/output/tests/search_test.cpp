@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <vector>
 
 #include "output_fixture.h"
@@ -167,6 +168,30 @@ TEST_F(SearchFixture, CancelReturnsToWhereTheSearchBegan) {
   EXPECT_EQ(session.titles.back(), 1u);
 }
 
+// A hit shown may rescan its area (the file went away meanwhile): the walk
+// goes on after that number in the new list.
+class RescanningSession : public ScriptedSession {
+ public:
+  explicit RescanningSession(testing::MessageBase& base) : base_(base) {}
+  SearchAnswer ShowHit(const MessagePosition& hit) override {
+    std::filesystem::remove(base_.Path(hit.area, hit.number));
+    msgbase::ScanArea(base_.table[hit.area]);
+    return ScriptedSession::ShowHit(hit);
+  }
+
+ private:
+  testing::MessageBase& base_;
+};
+
+TEST_F(SearchFixture, AHitThatRescansItsAreaDoesNotLoseThePlace) {
+  RescanningSession session(base);
+  const auto outcome = InteractiveSearch(base.table, SearchPattern("modem", opt::IgnoreCase),
+                                         {opt::AllAreas | opt::FromBeginning, {0, 0}}, session);
+  EXPECT_FALSE(outcome.done);
+  EXPECT_EQ(session.hits, (std::vector<MessagePosition>{{0, 4}, {0, 6}, {1, 3}, {1, 8}}));
+  EXPECT_EQ(session.numbers, (std::vector<std::uint16_t>{2, 4, 6, 3, 5, 8}));
+}
+
 TEST(SearchDialogModel, EscapeAndCancelChangeNoTag) {
   SearchDialogModel model("kept");
   EXPECT_EQ(model.text(), "kept");
@@ -208,6 +233,18 @@ TEST(SearchResultsKeys, LettersPressTabMovesEnterSends) {
   EXPECT_EQ(keys.Key('x'), std::nullopt);
   EXPECT_EQ(SearchCounterText(7), "7   ");
   EXPECT_EQ(SearchCounterText(12345), "12345");
+}
+
+TEST(SearchResultsLayout, BesideTheMainWindowWithItsChildrenInARow) {
+  // An 8-pixel average width, 16-pixel text with no leading: h = 28.
+  const auto layout = ComputeSearchResultsLayout(1000, 50, 8, 16, 0, 276);
+  EXPECT_EQ(layout.window, (LayoutRect{680, 55, 280, 128}));
+  EXPECT_EQ(layout.pattern, (LayoutRect{5, 28, 212, 28}));
+  EXPECT_EQ(layout.counter, (LayoutRect{228, 28, 43, 28}));
+  EXPECT_EQ(layout.buttons[0], (LayoutRect{5, 61, 80, 28}));
+  EXPECT_EQ(layout.buttons[1], (LayoutRect{92, 61, 80, 28}));
+  EXPECT_EQ(layout.buttons[2], (LayoutRect{179, 61, 80, 28}));
+  EXPECT_NE(results_control::Pattern, results_control::Search);
 }
 
 }  // namespace

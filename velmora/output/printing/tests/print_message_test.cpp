@@ -87,3 +87,47 @@ TEST_F(PrintMessageTest, WithoutADeviceLineNothingIsPrinted) {
 
 }  // namespace
 }  // namespace velmora::output
+
+#if DIALDESK_OUTPUT_HAS_QT
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "platform/qt/qt_backend.h"
+
+namespace velmora::output {
+namespace {
+
+// Page objects of a PDF file ("/Type /Page", not the page tree "/Type /Pages").
+int PdfPageCount(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  static const std::regex page("/Type\\s*/Page(?![a-zA-Z])");
+  return static_cast<int>(
+      std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), page), {}));
+}
+
+TEST(PrintToPdf, ThePagesOfTheLayoutReachThePdfFile) {
+  plat::testing::Session session{plat::testing::BackendKind::Qt};
+  if (!session.usesQt()) GTEST_SKIP() << "no Qt backend in this build";
+  plat::testing::TempDirectory windows, pdfs;
+  ::setenv("WINDIR", windows.path().c_str(), 1);
+  plat::dos::resetEnvironmentCache();
+  windows.write("WIN.INI", "[windows]\r\ndevice=PDF Writer,PDF,FILE:\r\n");
+  plat::print::setPrinterFactory([&](std::string_view, std::string_view, std::string_view) {
+    return plat::qt::makePdfPrinter(pdfs.path().string());
+  });
+  // A4 less its margins holds 64 lines of 50 dots: 59 text lines fit page 1.
+  msgbase::MessageHeader header;
+  std::string text;
+  for (int i = 1; i <= 64; ++i) text += "Line " + std::to_string(i) + "\r\n";
+  EXPECT_EQ(PrintMessage({}, header, text), PrintResult::Printed);
+  EXPECT_EQ(PdfPageCount(pdfs.file("Velmora.pdf")), 2);
+  plat::print::setPrinterFactory({});
+  ::unsetenv("WINDIR");
+  plat::dos::resetEnvironmentCache();
+}
+
+}  // namespace
+}  // namespace velmora::output
+#endif

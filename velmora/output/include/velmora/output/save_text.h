@@ -12,9 +12,12 @@
 //  - a line without a line end gets CR LF.
 // For "Save MSG Text" the text alone.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "velmora/msgbase/area_table.h"
+#include "velmora/msgbase/control_lines.h"
 #include "velmora/msgbase/message_header.h"
 #include "velmora/msgbase/user_interface.h"
 
@@ -55,6 +58,14 @@ struct SavedMessage {
   msgbase::MessageHeader header;
   std::string displayText;
 };
+
+// Message `number` of an area as the display prepares it (control lines hidden
+// by the area's kind and the display settings), for saving and for printing a
+// message that is not on screen (group print). Nothing when it cannot be read.
+std::optional<SavedMessage> ReadMessageForOutput(const msgbase::MessageArea& area,
+                                                 std::uint16_t number,
+                                                 const msgbase::DisplayDefaults& defaults,
+                                                 const msgbase::FidoAddress& system);
 
 // OK in the save dialog: remembers the name (cut to 255 characters), asks the
 // overwrite question through `askOverwrite` when the file exists, and writes

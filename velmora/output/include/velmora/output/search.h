@@ -85,7 +85,9 @@ class SearchSession {
   virtual void ShowNumber(std::uint16_t /*number*/) {}
   // All areas: the main window's title follows the area searched.
   virtual void ShowAreaTitle(std::size_t /*area*/) {}
-  // Makes the hit current, shows it with its header and waits for the answer.
+  // Makes the hit's area and message current, shows it with its header and
+  // waits for the answer; afterwards the area of the final position (where
+  // the search began) is current again.
   virtual SearchAnswer ShowHit(const MessagePosition& hit) = 0;
   // Lets pending window messages through.
   virtual void Pump() {}

@@ -64,4 +64,29 @@ class SearchResultsKeys {
   std::size_t default_ = 0;
 };
 
+// The results window "MsgSearch" ("Velmora Search"): its place beside the main
+// window and its children. The pattern box has an id of its own (935), apart
+// from the Search button (914).
+namespace results_control {
+inline constexpr int Pattern = 935, Counter = 932, Search = 914, Done = 933, Cancel = 931;
+}
+inline constexpr std::string_view kResultsClass = "MsgSearch";
+inline constexpr std::string_view kResultsTitle = "Velmora Search";
+inline constexpr std::string_view kResultsLabel = "Search Pattern";  // painted at (5, 5)
+
+struct LayoutRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const LayoutRect&) const = default;
+};
+struct SearchResultsLayout {
+  LayoutRect window;  // screen coordinates
+  LayoutRect pattern, counter;
+  std::array<LayoutRect, 3> buttons;  // Search, Done, Cancel
+};
+// `mainRight` and `mainTop`: the main window's right edge and top; the font's
+// average width, height and external leading; the results window's client width.
+SearchResultsLayout ComputeSearchResultsLayout(int mainRight, int mainTop, int averageWidth,
+                                               int textHeight, int externalLeading,
+                                               int clientWidth);
+
 }  // namespace velmora::output
