@@ -34,13 +34,8 @@ TEST_F(NavigationTest, NextAndPreviousStepOverGapsInTheNumbering) {
 
 TEST_F(NavigationTest, ArrivedIsTheFileTimeWithOneBlankBeforeTheTime) {
   std::tm local{};
-  local.tm_year = 93;
-  local.tm_mon = 2;
-  local.tm_mday = 7;
-  local.tm_hour = 14;
-  local.tm_min = 5;
-  local.tm_sec = 6;
-  local.tm_isdst = -1;
+  ASSERT_NE(::strptime("1993-03-07 14:05:06", "%Y-%m-%d %H:%M:%S", &local), nullptr);
+  local.tm_isdst = -1;  // local time, summer or not
   const timeval times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
   ASSERT_EQ(::utimes(PathOf(kNetmailArea, 5).c_str(), times), 0);
   Open(5);
