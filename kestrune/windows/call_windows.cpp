@@ -133,7 +133,10 @@ std::array<plat::WindowProc, 32> previousFieldProcs{};
 }  // namespace
 
 void paintHeaderBar(plat::Dc dc, plat::Rect bar, int centreX, std::string_view title) {
-  const plat::Gdi brush = plat::gdi::createSolidBrush(kHeaderColour);
+  // A display of two colours shows the bar in black.
+  const int colours = plat::gdi::deviceCaps(dc, plat::gdi::Cap::NumColors);
+  const bool twoColours = colours > 0 && colours <= 2;
+  const plat::Gdi brush = plat::gdi::createSolidBrush(twoColours ? kBlack : kHeaderColour);
   plat::gdi::fillRect(dc, bar, brush);
   plat::gdi::deleteObject(brush);
   plat::gdi::frameRect(dc, bar, plat::gdi::stockBrush(kBlack));

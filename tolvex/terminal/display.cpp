@@ -25,15 +25,6 @@ struct ControlTable {
 };
 constexpr ControlTable kControls;
 
-// While a large block defers its drawing, the lowest final window row of text
-// drawn meanwhile decides whether the closing partial repaint covers it.
-struct BatchTracker {
-  const TolvexSession* session;
-  int lowestKey;  // min over suppressed draws of winRow + pendingScrolls at that time
-  BatchTracker* outer;
-};
-thread_local BatchTracker* currentBatch = nullptr;
-
 bool isLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 constexpr int kKeptEscape = static_cast<int>(sizeof(TolvexSession::escBuffer));
@@ -259,7 +250,6 @@ void shiftWindow(TolvexSession& s, int n) {
 
 void followCursorSlow(TolvexSession& s) {
   const int n = s.rowsUsed - s.rowsShown;
-  s.rowsShown = s.rowsUsed;
   if (n != 0) shiftWindow(s, n);
   s.rowsShown = s.rowsUsed;
   s.winRow = static_cast<int16_t>(clampInt16(static_cast<long>(s.bufRow) + s.rowOffset));
@@ -276,10 +266,9 @@ inline void followCursor(TolvexSession& s) {
   followCursorSlow(s);
 }
 
-// Ordinary bytes: as many as stay on the current row of both the window and
-// the buffer (they may differ after a bare LF at the bottom).
+// Ordinary bytes: as many as stay on the cursor's row.
 int outputOrdinary(TolvexSession& s, const std::uint8_t* data, int n) {
-  // A row change not yet followed (after a BS that wrapped) is followed after one byte.
+  // A window shift still owed is settled after one byte.
   const int room = s.rowsUsed != s.rowsShown
                        ? 1
                        : std::max(1, std::min(s.bufCols - s.bufCol + 1, s.bufCols - s.winCol + 1));
@@ -431,8 +420,12 @@ TXCOLORREF foregroundColour(const TolvexSession& s) {
 
 void drawAtCursor(TolvexSession& s, const std::uint8_t* text, int count) {
   if (s.batchMode && s.pendingScrolls != 0) {
-    for (BatchTracker* t = currentBatch; t; t = t->outer)
-      if (t->session == &s) t->lowestKey = std::min(t->lowestKey, s.winRow + s.pendingScrolls);
+    // The closing partial repaint covers window rows visibleRows - p to the
+    // bottom after p deferred scrolls; text that lands above them (its row
+    // plus the scrolls deferred so far is below visibleRows) needs the whole
+    // window repainted, which p >= visibleRows asks for.
+    if (s.winRow + s.pendingScrolls < s.visibleRows)
+      s.pendingScrolls = std::max(s.pendingScrolls, s.visibleRows);
     return;
   }
   if (s.paintDC == 0 || count <= 0) return;
@@ -558,16 +551,12 @@ extern "C" int16_t PROCESSDISPLAY(TolvexSession* session, const uint8_t* data, i
   if (s.displayMode != DISPLAY_ANSI && s.displayMode != DISPLAY_PLAIN) return 0;
   if (!hasScreen(s) || !hasHistory(s)) return 0;
   if (length > TOLVEX_BATCH_THRESHOLD) s.batchMode = 1;
-  BatchTracker tracker{&s, 32767, currentBatch};
-  currentBatch = &tracker;
   PROCESSDATA(&s, data, length);
-  currentBatch = tracker.outer;
   if (s.batchMode && s.pendingScrolls != 0) {
     s.batchMode = 0;
     Host& h = host();
     const int p = s.pendingScrolls;
-    const bool bandCoversDrawing = tracker.lowestKey >= s.visibleRows;
-    if (p <= s.visibleRows - 1 && s.rowsUsed >= s.bufRows && bandCoversDrawing) {
+    if (p <= s.visibleRows - 1 && s.rowsUsed >= s.bufRows) {
       const TolvexRect from{s.textRect.left,
                             static_cast<int16_t>(clampInt16(static_cast<long>(p) * s.charHeight)),
                             s.textRect.right, s.textRect.bottom};

@@ -232,7 +232,8 @@ Opened openTcp(const std::string& hostAndPort) {
 }
 
 ReplayFile readReplay(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a named pipe is refused instead of waited on.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return {{}, systemError(path, errno)};
   ReplayFile file;
   struct stat info {};

@@ -4,6 +4,7 @@
 // leave behind.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -154,8 +155,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   parsePages(engine.screen());
   engine.EndSession();
-  plat::dos::removeFile(kCaptureFileName);
-  plat::dos::removeFile(settings.statsFileName);
+  // The run's own files, removed by their host names: no lookup through the
+  // DOS path layer for files that are usually not there.
+  std::error_code ignored;
+  std::filesystem::remove(kestrune::fuzzing::scratchDirectoryPath() / kCaptureFileName, ignored);
+  std::filesystem::remove(kestrune::fuzzing::scratchDirectoryPath() / settings.statsFileName,
+                          ignored);
   plat::dos::setClock(nullptr);
   return 0;
 }

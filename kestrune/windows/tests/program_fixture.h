@@ -73,6 +73,8 @@ class ScratchDirectory {
     std::filesystem::remove_all(path_, ignored);
   }
 
+  const std::filesystem::path& path() const { return path_; }
+
  private:
   std::filesystem::path path_;
   std::string previous_;
@@ -80,6 +82,8 @@ class ScratchDirectory {
 
 class ProgramTest : public ::testing::Test {
  protected:
+  ProgramTest() = default;
+  explicit ProgramTest(plat::testing::BackendKind kind) : layer(kind) {}
   void start() {
     layer.clock().autoStep = 50;  // lets the engine's 1.2 s waits pass
     module = plat::registerModule("kestrune", resources::KestruneResources());

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -135,6 +136,16 @@ INSTANTIATE_TEST_SUITE_P(
                                  "/nonexistent/replay.ans: No such file or directory"},
                       ReplayCase{"Device", "/dev/null", "/dev/null: not a regular file"}),
     [](const ::testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.name); });
+
+TEST(ReplayFile, RefusesANamedPipeWithoutWaitingForAWriter) {
+  char folder[] = "/tmp/tolvex-fifo-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string pipe = std::string(folder) + "/pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_EQ(term::readReplay(pipe).error, pipe + ": not a regular file");
+  ::unlink(pipe.c_str());
+  ::rmdir(folder);
+}
 
 TEST(ReplayFile, ReadsEveryByte) {
   char path[] = "/tmp/tolvex-replay-XXXXXX";

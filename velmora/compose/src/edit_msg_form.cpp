@@ -5,6 +5,7 @@
 #include "platform/dos/ascii.h"
 #include "velmora/compose/address_entry.h"
 #include "velmora/msgbase/address.h"
+#include "velmora/msgbase/message_box.h"
 
 namespace velmora::compose {
 namespace {
@@ -35,12 +36,19 @@ EditMsgForm::EditMsgForm(const config::SystemConfig& config, std::size_t areaInd
   const msgbase::MessageHeader& h = shown.header;
   text_[ids::From] = std::string(msgbase::FieldText(h.fromName));
   text_[ids::To] = std::string(msgbase::FieldText(h.toName));
-  text_[fileMode() ? ids::Files : ids::Subject] = std::string(msgbase::FieldText(h.subject));
+  originalSubject_ = std::string(msgbase::FieldText(h.subject));
+  text_[fileMode() ? ids::Files : ids::Subject] = originalSubject_;
   text_[ids::FromAddress] =
       msgbase::FormatAddress(withNetNode(shown.addressing.origin, h.origNet, h.origNode));
   text_[ids::ToAddress] =
       msgbase::FormatAddress(withNetNode(shown.addressing.destination, h.destNet, h.destNode));
   focus_ = ids::From;
+}
+
+std::optional<std::string> EditMsgForm::AttachConfirmation() const {
+  if ((attributes_ & msgbase::attr::File) == 0 || text_.at(ids::Files) != originalSubject_)
+    return std::nullopt;
+  return msgbase::FormatBoxText("Attach these files to the message?\n%s", originalSubject_.c_str());
 }
 
 FormResult EditMsgForm::Ok(const plat::dos::LocalTime& now, const FileCheck& exists) const {

@@ -256,6 +256,19 @@ TEST(EditMsgForm, EchoHeaderTakesTheOwnOriginAndANewDate) {
   EXPECT_EQ(msgbase::FieldText(c.header.toName), "Joe Sysop");
 }
 
+TEST(EditMsgForm, AnAttachOfReceivedNamesAsksFirst) {
+  const config::SystemConfig config = testing::TestConfig();
+  ShownMessage shown = Received();
+  shown.header.attribute = attr::File;
+  EditMsgForm form(config, 0, false, shown);
+  EXPECT_EQ(form.text(ids::Files), "BINKLEY.CFG");
+  EXPECT_EQ(form.AttachConfirmation(), "Attach these files to the message?\nBINKLEY.CFG");
+  form.setText(ids::Files, "/tmp/mine.zip");
+  EXPECT_EQ(form.AttachConfirmation(), std::nullopt);
+  form.Click(904);  // no attach: nothing to ask
+  EXPECT_EQ(form.AttachConfirmation(), std::nullopt);
+}
+
 TEST(EditMsgForm, NetmailNeedsBothAddresses) {
   const config::SystemConfig config = testing::TestConfig();
   const ShownMessage shown = Received();

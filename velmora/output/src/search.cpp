@@ -134,9 +134,8 @@ std::uint16_t MatchMessageBytes(const SearchPattern& pattern, std::string_view f
   return pattern.Match(header, fileBytes.substr(msgbase::kHeaderSize));
 }
 
-std::optional<MessagePosition> SilentSearch(msgbase::AreaTable& table,
-                                            const SearchPattern& pattern, const SearchScope& scope,
-                                            msgbase::UserInterface& ui) {
+std::optional<MessagePosition> SilentSearch(msgbase::AreaTable& table, const SearchPattern& pattern,
+                                            const SearchScope& scope, msgbase::UserInterface& ui) {
   const std::uint16_t bits = (scope.options & search_option::Tags) | msgbase::flag::QuickTag;
   std::optional<MessagePosition> first;
   Pacer pacer([&] { ui.PumpEvents(); });

@@ -106,10 +106,10 @@ TEST_F(SearchFixture, WithoutFromBeginningEveryAreaStartsAtTheCurrentNumber) {
 }
 
 TEST_F(SearchFixture, OnlyListedMessagesAreExaminedAndMissingFilesSkipped) {
-  std::filesystem::remove(base.Path(0, 4));  // listed, but gone since the scan
+  std::filesystem::remove(base.Path(0, 4));             // listed, but gone since the scan
   base.Write(0, 9, Header("Ann", "Bob", "modem"), "");  // written since the scan
-  const auto first = SilentSearch(base.table, SearchPattern("modem", 0),
-                                  {opt::FromBeginning, {0, 0}}, ui);
+  const auto first =
+      SilentSearch(base.table, SearchPattern("modem", 0), {opt::FromBeginning, {0, 0}}, ui);
   EXPECT_EQ(first, (MessagePosition{0, 6}));
   EXPECT_EQ(msgbase::FindEntry(base.table[0].messages, 9), nullptr);
 }
@@ -148,8 +148,7 @@ TEST_F(SearchFixture, DoneAtAHitInAnotherAreaStaysThere) {
   EXPECT_TRUE(outcome.done);
   EXPECT_EQ(outcome.position, (MessagePosition{1, 3}));
   EXPECT_EQ(session.pattern, "modem");
-  EXPECT_EQ(session.hits,
-            (std::vector<MessagePosition>{{0, 4}, {0, 6}, {1, 3}}));
+  EXPECT_EQ(session.hits, (std::vector<MessagePosition>{{0, 4}, {0, 6}, {1, 3}}));
   EXPECT_EQ(session.numbers, (std::vector<std::uint16_t>{2, 4, 6, 3}));
   // The title follows each area, then the area of the final position.
   EXPECT_EQ(session.titles, (std::vector<std::size_t>{0, 1, 1}));
@@ -160,9 +159,8 @@ TEST_F(SearchFixture, DoneAtAHitInAnotherAreaStaysThere) {
 TEST_F(SearchFixture, CancelReturnsToWhereTheSearchBegan) {
   ScriptedSession session;
   session.answers = {SearchAnswer::Search, SearchAnswer::Cancel};
-  const auto outcome =
-      InteractiveSearch(base.table, SearchPattern("modem", opt::IgnoreCase),
-                        {opt::AllAreas | opt::FromBeginning, {1, 5}}, session);
+  const auto outcome = InteractiveSearch(base.table, SearchPattern("modem", opt::IgnoreCase),
+                                         {opt::AllAreas | opt::FromBeginning, {1, 5}}, session);
   EXPECT_FALSE(outcome.done);
   EXPECT_EQ(outcome.position, (MessagePosition{1, 5}));
   EXPECT_EQ(session.hits.size(), 2u);

@@ -8,6 +8,7 @@
 #include "platform/win/window.h"
 #include "user_list_dialog.h"
 #include "velmora/compose/compose_dialogs.h"
+#include "velmora/msgbase/message_box.h"
 
 namespace velmora::compose {
 namespace {
@@ -20,6 +21,7 @@ constexpr std::array<std::uint16_t, 6> kTextBoxes = {ids::From,        ids::To, 
 struct NetmailDialog {
   NetmailFields& form;
   std::function<FormResult()> ok;
+  std::function<std::optional<std::string>()> confirmation;
   msgbase::UserInterface& ui;
   std::string caption;
   std::optional<Composed> result;
@@ -120,18 +122,21 @@ std::optional<Composed> run(Window owner, std::string_view resource, NetmailDial
 
 std::optional<Composed> RunMatrixMsgDialog(Window owner, MatrixMsgForm& form,
                                            msgbase::UserInterface& ui) {
-  return run(
-      owner, MatrixMsgForm::kResource,
-      NetmailDialog{form, [&form] { return form.Ok(plat::dos::localTime(), RegularFileExists); },
-                    ui, form.caption(), std::nullopt});
+  return run(owner, MatrixMsgForm::kResource,
+             NetmailDialog{form,
+                           [&form] { return form.Ok(plat::dos::localTime(), RegularFileExists); },
+                           {},
+                           ui,
+                           form.caption(),
+                           std::nullopt});
 }
 
 std::optional<Composed> RunEditMsgDialog(Window owner, EditMsgForm& form,
                                          msgbase::UserInterface& ui) {
-  return run(
-      owner, EditMsgForm::kResource,
-      NetmailDialog{form, [&form] { return form.Ok(plat::dos::localTime(), RegularFileExists); },
-                    ui, form.caption(), std::nullopt});
+  return run(owner, EditMsgForm::kResource,
+             NetmailDialog{
+                 form, [&form] { return form.Ok(plat::dos::localTime(), RegularFileExists); },
+                 [&form] { return form.AttachConfirmation(); }, ui, form.caption(), std::nullopt});
 }
 
 }  // namespace velmora::compose

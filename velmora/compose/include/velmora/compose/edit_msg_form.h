@@ -22,6 +22,11 @@ class EditMsgForm : public NetmailFields {
 
   const std::string& caption() const { return caption_; }
 
+  // An attach whose names still are the subject of the message on screen (a
+  // received message names files of the sender's system, not ours) needs the
+  // user's word before it is saved: the question to ask, or nothing.
+  std::optional<std::string> AttachConfirmation() const;
+
   // OK: names, the subject (the file names for an attach or request), the new
   // date; in areas 0 and 1 both addresses, else the own address as origin.
   FormResult Ok(const plat::dos::LocalTime& now, const FileCheck& exists) const;
@@ -30,6 +35,7 @@ class EditMsgForm : public NetmailFields {
   std::string caption_;
   std::size_t areaIndex_;
   msgbase::MessageHeader original_;
+  std::string originalSubject_;
   msgbase::MessageAddressing addressing_;
 };
 

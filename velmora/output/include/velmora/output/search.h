@@ -71,9 +71,8 @@ struct SearchScope {
 // Silent search: every hit gets the chosen tags and QuickTag in its list
 // entry. The first hit, with its area (the caller enters that area when it is
 // not the current one).
-std::optional<MessagePosition> SilentSearch(msgbase::AreaTable& table,
-                                            const SearchPattern& pattern, const SearchScope& scope,
-                                            msgbase::UserInterface& ui);
+std::optional<MessagePosition> SilentSearch(msgbase::AreaTable& table, const SearchPattern& pattern,
+                                            const SearchScope& scope, msgbase::UserInterface& ui);
 
 enum class SearchAnswer { Search, Done, Cancel };
 
