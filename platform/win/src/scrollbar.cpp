@@ -14,6 +14,7 @@ namespace {
 struct ScrollBarData : ControlData {
   bool dragging = false;
   int trackPos = 0;
+  Point trackedAt;      // where the pointer was when trackPos was last taken
   int grab = 0;         // pointer offset from the thumb's centre while dragging
   int repeatCode = -1;  // the arrow or page part held down, -1 for none
   bool inside = false;  // the pointer is over the part held
@@ -97,6 +98,7 @@ void pressBar(Window w, ScrollBarData& data, const BarGeometry& g, Point p) {
   }
   data.dragging = true;
   data.trackPos = s.pos;
+  data.trackedAt = p;
   const auto thumb = thumbSpan(g, s);
   data.grab = thumb ? (g.vertical ? p.y : p.x) - (thumb->first + thumb->second) / 2 : 0;
 }
@@ -108,7 +110,9 @@ void moveOnBar(Window w, ScrollBarData& data, const BarGeometry& g, Point p) {
     return;
   }
   if (!data.dragging) return;
+  if (p == data.trackedAt) return;
   const int pos = thumbPositionAt(g, s, thumbCentreFor(data, g, p));
+  data.trackedAt = p;
   if (pos != data.trackPos) {
     data.trackPos = pos;
     report(w, sb::ThumbTrack, pos);
@@ -122,7 +126,11 @@ void releaseBar(Window w, ScrollBarData& data, const BarGeometry& g, Point p) {
     killTimer(w, RepeatTimer);
   } else if (data.dragging) {
     data.dragging = false;
-    report(w, sb::ThumbPosition, thumbPositionAt(g, s, thumbCentreFor(data, g, p)));
+    // A thumb let go where the pointer last stood keeps the position it had: pixels are
+    // coarser than positions, so working it out again from the pointer could move it.
+    const int pos =
+        p == data.trackedAt ? data.trackPos : thumbPositionAt(g, s, thumbCentreFor(data, g, p));
+    report(w, sb::ThumbPosition, pos);
   } else {
     return;
   }

@@ -142,6 +142,22 @@ TEST_P(ScrollBarTest, TheControlRepeatsAHeldArrowAndDragsItsThumb) {
   EXPECT_EQ(scrollPos(bar, sb::Bar::Control), 0);
 }
 
+TEST_P(ScrollBarTest, AThumbPressedAndLetGoWithoutMovingKeepsItsPosition) {
+  // Range 0-255 on 152 pixels of track: position 150 puts the thumb's top at
+  // 16 + 150 * 152 / 255 = 105, its centre at 113. Pressed 5 pixels below the centre and let
+  // go there, it reports 150, although that pixel alone would give (113 - 24) * 255 / 152.
+  const Window bar = makeChild(parent, "SCROLLBAR", 10, sbs::Vertical, {300, 10, 316, 210});
+  setScrollRange(bar, sb::Bar::Control, 0, 255, false);
+  setScrollPos(bar, sb::Bar::Control, 150, true);
+  testing::pump();
+  testing::mouseDown(bar, {8, 118});
+  testing::mouseMove(bar, {8, 118});
+  testing::mouseUp(bar, {8, 118});
+  testing::pump();
+  EXPECT_EQ(codes(), (std::vector<WParam>{sb::ThumbPosition, sb::EndScroll}));
+  EXPECT_EQ(thumbPositions(), (std::vector<int>{150}));
+}
+
 TEST_P(ScrollBarTest, AnEditWhoseLinesAllFitHasNothingToScroll) {
   const Window e =
       makeChild(parent, "EDIT", 2, ws::Border | ws::VScroll | es::MultiLine, {10, 10, 300, 250});

@@ -1,5 +1,8 @@
 // Opening messages and the reading commands over real message files.
 #include <gtest/gtest.h>
+#include <sys/time.h>
+
+#include <ctime>
 
 #include "reader_fixture.h"
 #include "velmora/msgbase/area_table.h"
@@ -27,6 +30,16 @@ TEST_F(NavigationTest, NextAndPreviousStepOverGapsInTheNumbering) {
   reader.Navigate(cmd::Next);
   EXPECT_EQ(Current(), 9);
   EXPECT_EQ(window.shownText, "Body of 9\r\n");
+}
+
+TEST_F(NavigationTest, ArrivedIsTheFileTimeWithOneBlankBeforeTheTime) {
+  std::tm local{};
+  ASSERT_NE(::strptime("1993-03-07 14:05:06", "%Y-%m-%d %H:%M:%S", &local), nullptr);
+  local.tm_isdst = -1;  // local time, summer or not
+  const timeval times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+  ASSERT_EQ(::utimes(PathOf(kNetmailArea, 5).c_str(), times), 0);
+  Open(5);
+  EXPECT_EQ(reader.HeaderInput().arrived, std::optional<std::string>("07 Mar 93 14:05:06"));
 }
 
 TEST_F(NavigationTest, TheEndsOfTheAreaSayThereIsNoMoreAndStay) {
