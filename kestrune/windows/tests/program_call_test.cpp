@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "child_process.h"
+#include "platform/testing/child_process.h"
 #include "expected_database.h"
 #include "kestrune/session/comm_port.h"
 #include "program_fixture.h"
@@ -19,7 +19,7 @@ class ProgramCall : public ProgramTest {
  protected:
   void SetUp() override {
     layer.clock().autoStep = 50;
-    auto peer = session::testing::ChildProcess::start({KESTRUNE_PEER_PATH, "--pty", "--data",
+    auto peer = plat::testing::ChildProcess::start({KESTRUNE_PEER_PATH, "--pty", "--data",
                                                        KESTRUNE_E2E_DIRECTORY, "--guard-ms", "0",
                                                        "--dial-delay", "0", "--once"});
     ASSERT_TRUE(peer);
@@ -55,7 +55,7 @@ class ProgramCall : public ProgramTest {
       d.command(1);
     }
   }
-  std::optional<session::testing::ChildProcess> peer_;
+  std::optional<plat::testing::ChildProcess> peer_;
 };
 
 TEST_F(ProgramCall, ABatchOfThreeWithALocalityListAndNamesOverTwoPagesFillsTheDatabase) {
