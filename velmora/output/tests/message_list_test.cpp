@@ -120,6 +120,17 @@ TEST_F(ListFixture, WithoutAUsableIndexEveryLineComesFromTheFiles) {
   EXPECT_EQ(list.SelectedRows(), std::vector<std::size_t>{4});
 }
 
+TEST_F(ListFixture, AnIndexOfAnotherAreaSetIsPassedOverForTheFiles) {
+  ASSERT_TRUE(msgbase::BuildIndex(base.table, settings, index, ui));
+  base.AddArea("ADDED", msgbase::AreaKind::Local);
+  ui.boxes.clear();
+  MessageListModel list = List(ListMode::Select, 1);
+  EXPECT_EQ(list.linesFromIndex(), 0u);
+  EXPECT_EQ(list.lines().size(), 5u);
+  EXPECT_EQ(list.lines()[1], "2:\t\tAnn\tSYSOP\ttwo");  // built from the file
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
 TEST_F(ListFixture, SetAndResetOverARangeRewriteTheLetters) {
   MessageListModel list = List(ListMode::GroupOps, 1);
   EXPECT_EQ(list.caption(), "Group Operations in Local Area - LOCAL");
