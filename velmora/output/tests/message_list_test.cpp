@@ -6,6 +6,7 @@
 
 #include "output_fixture.h"
 #include "velmora/msgbase/scripted_user_interface.h"
+#include "velmora/output/store_message.h"
 
 namespace velmora::output {
 namespace {
@@ -120,6 +121,17 @@ TEST_F(ListFixture, WithoutAUsableIndexEveryLineComesFromTheFiles) {
   EXPECT_EQ(list.SelectedRows(), std::vector<std::size_t>{4});
 }
 
+TEST_F(ListFixture, AnIndexOfAnotherAreaSetIsPassedOverForTheFiles) {
+  ASSERT_TRUE(msgbase::BuildIndex(base.table, settings, index, ui));
+  base.AddArea("ADDED", msgbase::AreaKind::Local);
+  ui.boxes.clear();
+  MessageListModel list = List(ListMode::Select, 1);
+  EXPECT_EQ(list.linesFromIndex(), 0u);
+  EXPECT_EQ(list.lines().size(), 5u);
+  EXPECT_EQ(list.lines()[1], "2:\t\tAnn\tSYSOP\ttwo");  // built from the file
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
 TEST_F(ListFixture, SetAndResetOverARangeRewriteTheLetters) {
   MessageListModel list = List(ListMode::GroupOps, 1);
   EXPECT_EQ(list.caption(), "Group Operations in Local Area - LOCAL");
@@ -150,6 +162,37 @@ TEST_F(ListFixture, AGroupDeleteDropsExactlyTheTaggedLines) {
   EXPECT_FALSE(base.tmp.exists("LOCAL/4.MSG"));
   EXPECT_TRUE(base.tmp.exists("LOCAL/3.MSG"));
   EXPECT_EQ(list.countText(), "3");
+}
+
+// A reader whose Store writes into the storage area as the program does.
+class StoringView : public msgbase::ReaderView {
+ public:
+  bool ShowMessage(std::size_t, std::uint16_t) override { return true; }
+  bool StoreMessage(std::size_t area, std::uint16_t number) override {
+    return output::StoreMessage(*ctx, area, number).stored.has_value();
+  }
+  msgbase::MessageBaseContext* ctx = nullptr;
+};
+
+TEST_F(ListFixture, AGroupStoreAsksAboutEachStoredMessageAndDropsTheDeletedLines) {
+  ASSERT_EQ(base.AddArea("STORAGE", msgbase::AreaKind::Storage), msgbase::kStorageArea);
+  for (std::uint16_t n : {2, 4}) msgbase::SetEntryFlags(base.table[0].messages, n, TagD);
+  StoringView storing;
+  position = {0, 5, msgbase::Direction::Forward};
+  msgbase::MessageBaseContext storeCtx{base.table, position, ui, storing};
+  storing.ctx = &storeCtx;
+  MessageListModel list = List(ListMode::GroupOps, 5);
+  list.Select(list.topRow().value(), false);
+  list.ToggleTag(list_control::FirstTag + 3);
+  ui.answers = {msgbase::BoxAnswer::Yes, msgbase::BoxAnswer::No};  // 4 first, then 2
+  const auto outcome = list.Store(storeCtx);
+  EXPECT_TRUE(outcome.failed.empty());
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[0].text, "Delete Message #4?");
+  EXPECT_EQ(ui.boxes[1].text, "Delete Message #2?");
+  EXPECT_EQ(list.rows().numbers, (std::vector<std::uint16_t>{1, 2, 3, 5}));
+  EXPECT_EQ(base.table[1].count, 2);
+  EXPECT_EQ(position.current, 5);
 }
 
 }  // namespace
