@@ -13,6 +13,7 @@ struct KeyCase {
   KeyModifiers mods;
   BindingContext context;
   std::optional<std::uint16_t> command;
+  friend void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 constexpr BindingContext kReading{false, false, true, false};

@@ -186,6 +186,7 @@ struct SizeCase {
   std::string bytes;
   bool shown;
   std::size_t displayLines;
+  friend void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MessageSizeTest : public ReaderTest, public ::testing::WithParamInterface<SizeCase> {};
