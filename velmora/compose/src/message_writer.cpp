@@ -67,7 +67,8 @@ void markSysopEntry(msgbase::MessageArea& area, std::uint16_t number,
 }
 
 std::optional<std::uint16_t> writeNumbered(msgbase::MessageArea& area, std::uint16_t number,
-                                           const std::string& bytes, msgbase::UserInterface& ui) {
+                                           const std::string& bytes, bool quiet,
+                                           msgbase::UserInterface& ui) {
   for (;;) {
     if (number == 0 || number > kHighestMessageNumber) {
       msgbase::WarningBox(ui, msgbase::kAppCaption, kAreaFull);
@@ -75,7 +76,7 @@ std::optional<std::uint16_t> writeNumbered(msgbase::MessageArea& area, std::uint
     }
     if (fs::writeNewFileAtomic(NewMessageFilePath(area.path, number), bytes)) return number;
     if (fs::lastError() != fs::DosError::FileExists) {
-      msgbase::WarningBox(ui, msgbase::kAppCaption, kCouldNotCreate);
+      if (!quiet) msgbase::WarningBox(ui, msgbase::kAppCaption, kCouldNotCreate);
       return std::nullopt;
     }
     ++number;  // written meanwhile by another program: take the next one
@@ -180,7 +181,8 @@ std::optional<std::uint16_t> WriteNewMessage(msgbase::AreaTable& table, std::siz
   const std::string bytes = messageBytes(table, areaIndex, message, config);
   if (message.rewrite) {
     if (number == 0 || !fs::writeFileAtomic(msgbase::MessageFilePath(area.path, number), bytes)) {
-      msgbase::WarningBox(ui, msgbase::kAppCaption, kCouldNotCreate);
+      if (!message.quietCreateFailure)
+        msgbase::WarningBox(ui, msgbase::kAppCaption, kCouldNotCreate);
       return std::nullopt;
     }
     return number;
@@ -190,7 +192,7 @@ std::optional<std::uint16_t> WriteNewMessage(msgbase::AreaTable& table, std::siz
     EnsureHighWaterMessage(area);
     if (number < 2) number = 2;
   }
-  const auto written = writeNumbered(area, number, bytes, ui);
+  const auto written = writeNumbered(area, number, bytes, message.quietCreateFailure, ui);
   if (!written) return std::nullopt;
   msgbase::ScanArea(area);
   if (area.highest < *written) area.highest = *written;
@@ -201,6 +203,18 @@ std::optional<std::uint16_t> WriteNewMessage(msgbase::AreaTable& table, std::siz
   if (area.kind == AreaKind::Echo && !config.EchoOutPath.empty())
     MarkEchoOut(config.EchoOutPath, area.name);
   return written;
+}
+
+bool RewriteRoutingLines(std::string_view areaDirectory, std::uint16_t number,
+                         const msgbase::MessageAddressing& addressing, std::int16_t systemZone) {
+  const std::string path = msgbase::MessageFilePath(areaDirectory, number);
+  auto stored = msgbase::ReadMessageFile(path);
+  if (!stored || !stored->headerComplete) return false;
+  const auto header = msgbase::SerializeHeader(stored->header);
+  std::string bytes(header.begin(), header.end());
+  bytes += WriteControlLines(addressing, systemZone);
+  bytes += DropRoutingLines(stored->text);
+  return fs::writeFileAtomic(path, bytes);
 }
 
 bool LinkReply(std::string_view areaDirectory, std::uint16_t answered, std::uint16_t reply) {

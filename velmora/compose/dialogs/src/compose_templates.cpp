@@ -66,7 +66,7 @@ void netmailFields(DialogTemplate& t) {
       label(std::string(NetmailFields::kDefaultFilesLabel), 6, 58, 72, ids::FilesLabel));
   t.items.push_back(edit(ids::Files, 80, 56, 214));
   t.items.push_back(button("&Users", ids::UserListButton, 6, 74));
-  t.items.push_back(label("Sysop Name Lookup", 54, 76, 80, ids::UserListLabel));
+  t.items.push_back(label("Sysop Name Lookup", 54, 76, 110, ids::UserListLabel));
 }
 
 void attributeBoxes(DialogTemplate& t, const Box* boxes, std::size_t count, int columns, int y) {

@@ -7,11 +7,10 @@
 namespace velmora::reader {
 namespace {
 
-constexpr std::array<std::uint16_t, 19> kNotAvailable = {
-    cmd::Store,           cmd::NewMessage,   cmd::Reply,       cmd::QuotedReply, cmd::SaveText,
-    cmd::SaveMessage,     cmd::HighWater,    cmd::Print,       cmd::FileRequest, cmd::Merge,
-    cmd::EditHeader,      cmd::Forward,      cmd::Search,      cmd::Another,     cmd::CopyMachine,
-    cmd::GroupOperations, cmd::ListMessages, cmd::MailScanner, cmd::EditOrigin};
+constexpr std::array<std::uint16_t, 11> kNotAvailable = {
+    cmd::Store,           cmd::SaveText,     cmd::SaveMessage, cmd::Print,
+    cmd::Merge,           cmd::Forward,      cmd::Search,      cmd::CopyMachine,
+    cmd::GroupOperations, cmd::ListMessages, cmd::MailScanner};
 
 }  // namespace
 

@@ -232,7 +232,7 @@ TEST_F(JourneyTest, TheDemoTourPlaysToItsEndWithAPictureOfEachStep) {
     shots.push_back(entry.path().filename().string());
     EXPECT_TRUE(Read(entry.path()).starts_with("\x89PNG")) << entry.path();
   }
-  EXPECT_EQ(shots.size(), 9u);
+  EXPECT_EQ(shots.size(), 12u);
 }
 
 }  // namespace

@@ -106,8 +106,8 @@ TEST_F(VelmoraTest, ChangeAreaWritesLastReadAndEntersTheChosenArea) {
 
 TEST_F(VelmoraTest, CommandsOfLaterPartsSayTheyAreNotAvailable) {
   ASSERT_TRUE(Start());
-  for (std::uint16_t command : {cmd::NewMessage, cmd::Search, cmd::Print}) Menu(command);
-  Key('H');
+  for (std::uint16_t command : {cmd::GroupOperations, cmd::Search, cmd::Print}) Menu(command);
+  Key('L');
   ASSERT_EQ(boxes_->shown().size(), 4u);
   for (const auto& box : boxes_->shown()) {
     EXPECT_EQ(box.text, kNotAvailableText);

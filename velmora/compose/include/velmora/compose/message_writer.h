@@ -36,6 +36,8 @@ struct NewMessage {
   std::uint16_t startedFrom = 0;  // the message current when composing began
   bool reply = false;             // link startedFrom to the new message
   bool rewrite = false;           // save an existing message again under its number
+  // The caller reports "Couldn't create message!" itself (other boxes still show).
+  bool quietCreateFailure = false;
 };
 
 // The INTL, TOPT and FMPT lines for netmail. INTL "dest orig" (zone:net/node
@@ -65,6 +67,12 @@ std::optional<std::uint16_t> WriteNewMessage(msgbase::AreaTable& table, std::siz
                                              std::uint16_t number, const NewMessage& message,
                                              const config::SystemConfig& config,
                                              msgbase::UserInterface& ui);
+
+// Replaces the routing lines (INTL, TOPT, FMPT, DOMAIN) of a stored netmail
+// message by those of `addressing`, keeping the rest of the file; the file is
+// replaced safely. False when it cannot be read whole or written.
+bool RewriteRoutingLines(std::string_view areaDirectory, std::uint16_t number,
+                         const msgbase::MessageAddressing& addressing, std::int16_t systemZone);
 
 // Stores the reply's number in the nextReply word of the message answered;
 // only those two bytes change. False when the file cannot be opened or is
