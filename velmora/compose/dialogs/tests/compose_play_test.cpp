@@ -96,4 +96,28 @@ TEST(VelmoraReplyPlay, EchoRepliesQuoteAndListTheAreaOnce) {
   EXPECT_EQ(dir.read("system/ECHO/DIALUP/2.MSG").substr(188, 2), Word(6));
 }
 
+TEST(VelmoraReplyPlay, AFileRequestARefusedHeaderEditAndTheOriginLine) {
+  plat::testing::TempDirectory dir;
+  RunPlay(dir, "requests.play", "NetMsgDefaults=128\r\n");
+  std::string request(190, '\0');
+  request.replace(0, 10, "Alan Marsh");
+  request.replace(36, 5, "Sysop");
+  request.replace(72, 5, "FILES");
+  request.replace(144, 19, "09 Mar 91  10:11:12");
+  request.replace(166, 2, Word(20));   // destNode
+  request.replace(168, 2, Word(10));   // origNode
+  request.replace(172, 2, Word(250));  // origNet
+  request.replace(174, 2, Word(250));  // destNet
+  request.replace(176, 2, Word(11 << 9 | 3 << 5 | 9));
+  request.replace(178, 2, Word(10 << 11 | 11 << 5 | 6));
+  request.replace(186, 2, Word(0x0980));  // KILL | LOCAL | FREQ
+  EXPECT_EQ(dir.read("system/NETMAIL/7.MSG"), request + "\x01TOPT 1\r\n" + std::string(1, '\0'));
+  // The refused and cancelled header edit changed nothing.
+  for (const char* name : {"2.MSG", "3.MSG", "4.MSG", "5.MSG", "6.MSG"})
+    EXPECT_EQ(dir.read(std::string("system/NETMAIL/") + name),
+              ReadDemo(std::string("NETMAIL/") + name))
+        << name;
+  EXPECT_EQ(dir.read("system/NETMAIL/ORIGIN"), "Harbour Light, Dover");
+}
+
 }  // namespace
