@@ -58,6 +58,13 @@ class Composition {
     s.addressing = draft->composed.addressing;
     s.displayText = std::move(draft->text);
     r.BeginEditNew();
+    // Number 1 of an echo area is its high-water mark message: the header
+    // shows the number the message will get.
+    if (r.currentArea().kind == msgbase::AreaKind::Echo && s.position.current < 2) {
+      r.currentArea().highest = 2;
+      s.position.current = 2;
+      main_.RepaintHeader();
+    }
     main_.ShowText(s.displayText);
     // The caret goes after the quoted text.
     const auto caret = static_cast<std::uint16_t>(s.displayText.size());
