@@ -23,6 +23,27 @@ std::string Word(std::uint16_t v) {
   return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
 }
 
+// A header written by Alan Marsh at 2:250/10 at the scripts' clock,
+// 1991-03-09 10:11:12 (DOS date 11 << 9 | 3 << 5 | 9, time 10 << 11 | 11 << 5 | 6),
+// laid out at the stored-message offsets.
+std::string HeaderAtNine(std::string_view to, std::string_view subject, std::uint16_t destNet,
+                         std::uint16_t destNode, std::uint16_t replyTo, std::uint16_t attribute) {
+  std::string header(190, '\0');
+  header.replace(0, 10, "Alan Marsh");
+  header.replace(36, to.size(), to);
+  header.replace(72, subject.size(), subject);
+  header.replace(144, 19, "09 Mar 91  10:11:12");
+  header.replace(166, 2, Word(destNode));
+  header.replace(168, 2, Word(10));   // origNode
+  header.replace(172, 2, Word(250));  // origNet
+  header.replace(174, 2, Word(destNet));
+  header.replace(176, 2, Word(11 << 9 | 3 << 5 | 9));
+  header.replace(178, 2, Word(10 << 11 | 11 << 5 | 6));
+  header.replace(184, 2, Word(replyTo));
+  header.replace(186, 2, Word(attribute));
+  return header;
+}
+
 // Runs velmora with a play script on a copy of the demo system in `dir`
 // ("system/"), with extra settings; the screenshots go to "shots/".
 void RunPlay(const plat::testing::TempDirectory& dir, const char* script,
@@ -47,19 +68,9 @@ TEST(VelmoraReplyPlay, WritesTheReplyAndLinksTheAnsweredMessage) {
   const std::string answeredBefore = ReadDemo("NETMAIL/2.MSG");
   const std::string shots = dir.file("shots");
 
-  std::string header(190, '\0');
-  header.replace(0, 10, "Alan Marsh");
-  header.replace(36, 10, "Bob Carter");
-  header.replace(72, 24, "Phonebase access numbers");
-  header.replace(144, 19, "09 Mar 91  10:11:12");
-  header.replace(166, 2, Word(42));                      // destNode
-  header.replace(168, 2, Word(10));                      // origNode
-  header.replace(172, 2, Word(250));                     // origNet
-  header.replace(174, 2, Word(105));                     // destNet
-  header.replace(176, 2, Word(11 << 9 | 3 << 5 | 9));    // 1991-03-09
-  header.replace(178, 2, Word(10 << 11 | 11 << 5 | 6));  // 10:11:12
-  header.replace(184, 2, Word(2));                       // replyTo
-  header.replace(186, 2, Word(0x0100));                  // LOCAL
+  // LOCAL, a reply to 2.
+  const std::string header =
+      HeaderAtNine("Bob Carter", "Phonebase access numbers", 105, 42, 2, 0x0100);
   const std::string expected =
       header + "\x01INTL 1:105/42 2:250/10\r\n" + "Thanks, Bob." + "\r\n\r\n--- Velmora v2.03" +
       "\r\n * Origin: Harbour Light BBS (2:250/10)\r\n" + std::string(1, '\0');
@@ -99,18 +110,8 @@ TEST(VelmoraReplyPlay, EchoRepliesQuoteAndListTheAreaOnce) {
 TEST(VelmoraReplyPlay, AFileRequestARefusedHeaderEditAndTheOriginLine) {
   plat::testing::TempDirectory dir;
   RunPlay(dir, "requests.play", "NetMsgDefaults=128\r\n");
-  std::string request(190, '\0');
-  request.replace(0, 10, "Alan Marsh");
-  request.replace(36, 5, "Sysop");
-  request.replace(72, 5, "FILES");
-  request.replace(144, 19, "09 Mar 91  10:11:12");
-  request.replace(166, 2, Word(20));   // destNode
-  request.replace(168, 2, Word(10));   // origNode
-  request.replace(172, 2, Word(250));  // origNet
-  request.replace(174, 2, Word(250));  // destNet
-  request.replace(176, 2, Word(11 << 9 | 3 << 5 | 9));
-  request.replace(178, 2, Word(10 << 11 | 11 << 5 | 6));
-  request.replace(186, 2, Word(0x0980));  // KILL | LOCAL | FREQ
+  // KILL | LOCAL | FREQ
+  const std::string request = HeaderAtNine("Sysop", "FILES", 250, 20, 0, 0x0980);
   EXPECT_EQ(dir.read("system/NETMAIL/7.MSG"), request + "\x01TOPT 1\r\n" + std::string(1, '\0'));
   // The refused and cancelled header edit changed nothing.
   for (const char* name : {"2.MSG", "3.MSG", "4.MSG", "5.MSG", "6.MSG"})
