@@ -12,8 +12,8 @@
 #include <string>
 
 #include "drawn_window.h"
+#include "test_desk.h"
 #include "tolvex/tolvex.h"
-#include "util/host.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void requireNoMismatch(const DrawnWindow& w, const Geometry& g, std::size_t at) 
 }
 
 void runWithoutWindow(const Geometry& g, const uint8_t* data, size_t size, size_t step) {
-  tolvex::setHost(nullptr);
+  const tolvex::testing::TestDesk desk;  // a running layer, and no text window
   TolvexSession s{};
   s.historyLines = static_cast<int16_t>(g.historyLines);
   s.terminalColumns = static_cast<int16_t>(g.cols);

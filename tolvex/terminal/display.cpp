@@ -8,7 +8,7 @@
 #include "terminal/internal.h"
 #include "terminal/paint_dc.h"
 #include "terminal/screen_buffer.h"
-#include "util/host.h"
+#include "util/window_layer.h"
 
 namespace tolvex {
 namespace {
@@ -222,7 +222,6 @@ void repaintHistoryRows(TolvexSession& s) {
 // change of rowOffset. Scrolls the window, or repaints it when that is less
 // work or the only way; in batch mode the scrolls are deferred.
 void shiftWindow(TolvexSession& s, int n) {
-  Host& h = host();
   s.savedWinRow = static_cast<int16_t>(clampInt16(static_cast<long>(s.savedWinRow) - n));
   if (s.batchMode) {
     // A shift down cannot be deferred as scrolls: it leaves a full repaint owed.
@@ -238,14 +237,14 @@ void shiftWindow(TolvexSession& s, int n) {
     repaintWholeView(s);
   } else {
     const TolvexRect area = s.textRect;
-    h.scrollWindow(s.textWindow, 0, -n * s.charHeight, &area, &area);
+    plat::scrollWindow(win(s.textWindow), 0, -n * s.charHeight, rectOf(area), rectOf(area));
     if (s.paintDC != 0) {  // without a window there is nothing to draw
       for (int row = s.visibleRows - n + 1; row <= s.visibleRows; ++row)
         if (!fillBlankRow(s, row)) paintViewRows(s, row, 1);
       repaintHistoryRows(s);
     }
   }
-  h.validateRect(s.textWindow, nullptr);
+  validateRect(s.textWindow, nullptr);
 }
 
 void followCursorSlow(TolvexSession& s) {
@@ -440,12 +439,10 @@ void drawAtCursor(TolvexSession& s, const std::uint8_t* text, int count) {
   const int fits = s.visibleCols - k + 1;
   if (fits <= 0) return;
   count = std::min(count, fits);
-  Host& h = host();
-  h.setTextColor(s.paintDC, foregroundColour(s));
-  h.setBkColor(s.paintDC, backgroundColour(s));
-  h.textOut(s.paintDC, k * s.charWidth - s.charWidth / 2,
-            (s.winRow - 1) * s.charHeight + s.textRect.top,
-            {text, static_cast<std::size_t>(count)});
+  plat::gdi::setTextColor(dcOf(s.paintDC), rgbOf(foregroundColour(s)));
+  plat::gdi::setBackColor(dcOf(s.paintDC), rgbOf(backgroundColour(s)));
+  textOut(s.paintDC, k * s.charWidth - s.charWidth / 2,
+          (s.winRow - 1) * s.charHeight + s.textRect.top, {text, static_cast<std::size_t>(count)});
 }
 
 void clearWindowRows(TolvexSession& s, int firstRow, int count) {
@@ -453,17 +450,16 @@ void clearWindowRows(TolvexSession& s, int firstRow, int count) {
 }
 
 void fillWindowRows(TolvexSession& s, int firstRow, int count, TXCOLORREF colour) {
-  Host& h = host();
   const bool own = s.paintDC == 0;
-  const TXHDC dc = own ? h.getDC(s.textWindow) : s.paintDC;
+  const TXHDC dc = own ? getDc(s.textWindow) : s.paintDC;
   if (dc == 0) return;
   const int top = (firstRow - 1) * s.charHeight + s.textRect.top;
   const TolvexRect r{
       0, static_cast<int16_t>(clampInt16(top)),
       static_cast<int16_t>(clampInt16(static_cast<long>(s.terminalColumns + 1) * s.charWidth)),
       static_cast<int16_t>(clampInt16(top + static_cast<long>(count) * s.charHeight))};
-  h.fillRect(dc, r, colour);
-  if (own) h.releaseDC(s.textWindow, dc);
+  fillRect(dc, r, colour);
+  if (own) releaseDc(s.textWindow, dc);
 }
 
 }  // namespace tolvex
@@ -504,14 +500,13 @@ extern "C" int16_t PROCESSCOLORFUNC(TolvexSession* session, int16_t code) {
 extern "C" int16_t CLEARSCR(TolvexSession* session) {
   if (!session) return 0;
   TolvexSession& s = *session;
-  Host& h = host();
   const bool own = s.paintDC == 0;
-  const TXHDC dc = own ? h.getDC(s.textWindow) : s.paintDC;
+  const TXHDC dc = own ? getDc(s.textWindow) : s.paintDC;
   if (dc != 0) {
-    h.fillRect(dc, s.clientRect, backgroundColour(s));
-    if (own) h.releaseDC(s.textWindow, dc);
+    fillRect(dc, s.clientRect, backgroundColour(s));
+    if (own) releaseDc(s.textWindow, dc);
   }
-  if (!s.repaintPending) h.validateRect(s.textWindow, nullptr);
+  if (!s.repaintPending) validateRect(s.textWindow, nullptr);
   s.winCol = s.winRow = s.rowsShown = 1;
   return 0;
 }
@@ -554,20 +549,19 @@ extern "C" int16_t PROCESSDISPLAY(TolvexSession* session, const uint8_t* data, i
   PROCESSDATA(&s, data, length);
   if (s.batchMode && s.pendingScrolls != 0) {
     s.batchMode = 0;
-    Host& h = host();
     const int p = s.pendingScrolls;
     if (p <= s.visibleRows - 1 && s.rowsUsed >= s.bufRows) {
       const TolvexRect from{s.textRect.left,
                             static_cast<int16_t>(clampInt16(static_cast<long>(p) * s.charHeight)),
                             s.textRect.right, s.textRect.bottom};
-      h.scrollWindow(s.textWindow, 0, -p * s.charHeight, &from, &s.textRect);
+      plat::scrollWindow(win(s.textWindow), 0, -p * s.charHeight, rectOf(from), rectOf(s.textRect));
       paintViewRows(s, s.visibleRows - p, 0);
       repaintHistoryRows(s);
     } else {
       CALCBSOFF(&s, BSOFF_SET, 0);
       repaintWholeView(s);
     }
-    h.validateRect(s.textWindow, nullptr);
+    validateRect(s.textWindow, nullptr);
     s.pendingScrolls = 0;
   } else {
     s.batchMode = 0;

@@ -11,7 +11,6 @@
 #include "terminal/history_ring.h"
 #include "terminal/internal.h"
 #include "util/bytes.h"
-#include "util/host.h"
 #include "util/memory.h"
 
 namespace tolvex {

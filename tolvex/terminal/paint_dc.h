@@ -4,27 +4,27 @@
 // window's DC for the scope's lifetime. While the scope lives the DC is
 // opaque and uses the session's font; both are put back when it ends.
 #include "tolvex/tolvex.h"
-#include "util/host.h"
+#include "util/window_layer.h"
 
 namespace tolvex {
 
 class PaintDcScope {
  public:
   explicit PaintDcScope(TolvexSession& s) : session_(s), tookDc_(s.paintDC == 0) {
-    Host& h = host();
-    if (tookDc_) session_.paintDC = h.getDC(session_.textWindow);
+    if (tookDc_) session_.paintDC = getDc(session_.textWindow);
     if (session_.paintDC) {
-      oldMode_ = h.setBkModeOpaque(session_.paintDC, true);
-      oldFont_ = h.selectFont(session_.paintDC, session_.font);
+      const plat::Dc dc = dcOf(session_.paintDC);
+      oldMode_ = plat::gdi::setBackMode(dc, plat::gdi::BkMode::Opaque);
+      if (session_.font != 0) oldFont_ = plat::gdi::selectObject(dc, plat::Gdi{session_.font});
     }
   }
   ~PaintDcScope() {
-    Host& h = host();
     if (!session_.paintDC) return;
-    h.selectFont(session_.paintDC, oldFont_);
-    h.restoreBkMode(session_.paintDC, oldMode_);
+    const plat::Dc dc = dcOf(session_.paintDC);
+    if (oldFont_) plat::gdi::selectObject(dc, oldFont_);
+    plat::gdi::setBackMode(dc, oldMode_);
     if (tookDc_) {
-      h.releaseDC(session_.textWindow, session_.paintDC);
+      releaseDc(session_.textWindow, session_.paintDC);
       session_.paintDC = 0;
     }
   }
@@ -34,8 +34,8 @@ class PaintDcScope {
  private:
   TolvexSession& session_;
   const bool tookDc_;
-  int oldMode_ = 0;
-  TXHFONT oldFont_ = 0;
+  plat::gdi::BkMode oldMode_ = plat::gdi::BkMode::Opaque;
+  plat::Gdi oldFont_{};
 };
 
 }  // namespace tolvex

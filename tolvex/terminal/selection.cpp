@@ -8,8 +8,8 @@
 
 #include "terminal/internal.h"
 #include "util/bytes.h"
-#include "util/host.h"
 #include "util/memory.h"
+#include "util/window_layer.h"
 
 namespace tolvex {
 namespace {
@@ -45,7 +45,7 @@ struct Point {
 void setSelectionShown(TolvexSession& s, bool shown) {
   if ((s.selectionShown != 0) == shown) return;
   s.selectionShown = shown ? 1 : 0;
-  host().postMessage(s.frameWindow, TXM_SELCHANGED, 0, 0);
+  postMessage(s.frameWindow, TXM_SELCHANGED, 0, 0);
 }
 
 void releaseLists(TolvexSession& s) {
@@ -106,8 +106,7 @@ void computeSelection(TolvexSession& s, TolvexPoint pa, TolvexPoint pb, std::uin
 void invertRects(TolvexSession& s, const std::uint8_t* list, TXHANDLE listHandle,
                  const std::uint8_t* other) {
   if (!list || roomOf(listHandle) < 1) return;
-  Host& h = host();
-  const TXHDC dc = h.getDC(s.textWindow);
+  const TXHDC dc = getDc(s.textWindow);
   const int count = std::min<int>(countOf(list), roomOf(listHandle) - 1);
   int k = other ? std::min<int>(countOf(other), count) + 1 : 0;
   for (int i = 0; i <= count; ++i) {
@@ -115,9 +114,9 @@ void invertRects(TolvexSession& s, const std::uint8_t* list, TXHANDLE listHandle
       --k;
       if (LMEMCMP(list + 2 + i * kRectBytes, other + 2 + i * kRectBytes, kRectBytes)) continue;
     }
-    if (dc) h.invertRect(dc, rectOf(list, i));
+    if (dc) plat::gdi::invertRect(dcOf(dc), tolvex::rectOf(rectOf(list, i)));
   }
-  if (dc) h.releaseDC(s.textWindow, dc);
+  if (dc) releaseDc(s.textWindow, dc);
 }
 
 void swapLists(TolvexSession& s) {
@@ -146,7 +145,7 @@ void selectionButtonDown(TolvexSession& s, TolvexPoint p) {
   computeSelection(s, s.selAnchor, s.selAnchor, s.selRects, roomOf(s.selRectsHandle));
   invertRects(s, s.selRects, s.selRectsHandle, nullptr);
   swapLists(s);
-  host().setCapture(s.textWindow);
+  plat::setCapture(win(s.textWindow));
 }
 
 void selectionTrack(TolvexSession& s, TolvexPoint p) {
@@ -162,7 +161,7 @@ void selectionButtonUp(TolvexSession& s, TolvexPoint p) {
   if (!s.selTracking) return;
   if (s.selActive) selectionTrack(s, p);
   s.selTracking = 0;
-  if (host().capture() == s.textWindow) host().releaseCapture();
+  if (plat::capture().v == s.textWindow) plat::releaseCapture();
 }
 
 }  // namespace tolvex
@@ -178,6 +177,6 @@ extern "C" int16_t CLEANUPRECTQ(TolvexSession* session) {
   setSelectionShown(s, false);
   releaseLists(s);
   // Only the drag's own capture: another window (a button being pressed) keeps its.
-  if (host().capture() == s.textWindow) host().releaseCapture();
+  if (plat::capture().v == s.textWindow) plat::releaseCapture();
   return 0;
 }

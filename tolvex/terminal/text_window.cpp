@@ -4,7 +4,8 @@
 #include <algorithm>
 
 #include "terminal/internal.h"
-#include "util/host.h"
+#include "util/library_state.h"
+#include "util/window_layer.h"
 #include "util/window_messages.h"
 
 namespace tolvex {
@@ -37,13 +38,12 @@ int historyPosition(TolvexSession& s, int p) {
 
 void horizontalTo(TolvexSession& s, int position) {
   s.hScrollPos = static_cast<int16_t>(position);
-  Host& h = host();
-  h.setScrollPos(s.textWindow, ScrollBar::Horizontal, s.hScrollPos, true);
-  h.invalidateRect(s.textWindow, &s.textRect, false);
+  if (isWindow(s.textWindow))
+    plat::setScrollPos(win(s.textWindow), plat::sb::Bar::Horizontal, s.hScrollPos, true);
+  invalidateRect(s.textWindow, &s.textRect, false);
 }
 
 void keyClear(TolvexSession& s) {
-  Host& h = host();
   CARETSUPPORT(CARET_HIDE, &s, 0, 0, 0);
   CLEARSCR(&s);
   SETDBFREQ(DBF_SET_VIEW, &s, DBF_KIND_OLDEST, 0);
@@ -54,9 +54,10 @@ void keyClear(TolvexSession& s) {
   s.hScrollPos = 0;
   if (s.historyEnabled) {
     s.historyEnabled = 0;
-    h.postMessage(s.frameWindow, TXM_HISTORYCLEARED, 0, 0);
+    postMessage(s.frameWindow, TXM_HISTORYCLEARED, 0, 0);
   }
-  h.setScrollPos(s.textWindow, ScrollBar::Horizontal, 0, true);
+  if (isWindow(s.textWindow))
+    plat::setScrollPos(win(s.textWindow), plat::sb::Bar::Horizontal, 0, true);
   SCROLLSUPPORT(SCROLL_UPDATE, &s, 0, 0);
 }
 
@@ -92,16 +93,15 @@ void keyHome(TolvexSession& s) {
 
 void scrollViewLines(TolvexSession& s, bool up, int n) {
   if (!terminalMode(s) || n <= 0) return;
-  Host& h = host();
   const int ch = s.charHeight;
   const bool caretWasShown = s.caretVisible != 0;
   CARETSUPPORT(CARET_HIDE, &s, 0, 0, 0);
   if (up) {
     const TolvexRect area{s.textRect.left, s.textRect.top, s.textRect.right,
                           static_cast<int16_t>(s.textRect.bottom - ch)};
-    h.scrollWindow(s.textWindow, 0, n * ch, &area, nullptr);
+    plat::scrollWindow(win(s.textWindow), 0, n * ch, rectOf(area), std::nullopt);
     clearWindowRows(s, 1, n);
-    if (!s.repaintPending) h.validateRect(s.textWindow, nullptr);
+    if (!s.repaintPending) validateRect(s.textWindow, nullptr);
     const int col = s.winCol;
     const int first =
         CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(s.backScroll - s.rowOffset + 1));
@@ -111,10 +111,10 @@ void scrollViewLines(TolvexSession& s, bool up, int n) {
     const TolvexRect area{
         s.textRect.left, s.textRect.top, s.textRect.right,
         static_cast<int16_t>(clampInt16(s.textRect.top + static_cast<long>(s.visibleRows) * ch))};
-    h.scrollWindow(s.textWindow, 0, -n * ch, &area, nullptr);
+    plat::scrollWindow(win(s.textWindow), 0, -n * ch, rectOf(area), std::nullopt);
     const int r = s.visibleRows - n + 1;
     clearWindowRows(s, r, n);
-    if (!s.repaintPending) h.validateRect(s.textWindow, nullptr);
+    if (!s.repaintPending) validateRect(s.textWindow, nullptr);
     CALCBSOFF(&s, BSOFF_SET, static_cast<int16_t>(s.backScroll - s.rowOffset - 1));
     const int p = historyPosition(s, s.backScroll - r + 1);
     if (p >= s.rowOffset || s.lineCount >= p)
@@ -172,10 +172,22 @@ void horizontalScrollCommand(TolvexSession& s, int code, int position) {
 
 using namespace tolvex;
 
+namespace {
+
+TXLRESULT defaultProc(TXHWND w, uint16_t m, TXWPARAM wp, TXLPARAM lp) {
+  return plat::defWindowProc(win(w), m, static_cast<plat::WParam>(wp), lp);
+}
+
+}  // namespace
+
 extern "C" TXHWND CREATETXTWINDOW(TXHWND parent) {
-  return host().createWindow(TOLVEX_CLASS_TEXT,
-                             wm::Child | wm::Visible | wm::Border | wm::VScrollBar | wm::HScrollBar,
-                             0, 0, 0, 0, parent);
+  plat::CreateParams request;
+  request.cls = TOLVEX_CLASS_TEXT;
+  request.style = wm::Child | wm::Visible | wm::Border | wm::VScrollBar | wm::HScrollBar;
+  request.x = request.y = request.width = request.height = 0;
+  request.parent = win(parent);
+  request.module = plat::Module{libraryState().instance};
+  return plat::createWindow(request).v;
 }
 
 extern "C" int16_t SETSESSIONGEOMETRY(TolvexSession* session, int32_t size) {
@@ -197,9 +209,8 @@ extern "C" int16_t SETSESSIONGEOMETRY(TolvexSession* session, int32_t size) {
   updateScrollRange(s);
   s.visibleCols = static_cast<int16_t>(std::max(0, (w - s.charWidth / 2) / s.charWidth));
   s.hScrollMax = static_cast<int16_t>(std::max(1, s.terminalColumns - s.visibleCols));
-  Host& host_ = host();
-  if (host_.isWindow(s.textWindow))
-    host_.setScrollRange(s.textWindow, ScrollBar::Horizontal, 0, s.hScrollMax, false);
+  if (isWindow(s.textWindow))
+    plat::setScrollRange(win(s.textWindow), plat::sb::Bar::Horizontal, 0, s.hScrollMax, false);
   return 0;
 }
 
@@ -270,13 +281,12 @@ extern "C" int16_t VKKEY(TolvexSession* session, int16_t key) {
 
 extern "C" TXLRESULT TXTWINDOWWNDPROC(TXHWND window, uint16_t message, TXWPARAM wParam,
                                       TXLPARAM lParam) {
-  Host& h = host();
-  TolvexSession* session = h.sessionOfFrame(h.parentOf(window));
-  if (!session) return h.defWindowProc(window, message, wParam, lParam);
+  TolvexSession* session = sessionOfFrame(plat::parentOf(win(window)).v);
+  if (!session) return defaultProc(window, message, wParam, lParam);
   TolvexSession& s = *session;
   switch (message) {
     case wm::Size:
-      if ((wParam == wm::SizeRestored || wParam == wm::SizeMaximized) && h.isWindow(s.textWindow)) {
+      if ((wParam == wm::SizeRestored || wParam == wm::SizeMaximized) && isWindow(s.textWindow)) {
         SETSESSIONGEOMETRY(&s, static_cast<int32_t>(lParam & 0xFFFFFFFF));
         if (hasHistory(s))
           SETDBFREQ(DBF_SET_VIEW, &s, DBF_KIND_NEWEST, static_cast<int16_t>(1 - s.visibleRows));
@@ -286,17 +296,17 @@ extern "C" TXLRESULT TXTWINDOWWNDPROC(TXHWND window, uint16_t message, TXWPARAM 
     case wm::Paint: {
       // A paint inside a modal loop must not take away a context held outside it.
       const TXHDC outer = s.paintDC;
-      s.paintDC = h.beginPaint(window);
+      s.paintDC = beginPaint(window);
       CLEANUPRECTQ(&s);
       if (s.lineTable != 0) repaintView(s);
-      h.endPaint(window, s.paintDC);
+      endPaint(window, s.paintDC);
       s.paintDC = outer;
       s.repaintPending = 0;
       return 0;
     }
     case wm::EraseBkgnd:
-      h.fillRect(static_cast<TXHDC>(wParam), s.clientRect,
-                 s.ansiColors ? s.backColor : s.defaultBackColor);
+      fillRect(static_cast<TXHDC>(wParam), s.clientRect,
+               s.ansiColors ? s.backColor : s.defaultBackColor);
       return 0;
     case wm::HScroll:
       if (hasHistory(s)) {
@@ -321,6 +331,6 @@ extern "C" TXLRESULT TXTWINDOWWNDPROC(TXHWND window, uint16_t message, TXWPARAM 
       selectionButtonUp(s, {wm::lowSigned(lParam), wm::highSigned(lParam)});
       return 0;
     default:
-      return h.defWindowProc(window, message, wParam, lParam);
+      return defaultProc(window, message, wParam, lParam);
   }
 }

@@ -7,7 +7,7 @@
 
 #include "terminal/internal.h"
 #include "terminal/paint_dc.h"
-#include "util/host.h"
+#include "util/window_layer.h"
 
 namespace tolvex {
 namespace {
@@ -56,7 +56,6 @@ void drawCells(TolvexSession& s, const std::uint8_t* cells, int n) {
 // stored in the row's first blank cell, or the stream's background for history
 // lines, never the colour of the previous row's last cell.
 void paintRow(TolvexSession& s, const std::uint8_t* cells, int n, std::uint8_t tailBackground) {
-  Host& h = host();
   const PaintDcScope dc(s);
   if (s.displayMode <= DISPLAY_PLAIN) {
     if (n > 0) drawCells(s, cells, n);
@@ -73,7 +72,7 @@ void paintRow(TolvexSession& s, const std::uint8_t* cells, int n, std::uint8_t t
         s.bgIndex = bg;
         s.textColor = text;
         s.backColor = back;
-        if (s.paintDC) h.setTextColor(s.paintDC, s.textColor);
+        if (s.paintDC) plat::gdi::setTextColor(dcOf(s.paintDC), rgbOf(s.textColor));
       } else {
         drawAtCursor(s, spaces().data(), count);
       }
@@ -155,9 +154,8 @@ void updateScrollRange(TolvexSession& s) {
   const int maximum = s.historyEnabled ? std::max(1, s.lineCount - s.rowOffset) : 1;
   if (maximum == s.vScrollMax) return;
   s.vScrollMax = static_cast<int16_t>(maximum);
-  Host& h = host();
-  if (h.isWindow(s.textWindow))
-    h.setScrollRange(s.textWindow, ScrollBar::Vertical, 0, s.vScrollMax, false);
+  if (isWindow(s.textWindow))
+    plat::setScrollRange(win(s.textWindow), plat::sb::Bar::Vertical, 0, s.vScrollMax, false);
 }
 
 void repaintView(TolvexSession& s) {
@@ -223,7 +221,7 @@ extern "C" int16_t SCREENPAINT(TolvexSession* session, int16_t first, int16_t ro
   if (maxRows != 0) n = std::min<int>(n, maxRows);
   if (s.displayMode > DISPLAY_PLAIN || !hasScreen(s)) return 0;
   // With nothing to draw on, the walk below would change nothing that lasts.
-  const bool canDraw = s.paintDC != 0 || host().isWindow(s.textWindow);
+  const bool canDraw = s.paintDC != 0 || isWindow(s.textWindow);
   // The SGR state belongs to the stream, not to what was repainted.
   const std::uint8_t fg = s.fgIndex, bg = s.bgIndex;
   const TXCOLORREF text = s.textColor, back = s.backColor;
@@ -268,13 +266,12 @@ extern "C" int16_t SCROLLSUPPORT(int16_t type, TolvexSession* session, int16_t, 
   if (!session || type != SCROLL_UPDATE) return 0;
   TolvexSession& s = *session;
   if (s.displayMode > DISPLAY_PLAIN) return 0;
-  Host& h = host();
-  if (!h.isWindow(s.textWindow)) return 0;
+  if (!isWindow(s.textWindow)) return 0;
   // Live is the range's bottom; a view with blank rows above the oldest line
   // (a window taller than buffer and history together) can only be live.
   const int position = s.rowOffset > s.lineCount ? 1 : s.lineCount - s.backScroll;
-  if (h.scrollPos(s.textWindow, ScrollBar::Vertical) != position)
-    h.setScrollPos(s.textWindow, ScrollBar::Vertical, position, true);
+  if (plat::scrollPos(win(s.textWindow), plat::sb::Bar::Vertical) != position)
+    plat::setScrollPos(win(s.textWindow), plat::sb::Bar::Vertical, position, true);
   return 0;
 }
 
@@ -282,7 +279,7 @@ extern "C" int16_t EXTRACTLINE(TolvexSession* session, int16_t type, int16_t row
   if (!session) return -1;
   TolvexSession& s = *session;
   if (type != EXTRACT_CELLS) {
-    host().messageBeep(0);
+    plat::messageBeep(0);
     return -1;
   }
   if (row < 0 || row > s.visibleRows - 1 || s.displayMode > DISPLAY_PLAIN || !buffer) return -1;

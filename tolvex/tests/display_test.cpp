@@ -171,27 +171,27 @@ TEST_F(ScreenTest, DisplayOffProcessesNothing) {
   s.displayMode = DISPLAY_OFF;
   push("abc");
   EXPECT_EQ(row(1), "");
-  EXPECT_TRUE(host.boxes.empty());
+  EXPECT_TRUE(desk.boxes().empty());
 }
 
 TEST_F(ScreenTest, ProcessDataWhileDisplayIsOffReports729) {
   s.displayMode = DISPLAY_OFF;
   PROCESSDATA(&s, reinterpret_cast<const uint8_t*>("x"), 1);
-  ASSERT_EQ(host.boxes.size(), 1u);
-  EXPECT_EQ(host.boxes[0], "Error 729 Detected\nTerminate?");
+  ASSERT_EQ(desk.boxes().size(), 1u);
+  EXPECT_EQ(desk.boxes()[0], "Error 729 Detected\nTerminate?");
 }
 
 TEST_F(ScreenTest, CursorColumnBeyondEdgeWrapsOnlyWithAutoWrap) {
   push("\x1b[1;99HX");
   EXPECT_EQ(s.bufRow, 2);  // clamped to column 80, where X wraps at once
   EXPECT_EQ(row(1).size(), 80u);
-  EXPECT_EQ(host.beeps, 1);
+  EXPECT_EQ(desk.beeps(), 1);
   open({});
-  host.beeps = 0;
+  desk.resetBeeps();
   s.autoWrap = 1;
   push("\x1b[1;99HX");
   EXPECT_EQ(row(2), "X");
-  EXPECT_EQ(host.beeps, 0);
+  EXPECT_EQ(desk.beeps(), 0);
 }
 
 struct SgrCase {
@@ -244,15 +244,15 @@ TEST_F(ScreenTest, ColourSequencesAreConsumedWithoutAnsiColours) {
 TEST_F(ScreenTest, DrawsRunsAtTheirCellCoordinates) {
   open({25, 80, 100, 25, true});
   push("ab\x1b[2;3H\x1b[31mc");
-  ASSERT_EQ(host.draws.size(), 2u);
-  EXPECT_EQ(host.draws[0].text, "ab");
-  EXPECT_EQ(host.draws[0].x, 4);  // column 1 is drawn half a cell in
-  EXPECT_EQ(host.draws[0].y, 0);
-  EXPECT_EQ(host.draws[0].fg, TOLVEX_RGB(255, 255, 255));
-  EXPECT_EQ(host.draws[1].text, "c");
-  EXPECT_EQ(host.draws[1].x, 3 * 8 - 4);
-  EXPECT_EQ(host.draws[1].y, 16);
-  EXPECT_EQ(host.draws[1].fg, TOLVEX_RGB(128, 0, 0));
+  ASSERT_EQ(desk.draws().size(), 2u);
+  EXPECT_EQ(desk.draws()[0].text, "ab");
+  EXPECT_EQ(desk.draws()[0].x, 4);  // column 1 is drawn half a cell in
+  EXPECT_EQ(desk.draws()[0].y, 0);
+  EXPECT_EQ(desk.draws()[0].fg, TOLVEX_RGB(255, 255, 255));
+  EXPECT_EQ(desk.draws()[1].text, "c");
+  EXPECT_EQ(desk.draws()[1].x, 3 * 8 - 4);
+  EXPECT_EQ(desk.draws()[1].y, 16);
+  EXPECT_EQ(desk.draws()[1].fg, TOLVEX_RGB(128, 0, 0));
 }
 
 TEST_F(ScreenTest, EraseToEndOfRowDrawsBlanksInCurrentColours) {
@@ -261,7 +261,7 @@ TEST_F(ScreenTest, EraseToEndOfRowDrawsBlanksInCurrentColours) {
   EXPECT_EQ(rowLength(1), 10);
   EXPECT_EQ(row(1), "012345678 ");
   EXPECT_EQ(cell(1, 80).bg, 4);
-  const TextDraw& blank = host.draws.back();
+  const TextDraw blank = desk.draws().back();
   EXPECT_EQ(blank.x, 10 * 8 - 4);
   EXPECT_EQ(blank.text, std::string(71, ' '));
   EXPECT_EQ(blank.bg, TOLVEX_PALETTE[4]);
@@ -277,7 +277,7 @@ TEST_F(ScreenTest, LargeBlockDefersScrollsAndRepaintsTheBand) {
   EXPECT_EQ(history().front(), "line 1");
   EXPECT_EQ(row(24), "line 30");
   // The repaint after the block shows the bottom rows at their new places.
-  EXPECT_EQ(host.rowDrawnLast(23 * 16).substr(0, 7), "line 30");
+  EXPECT_EQ(rowDrawnLast(desk.draws(), 23 * 16).substr(0, 7), "line 30");
 }
 
 TEST_F(ScreenTest, LargeBlockRepaintsAllWhenTextWentAboveTheBand) {
@@ -288,7 +288,7 @@ TEST_F(ScreenTest, LargeBlockRepaintsAllWhenTextWentAboveTheBand) {
   push(text);
   EXPECT_EQ(row(1).substr(0, 3), "TOP");
   // TOP was written after a deferred scroll, at the top row: it must be on screen.
-  EXPECT_EQ(host.rowDrawnLast(0).substr(0, 3), "TOP");
+  EXPECT_EQ(rowDrawnLast(desk.draws(), 0).substr(0, 3), "TOP");
 }
 
 TEST_F(ScreenTest, OutputWhileScrolledBackReturnsToLive) {
@@ -296,10 +296,10 @@ TEST_F(ScreenTest, OutputWhileScrolledBackReturnsToLive) {
   push("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n");
   VKKEY(&s, 38);  // one line back
   ASSERT_NE(s.backScroll, s.rowOffset);
-  host.draws.clear();
+  desk.clearDrawing();
   push("x");
   EXPECT_EQ(s.backScroll, s.rowOffset);
-  EXPECT_EQ(host.rowDrawnLast(0).substr(0, 1), "4");
+  EXPECT_EQ(rowDrawnLast(desk.draws(), 0).substr(0, 1), "4");
 }
 
 TEST_F(ScreenTest, NoBufferOrNoHistoryProcessesNothing) {
@@ -308,7 +308,7 @@ TEST_F(ScreenTest, NoBufferOrNoHistoryProcessesNothing) {
   EXPECT_EQ(row(1), "");
   BLKSCRMGR(SCR_FREE, &s, 0, nullptr);
   push("abc");
-  EXPECT_TRUE(host.boxes.empty());
+  EXPECT_TRUE(desk.boxes().empty());
 }
 
 }  // namespace
@@ -327,17 +327,26 @@ TEST_F(ScreenTest, CaretStaysHiddenUntilTheBlockIsDone) {
   CARETSUPPORT(CARET_SHOW, &s, 0, 0, 0);
   for (int i = 0; i < 30; ++i) {
     if (i == 27) s.repaintPending = 1;  // after a resize the first scroll repaints all
-    host.caretLog.clear();
-    host.draws.clear();
-    host.logDrawsWithCaret = true;
+    desk.clearDrawing();
     push("line " + std::to_string(i) + "\r\nnext");
-    host.logDrawsWithCaret = false;
-    const auto firstShow = std::find(host.caretLog.begin(), host.caretLog.end(), "show");
-    const auto lastDraw = std::find(host.caretLog.rbegin(), host.caretLog.rend(), "draw");
-    ASSERT_NE(firstShow, host.caretLog.end()) << "line " << i;
-    ASSERT_NE(lastDraw, host.caretLog.rend()) << "line " << i;
-    EXPECT_GT(firstShow - host.caretLog.begin(), host.caretLog.rend() - lastDraw - 1)
-        << "the caret was shown before the last draw of line " << i;
+    // The caret is drawn and taken away by inverting its cell: at most once (hiding
+    // it) before the first text, never between texts, and last (showing it) after them.
+    const auto& ops = desk.drawing->ops();
+    std::vector<std::size_t> texts, inverts;
+    for (std::size_t k = 0; k < ops.size(); ++k) {
+      if (ops[k].kind == plat::testing::DrawnOp::Kind::Text) texts.push_back(k);
+      if (ops[k].kind == plat::testing::DrawnOp::Kind::Invert) inverts.push_back(k);
+    }
+    ASSERT_FALSE(texts.empty()) << "line " << i;
+    ASSERT_FALSE(inverts.empty()) << "line " << i;
+    EXPECT_GT(inverts.back(), texts.back()) << "the caret was not shown at the end of line " << i;
+    const auto between = std::count_if(inverts.begin(), inverts.end(), [&](std::size_t k) {
+      return k > texts.front() && k < texts.back();
+    });
+    const auto before = std::count_if(inverts.begin(), inverts.end(),
+                                      [&](std::size_t k) { return k < texts.front(); });
+    EXPECT_EQ(between, 0) << "the caret was shown before the last draw of line " << i;
+    EXPECT_LE(before, 1) << "the caret was shown before the first draw of line " << i;
   }
 }
 
@@ -354,11 +363,11 @@ TEST_F(ScreenTest, TallerWindowWithEmptyHistoryDrawsOnlyWhatArrives) {
   for (int i = 1; i <= 24; ++i) push("line " + std::to_string(i) + "\r\n");
   ASSERT_EQ(s.lineCount, 0);
   ASSERT_EQ(s.rowOffset, 1);
-  host.draws.clear();
+  desk.clearDrawing();
   push("x");
-  ASSERT_EQ(host.draws.size(), 1u);
-  EXPECT_EQ(host.draws[0].text, "x");
-  EXPECT_EQ(host.draws[0].y, 25 * 16);  // buffer row 25 on window row 26
+  ASSERT_EQ(desk.draws().size(), 1u);
+  EXPECT_EQ(desk.draws()[0].text, "x");
+  EXPECT_EQ(desk.draws()[0].y, 25 * 16);  // buffer row 25 on window row 26
   EXPECT_EQ(s.backScroll, s.rowOffset);
 }
 

@@ -3,11 +3,23 @@
 #include <algorithm>
 #include <sstream>
 
+#include "platform/win/host.h"
+#include "platform/win/winapi.h"
 #include "terminal/internal.h"
 
 namespace tolvex::testing {
+namespace {
 
-DrawnWindow::DrawnWindow(const Geometry& g) : drawn_(g.visibleRows, g.visibleCols) {
+std::uint32_t surfaceOf(TXHWND w) {
+  return plat::host::surfaceOf(plat::topLevelOf(plat::Window{w}));
+}
+plat::Point originOf(TXHWND w) { return plat::host::toSurface(plat::Window{w}, {0, 0}); }
+
+}  // namespace
+
+DrawnWindow::DrawnWindow(const Geometry& g)
+    : desk(std::make_unique<TestDesk>(g.visibleCols * 8 + 4, g.visibleRows * 16)),
+      drawn_(g.visibleRows, g.visibleCols) {
   s.charWidth = 8;
   s.charHeight = 16;
   s.historyLines = static_cast<int16_t>(g.historyLines);
@@ -18,19 +30,18 @@ DrawnWindow::DrawnWindow(const Geometry& g) : drawn_(g.visibleRows, g.visibleCol
   s.defaultTextColor = TOLVEX_RGB(0, 0, 0);
   s.defaultBackColor = TOLVEX_RGB(255, 255, 255);
   s.historyEnabled = 1;
-  s.frameWindow = GridHost::kFrame;
-  s.textWindow = GridHost::kTextWindow;
-  host.frameSession = &s;
+  s.frameWindow = desk->frame();
+  s.textWindow = desk->textWindow();
+  desk->attach(&s);
   BUFMGR(HIST_CREATE, &s, 0, nullptr);
   BLKSCRMGR(SCR_CREATE, &s, 0, TOLVEX_SIZE(g.rows, g.cols));
   SETSESSIONGEOMETRY(&s, TOLVEX_MAKELONG(g.visibleCols * 8 + 4, g.visibleRows * 16));
-  // The first paint of the window.
-  host.target = &drawn_;
+  // The first paint of the window: what was drawn before it does not count.
+  applied_ = desk->drawing->ops().size();
   repaintView(s);
 }
 
 DrawnWindow::~DrawnWindow() {
-  host.target = nullptr;
   BLKSCRMGR(SCR_FREE, &s, 0, nullptr);
   BUFMGR(HIST_FREE, &s, 0, nullptr);
 }
@@ -45,25 +56,53 @@ void DrawnWindow::data(std::string_view bytes) {
               static_cast<int16_t>(bytes.size()));
 }
 
+void DrawnWindow::catchUp() const {
+  const auto& ops = desk->drawing->ops();
+  const std::uint32_t surface = surfaceOf(s.textWindow);
+  const plat::Point origin = originOf(s.textWindow);
+  for (; applied_ < ops.size(); ++applied_) replay_.apply(ops[applied_], surface, origin, drawn_);
+}
+
+std::string DrawnWindow::drawnRow(int row) const {
+  catchUp();
+  return drawn_.text(row, comparedCols());
+}
+
+int DrawnWindow::scrolledRows() const {
+  catchUp();
+  return replay_.scrolledRows;
+}
+
+void DrawnWindow::resetScrolledRows() {
+  catchUp();
+  replay_.scrolledRows = 0;
+}
+
 int DrawnWindow::comparedCols() const { return std::min<int>(s.visibleCols, s.bufCols); }
 
 std::string DrawnWindow::mismatch() const {
+  catchUp();
   std::ostringstream out;
-  if (host.misplaced) out << host.misplaced << " draws between cells\n";
-  if (host.messageBoxes) out << host.messageBoxes << " error boxes\n";
+  if (replay_.misplaced) out << replay_.misplaced << " draws between cells\n";
+  if (const std::size_t boxes = desk->boxes().size()) out << boxes << " error boxes\n";
   if (s.backScroll != s.rowOffset)
     out << "view not live: backScroll " << s.backScroll << ", rowOffset " << s.rowOffset << "\n";
   if (s.winRow != s.bufRow + s.backScroll || s.winCol != s.bufCol)
     out << "window cursor " << s.winRow << "," << s.winCol << " for buffer cursor " << s.bufRow
         << "," << s.bufCol << " (backScroll " << s.backScroll << ")\n";
   // The repaint runs on a copy of the record: it reads the same buffer and
-  // history and leaves the session as it was.
+  // history and leaves the session as it was. What it draws goes into a grid of
+  // its own and is left out of the drawn one.
   TolvexSession copy = s;
-  CellGrid repainted(drawn_.rows(), drawn_.cols());
-  auto& h = const_cast<GridHost&>(host);
-  h.target = &repainted;
+  const std::size_t from = desk->drawing->ops().size();
   repaintView(copy);
-  h.target = const_cast<CellGrid*>(&drawn_);
+  CellGrid repainted(drawn_.rows(), drawn_.cols());
+  GridReplay repaint(8, 16);
+  const auto& ops = desk->drawing->ops();
+  const std::uint32_t surface = surfaceOf(s.textWindow);
+  const plat::Point origin = originOf(s.textWindow);
+  for (std::size_t i = from; i < ops.size(); ++i) repaint.apply(ops[i], surface, origin, repainted);
+  applied_ = ops.size();
   const int cols = comparedCols();
   for (int row = 1; row <= drawn_.rows(); ++row) {
     for (int col = 1; col <= cols; ++col) {

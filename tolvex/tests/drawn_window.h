@@ -1,13 +1,16 @@
 #pragma once
-// A terminal session drawing into a GridHost, and the check that the window as
-// drawn equals the window after a full repaint, with the window cursor where
-// the buffer's cursor is shown.
+// A terminal session drawing into a text window of the window layer, and the
+// check that the window as drawn equals the window after a full repaint, with
+// the window cursor where the buffer's cursor is shown. What was drawn is
+// rebuilt as character cells from the layer's drawing log.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "cell_grid.h"
 #include "geometry.h"
-#include "grid_host.h"
+#include "test_desk.h"
 #include "tolvex/tolvex.h"
 
 namespace tolvex::testing {
@@ -25,14 +28,22 @@ class DrawnWindow {
   // window cursor is on the buffer's cursor; otherwise what differs.
   std::string mismatch() const;
   // Window row of text on the drawn window ('?' unknown), cut to the compared columns.
-  std::string drawnRow(int row) const { return drawn_.text(row, comparedCols()); }
+  std::string drawnRow(int row) const;
+  // Rows moved by window scrolls since the last reset.
+  int scrolledRows() const;
+  void resetScrolledRows();
 
+  std::unique_ptr<TestDesk> desk;  // made before the session uses it
   TolvexSession s{};
-  GridHost host{8, 16};
 
  private:
   int comparedCols() const;
-  CellGrid drawn_;
+  // Brings the drawn grid up to the end of the log.
+  void catchUp() const;
+
+  mutable CellGrid drawn_;
+  mutable GridReplay replay_{8, 16};
+  mutable std::size_t applied_ = 0;  // ops of the log already in drawn_
 };
 
 }  // namespace tolvex::testing

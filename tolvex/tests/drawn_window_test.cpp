@@ -40,7 +40,7 @@ TEST_P(DrawnEqualsRepaint, AfterEveryCall) {
   DrawnWindow w(c.geometry);
   w.display(c.before);
   ASSERT_EQ(w.mismatch(), "") << "after the lead-in";
-  w.host.scrolledRows = 0;
+  w.resetScrolledRows();
   const std::size_t block = c.block > 0 ? static_cast<std::size_t>(c.block) : c.stream.size();
   for (std::size_t at = 0; at < c.stream.size(); at += block) {
     w.display(std::string_view(c.stream).substr(at, block));
@@ -50,7 +50,7 @@ TEST_P(DrawnEqualsRepaint, AfterEveryCall) {
     EXPECT_EQ(w.drawnRow(c.windowRow).substr(0, c.expected.size()), c.expected);
   }
   if (c.scrolledRows >= 0) {
-    EXPECT_EQ(w.host.scrolledRows, c.scrolledRows);
+    EXPECT_EQ(w.scrolledRows(), c.scrolledRows);
   }
 }
 
@@ -101,9 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DrawnWindowScroll, ShorterWindowScrollsPerRowBeyondIt) {
   DrawnWindow w(kShorter);
   for (const char c : lines(20)) w.display(std::string(1, c));
-  EXPECT_EQ(w.host.scrolledRows, 1);  // row 21 holds the cursor
+  EXPECT_EQ(w.scrolledRows(), 1);  // row 21 holds the cursor
   w.display("\x1b[25;1H");
-  EXPECT_EQ(w.host.scrolledRows, 5);
+  EXPECT_EQ(w.scrolledRows(), 5);
   EXPECT_EQ(w.mismatch(), "");
 }
 

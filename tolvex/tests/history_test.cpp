@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "recording_host.h"
+#include "test_desk.h"
 #include "tolvex/tolvex.h"
 #include "util/memory.h"
 
@@ -48,8 +48,8 @@ class HistoryTest : public ::testing::Test {
     SAVEDATA(&s, reinterpret_cast<const uint8_t*>(text.data()), static_cast<int16_t>(text.size()));
   }
 
+  TestDesk desk;
   TolvexSession s{};
-  RecordingHost host;
 };
 
 TEST_F(HistoryTest, KeepsOneLineFewerThanItHasSlots) {
@@ -108,15 +108,15 @@ TEST_F(HistoryTest, LinesOverTheBlockBudgetAreRefused) {
   EXPECT_EQ(get(0).size(), 4082u);
   add(std::string(4083, 'z'));
   EXPECT_EQ(s.lineCount, 1);
-  ASSERT_EQ(host.boxes.size(), 1u);
-  EXPECT_EQ(host.boxes[0], "Error 9001 Detected\nTerminate?");
+  ASSERT_EQ(desk.boxes().size(), 1u);
+  EXPECT_EQ(desk.boxes()[0], "Error 9001 Detected\nTerminate?");
 }
 
 TEST_F(HistoryTest, OutOfRingIndexIsReported) {
   EXPECT_EQ(BUFMGR(HIST_GET, &s, 5, nullptr), 0);
   EXPECT_EQ(BUFMGR(HIST_GET, &s, -1, nullptr), 0);
-  EXPECT_EQ(host.boxes.size(), 2u);
-  EXPECT_EQ(host.boxes[0], "Error 6002 Detected\nTerminate?");
+  EXPECT_EQ(desk.boxes().size(), 2u);
+  EXPECT_EQ(desk.boxes()[0], "Error 6002 Detected\nTerminate?");
 }
 
 TEST_F(HistoryTest, CreateRefusesTooFewSlotsAndReplacesAnExistingTable) {
@@ -127,8 +127,8 @@ TEST_F(HistoryTest, CreateRefusesTooFewSlotsAndReplacesAnExistingTable) {
   const std::size_t before = memory::liveBlocks();
   EXPECT_EQ(BUFMGR(HIST_CREATE, &s, 0, nullptr), 0);
   EXPECT_EQ(memory::liveBlocks(), before);  // the old table and block were freed
-  ASSERT_EQ(host.boxes.size(), 1u);
-  EXPECT_EQ(host.boxes[0], "Error 6000 Detected\nTerminate?");
+  ASSERT_EQ(desk.boxes().size(), 1u);
+  EXPECT_EQ(desk.boxes()[0], "Error 6000 Detected\nTerminate?");
   BUFMGR(HIST_FREE, &s, 0, nullptr);
   EXPECT_EQ(s.lineTable, 0);
   EXPECT_EQ(s.firstBlock, 0);
@@ -152,7 +152,7 @@ TEST_P(SetViewTest, PlacesTheView) {
   s.viewLine = static_cast<int16_t>(c.startView);
   SETDBFREQ(DBF_SET_VIEW, &s, static_cast<int16_t>(c.kind), static_cast<int16_t>(c.y));
   EXPECT_EQ(s.viewLine, c.expected);
-  EXPECT_TRUE(host.boxes.empty());
+  EXPECT_TRUE(desk.boxes().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -223,16 +223,16 @@ TEST_F(HistoryTest, SaveDataReportsMissingBufferAndEmptyInput) {
   save("");
   TolvexSession none{};
   SAVEDATA(&none, reinterpret_cast<const uint8_t*>("x"), 1);
-  ASSERT_EQ(host.boxes.size(), 2u);
-  EXPECT_EQ(host.boxes[0], "Error 4001 Detected\nTerminate?");
-  EXPECT_EQ(host.boxes[1], "Error 4000 Detected\nTerminate?");
+  ASSERT_EQ(desk.boxes().size(), 2u);
+  EXPECT_EQ(desk.boxes()[0], "Error 4001 Detected\nTerminate?");
+  EXPECT_EQ(desk.boxes()[1], "Error 4000 Detected\nTerminate?");
 }
 
 // A window taller than a full buffer, with no history to fill the rows above:
 // the buffer stays at the bottom of the view, where live output draws it, the
 // rows above it are blank, and EXTRACTLINE reads the rows the paint shows.
 TEST(ExtractLineWithoutHistory, ReadsTheRowsThePaintShows) {
-  RecordingHost host;
+  TestDesk desk;
   TolvexSession s{};
   s.charWidth = 8;
   s.charHeight = 16;

@@ -126,9 +126,9 @@ TEST_F(ScreenTest, BrokenChainIsReportedNotFollowed) {
   BLKSCRMGR(SCR_SET_ROW, &s, 2, nullptr);
   BLKSCRMGR(SCR_WRITE, &s, 1, const_cast<char*>("x"));
   BLKSCRMGR(SCR_ERASE_EOL, &s, 0, nullptr);
-  ASSERT_EQ(host.boxes.size(), 2u);
-  EXPECT_EQ(host.boxes[0], "Error 2950 Detected\nTerminate?");
-  EXPECT_EQ(host.boxes[1], "Error 2952 Detected\nTerminate?");
+  ASSERT_EQ(desk.boxes().size(), 2u);
+  EXPECT_EQ(desk.boxes()[0], "Error 2950 Detected\nTerminate?");
+  EXPECT_EQ(desk.boxes()[1], "Error 2952 Detected\nTerminate?");
 }
 
 }  // namespace

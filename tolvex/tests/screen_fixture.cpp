@@ -8,7 +8,6 @@ namespace tolvex::testing {
 void ScreenTest::open(const ScreenOptions& options) {
   close();
   s = TolvexSession{};
-  host.windowExists = options.window;
   s.charWidth = 8;
   s.charHeight = 16;
   s.historyLines = static_cast<int16_t>(options.historyLines);
@@ -16,9 +15,9 @@ void ScreenTest::open(const ScreenOptions& options) {
   s.ansiColors = 1;
   s.historyEnabled = 1;
   s.soundOn = 1;
-  s.frameWindow = RecordingHost::kFrame;
-  if (options.window) s.textWindow = RecordingHost::kTextWindow;
-  host.frameSession = &s;
+  s.frameWindow = desk.frame();
+  if (options.window) s.textWindow = desk.textWindow();
+  desk.attach(&s);
   ASSERT_EQ(BUFMGR(HIST_CREATE, &s, 0, nullptr), 0);
   ASSERT_EQ(BLKSCRMGR(SCR_CREATE, &s, 0, TOLVEX_SIZE(options.rows, options.cols)), 0);
   SETSESSIONGEOMETRY(&s, TOLVEX_MAKELONG(options.cols * 8 + 4, options.visibleRows * 16));
@@ -37,6 +36,14 @@ void ScreenTest::push(std::string_view bytes) {
 
 void ScreenTest::pushEach(std::string_view bytes) {
   for (char c : bytes) push(std::string_view(&c, 1));
+}
+
+int ScreenTest::scrollPos(plat::sb::Bar bar) {
+  return plat::scrollPos(plat::Window{desk.textWindow()}, bar);
+}
+
+int ScreenTest::scrollMax(plat::sb::Bar bar) {
+  return plat::scrollRange(plat::Window{desk.textWindow()}, bar).second;
 }
 
 std::string ScreenTest::row(int r) {

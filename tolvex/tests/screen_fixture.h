@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "recording_host.h"
+#include "platform/win/winapi.h"
+#include "test_desk.h"
 #include "tolvex/tolvex.h"
 
 namespace tolvex::testing {
@@ -45,8 +46,12 @@ class ScreenTest : public ::testing::Test {
   std::vector<std::string> history();     // every history line, oldest first, as characters
   std::vector<std::string> screenRows();  // rows 1..bufRows with trailing blanks cut
 
+  // The text window's scroll bars as the library set them.
+  int scrollPos(plat::sb::Bar bar);
+  int scrollMax(plat::sb::Bar bar);
+
+  TestDesk desk;
   TolvexSession s{};
-  RecordingHost host;
 };
 
 }  // namespace tolvex::testing

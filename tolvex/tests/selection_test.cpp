@@ -17,7 +17,7 @@ class SelectionTest : public ScreenTest {
   }
   static TXLPARAM at(int x, int y) { return static_cast<TXLPARAM>(TOLVEX_MAKELONG(x, y)); }
   void mouse(std::uint16_t message, int x, int y) {
-    TXTWINDOWWNDPROC(RecordingHost::kTextWindow, message, 0, at(x, y));
+    TXTWINDOWWNDPROC(desk.textWindow(), message, 0, at(x, y));
   }
   std::vector<TolvexRect> drawn() {
     std::vector<TolvexRect> rects;
@@ -33,7 +33,7 @@ class SelectionTest : public ScreenTest {
   }
   int selChanges() {
     int n = 0;
-    for (const Posted& p : host.posted) n += p.message == TXM_SELCHANGED;
+    for (const Posted& p : desk.posted()) n += p.message == TXM_SELCHANGED;
     return n;
   }
 };
@@ -94,23 +94,23 @@ TEST_F(SelectionTest, EmptyRowHasZeroWidth) {
 TEST_F(SelectionTest, OnlyChangedRectanglesAreInvertedAgain) {
   mouse(wm::LButtonDown, 74, 5);
   mouse(wm::MouseMove, 26, 20);
-  host.inversions.clear();
+  desk.clearDrawing();
   mouse(wm::MouseMove, 42, 20);  // only the second row's rectangle changes
-  ASSERT_EQ(host.inversions.size(), 2u);
-  EXPECT_TRUE(same(host.inversions[0], {4, 16, 28, 32}));
-  EXPECT_TRUE(same(host.inversions[1], {4, 16, 44, 32}));
+  ASSERT_EQ(desk.inversions().size(), 2u);
+  EXPECT_TRUE(same(desk.inversions()[0], {4, 16, 28, 32}));
+  EXPECT_TRUE(same(desk.inversions()[1], {4, 16, 44, 32}));
 }
 
 TEST_F(SelectionTest, NextClickOnlyRemovesTheSelection) {
   mouse(wm::LButtonDown, 74, 5);
   mouse(wm::MouseMove, 26, 20);
   mouse(wm::LButtonUp, 26, 20);
-  host.inversions.clear();
+  desk.clearDrawing();
   mouse(wm::LButtonDown, 10, 10);
   EXPECT_EQ(s.selRectsHandle, 0);
   EXPECT_EQ(s.selectionShown, 0);
   EXPECT_EQ(selChanges(), 2);
-  EXPECT_EQ(host.inversions.size(), 2u);  // the highlight taken away
+  EXPECT_EQ(desk.inversions().size(), 2u);  // the highlight taken away
   mouse(wm::LButtonDown, 10, 10);
   EXPECT_NE(s.selRectsHandle, 0);
 }
@@ -139,20 +139,21 @@ TEST_F(SelectionTest, AWindowThatGrowsDuringADragKeepsTheListsInBounds) {
 
 TEST_F(SelectionTest, RemovingTheSelectionReleasesOnlyItsOwnCapture) {
   mouse(wm::LButtonDown, 10, 5);
-  EXPECT_EQ(host.captured, RecordingHost::kTextWindow);
+  EXPECT_EQ(plat::capture().v, desk.textWindow());
   mouse(wm::MouseMove, 60, 20);
   mouse(wm::LButtonUp, 60, 20);
-  EXPECT_EQ(host.captured, 0);
-  constexpr TXHWND kPressedButton = 31;
-  host.captured = kPressedButton;  // the user holds a bar button while the highlight is on
+  EXPECT_EQ(plat::capture().v, 0);
+  const TXHWND pressedButton = desk.otherWindow();
+  plat::setCapture(
+      plat::Window{pressedButton});  // the user holds a bar button while the highlight is on
   CLEANUPRECTQ(&s);
   EXPECT_EQ(s.selRectsHandle, 0);
-  EXPECT_EQ(host.captured, kPressedButton);
-  host.captured = 0;
+  EXPECT_EQ(plat::capture().v, pressedButton);
+  plat::releaseCapture();
   mouse(wm::LButtonDown, 10, 5);
   mouse(wm::MouseMove, 60, 20);
   CLEANUPRECTQ(&s);  // during the drag: the drag's capture goes
-  EXPECT_EQ(host.captured, 0);
+  EXPECT_EQ(plat::capture().v, 0);
 }
 
 }  // namespace

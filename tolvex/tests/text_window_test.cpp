@@ -38,7 +38,7 @@ TEST_F(ScreenTest, FunctionKeysAreReturnedOthersGiveZero) {
   EXPECT_EQ(VKKEY(&s, 112), 112);
   EXPECT_EQ(VKKEY(&s, 127), 127);
   EXPECT_EQ(VKKEY(&s, 27), 0);
-  EXPECT_EQ(host.beeps, 0);
+  EXPECT_EQ(desk.beeps(), 0);
 }
 
 TEST_F(ScreenTest, PageUpAtTheOldestLineBeepsAndPaintsNothing) {
@@ -46,14 +46,14 @@ TEST_F(ScreenTest, PageUpAtTheOldestLineBeepsAndPaintsNothing) {
   for (int i = 1; i <= 7; ++i) push(std::to_string(i) + "\r\n");
   VKKEY(&s, 36);  // Home: oldest line on top
   ASSERT_EQ(s.viewLine, s.oldestLine);
-  host.draws.clear();
-  host.beeps = 0;
+  desk.clearDrawing();
+  desk.resetBeeps();
   VKKEY(&s, 33);
-  EXPECT_EQ(host.beeps, 1);
-  EXPECT_TRUE(host.draws.empty());
+  EXPECT_EQ(desk.beeps(), 1);
+  EXPECT_TRUE(desk.draws().empty());
   s.soundOn = 0;
   VKKEY(&s, 33);
-  EXPECT_EQ(host.beeps, 1);
+  EXPECT_EQ(desk.beeps(), 1);
 }
 
 TEST_F(ScreenTest, EndReturnsToLiveAndDownBeepsThere) {
@@ -63,9 +63,9 @@ TEST_F(ScreenTest, EndReturnsToLiveAndDownBeepsThere) {
   EXPECT_NE(s.backScroll, s.rowOffset);
   VKKEY(&s, 35);
   EXPECT_EQ(s.backScroll, s.rowOffset);
-  host.beeps = 0;
+  desk.resetBeeps();
   VKKEY(&s, 40);
-  EXPECT_EQ(host.beeps, 1);
+  EXPECT_EQ(desk.beeps(), 1);
 }
 
 TEST_F(ScreenTest, ClearResetsEverythingAndTellsTheFrame) {
@@ -75,11 +75,11 @@ TEST_F(ScreenTest, ClearResetsEverythingAndTellsTheFrame) {
   EXPECT_EQ(s.lineCount, 0);
   EXPECT_EQ(row(1), "");
   EXPECT_EQ(s.historyEnabled, 0);
-  ASSERT_EQ(host.posted.size(), 1u);
-  EXPECT_EQ(host.posted[0].message, TXM_HISTORYCLEARED);
-  EXPECT_EQ(host.posted[0].window, RecordingHost::kFrame);
+  ASSERT_EQ(desk.posted().size(), 1u);
+  EXPECT_EQ(desk.posted()[0].message, TXM_HISTORYCLEARED);
+  EXPECT_EQ(desk.posted()[0].window, desk.frame());
   VKKEY(&s, 12);
-  EXPECT_EQ(host.posted.size(), 1u);
+  EXPECT_EQ(desk.posted().size(), 1u);
 }
 
 TEST_F(ScreenTest, HorizontalKeysStayWithinTheRange) {
@@ -87,10 +87,10 @@ TEST_F(ScreenTest, HorizontalKeysStayWithinTheRange) {
   SETSESSIONGEOMETRY(&s, TOLVEX_MAKELONG(324, 400));  // 40 columns shown
   EXPECT_EQ(s.hScrollMax, 40);
   VKKEY(&s, 37);
-  EXPECT_EQ(host.beeps, 1);
+  EXPECT_EQ(desk.beeps(), 1);
   VKKEY(&s, 39);
   EXPECT_EQ(s.hScrollPos, 1);
-  EXPECT_EQ(host.hScrollPos, 1);
+  EXPECT_EQ(scrollPos(plat::sb::Bar::Horizontal), 1);
 }
 
 TEST_F(ScreenTest, CaretFollowsShapeWishAndColumn) {
@@ -98,14 +98,18 @@ TEST_F(ScreenTest, CaretFollowsShapeWishAndColumn) {
   s.caretShape = CARET_UNDERLINE;
   EXPECT_EQ(CARETSUPPORT(CARET_CREATE, &s, 0, 0, 0), 0);
   EXPECT_EQ(CARETSUPPORT(CARET_CREATE, &s, 0, 0, 0), -1);
-  EXPECT_EQ(host.caretLog.front(), "create 8x2");
+  const int border = plat::gdi::systemMetric(plat::gdi::Metric::BorderWidth);
+  EXPECT_EQ(plat::caret().owner.v, desk.textWindow());
+  EXPECT_EQ(plat::caret().width, 8);
+  EXPECT_EQ(plat::caret().height, border);
   EXPECT_EQ(CARETSUPPORT(CARET_SHOW, &s, 0, 0, 0), -1);  // not wanted
   EXPECT_EQ(s.caretVisible, 0);
   s.caretWanted = 1;
   push("ab");
   EXPECT_EQ(s.caretVisible, 1);
-  EXPECT_EQ(host.caretLog.back(), "show");
-  EXPECT_EQ(host.caretLog[host.caretLog.size() - 2], "pos 20,15");  // column 3, underline at 16 - 1
+  EXPECT_TRUE(plat::caret().shown);
+  EXPECT_EQ(plat::caret().pos.x, 20);               // column 3
+  EXPECT_EQ(plat::caret().pos.y, 16 - border / 2);  // the underline half a border above 16
   s.hScrollPos = 5;
   CARETSUPPORT(CARET_PLACE, &s, 0, 0, 0);
   EXPECT_EQ(s.caretVisible, 0);  // scrolled off to the left
@@ -116,9 +120,9 @@ TEST_F(ScreenTest, CaretFollowsShapeWishAndColumn) {
 TEST_F(ScreenTest, WindowProcedureSizesOnlyWhenRestoredOrMaximized) {
   open({25, 80, 20, 25, true});
   const auto size = [](int w, int h) { return static_cast<TXLPARAM>(TOLVEX_MAKELONG(w, h)); };
-  TXTWINDOWWNDPROC(RecordingHost::kTextWindow, wm::Size, 1, size(100, 100));  // minimized
+  TXTWINDOWWNDPROC(desk.textWindow(), wm::Size, 1, size(100, 100));  // minimized
   EXPECT_EQ(s.visibleRows, 25);
-  TXTWINDOWWNDPROC(RecordingHost::kTextWindow, wm::Size, 2, size(644, 160));
+  TXTWINDOWWNDPROC(desk.textWindow(), wm::Size, 2, size(644, 160));
   EXPECT_EQ(s.visibleRows, 10);
   EXPECT_EQ(s.repaintPending, 1);
 }
@@ -126,21 +130,21 @@ TEST_F(ScreenTest, WindowProcedureSizesOnlyWhenRestoredOrMaximized) {
 TEST_F(ScreenTest, PaintRepaintsAndKeepsAContextHeldOutside) {
   open({25, 80, 20, 25, true});
   push("hello");
-  host.draws.clear();
+  desk.clearDrawing();
   s.paintDC = 44;  // as if PROCESSDATA held one while a modal loop painted
-  TXTWINDOWWNDPROC(RecordingHost::kTextWindow, wm::Paint, 0, 0);
+  TXTWINDOWWNDPROC(desk.textWindow(), wm::Paint, 0, 0);
   EXPECT_EQ(s.paintDC, 44);
   EXPECT_EQ(s.repaintPending, 0);
-  EXPECT_EQ(host.rowDrawnLast(0).substr(0, 5), "hello");
+  EXPECT_EQ(rowDrawnLast(desk.draws(), 0).substr(0, 5), "hello");
 }
 
 TEST_F(ScreenTest, ThumbTrackMovesTheViewWithinTheHistory) {
   open({5, 10, 20, 5, true});
   for (int i = 1; i <= 9; ++i) push(std::to_string(i) + "\r\n");  // history 1..5
-  TXTWINDOWWNDPROC(RecordingHost::kTextWindow, wm::VScroll, 4, 2);
+  TXTWINDOWWNDPROC(desk.textWindow(), wm::VScroll, 4, 2);
   EXPECT_EQ(s.backScroll, s.lineCount - 2);
-  EXPECT_EQ(host.vScrollPos, 2);
-  TXTWINDOWWNDPROC(RecordingHost::kTextWindow, wm::VScroll, 4, -50);
+  EXPECT_EQ(scrollPos(plat::sb::Bar::Vertical), 2);
+  TXTWINDOWWNDPROC(desk.textWindow(), wm::VScroll, 4, -50);
   EXPECT_EQ(s.backScroll, s.lineCount);
 }
 
@@ -162,12 +166,12 @@ TEST_P(KeyTableTest, MovesTheView) {
   ASSERT_EQ(s.lineCount, 3);
   ASSERT_EQ(s.rowOffset, 0);
   ASSERT_EQ(s.backScroll, 0);
-  host.beeps = 0;
+  desk.resetBeeps();
   s.displayMode = static_cast<int16_t>(c.displayMode);
   for (int key : c.keys) EXPECT_EQ(VKKEY(&s, static_cast<int16_t>(key)), 0);
   EXPECT_EQ(s.backScroll, c.backScroll);
   EXPECT_EQ(s.viewLine, c.viewLine);
-  EXPECT_EQ(host.beeps, c.beeps);
+  EXPECT_EQ(desk.beeps(), c.beeps);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,29 +1,55 @@
 // Clock and duration texts after the [intl] settings.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
 #include <string>
 
-#include "recording_host.h"
+#include "platform/dos/clock.h"
+#include "platform/dos/environment.h"
+#include "platform/testing/temp_directory.h"
 #include "tolvex/tolvex.h"
 
 namespace tolvex::testing {
 namespace {
 
+// The settings come from WIN.INI in a Windows directory of the test's own and
+// the time from a fake clock.
 class TimeTest : public ::testing::Test {
  protected:
-  void intl(std::map<std::string, std::string> values) {
-    host.profile = std::move(values);
+  void SetUp() override {
+    ::setenv("WINDIR", windows.path().c_str(), 1);
+    plat::dos::resetEnvironmentCache();
+    writeIntl({});
+    plat::dos::setClock(&clock);
+  }
+  void TearDown() override {
+    plat::dos::setClock(nullptr);
+    ::unsetenv("WINDIR");
+    plat::dos::resetEnvironmentCache();
+  }
+  void writeIntl(const std::map<std::string, std::string>& values) {
+    std::string ini = "[intl]\r\n";
+    for (const auto& [key, value] : values) ini += key + "=" + value + "\r\n";
+    windows.write("WIN.INI", ini);
+  }
+  void intl(const std::map<std::string, std::string>& values) {
+    writeIntl(values);
     SETINTL(&s);
   }
+  void setNow(int year, int month, int day, int hour, int minute, int second, int weekday) {
+    clock.time = plat::dos::LocalTime{year, month, day, hour, minute, second, 0, weekday, 1};
+  }
   std::string clockAt(int h, int m) {
-    host.now.hour = h;
-    host.now.minute = m;
+    clock.time.hour = h;
+    clock.time.minute = m;
     char out[TOLVEX_MIN_TIME_TEXT] = "unchanged";
     const char* r = FORMATCURRENTTIME(&s, out);
     return r ? std::string(r) : std::string("(null)");
   }
+  plat::testing::TempDirectory windows{"tolvex-windows-"};
+  plat::dos::FakeClock clock;
   TolvexSession s{};
-  RecordingHost host;
 };
 
 TEST_F(TimeTest, SettingsAndTheirDefaults) {
@@ -93,7 +119,7 @@ TEST_F(TimeTest, TwentyFourHourClockAppendsThePmString) {
 
 TEST_F(TimeTest, ClockReadingsAndConnectTime) {
   intl({});
-  host.now = {1991, 7, 14, 23, 59, 59, 0};
+  setNow(1991, 7, 14, 23, 59, 59, 0);
   TimeOfDay t{};
   EXPECT_EQ(GETTIME(&t), 59);
   EXPECT_EQ(CONVERTTIMETOLONG(&t), 86399);
@@ -103,14 +129,14 @@ TEST_F(TimeTest, ClockReadingsAndConnectTime) {
   EXPECT_EQ(d.year, 1991);
   s.connectTime = 23 * 3600 + 59 * 60;
   s.connectedValue = 77;
-  host.now = {1991, 7, 15, 0, 1, 0, 1};
+  setNow(1991, 7, 15, 0, 1, 0, 1);
   char out[TOLVEX_MIN_TIME_TEXT];
   FORMATCONNECTEDTIME(&s, out);
   EXPECT_STREQ(out, "00:02:00");
   EXPECT_EQ(s.connectedCopy, 77);
   s.connectedCopy = 0;
   s.connectTime = 58;
-  host.now = {1991, 7, 15, 0, 1, 3, 1};
+  setNow(1991, 7, 15, 0, 1, 3, 1);
   FORMATCONNECTEDTIME(&s, out);
   EXPECT_STREQ(out, "00:00:05");
   EXPECT_EQ(s.connectedCopy, 0);  // not yet older than five seconds

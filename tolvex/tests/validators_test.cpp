@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "recording_host.h"
+#include "platform/dos/path.h"
+#include "platform/win/winapi.h"
+#include "test_desk.h"
 #include "tolvex/tolvex.h"
 
 namespace tolvex::testing {
@@ -52,37 +54,41 @@ class PathTest : public ::testing::Test {
   void SetUp() override {
     root = std::filesystem::temp_directory_path() / ("tolvex-paths-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root);
-    ::setenv("DOS_DRIVE_Q", root.c_str(), 1);
-    saved = std::filesystem::current_path();
+    plat::dos::setDriveMapping('Q', root);
+    plat::dos::resetCurrentDirectory();
   }
   void TearDown() override {
-    std::filesystem::current_path(saved);
+    plat::dos::resetCurrentDirectory();
+    plat::dos::resetDriveMappings();
     std::filesystem::remove_all(root);
-    ::unsetenv("DOS_DRIVE_Q");
   }
-  std::filesystem::path root, saved;
-  RecordingHost host;
+  std::filesystem::path root;
+  TestDesk desk;
 };
 
 TEST_F(PathTest, PathWithoutDriveIsRefusedWithoutTouchingTheDisk) {
+  const std::string before = plat::dos::currentDirectory();
   char path[] = "COMMS";
   EXPECT_EQ(ISVALIDPATH(path), 0);
-  EXPECT_TRUE(host.calls.empty());
+  EXPECT_EQ(plat::dos::currentDirectory(), before);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(before) / "COMMS"));
+  EXPECT_FALSE(plat::dos::currentDrive().has_value());
 }
 
 TEST_F(PathTest, MissingDirectoryIsCreatedAndTheTrailingBackslashCut) {
   char path[] = "Q:\\NEWDIR\\";
+  ASSERT_FALSE(plat::dos::currentDrive().has_value());
   EXPECT_EQ(ISVALIDPATH(path), 1);
   EXPECT_STREQ(path, "Q:\\NEWDIR");
   EXPECT_TRUE(std::filesystem::is_directory(root / "NEWDIR"));
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"cd Q:\\NEWDIR", "md Q:\\NEWDIR", "drive 16"}));
+  EXPECT_EQ(plat::dos::currentDrive(), 'Q');  // the new directory's drive is selected
 }
 
 TEST_F(PathTest, ExistingDirectoryBecomesCurrent) {
   std::filesystem::create_directories(root / "OLD");
   char path[] = "q:\\OLD";
   EXPECT_EQ(ISVALIDPATH(path), 1);
-  EXPECT_EQ(std::filesystem::current_path(), std::filesystem::canonical(root / "OLD"));
+  EXPECT_EQ(plat::dos::currentDirectory(), std::filesystem::canonical(root / "OLD").string() + "/");
   char root3[] = "Q:\\";
   EXPECT_EQ(ISVALIDPATH(root3), 1);
   EXPECT_STREQ(root3, "Q:\\");  // a drive's root keeps its backslash
@@ -90,59 +96,70 @@ TEST_F(PathTest, ExistingDirectoryBecomesCurrent) {
 
 TEST_F(PathTest, DirectoryServicesGiveDosErrorCodes) {
   EXPECT_EQ(CHGDIR("Q:\\NOPE\\DEEPER"), 3);
-  EXPECT_EQ(MKDIR("Q:\\NOPE\\DEEPER"), 3);  // only the last level is made
-  EXPECT_EQ(CHGDIR("R:\\"), 15);            // no such drive
+  EXPECT_EQ(MKDIR("Q:\\NOPE\\DEEPER"), 3);              // only the last level is made
+  EXPECT_EQ(CHGDIR("R:\\"), 15);                        // no such drive
+  EXPECT_FALSE(plat::dos::currentDrive().has_value());  // failed calls select no drive
   EXPECT_EQ(MKDIR("Q:\\GONE"), 0);
+  EXPECT_EQ(plat::dos::currentDrive(), 'Q');  // the successful MKDIR selected its drive
   EXPECT_EQ(MKDIR("Q:\\GONE"), 5);
   EXPECT_EQ(RMDIR("Q:\\GONE"), 0);
   EXPECT_EQ(RMDIR("Q:\\GONE"), 3);
-  const std::size_t drives =
-      std::count_if(host.calls.begin(), host.calls.end(),
-                    [](const std::string& c) { return c.rfind("drive", 0) == 0; });
-  EXPECT_EQ(drives, 1u);  // only the successful MKDIR selected its drive
 }
 
 TEST(ErrorChannel, NotifyCancelReturnsAndSoundNeedsSoundOn) {
-  RecordingHost host;
+  TestDesk desk;
   TolvexSession s{};
   EXPECT_EQ(MSGNOTIFY(&s, 65535), 0);
   EXPECT_STREQ(s.messageText, "Error 65535 Detected\nTerminate?");
   EXPECT_EQ(GENERATESOUND(&s, 1), 1);
-  EXPECT_EQ(host.beeps, 0);
+  EXPECT_EQ(desk.beeps(), 0);
   s.soundOn = 1;
   GENERATESOUND(&s, 2);
-  EXPECT_EQ(host.beeps, 0);
+  EXPECT_EQ(desk.beeps(), 0);
   GENERATESOUND(&s, 1);
-  EXPECT_EQ(host.beeps, 1);
+  EXPECT_EQ(desk.beeps(), 1);
 }
 
 TEST(ErrorChannel, NotifyOkEndsTheProgram) {
   EXPECT_EXIT(
       {
-        RecordingHost host;
-        host.answer = kIdOk;
+        TestDesk desk;
+        desk.answerBoxesWith(plat::id::Ok);
         TolvexSession s{};
         MSGNOTIFY(&s, 7);
       },
       ::testing::ExitedWithCode(7), "");
 }
 
-struct RadioHost : RecordingHost {
-  int checked = 0;
-  TXLRESULT sendDlgItemMessage(TXHWND, int id, std::uint16_t message, TXWPARAM, TXLPARAM) override {
-    return message == TOLVEX_BM_GETCHECK && id == checked;
+// A group of four radio buttons (101-104) in a window, one of them checked by the program.
+plat::Window radioGroup(TXHWND parent) {
+  for (std::uint16_t id = 101; id <= 104; ++id) {
+    plat::CreateParams button;
+    button.cls = "BUTTON";
+    button.style = plat::ws::Child | plat::ws::Visible | plat::bs::RadioButton;
+    button.x = 0;
+    button.y = (id - 101) * 20;
+    button.width = 80;
+    button.height = 20;
+    button.parent = plat::Window{parent};
+    button.id = id;
+    plat::createWindow(button);
   }
-};
+  return plat::Window{parent};
+}
 
 TEST(ErrorChannel, RadioButtonIndex) {
-  RadioHost host;
-  host.checked = 103;
-  EXPECT_EQ(GETRADIOBUTTON(1, 101, 104), 2);
-  host.checked = 0;
-  EXPECT_EQ(GETRADIOBUTTON(1, 101, 104), 4);
-  EXPECT_EQ(GETRADIOBUTTON(1, 104, 101), 0);
-  EXPECT_EQ(GETSTRINGWIDTH(3, "abc"), 24);
-  EXPECT_EQ(GETSTRINGWIDTH(3, ""), 0);
+  TestDesk desk;
+  const plat::Window group = radioGroup(desk.frame());
+  plat::sendDialogItemMessage(group, 103, plat::button::SetCheck, 1);
+  EXPECT_EQ(GETRADIOBUTTON(group.v, 101, 104), 2);
+  plat::sendDialogItemMessage(group, 103, plat::button::SetCheck, 0);
+  EXPECT_EQ(GETRADIOBUTTON(group.v, 101, 104), 4);
+  EXPECT_EQ(GETRADIOBUTTON(group.v, 104, 101), 0);
+  const plat::Dc dc = plat::getDc(group);
+  EXPECT_EQ(GETSTRINGWIDTH(dc.v, "abc"), 24);  // the system font's cells are 8 wide
+  EXPECT_EQ(GETSTRINGWIDTH(dc.v, ""), 0);
+  plat::releaseDc(group, dc);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 // The load entry and exit procedure of libtolvex.so. The client calls LIBMAIN
 // once the platform has started: it registers the library's module and
-// resources, puts the library on the platform and registers its classes.
+// resources and registers its classes.
 #include <array>
 
 #include "bars/bar_resources.h"
-#include "platform/platform_host.h"
+#include "resources/library_resources.h"
 #include "util/library_state.h"
 
 namespace {
@@ -25,18 +25,19 @@ extern "C" int16_t LIBMAIN(TXHINSTANCE) {
   // A second call would register the module again and, when its classes
   // clash with the ones already there, tear down the library in use.
   if (tolvex::libraryState().loaded) return 1;
-  const TXHINSTANCE module = tolvex::installPlatformHost();
-  if (module == 0 || !tolvex::startLibrary(module, kBarClasses)) {
-    tolvex::removePlatformHost();
+  const plat::Module module = plat::registerModule("tolvex", tolvex::libraryResources());
+  if (!module || !tolvex::startLibrary(module.v, kBarClasses)) {
+    if (module) plat::unregisterModule(module);
     return 0;
   }
-  tolvex::bars::createResources(plat::Module{module});
+  tolvex::bars::createResources(module);
   return 1;
 }
 
 extern "C" int16_t WEP(int16_t) {
+  const plat::Module module{tolvex::libraryState().instance};
   tolvex::bars::freeResources();
   tolvex::stopLibrary();
-  tolvex::removePlatformHost();
+  if (module) plat::unregisterModule(module);
   return 1;
 }

@@ -1,10 +1,10 @@
 #pragma once
-// What the library keeps between LIBMAIN and WEP: its instance and the
-// drawing resources its bars share. Nothing per session.
+// What the library keeps between LIBMAIN and WEP: its module and the window
+// classes it registered. Nothing per session.
 #include <span>
 #include <string_view>
 
-#include "util/host.h"
+#include "tolvex/tolvex.h"
 
 namespace tolvex {
 
@@ -15,15 +15,17 @@ struct LibraryState {
 
 LibraryState& libraryState();
 
+using WindowProcedure = TXLRESULT (*)(TXHWND, std::uint16_t, TXWPARAM, TXLPARAM);
+
 struct ClassEntry {
   std::string_view name;
-  Host::WindowProc procedure;
+  WindowProcedure procedure;
   bool hasBackground;
   TXCOLORREF background;
 };
 
-// Registers "TxtWindow" and the classes given (the bars, which live with the
-// platform); false, with nothing left registered, when one fails.
+// Registers "TxtWindow" and the classes given (the bars) in the library's
+// module; false, with nothing left registered, when one fails.
 bool startLibrary(TXHINSTANCE instance, std::span<const ClassEntry> more = {});
 void stopLibrary();
 

@@ -2,10 +2,15 @@
 // (WIN.INI [intl]).
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "platform/dos/clock.h"
+#include "platform/dos/file.h"
+#include "platform/dos/profile.h"
+#include "tolvex/tolvex.h"
 #include "util/fixed_field.h"
-#include "util/host.h"
 
 namespace {
 
@@ -17,25 +22,38 @@ void storeField(char* field, std::size_t size, const std::string& value) {
   std::memcpy(field, value.data(), std::min(value.size(), size - 1));
 }
 
+int winIniInt(std::string_view key, int fallback) {
+  return plat::dos::getProfileInt("WIN.INI", "intl", key, fallback);
+}
+
+// A key set empty ("s1159=": no AM suffix) reads as empty; only a missing key
+// gets the fallback. At most maxBytes - 1 bytes.
+std::string winIniString(std::string_view key, std::string_view fallback, std::size_t maxBytes) {
+  constexpr std::size_t kMaxWinIni = 64 * 1024;
+  const auto bytes = plat::dos::readFile(plat::dos::profilePath("WIN.INI"), kMaxWinIni);
+  const std::optional<std::string> value =
+      bytes ? plat::dos::findIniValue(*bytes, "intl", key) : std::nullopt;
+  std::string result = value ? *value : std::string(fallback);
+  if (result.size() > (maxBytes == 0 ? 0 : maxBytes - 1))
+    result.resize(maxBytes == 0 ? 0 : maxBytes - 1);
+  return result;
+}
+
 }  // namespace
 
 extern "C" int16_t SETINTL(TolvexSession* session) {
   if (!session) return 0;
   TolvexSession& s = *session;
-  tolvex::Host& h = tolvex::host();
-  s.timeFormat24 = static_cast<int16_t>(h.profileInt("intl", "iTime", 0));
-  s.timeLeadingZero = static_cast<int16_t>(h.profileInt("intl", "iTLZero", 0));
-  s.dateOrder = static_cast<int16_t>(h.profileInt("intl", "iDate", 0));
+  s.timeFormat24 = static_cast<int16_t>(winIniInt("iTime", 0));
+  s.timeLeadingZero = static_cast<int16_t>(winIniInt("iTLZero", 0));
+  s.dateOrder = static_cast<int16_t>(winIniInt("iDate", 0));
   storeField(s.dateSeparator, sizeof s.dateSeparator,
-             h.profileString("intl", "sDate", "/", sizeof s.dateSeparator));
+             winIniString("sDate", "/", sizeof s.dateSeparator));
   storeField(s.timeSeparator, sizeof s.timeSeparator,
-             h.profileString("intl", "sTime", ":", sizeof s.timeSeparator));
-  storeField(s.amString, sizeof s.amString,
-             h.profileString("intl", "s1159", "AM", sizeof s.amString));
-  storeField(s.pmString, sizeof s.pmString,
-             h.profileString("intl", "s2359", "PM", sizeof s.pmString));
-  const std::string shortDate =
-      h.profileString("intl", "sShortDate", "M/dd/yy", sizeof s.shortDateFormat);
+             winIniString("sTime", ":", sizeof s.timeSeparator));
+  storeField(s.amString, sizeof s.amString, winIniString("s1159", "AM", sizeof s.amString));
+  storeField(s.pmString, sizeof s.pmString, winIniString("s2359", "PM", sizeof s.pmString));
+  const std::string shortDate = winIniString("sShortDate", "M/dd/yy", sizeof s.shortDateFormat);
   storeField(s.shortDateFormat, sizeof s.shortDateFormat, shortDate);
   // Nothing has been shown yet, so even 00:00 counts as a change.
   s.shownHour = s.shownMinute = s.shownSecond = 0xFFFF;
@@ -43,7 +61,7 @@ extern "C" int16_t SETINTL(TolvexSession* session) {
 }
 
 extern "C" int16_t GETTIME(TimeOfDay* time) {
-  const tolvex::LocalClockTime now = tolvex::host().localTime();
+  const plat::dos::LocalTime now = plat::dos::localTime();
   if (time)
     *time = {static_cast<int16_t>(now.hour), static_cast<int16_t>(now.minute),
              static_cast<int16_t>(now.second)};
@@ -51,7 +69,7 @@ extern "C" int16_t GETTIME(TimeOfDay* time) {
 }
 
 extern "C" int16_t GETDATE(CalendarDate* date) {
-  const tolvex::LocalClockTime now = tolvex::host().localTime();
+  const plat::dos::LocalTime now = plat::dos::localTime();
   if (date)
     *date = {static_cast<int16_t>(now.month), static_cast<int16_t>(now.day),
              static_cast<int16_t>(now.year), static_cast<int16_t>(now.weekday)};

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/testing/child_process.h"
 #include "expected_database.h"
 #include "kestrune/session/comm_port.h"
+#include "platform/testing/child_process.h"
 #include "program_fixture.h"
 
 namespace kestrune::windows::testing {
@@ -20,8 +20,8 @@ class ProgramCall : public ProgramTest {
   void SetUp() override {
     layer.clock().autoStep = 50;
     auto peer = plat::testing::ChildProcess::start({KESTRUNE_PEER_PATH, "--pty", "--data",
-                                                       KESTRUNE_E2E_DIRECTORY, "--guard-ms", "0",
-                                                       "--dial-delay", "0", "--once"});
+                                                    KESTRUNE_E2E_DIRECTORY, "--guard-ms", "0",
+                                                    "--dial-delay", "0", "--once"});
     ASSERT_TRUE(peer);
     peer_.emplace(std::move(*peer));
     const auto ready = peer_->readLine(std::chrono::seconds(10));

@@ -1,4 +1,4 @@
-#include "platform/resources.h"
+#include "resources/library_resources.h"
 
 #include <cmath>
 #include <iterator>
