@@ -24,7 +24,7 @@ std::optional<Draft> RunComposeCommand(ComposeKind kind, const ComposeContext& c
   std::optional<Composed> composed;
   if (c.area == msgbase::kNetmailArea) {
     MatrixMsgForm form(c.config, userListExists(c.config), kind, shown);
-    composed = RunMatrixMsgDialog(c.owner, form, c.ui);
+    composed = RunMatrixMsgDialog(c.owner, form, c.ui, c.selectAttachFile);
   } else {
     EchoMsgForm form(c.config, areaKind, kind, shown);
     composed = RunEchoMsgDialog(c.owner, form, c.ui);
@@ -39,7 +39,7 @@ std::optional<Draft> RunComposeCommand(ComposeKind kind, const ComposeContext& c
 std::optional<Composed> RunEditHeaderCommand(const ComposeContext& c) {
   if (!c.shown || c.area >= c.table.size()) return std::nullopt;
   EditMsgForm form(c.config, c.area, userListExists(c.config), *c.shown);
-  return RunEditMsgDialog(c.owner, form, c.ui);
+  return RunEditMsgDialog(c.owner, form, c.ui, c.selectAttachFile);
 }
 
 std::optional<std::uint16_t> RunFileRequestCommand(const ComposeContext& c) {

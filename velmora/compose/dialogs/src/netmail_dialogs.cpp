@@ -22,6 +22,7 @@ struct NetmailDialog {
   NetmailFields& form;
   std::function<FormResult()> ok;
   std::function<std::optional<std::string>()> confirmation;
+  const SelectAttachFile& selectFile;
   msgbase::UserInterface& ui;
   std::string caption;
   std::optional<Composed> result;
@@ -77,7 +78,17 @@ void onCommand(Window dialog, NetmailDialog& s, std::uint16_t id, std::uint16_t 
   }
   if (note != button::Clicked) return;
   readBoxes(dialog, form);
+  const bool attachOn = id == 904 && !form.checked(904);
   if (!form.Click(id)) return;
+  if (attachOn && s.selectFile) {
+    if (auto chosen = s.selectFile(dialog)) {
+      std::string name = std::move(*chosen);
+      if (!name.empty() && name.back() == '.') name.pop_back();
+      form.setText(ids::Files, name);
+    } else {
+      form.Click(id);  // cancelled: File Attach goes off again
+    }
+  }
   showForm(dialog, form);
   if (isFileModeBox(id)) binding::FocusAndSelect(dialog, form.focus());
 }
@@ -121,22 +132,26 @@ std::optional<Composed> run(Window owner, std::string_view resource, NetmailDial
 }  // namespace
 
 std::optional<Composed> RunMatrixMsgDialog(Window owner, MatrixMsgForm& form,
-                                           msgbase::UserInterface& ui) {
+                                           msgbase::UserInterface& ui,
+                                           const SelectAttachFile& selectFile) {
   return run(owner, MatrixMsgForm::kResource,
              NetmailDialog{form,
                            [&form] { return form.Ok(plat::dos::localTime(), RegularFileExists); },
                            {},
+                           selectFile,
                            ui,
                            form.caption(),
                            std::nullopt});
 }
 
 std::optional<Composed> RunEditMsgDialog(Window owner, EditMsgForm& form,
-                                         msgbase::UserInterface& ui) {
-  return run(owner, EditMsgForm::kResource,
-             NetmailDialog{
-                 form, [&form] { return form.Ok(plat::dos::localTime(), RegularFileExists); },
-                 [&form] { return form.AttachConfirmation(); }, ui, form.caption(), std::nullopt});
+                                         msgbase::UserInterface& ui,
+                                         const SelectAttachFile& selectFile) {
+  return run(
+      owner, EditMsgForm::kResource,
+      NetmailDialog{form, [&form] { return form.Ok(plat::dos::localTime(), RegularFileExists); },
+                    [&form] { return form.AttachConfirmation(); }, selectFile, ui, form.caption(),
+                    std::nullopt});
 }
 
 }  // namespace velmora::compose

@@ -104,6 +104,29 @@ TEST_F(ComposeDialogTest, MatrixMsgBoxesExcludeEachOtherAndSwitchTheFileBox) {
   EXPECT_FALSE(RunMatrixMsgDialog({}, form, ui));
 }
 
+TEST_F(ComposeDialogTest, FileAttachRunsTheFileSelectionFirst) {
+  MatrixMsgForm form(config, false, ComposeKind::New, nullptr);
+  std::vector<std::optional<std::string>> answers = {std::string("/srv/files/NODES.ZIP."),
+                                                     std::nullopt};
+  std::size_t asked = 0;
+  const SelectAttachFile select = [&](plat::Window) { return answers.at(asked++); };
+  dialogs.on(Named("MatrixMsg"), [&](DialogDriver& d) {
+    d.click(904);
+    plat::testing::pump();
+    EXPECT_EQ(d.checked(904), 1);
+    EXPECT_EQ(d.text(ids::Files), "/srv/files/NODES.ZIP");  // without the trailing '.'
+    d.click(904);                                           // off
+    plat::testing::pump();
+    d.click(904);  // on again, the selection cancelled: off again
+    plat::testing::pump();
+    EXPECT_EQ(d.checked(904), 0);
+    EXPECT_TRUE(d.enabled(ids::Subject));
+    d.click(plat::id::Cancel);
+  });
+  EXPECT_FALSE(RunMatrixMsgDialog({}, form, ui, select));
+  EXPECT_EQ(asked, 2u);
+}
+
 TEST_F(ComposeDialogTest, LeavingToCompletesFromTheUserListButNotOnEscape) {
   plat::testing::TempDirectory dir;
   dir.write("FidoUser.Lst", "Smith, John        2:250/10@fidonet\r\n");

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/win/handles.h"
+#include "velmora/compose/compose_dialogs.h"
 #include "velmora/compose/compose_forms.h"
 #include "velmora/compose/quote.h"
 #include "velmora/config/system_config.h"
@@ -26,6 +27,7 @@ struct ComposeContext {
   std::optional<ShownMessage> shown;  // the message on screen, when one is
   std::string_view displayText;       // its text as shown
   QuoteMetrics metrics;               // of the edit area, for quoting
+  SelectAttachFile selectAttachFile;  // the file selection of File Attach, when there is one
 };
 
 // New, Reply, Quoted Reply and Another: "MatrixMsg" in the netmail area,
