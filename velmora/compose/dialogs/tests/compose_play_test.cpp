@@ -107,13 +107,15 @@ TEST(VelmoraReplyPlay, EchoRepliesQuoteAndListTheAreaOnce) {
   EXPECT_EQ(dir.read("system/ECHO/DIALUP/2.MSG").substr(188, 2), Word(6));
 }
 
-TEST(VelmoraReplyPlay, AFileRequestARefusedHeaderEditAndTheOriginLine) {
+TEST(VelmoraReplyPlay, RequestCancelledMessageRefusedHeaderUnchangedTextAndOrigin) {
   plat::testing::TempDirectory dir;
   RunPlay(dir, "requests.play", "NetMsgDefaults=128\r\n");
   // KILL | LOCAL | FREQ
   const std::string request = HeaderAtNine("Sysop", "FILES", 250, 20, 0, 0x0980);
   EXPECT_EQ(dir.read("system/NETMAIL/7.MSG"), request + "\x01TOPT 1\r\n" + std::string(1, '\0'));
-  // The refused and cancelled header edit changed nothing.
+  // The cancelled message left no file; the refused header edit and the text
+  // saved unchanged left every message as it was.
+  EXPECT_EQ(dir.entryCount("system/NETMAIL"), 8u);  // 2-7, LASTREAD, ORIGIN
   for (const char* name : {"2.MSG", "3.MSG", "4.MSG", "5.MSG", "6.MSG"})
     EXPECT_EQ(dir.read(std::string("system/NETMAIL/") + name),
               ReadDemo(std::string("NETMAIL/") + name))
