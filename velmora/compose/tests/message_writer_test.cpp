@@ -250,6 +250,25 @@ TEST_F(WriterTest, RewriteKeepsTheNumberAndReplacesTheRoutingLines) {
   EXPECT_EQ(dir.entryCount("netmail"), 1u);
 }
 
+TEST_F(WriterTest, NewAddressesRewriteOnlyTheRoutingLines) {
+  const std::string header = HeaderBytes().from("Ann").to("Bob").word(186, 0x0181).str();
+  dir.write("netmail/3.msg", header + "\x01INTL 1:1/1 2:250/10\r\x01MSGID: 2:250/10 1234abcd\r" +
+                                 "\x01"
+                                 "FMPT 4\rText\r" +
+                                 std::string(1, '\0'));
+  msgbase::MessageAddressing a;
+  a.destination = {3, 30, 3, 0};
+  a.origin = {2, 250, 10, 0};
+  EXPECT_TRUE(RewriteRoutingLines(table[0].path, 3, a, 2));
+  EXPECT_EQ(dir.read("netmail/3.msg"), header + "\x01INTL 3:30/3 2:250/10\r\n" +
+                                           "\x01MSGID: 2:250/10 1234abcd\rText\r" +
+                                           std::string(1, '\0'));
+  // A file shorter than a header is left alone.
+  dir.write("netmail/4.msg", "short");
+  EXPECT_FALSE(RewriteRoutingLines(table[0].path, 4, a, 2));
+  EXPECT_EQ(dir.read("netmail/4.msg"), "short");
+}
+
 TEST_F(WriterTest, AFailedWriteReportsAndLeavesNothing) {
   NewMessage m;
   m.header = Composed("Joe Sysop", "All", "Notes", 0x0100);
