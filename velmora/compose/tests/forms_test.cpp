@@ -330,3 +330,27 @@ TEST(MatrixMsgForm, ALongUserListCompletesItsLastName) {
 
 }  // namespace
 }  // namespace velmora::compose
+
+namespace velmora::compose {
+namespace {
+
+TEST(EchoMsgForm, NamesAndSubjectsAreCutToTheirFields) {
+  const config::SystemConfig config = testing::TestConfig();
+  for (std::size_t length : {35u, 36u, 80u}) {
+    EchoMsgForm form(config, msgbase::AreaKind::Echo, ComposeKind::New, nullptr);
+    form.setText(ids::From, std::string(length, 'f'));
+    form.setText(ids::To, std::string(length, 't'));
+    form.setText(ids::Subject, std::string(length + 40, 's'));
+    const Composed& c = Ok(form.Ok(kNow));
+    EXPECT_EQ(msgbase::FieldText(c.header.fromName),
+              std::string(std::min(length, kNameLimit), 'f'));
+    EXPECT_EQ(msgbase::FieldText(c.header.toName), std::string(std::min(length, kNameLimit), 't'));
+    EXPECT_EQ(msgbase::FieldText(c.header.subject),
+              std::string(std::min(length + 40, kSubjectLimit), 's'));
+    // The byte after the text is the field's NUL.
+    EXPECT_EQ(c.header.fromName[std::min(length, kNameLimit)], '\0');
+  }
+}
+
+}  // namespace
+}  // namespace velmora::compose
