@@ -60,7 +60,9 @@ TEST(QuoteText, WrapsAtWordsWithinTheLimit) {
     const std::string line = q.text.substr(pos, end - pos);
     ASSERT_TRUE(line.starts_with(" >"));
     EXPECT_LE(line.size() - 2, 30u) << line;
-    if (end + 2 < q.text.size()) EXPECT_EQ(line.back(), ' ') << line;  // cut after white space
+    if (end + 2 < q.text.size()) {
+      EXPECT_EQ(line.back(), ' ') << line;  // cut after white space
+    }
     rejoined += line.substr(2);
     pos = end + 2;
   }

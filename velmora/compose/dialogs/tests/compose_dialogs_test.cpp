@@ -323,7 +323,7 @@ TEST_F(ComposeDialogTest, AFileRequestIsWrittenAtOnceIntoNetmail) {
   table.Add(netmail);
   msgbase::ScanArea(table[0]);
   config.NetMsgDefaults = attr::Kill;
-  ComposeContext context{{}, ui, config, table, 0, std::nullopt, "", {}};
+  ComposeContext context{{}, ui, config, table, 0, std::nullopt, "", {}, {}};
   dialogs.on(Named("Freq"), [&](DialogDriver& d) {
     d.setText(FreqForm::kFiles, "FILES");
     d.setText(FreqForm::kAddress, "2:250/20.1");

@@ -38,10 +38,15 @@ class Composition {
   compose::ComposeContext Context() {
     Reader& r = main_.reader();
     const ReaderState& s = r.state();
-    return compose::ComposeContext{main_.handle(),    ui_,
-                                   r.system().config, r.system().table,
-                                   s.position.area,   shownMessage(s),
-                                   s.displayText,     editMetrics(main_.editControl())};
+    return compose::ComposeContext{main_.handle(),
+                                   ui_,
+                                   r.system().config,
+                                   r.system().table,
+                                   s.position.area,
+                                   shownMessage(s),
+                                   s.displayText,
+                                   editMetrics(main_.editControl()),
+                                   {}};
   }
 
   void Compose(compose::ComposeKind kind) {
