@@ -126,6 +126,32 @@ void ImagePainter::fillRect(const backend::Target& target, std::span<const Rect>
   touched(target, toQRect(rect));
 }
 
+void ImagePainter::fillRects(const backend::Target& target, std::span<const Rect> clip,
+                             std::span<const Rect> rects, Rgb colour) {
+  QImage* image = lookup_(target);
+  if (!image) return;
+  if (image->depth() != 32) {
+    for (const Rect& r : rects) fillRect(target, clip, r, colour);
+    return;
+  }
+  // Straight into the rows, without a list of parts per rectangle.
+  const QRgb value = qRgb(colour.r, colour.g, colour.b);
+  const QRect bounds = image->rect();
+  QRect drawn;
+  for (const Rect& r : rects) {
+    const QRect area = toQRect(r).intersected(bounds);
+    if (area.isEmpty()) continue;
+    for (const Rect& c : clip) {
+      const QRect part = area.intersected(toQRect(c));
+      if (part.isEmpty()) continue;
+      for (int y = part.top(); y <= part.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(image->scanLine(y)) + part.left(), part.width(), value);
+      drawn |= part;
+    }
+  }
+  touched(target, drawn);
+}
+
 void ImagePainter::text(const backend::Target& target, std::span<const Rect> clip, Point topLeft,
                         std::string_view bytes, const gdi::FontDesc& request, Rgb fore,
                         std::optional<Rgb> back) {
@@ -153,15 +179,25 @@ void ImagePainter::line(const backend::Target& target, std::span<const Rect> cli
                         Point to, int width, Rgb colour) {
   QImage* image = lookup_(target);
   if (!image || from == to) return;
-  ClippedPainter p(*image, clipRegion(clip, *image));
-  if (!p.active()) return;
+  const int pad = std::max(1, width);
+  const QRect reach = QRect(QPoint(std::min(from.x, to.x), std::min(from.y, to.y)),
+                            QPoint(std::max(from.x, to.x), std::max(from.y, to.y)))
+                          .adjusted(-pad, -pad, pad, pad);
   if (width <= 1 && (from.x == to.x || from.y == to.y)) {
-    // Straight one-pixel lines: the span without its end point.
+    // Straight one-pixel lines: the span without its end point, filled without a painter
+    // (bevels and frames are made of them).
     const QRect span = from.x == to.x
                            ? QRect(from.x, std::min(from.y, to.y + 1), 1, std::abs(to.y - from.y))
                            : QRect(std::min(from.x, to.x + 1), from.y, std::abs(to.x - from.x), 1);
-    p.painter.fillRect(span, toQColor(colour));
-  } else if (width <= 1) {
+    const std::vector<QRect> parts = clippedParts(clip, *image, span);
+    if (parts.empty()) return;
+    fillParts(*image, parts, colour);
+    touched(target, reach);
+    return;
+  }
+  ClippedPainter p(*image, clipRegion(clip, *image));
+  if (!p.active()) return;
+  if (width <= 1) {
     // One-pixel lines leave out their end point, so polylines do not draw corners twice.
     // Walk the line ourselves (Bresenham): Qt's own cap rules differ between platforms.
     int x = from.x, y = from.y;
@@ -189,10 +225,7 @@ void ImagePainter::line(const backend::Target& target, std::span<const Rect> cli
     p.painter.setPen(pen);
     p.painter.drawLine(QPoint(from.x, from.y), QPoint(to.x, to.y));
   }
-  const int pad = std::max(1, width);
-  touched(target, QRect(QPoint(std::min(from.x, to.x), std::min(from.y, to.y)),
-                        QPoint(std::max(from.x, to.x), std::max(from.y, to.y)))
-                      .adjusted(-pad, -pad, pad, pad));
+  touched(target, reach);
 }
 
 void ImagePainter::invertRect(const backend::Target& target, std::span<const Rect> clip,

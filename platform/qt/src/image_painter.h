@@ -21,6 +21,8 @@ class ImagePainter final : public backend::Painter {
       : lookup_(std::move(lookup)), fonts_(fonts), touched_(std::move(touched)) {}
 
   void fillRect(const backend::Target&, std::span<const Rect> clip, Rect, Rgb) override;
+  void fillRects(const backend::Target&, std::span<const Rect> clip, std::span<const Rect> rects,
+                 Rgb) override;
   void text(const backend::Target&, std::span<const Rect> clip, Point topLeft,
             std::string_view bytes, const gdi::FontDesc&, Rgb fore,
             std::optional<Rgb> back) override;

@@ -35,16 +35,18 @@ void drawBevel(Dc dc, Rect r, bool raised) {
   gdi::fillRect(dc, Rect{r.right - 1, r.top, r.right, r.bottom}, lo);
 }
 
+// A dotted frame: every other pixel of each side, all drawn through one target.
 void drawFocusRect(Dc dc, Rect r) {
-  const Gdi b = gdi::stockBrush(colour::Black);
+  std::vector<Rect> dots;
   for (int x = r.left; x < r.right; x += 2) {
-    gdi::fillRect(dc, Rect{x, r.top, x + 1, r.top + 1}, b);
-    gdi::fillRect(dc, Rect{x, r.bottom - 1, x + 1, r.bottom}, b);
+    dots.push_back(Rect{x, r.top, x + 1, r.top + 1});
+    dots.push_back(Rect{x, r.bottom - 1, x + 1, r.bottom});
   }
   for (int y = r.top; y < r.bottom; y += 2) {
-    gdi::fillRect(dc, Rect{r.left, y, r.left + 1, y + 1}, b);
-    gdi::fillRect(dc, Rect{r.right - 1, y, r.right, y + 1}, b);
+    dots.push_back(Rect{r.left, y, r.left + 1, y + 1});
+    dots.push_back(Rect{r.right - 1, y, r.right, y + 1});
   }
+  fillRects(dc, dots, gdi::stockBrush(colour::Black));
 }
 
 ShownLabel shownLabel(std::string_view label, bool stopAtTab) {

@@ -2,8 +2,10 @@
 // Helpers shared by the standard controls: notifying the parent, the colours and bevels
 // of the grey look, and the parent's background brush.
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/win/gdi.h"
 #include "platform/win/handles.h"
@@ -28,6 +30,8 @@ void notifyParent(Window control, std::uint16_t code);
 Gdi backgroundBrush(Window control, Dc dc, int kind);
 void drawBevel(Dc dc, Rect r, bool raised);
 void drawFocusRect(Dc dc, Rect r);
+// Fills every rectangle with the brush, working out where the DC draws only once.
+bool fillRects(Dc dc, std::span<const Rect> rects, Gdi brush);
 // A label as shown: "&x" shows x and underlines it (the first one only), "&&" shows one "&".
 // Menu bar titles stop at a tab, where the accelerator text begins.
 struct ShownLabel {

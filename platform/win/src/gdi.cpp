@@ -66,7 +66,23 @@ class DcTarget {
   void fill(Rect r, Rgb colour) const {
     if (page_) return page_->printer().fill(r, colour);
     painter().fillRect(image_, clip_, toImage(r), colour);
-    present();
+    present(toImage(r));
+  }
+  // Many fills of one colour through one target: the clip is worked out once.
+  void fill(std::span<const Rect> rects, Rgb colour) const {
+    if (page_) {
+      for (const Rect& r : rects) page_->printer().fill(r, colour);
+      return;
+    }
+    std::vector<Rect> inImage;
+    inImage.reserve(rects.size());
+    Rect drawn;
+    for (const Rect& r : rects) {
+      inImage.push_back(toImage(r));
+      drawn = unite(drawn, inImage.back());
+    }
+    painter().fillRects(image_, clip_, inImage, colour);
+    present(drawn);
   }
   // Text with the top-left of its first cell at `at`; opaque when `back` is set. `within`
   // limits it further (screens only: a page is not clipped).
@@ -80,7 +96,7 @@ class DcTarget {
     std::vector<Rect> clip = clip_;
     if (within) clip = clippedTo(toImage(*within));
     painter().text(image_, clip, toImage(at), bytes, font, fore, back);
-    present();
+    present(within ? toImage(*within) : bounds(clip_));
   }
   void line(Point a, Point b, int width, Rgb colour,
             std::optional<Rect> within = std::nullopt) const {
@@ -92,13 +108,15 @@ class DcTarget {
     std::vector<Rect> clip = clip_;
     if (within) clip = clippedTo(toImage(*within));
     painter().line(image_, clip, toImage(a), toImage(b), width, colour);
-    present();
+    const int pen = std::max(1, width);
+    present(toImage(Rect{std::min(a.x, b.x) - pen, std::min(a.y, b.y) - pen,
+                         std::max(a.x, b.x) + pen + 1, std::max(a.y, b.y) + pen + 1}));
   }
   // Pixel operations have no meaning on a page; they do nothing there.
   void invert(Rect r) const {
     if (page_) return;
     painter().invertRect(image_, clip_, toImage(r));
-    present();
+    present(toImage(r));
   }
   bool setPixel(Point p, Rgb colour) const {
     if (page_) return false;
@@ -106,6 +124,7 @@ class DcTarget {
     if (std::none_of(clip_.begin(), clip_.end(), [&](const Rect& r) { return r.contains(at); }))
       return false;
     painter().setPixel(image_, at, colour);
+    present(Rect{at.x, at.y, at.x + 1, at.y + 1});
     return true;
   }
   std::optional<Rgb> pixel(Point p) const {
@@ -119,7 +138,7 @@ class DcTarget {
     const backend::Target from = source ? source->image_ : backend::Target{};
     const Point at = source ? source->toImage(sourceOrigin) : sourceOrigin;
     painter().blit(image_, clip_, toImage(area), from, at, rop);
-    present();
+    present(toImage(area));
     return true;
   }
 
@@ -133,8 +152,17 @@ class DcTarget {
       if (const Rect i = intersect(c, limit); !i.empty()) out.push_back(i);
     return out;
   }
-  void present() const {
-    if (image_.surface) state().backend->present(image_.surface, {});
+  static Rect bounds(std::span<const Rect> rects) {
+    Rect out;
+    for (const Rect& r : rects) out = unite(out, r);
+    return out;
+  }
+  // Shows the part of the image that a drawing call may have changed: `drawn` (image
+  // coordinates) within the clip. Only that part is shown again, not the whole window.
+  void present(Rect drawn) const {
+    if (!image_.surface) return;
+    const Rect area = intersect(drawn, bounds(clip_));
+    if (!area.empty()) state().backend->present(image_.surface, area);
   }
 
   backend::Target image_;
@@ -662,4 +690,15 @@ int systemMetric(Metric m) {
 }
 
 }  // namespace gdi
+
+bool detail::fillRects(Dc dc, std::span<const Rect> rects, Gdi brush) {
+  DcData* d = dcData(dc);
+  if (!d) return false;
+  bool isNull = false;
+  const Rgb c = brushColor(brush, &isNull);
+  if (isNull) return true;
+  if (const auto target = DcTarget::of(*d)) target->fill(rects, c);
+  return true;
+}
+
 }  // namespace plat

@@ -163,9 +163,20 @@ class MemoryBackend final : public Backend, private Painter {
   }
 
   // Painter
-  void fillRect(const Target& t, std::span<const Rect> clip, Rect r, Rgb c) override {
+  // A row at a time rather than a pixel at a time.
+  void fillRect(const Target& t, std::span<const Rect> clip, Rect area, Rgb c) override {
+    Image* img = imageOf(t);
+    if (!img) return;
     const std::uint32_t v = pack(c);
-    eachPixel(t, clip, r, [&](std::uint32_t& p, int, int) { p = v; });
+    for (const Rect& cr : clip) {
+      const Rect r{std::max({area.left, cr.left, 0}), std::max({area.top, cr.top, 0}),
+                   std::min({area.right, cr.right, img->width}),
+                   std::min({area.bottom, cr.bottom, img->height})};
+      if (r.left >= r.right) continue;
+      for (int y = r.top; y < r.bottom; ++y)
+        std::fill_n(img->pixels.begin() + static_cast<std::ptrdiff_t>(y) * img->width + r.left,
+                    r.right - r.left, v);
+    }
   }
   void text(const Target& t, std::span<const Rect> clip, Point at, std::string_view bytes,
             const gdi::FontDesc&, Rgb fore, std::optional<Rgb> back) override {

@@ -160,7 +160,7 @@ void drawNonClient(Window w) {
                     co.y + c.bottom + f.scrollBarSize},
                Grey);
   }
-  state().backend->present(t.surface, {});
+  state().backend->present(t.surface, clip.front());
 }
 
 void invalidateInternal(Window w, std::optional<Rect> area, bool erase, bool withChildren) {
@@ -195,10 +195,9 @@ void invertCaretPixels() {
   if (!t.surface) return;
   const Point o = clientOriginInImage(c.owner);
   const std::vector<Rect> clip = clipFor(c.owner, true, std::nullopt);
-  state().backend->painter().invertRect(
-      t, clip,
-      Rect{o.x + c.pos.x, o.y + c.pos.y, o.x + c.pos.x + c.width, o.y + c.pos.y + c.height});
-  state().backend->present(t.surface, {});
+  const Rect caret{o.x + c.pos.x, o.y + c.pos.y, o.x + c.pos.x + c.width, o.y + c.pos.y + c.height};
+  state().backend->painter().invertRect(t, clip, caret);
+  if (!caret.empty()) state().backend->present(t.surface, caret);
 }
 
 void syncCaretPixels() {
@@ -304,12 +303,24 @@ PaintScope beginPaint(Window w) {
   return scope;
 }
 
+namespace {
+// Shows again the part of the top-level image that holds `w`'s client area (only that
+// part: showing the whole window after every paint costs a copy of every pixel).
+void presentClient(Window w) {
+  WindowData* t = win(topLevel(w));
+  if (!t || !t->surface) return;
+  Rect area;
+  for (const Rect& r : clipFor(w, false, std::nullopt)) area = unite(area, r);
+  if (!area.empty()) state().backend->present(t->surface, area);
+}
+}  // namespace
+
 void endPaint(Window w, const PaintScope& scope) {
   if (!running()) return;
   if (scope.dc) state().dcs.take(scope.dc.v);
   if (state().caret.owner && (state().caret.owner == w || isChild(w, state().caret.owner)))
     showCaret(state().caret.owner);
-  if (WindowData* t = win(topLevel(w)); t && t->surface) state().backend->present(t->surface, {});
+  presentClient(w);
 }
 
 // getDc({}) is the screen's DC: metrics and device caps work, drawing goes nowhere.
@@ -329,7 +340,7 @@ void releaseDc(Window w, Dc dc) {
   DcData* d = dcData(dc);
   if (!d || d->kind != DcData::Kind::Window) return;
   state().dcs.take(dc.v);
-  if (WindowData* t = win(topLevel(w)); t && t->surface) state().backend->present(t->surface, {});
+  presentClient(w);
 }
 
 void scrollWindow(Window w, int dx, int dy, std::optional<Rect> area, std::optional<Rect> clip) {
@@ -345,7 +356,10 @@ void scrollWindow(Window w, int dx, int dy, std::optional<Rect> area, std::optio
   if (t.surface && !a.empty()) {
     const std::vector<Rect> clipRects = clipFor(w, false, c);
     state().backend->painter().scroll(t, offset(a, o.x, o.y), dx, dy, clipRects);
-    state().backend->present(t.surface, {});
+    Rect shown;
+    for (const Rect& r : clipRects) shown = unite(shown, r);
+    shown = intersect(shown, offset(a, o.x, o.y));
+    if (!shown.empty()) state().backend->present(t.surface, shown);
   }
   // The invalid area moves with the pixels.
   if (d->invalid)

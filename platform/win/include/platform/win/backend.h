@@ -61,6 +61,11 @@ class Painter {
  public:
   virtual ~Painter() = default;
   virtual void fillRect(const Target&, std::span<const Rect> clip, Rect, Rgb) = 0;
+  // Many small fills of one colour (a dotted focus frame): one call instead of one each.
+  virtual void fillRects(const Target& t, std::span<const Rect> clip, std::span<const Rect> rects,
+                         Rgb c) {
+    for (const Rect& r : rects) fillRect(t, clip, r, c);
+  }
   // Draws bytes with the top-left of the first cell at `topLeft`. When `back` is set the
   // cells (text extent × font height) are filled with it first (opaque mode).
   virtual void text(const Target&, std::span<const Rect> clip, Point topLeft,
