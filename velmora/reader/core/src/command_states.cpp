@@ -7,10 +7,9 @@
 namespace velmora::reader {
 namespace {
 
-constexpr std::array<std::uint16_t, 11> kNotAvailable = {
-    cmd::Store,           cmd::SaveText,     cmd::SaveMessage, cmd::Print,
-    cmd::Merge,           cmd::Forward,      cmd::Search,      cmd::CopyMachine,
-    cmd::GroupOperations, cmd::ListMessages, cmd::MailScanner};
+constexpr std::array<std::uint16_t, 8> kNotAvailable = {
+    cmd::Store,  cmd::Print,       cmd::Merge,           cmd::Forward,
+    cmd::Search, cmd::CopyMachine, cmd::GroupOperations, cmd::ListMessages};
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "composition_commands.h"
+#include "output_commands.h"
 #include "platform/win/gdi.h"
 #include "platform/win/menu.h"
 #include "platform/win/message_loop.h"
@@ -29,6 +30,7 @@ bool Program::Start(int showCommand) {
   main_ = std::make_unique<MainWindow>(module_, system_, ui_);
   if (!main_->Create(place.x, place.y, place.width, place.height)) return false;
   InstallComposition(*main_, ui_);
+  InstallOutput(*main_, ui_);
   main_->Start(showCommand);
   return true;
 }

@@ -225,6 +225,46 @@ TEST_F(JourneyTest, StartingInTheStorageAreaRenumbersItAndReturnsThereNextTime) 
   EXPECT_NE(after.find("\r\nDefaultArea=1\r\n"), std::string::npos) << after;
 }
 
+TEST_F(JourneyTest, SaveWritesTheTextFileAndAsksBeforeReplacingIt) {
+  EXPECT_EQ(Play("key Right\n"
+                 "key F4\n"
+                 "dialog SaveText\n"
+                 "expect title \"Save Message to File\"\n"
+                 "set 300 D:\\CAROL.TXT\n"
+                 "shot save-dialog\n"
+                 "click 1\n"
+                 "key Shift+F4\n"
+                 "dialog SaveText\n"
+                 "expect 300 D:\\CAROL.TXT\n"
+                 "click 1\n"
+                 "shot save-overwrite\n"
+                 "box \"File Exists - Overwrite?\" No\n"
+                 "dialog SaveText\n"
+                 "click 1\n"
+                 "box \"File Exists - Overwrite?\" Yes\n"
+                 "menu 306\n"),
+            0);
+  // Control lines are hidden on screen and so are not saved.
+  EXPECT_EQ(Read(System("CAROL.TXT")),
+            "Alan,\r\n\r\nATS0=0 &C1 &D2 did it. The modem hangs up cleanly now.\r\n\r\n"
+            "Carol\r\n");
+}
+
+TEST_F(JourneyTest, TheMailScannerDialogShowsTheConfiguredCommand) {
+  EXPECT_EQ(Play("key F9\n"
+                 "dialog LaunchMailer\n"
+                 "expect title \"Mailer Command Line\"\n"
+                 "expect 804 D:\\BINK\\QMail.Bat\n"
+                 "set 804 \"\"\n"
+                 "click 1\n"
+                 "shot mailer-need-command\n"
+                 "box \"Need a command to proceed!\" OK\n"
+                 "dialog LaunchMailer\n"
+                 "click 2\n"
+                 "menu 306\n"),
+            0);
+}
+
 TEST_F(JourneyTest, TheDemoTourPlaysToItsEndWithAPictureOfEachStep) {
   EXPECT_EQ(PlayFile(VELMORA_TOUR), 0);
   std::vector<std::string> shots;

@@ -1,6 +1,7 @@
 // velmora on the demo system: start-up, drawing, keys, menus, dialogs, edit
 // mode and the ways out.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/dos/profile.h"
 #include "platform/win/dialog.h"
@@ -113,6 +114,76 @@ TEST_F(VelmoraTest, CommandsOfLaterPartsSayTheyAreNotAvailable) {
     EXPECT_EQ(box.text, kNotAvailableText);
     EXPECT_EQ(box.caption, "Velmora");
   }
+}
+
+TEST_F(VelmoraTest, SaveWritesTheMessageOnScreenWithAndWithoutItsHeader) {
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(Subject(), "Re: Phonebase access numbers");
+  const std::string body =
+      "Hi Bob,\r\n\r\n BC> Could you send me the new access numbers\r\n\r\n"
+      "They are in the file DIRNUMS.TXT, attached to this letter.\r\n\r\nAlan\r\n";
+  dialogs_->on(plat::ResId{"SaveText"}, [](DialogDriver& d) {
+    EXPECT_EQ(d.caption(), "Save Message to File");
+    EXPECT_EQ(d.text(300), "Velmora.Txt");
+    d.setText(300, "D:\\SAVED.TXT");
+    d.click(plat::id::Ok);
+  });
+  Key(plat::vk::F4);  // 301
+  EXPECT_EQ(ReadBytes(root_ / "SAVED.TXT"),
+            "From: Alan Marsh\r\nTo:   Bob Carter\r\nSubj: Re: Phonebase access numbers\r\n"
+            "--------------------------------------------------\r\n" +
+                body);
+
+  // The name is remembered; the file exists now: No returns to the name, Yes writes.
+  boxes_->answer("File Exists - Overwrite?", plat::id::No);
+  boxes_->answer("File Exists - Overwrite?", plat::id::Yes);
+  dialogs_->on(plat::ResId{"SaveText"}, [this](DialogDriver& d) {
+    EXPECT_EQ(d.caption(), "Save Message Text to File");
+    EXPECT_EQ(d.text(300), "D:\\SAVED.TXT");
+    d.click(plat::id::Ok);
+    plat::testing::pump();
+    EXPECT_EQ(ReadBytes(root_ / "SAVED.TXT").substr(0, 6), "From: ");
+    EXPECT_EQ(d.focusedId(), 300);
+    d.click(plat::id::Ok);
+  });
+  Key(plat::vk::F4, {true, false, false});  // Shift+F4: 300
+  EXPECT_EQ(ReadBytes(root_ / "SAVED.TXT"), body);
+  ASSERT_EQ(boxes_->shown().size(), 2u);
+  EXPECT_EQ(boxes_->shown()[0].caption, "Save Message");
+  EXPECT_TRUE(boxes_->unexpected().empty());
+  EXPECT_TRUE(dialogs_->unhandled().empty());
+}
+
+TEST_F(VelmoraTest, CancelledSaveWritesNothing) {
+  ASSERT_TRUE(Start());
+  dialogs_->on(plat::ResId{"SaveText"}, [](DialogDriver& d) {
+    d.setText(300, "D:\\SAVED.TXT");
+    d.click(plat::id::Cancel);
+  });
+  Menu(cmd::SaveMessage);
+  EXPECT_FALSE(std::filesystem::exists(root_ / "SAVED.TXT"));
+  EXPECT_EQ(dialogs_->opened().size(), 1u);
+  EXPECT_TRUE(boxes_->shown().empty());
+}
+
+TEST_F(VelmoraTest, MailScannerStartsTheCommandOfTheBoxAndKeepsTheSetting) {
+  ASSERT_TRUE(Start());
+  const std::string setting = TheReader().system().config.ScannerPath;
+  ASSERT_FALSE(setting.empty());
+  const auto marker = root_ / "SCANNED";
+  WriteBytes(root_ / "SCAN.BAT", ": > '" + marker.string() + "'\n");
+  dialogs_->on(plat::ResId{"LaunchMailer"}, [&](DialogDriver& d) {
+    EXPECT_EQ(d.caption(), "Mailer Command Line");
+    EXPECT_EQ(d.text(804), setting);
+    d.setText(804, "D:\\SCAN.BAT");
+    d.key(plat::vk::Return);
+  });
+  Key(plat::vk::F9);
+  EXPECT_TRUE(dialogs_->unhandled().empty());
+  EXPECT_TRUE(boxes_->shown().empty());
+  for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i) ::usleep(10000);
+  EXPECT_TRUE(std::filesystem::exists(marker));
+  EXPECT_EQ(TheReader().system().config.ScannerPath, setting);
 }
 
 TEST_F(VelmoraTest, EditMessageTextSavesTheFileInPlace) {

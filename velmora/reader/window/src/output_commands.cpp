@@ -1,0 +1,46 @@
+#include "output_commands.h"
+
+#include <memory>
+#include <string>
+
+#include "velmora/output/output_dialogs.h"
+#include "velmora/output/save_text.h"
+#include "velmora/reader/commands.h"
+
+namespace velmora::reader {
+namespace {
+
+class Output {
+ public:
+  Output(MainWindow& main, msgbase::UserInterface& ui) : main_(main), ui_(ui) {}
+
+  // Saves the message on screen; nothing happens while editing or when no
+  // message is shown.
+  void Save(output::SaveKind kind) {
+    const ReaderState& s = main_.reader().state();
+    if (s.editMode || !s.showing) return;
+    const output::SavedMessage message{s.header, s.displayText};
+    output::RunSaveTextDialog(main_.handle(), kind, message, saveName_, ui_);
+  }
+
+  void MailScanner() {
+    if (main_.reader().state().editMode) return;
+    output::RunLaunchMailerDialog(main_.handle(), main_.reader().system().config.ScannerPath, ui_);
+  }
+
+ private:
+  MainWindow& main_;
+  msgbase::UserInterface& ui_;
+  std::string saveName_{output::kDefaultSaveName};  // kept for the whole run
+};
+
+}  // namespace
+
+void InstallOutput(MainWindow& main, msgbase::UserInterface& ui) {
+  auto out = std::make_shared<Output>(main, ui);
+  main.SetCommandHandler(cmd::SaveMessage, [out] { out->Save(output::SaveKind::WithHeader); });
+  main.SetCommandHandler(cmd::SaveText, [out] { out->Save(output::SaveKind::TextOnly); });
+  main.SetCommandHandler(cmd::MailScanner, [out] { out->MailScanner(); });
+}
+
+}  // namespace velmora::reader
