@@ -46,7 +46,9 @@ constexpr std::uint16_t kSearchText = 178;
 char firstCharacter(int letter) { return letter < 26 ? static_cast<char>('A' + letter) : '4'; }
 
 // A word found only in letter `letter`'s records, for the search.
-std::string letterTag(int letter) { return "Tag" + std::string(1, 'a' + letter % 26) + std::to_string(letter); }
+std::string letterTag(int letter) {
+  return "Tag" + std::string(1, 'a' + letter % 26) + std::to_string(letter);
+}
 
 std::string recordText(int letter, int n, std::mt19937& rng) {
   const char* streets[] = {"High Street", "Mill Lane", "Low Road", "Church Walk", "Station Road"};
@@ -74,8 +76,8 @@ class Desk {
     plat::dos::writeFileAtomic("kestrune.ini", "1");  // start in database mode
     layer_ = std::make_unique<plat::testing::Session>(plat::testing::BackendKind::Qt);
     module_ = plat::registerModule("kestrune", kestrune::resources::KestruneResources());
-    program_ = std::make_unique<win::Program>(module_, std::make_unique<kestrune::session::FakePort>(),
-                                              *store_);
+    program_ = std::make_unique<win::Program>(
+        module_, std::make_unique<kestrune::session::FakePort>(), *store_);
     ok_ = layer_->usesQt() && program_->create();
     if (ok_) win::deliverPending(*program_);
   }
@@ -180,8 +182,8 @@ void BM_ShowEveryLetter(benchmark::State& state) {
   for (auto _ : state) {
     for (int letter = 0; letter < db::kLetterCount; ++letter) d.showLetter(letter);
   }
-  if (plat::sendMessage(d.program().control(win::ChildWindow::Directory, 176), plat::list::GetCount) !=
-      kPerLetter)
+  if (plat::sendMessage(d.program().control(win::ChildWindow::Directory, 176),
+                        plat::list::GetCount) != kPerLetter)
     state.SkipWithError("the letter's list is not full");
 }
 
