@@ -5,13 +5,17 @@
 //   SearchRoundLetters  one search whose match lies in the letter before the
 //                       current one (it goes round every letter), then shown
 //   ReadLetterFiles     the baseline
+//   PaintListsOnce      a floor for the pixels: the two lists' areas filled and copied
+//                       once per letter (not part of the goal, shown for where time goes)
 // At the end the ratio of each to the baseline is printed.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -46,7 +50,9 @@ constexpr std::uint16_t kSearchText = 178;
 char firstCharacter(int letter) { return letter < 26 ? static_cast<char>('A' + letter) : '4'; }
 
 // A word found only in letter `letter`'s records, for the search.
-std::string letterTag(int letter) { return "Tag" + std::string(1, 'a' + letter % 26) + std::to_string(letter); }
+std::string letterTag(int letter) {
+  return "Tag" + std::string(1, 'a' + letter % 26) + std::to_string(letter);
+}
 
 std::string recordText(int letter, int n, std::mt19937& rng) {
   const char* streets[] = {"High Street", "Mill Lane", "Low Road", "Church Walk", "Station Road"};
@@ -74,8 +80,8 @@ class Desk {
     plat::dos::writeFileAtomic("kestrune.ini", "1");  // start in database mode
     layer_ = std::make_unique<plat::testing::Session>(plat::testing::BackendKind::Qt);
     module_ = plat::registerModule("kestrune", kestrune::resources::KestruneResources());
-    program_ = std::make_unique<win::Program>(module_, std::make_unique<kestrune::session::FakePort>(),
-                                              *store_);
+    program_ = std::make_unique<win::Program>(
+        module_, std::make_unique<kestrune::session::FakePort>(), *store_);
     ok_ = layer_->usesQt() && program_->create();
     if (ok_) win::deliverPending(*program_);
   }
@@ -174,14 +180,36 @@ void BM_ReadLetterFiles(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
+// A second floor, for the pixels: the client areas of the two lists (the letter's rows
+// and the record's lines) filled once and copied once, as a backing store receives them,
+// for each of the 27 letters. Showing a letter paints at least this much.
+void BM_PaintListsOnce(benchmark::State& state) {
+  if (!checkFull(state)) return;
+  Desk& d = desk();
+  std::size_t pixels = 0;
+  for (std::uint16_t id : {std::uint16_t{176}, std::uint16_t{177}}) {
+    const plat::Rect r = plat::clientRect(d.program().control(win::ChildWindow::Directory, id));
+    pixels += static_cast<std::size_t>(r.width()) * static_cast<std::size_t>(r.height());
+  }
+  std::vector<std::uint32_t> image(pixels), store(pixels);
+  for (auto _ : state) {
+    for (int letter = 0; letter < db::kLetterCount; ++letter) {
+      std::fill(image.begin(), image.end(), 0xFFFFFFu - static_cast<std::uint32_t>(letter));
+      std::memcpy(store.data(), image.data(), pixels * sizeof(std::uint32_t));
+      benchmark::ClobberMemory();
+    }
+  }
+  state.counters["pixels"] = static_cast<double>(pixels);
+}
+
 void BM_ShowEveryLetter(benchmark::State& state) {
   if (!checkFull(state)) return;
   Desk& d = desk();
   for (auto _ : state) {
     for (int letter = 0; letter < db::kLetterCount; ++letter) d.showLetter(letter);
   }
-  if (plat::sendMessage(d.program().control(win::ChildWindow::Directory, 176), plat::list::GetCount) !=
-      kPerLetter)
+  if (plat::sendMessage(d.program().control(win::ChildWindow::Directory, 176),
+                        plat::list::GetCount) != kPerLetter)
     state.SkipWithError("the letter's list is not full");
 }
 
@@ -198,6 +226,7 @@ void BM_SearchRoundLetters(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadLetterFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintListsOnce)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowEveryLetter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchRoundLetters)->Unit(benchmark::kMillisecond);
 
@@ -222,10 +251,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     const auto base = times_.find("BM_ReadLetterFiles");
     if (base == times_.end() || base->second <= 0) return;
+    const auto paint = times_.find("BM_PaintListsOnce");
     for (const auto& [name, t] : times_) {
-      if (name != base->first)
-        std::printf("%-24s %.2f x reading the letter files once (goal: at most 2)\n", name.c_str(),
-                    t / base->second);
+      if (name == base->first) continue;
+      std::printf("%-24s %.2f x reading the letter files once", name.c_str(), t / base->second);
+      if (paint != times_.end() && paint->second > 0 && name != paint->first)
+        std::printf(" (goal: at most 2), %.2f x painting the lists once", t / paint->second);
+      std::printf("\n");
     }
   }
 

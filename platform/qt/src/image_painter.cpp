@@ -3,7 +3,9 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRegion>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "pixel_scroll.h"
@@ -43,9 +45,16 @@ void fillParts(QImage& image, std::span<const QRect> parts, Rgb colour) {
     for (const QRect& part : parts) painter.fillRect(part, QColor::fromRgb(value));
     return;
   }
-  for (const QRect& part : parts)
-    for (int y = part.top(); y <= part.bottom(); ++y)
-      std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)) + part.left(), part.width(), value);
+  uchar* const bits = image.bits();  // detaches once, not once a row
+  const qsizetype stride = image.bytesPerLine();
+  for (const QRect& part : parts) {
+    // The first row pixel by pixel, the others copied from it (a block copy is faster).
+    QRgb* const first = reinterpret_cast<QRgb*>(bits + part.top() * stride) + part.left();
+    std::fill_n(first, part.width(), value);
+    const std::size_t rowBytes = static_cast<std::size_t>(part.width()) * sizeof(QRgb);
+    for (int y = part.top() + 1; y <= part.bottom(); ++y)
+      std::memcpy(bits + y * stride + part.left() * sizeof(QRgb), first, rowBytes);
+  }
 }
 
 // A painter on the image limited to the clip; inactive when nothing can be drawn.
@@ -136,20 +145,23 @@ void ImagePainter::fillRects(const backend::Target& target, std::span<const Rect
   }
   // Straight into the rows, without a list of parts per rectangle.
   const QRgb value = qRgb(colour.r, colour.g, colour.b);
-  const QRect bounds = image->rect();
-  QRect drawn;
+  uchar* const bits = image->bits();  // detaches once, not once a row
+  const qsizetype stride = image->bytesPerLine();
+  const Rect whole{0, 0, image->width(), image->height()};
+  Rect drawn;
   for (const Rect& r : rects) {
-    const QRect area = toQRect(r).intersected(bounds);
-    if (area.isEmpty()) continue;
     for (const Rect& c : clip) {
-      const QRect part = area.intersected(toQRect(c));
-      if (part.isEmpty()) continue;
-      for (int y = part.top(); y <= part.bottom(); ++y)
-        std::fill_n(reinterpret_cast<QRgb*>(image->scanLine(y)) + part.left(), part.width(), value);
-      drawn |= part;
+      const Rect part{std::max({r.left, c.left, whole.left}), std::max({r.top, c.top, whole.top}),
+                      std::min({r.right, c.right, whole.right}),
+                      std::min({r.bottom, c.bottom, whole.bottom})};
+      if (part.left >= part.right || part.top >= part.bottom) continue;
+      for (int y = part.top; y < part.bottom; ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(bits + y * stride) + part.left, part.right - part.left,
+                    value);
+      drawn = unite(drawn, part);
     }
   }
-  touched(target, drawn);
+  touched(target, toQRect(drawn));
 }
 
 void ImagePainter::text(const backend::Target& target, std::span<const Rect> clip, Point topLeft,
