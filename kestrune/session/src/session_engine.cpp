@@ -260,6 +260,21 @@ void SessionEngine::leaveResultsForNextEnquiry() {
   state_.pendingAction = PendingAction::None;
 }
 
+// Leaves a locality list without choosing: DEL takes the service back to its
+// main menu, where the next enquiry starts (or the session ends).
+void SessionEngine::leaveLocalityListForNextEnquiry() {
+  NextEnquiry();
+  sendAnswer(std::string(1, kDel));
+  if (state_.pendingAction != PendingAction::Finished) state_.pendingAction = PendingAction::None;
+}
+
+// In hands-off mode nobody is there to answer a dialog, and a call left waiting
+// for one keeps costing: the enquiry is passed over instead, and the results say
+// why. The caller moves the service on.
+void SessionEngine::passOver(std::string_view why) {
+  reportEnquiryError(fields_.name + ", " + fields_.locality + " - " + std::string(why));
+}
+
 void SessionEngine::answerPrompt(Prompt prompt) {
   switch (prompt) {
     case Prompt::Login:
@@ -331,7 +346,7 @@ void SessionEngine::answerPrompt(Prompt prompt) {
       break;
     case Prompt::BuildingNumberRejected:
     case Prompt::PostcodeRejected:
-      detailsRejected();
+      detailsRejected(prompt);
       break;
     case Prompt::LoginIncorrect:
       EndSession();
@@ -347,9 +362,12 @@ void SessionEngine::AnswerLocalityPage() {
   state_.firstItemNumber = page.firstItemNumber;
   if (page.items.empty()) {
     reportEnquiryError(fields_.locality + " - no locality list");
-    NextEnquiry();
-    sendAnswer(std::string(1, kDel));
-    if (state_.pendingAction != PendingAction::Finished) state_.pendingAction = PendingAction::None;
+    leaveLocalityListForNextEnquiry();
+    return;
+  }
+  if (settings_.handsOff) {
+    passOver("locality list passed over");
+    leaveLocalityListForNextEnquiry();
     return;
   }
   AlarmBeep();
@@ -434,6 +452,10 @@ void SessionEngine::AnswerResultsPage() {
   if (page.entries.empty()) {
     // A heading that claims no entries (or a page with none that can be read)
     // offers nothing to choose.
+    state_.allChosen = false;
+    state_.viewNextPage = false;
+  } else if (page.entries.size() > 1 && settings_.handsOff) {
+    passOver("names list passed over");
     state_.allChosen = false;
     state_.viewNextPage = false;
   } else if (page.entries.size() > 1) {
@@ -553,7 +575,16 @@ void SessionEngine::nameNotFound() {
   }
 }
 
-void SessionEngine::detailsRejected() {
+void SessionEngine::detailsRejected(Prompt code) {
+  if (settings_.handsOff) {
+    passOver(code == Prompt::BuildingNumberRejected ? "building number rejected, passed over"
+                                                    : "postcode rejected, passed over");
+    // The service asks for a locality again: the next enquiry starts there, and
+    // nothing is left pending to answer its results page in its place.
+    NextEnquiry();
+    if (state_.pendingAction != PendingAction::Finished) state_.pendingAction = PendingAction::None;
+    return;
+  }
   AlarmBeep();
   if (editEnquiry()) state_.pendingAction = PendingAction::None;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 
 #include "engine_fixture.h"
@@ -316,6 +317,132 @@ TEST_F(Capture, ALocalityPageWithoutItemsMovesOn) {
   EXPECT_EQ(host.results, (std::vector<std::string>{"Error : SPRING - no locality list", ""}));
   EXPECT_EQ(engine->state().pendingAction, PendingAction::None);
   EXPECT_EQ(batch.currentIndex(), 1u);
+}
+
+// Each service text ends where the engine would open a dialog: EDITDLG for a
+// rejected building number or postcode, PLISTDLG for a locality page, LISTDLG
+// for a results page of several entries.
+struct AskingCase {
+  std::string_view what;
+  BatchRecord first;
+  std::string service;
+  std::string answer;      // what hands-off mode sends at once
+  std::string passedOver;  // its result line
+  std::string onwards;     // the service moving on to the next enquiry
+  std::string onwardAnswer;
+  std::array<std::size_t, 3> asked;  // without hands-off: EDITDLG, PLISTDLG, LISTDLG
+};
+
+BatchRecord record(std::string_view locality, std::string_view name,
+                   EnquiryType type = EnquiryType::Residential, std::string_view postcode = "") {
+  BatchRecord r;
+  r.type = type;
+  r.locality = std::string(locality);
+  r.name = std::string(name);
+  r.postcode = std::string(postcode);
+  return r;
+}
+
+const AskingCase kAskingCases[] = {
+    {"building number rejected",
+     record("ANYTOWN", "SMITH"),
+     "B050 BUILDING NUMBER NOT VALID\r\n",
+     "",
+     "Error : SMITH, ANYTOWN - building number rejected, passed over",
+     "Enter LOCALITY [ANYTOWN]: ",
+     "OTHERTON\r",
+     {1, 0, 0}},
+    {"postcode rejected",
+     record("ANYTOWN", "SMITH", EnquiryType::Residential, "ZZ"),
+     "B051 POSTAL CODE NOT VALID\r\n",
+     "",
+     "Error : SMITH, ANYTOWN - postcode rejected, passed over",
+     "Enter LOCALITY [ANYTOWN]: ",
+     "OTHERTON\r",
+     {1, 0, 0}},
+    {"locality list",
+     record("SPRING", "SMITH"),
+     kSpringLocalityPage,
+     kDel,
+     "Error : SMITH, SPRING - locality list passed over",
+     "\r\nType selection and press Return: N\r\nEnter LOCALITY [SPRING]: ",
+     "N\rOTHERTON\r",
+     {0, 1, 0}},
+    {"names list",
+     record("ANYTOWN", "ACME", EnquiryType::Business),
+     kAcmePage,
+     "M\r",
+     "Error : ACME, ANYTOWN - names list passed over",
+     "M\r\n\r\nType selection and press Return: N\r\nEnter LOCALITY [ANYTOWN]: ",
+     "N\rOTHERTON\r",
+     {0, 0, 1}},
+};
+
+class HandsOff : public EngineTest {};
+
+TEST_F(HandsOff, AnEnquiryThatWouldAskIsPassedOverWithoutADialog) {
+  for (const auto& c : kAskingCases) {
+    SCOPED_TRACE(c.what);
+    host = ScriptedHost{};
+    host.dialogsForbidden = true;
+    settings.handsOff = true;
+    settings.alarm = true;
+    setBatch({c.first, enquiry("OTHERTON", "JONES")});
+    connect();
+    feed(c.service);
+    EXPECT_EQ(sent(), c.answer);
+    EXPECT_EQ(host.results, (std::vector<std::string>{c.passedOver, ""}));
+    EXPECT_EQ(batch.currentIndex(), 1u);
+    EXPECT_EQ(host.shown.locality, "OTHERTON");
+    // Nothing pending: the next enquiry's own pages are looked at.
+    EXPECT_EQ(engine->state().pendingAction, PendingAction::None);
+    EXPECT_FALSE(engine->state().capturing);
+    EXPECT_EQ(host.beeps, 0);  // nobody to warn
+    feed(c.onwards);
+    EXPECT_EQ(sent(), c.onwardAnswer);
+    engine->HangUpCommand();
+    sent();
+    // Nothing was taken, so nothing is captured or merged.
+    EXPECT_TRUE(merger.merged.empty());
+    EXPECT_EQ(captureFile(), "<none>");
+  }
+}
+
+TEST_F(HandsOff, PassingOverTheLastEnquiryEndsTheCall) {
+  for (const auto& c : kAskingCases) {
+    SCOPED_TRACE(c.what);
+    host = ScriptedHost{};
+    host.dialogsForbidden = true;
+    settings.handsOff = true;
+    setBatch({c.first});
+    connect();
+    feed(c.service);
+    EXPECT_TRUE(engine->state().finishing);
+    sent();
+    feed("\r\nType selection and press Return: ");
+    EXPECT_EQ(sent(), "E\r+++ATH0\r");
+    EXPECT_FALSE(engine->sessionRunning());
+    EXPECT_EQ(host.status.back(), "* Session Complete");
+  }
+}
+
+TEST_F(HandsOff, WithoutItTheSameEnquiriesAsk) {
+  for (const auto& c : kAskingCases) {
+    SCOPED_TRACE(c.what);
+    host = ScriptedHost{};
+    settings.handsOff = false;
+    settings.alarm = true;
+    setBatch({c.first, enquiry("OTHERTON", "JONES")});
+    connect();
+    feed(c.service);
+    const std::array<std::size_t, 3> asked = {static_cast<std::size_t>(host.editDialogs),
+                                              host.localityLists.size(), host.namesLists.size()};
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(host.beeps, 4);
+    for (const auto& line : host.results) EXPECT_EQ(line.find("passed over"), std::string::npos);
+    engine->HangUpCommand();
+    sent();
+  }
 }
 
 }  // namespace

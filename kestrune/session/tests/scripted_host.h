@@ -1,6 +1,8 @@
 #pragma once
 // An EngineHost for tests: records what the engine shows and answers its dialogs
 // from scripts queued by the test.
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -37,6 +39,7 @@ class ScriptedHost : public EngineHost {
     boxes.push_back(std::string(text) + "|" + std::string(caption));
   }
   LocalityChoice chooseLocality(const LocalityList& list) override {
+    if (dialogsForbidden) ADD_FAILURE() << "chooseLocality opened while nobody may be asked";
     localityLists.push_back(list);
     if (localityAnswers.empty()) return {};
     auto answer = localityAnswers.front();
@@ -44,6 +47,7 @@ class ScriptedHost : public EngineHost {
     return answer;
   }
   NamesChoice chooseNames(const NamesList& list) override {
+    if (dialogsForbidden) ADD_FAILURE() << "chooseNames opened while nobody may be asked";
     namesLists.push_back(list);
     if (namesAnswers.empty()) return {};
     auto answer = namesAnswers.front();
@@ -51,6 +55,7 @@ class ScriptedHost : public EngineHost {
     return answer;
   }
   NotFoundChoice chooseNotFoundAction(const NotFoundDialog& dialog) override {
+    if (dialogsForbidden) ADD_FAILURE() << "chooseNotFoundAction opened while nobody may be asked";
     notFoundDialogs.push_back(dialog);
     if (notFoundAnswers.empty()) return NotFoundChoice::NextEnquiry;
     auto answer = notFoundAnswers.front();
@@ -58,6 +63,7 @@ class ScriptedHost : public EngineHost {
     return answer;
   }
   bool editEnquiry(EnquiryFields& fields) override {
+    if (dialogsForbidden) ADD_FAILURE() << "editEnquiry opened while nobody may be asked";
     ++editDialogs;
     if (duringDialog) duringDialog();
     if (editAnswers.empty()) return false;
@@ -85,6 +91,8 @@ class ScriptedHost : public EngineHost {
   std::deque<NamesChoice> namesAnswers;
   std::deque<NotFoundChoice> notFoundAnswers;
   std::deque<std::optional<EnquiryFields>> editAnswers;  // nullopt = Cancel
+  // Every dialog fails the test while set: hands-off calls must never ask.
+  bool dialogsForbidden = false;
   // Runs inside EDITDLG, as a nested event loop would.
   std::function<void()> duringDialog;
 };

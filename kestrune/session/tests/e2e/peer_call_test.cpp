@@ -249,6 +249,29 @@ TEST_F(PeerCall, NotFoundInHandsOffModeMovesOnWithoutAsking) {
   EXPECT_EQ(statsFile(), "c1 e3 n1 d0\r\n");
 }
 
+TEST_F(PeerCall, HandsOffPassesOverListsAndRejectedDetailsWithoutAsking) {
+  settings.handsOff = true;
+  host.dialogsForbidden = true;
+  BatchRecord badPostcode = enquiry("ANYTOWN", "SMITH");
+  badPostcode.postcode = "XX";
+  setBatch({enquiry("SPRING", "BROWN"), badPostcode, enquiry("ANYTOWN", "SMITH"),
+            enquiry("OTHERTON", "JONES")});
+  call(Transport::Tcp);
+  EXPECT_EQ(transcript.received, kDialAndLogIn + "\rN\rSPRING\r" + kDel + "N\r" +
+                                     "ANYTOWN\rr\rSMITH\r.\r.\rXX\r" +
+                                     "ANYTOWN\rr\rSMITH\r.\r.\r.\rM\rN\r" +
+                                     "OTHERTON\rr\rJONES\r.\r.\r.\rqa\r" + kDel + "E\r" + kHangUp);
+  ASSERT_GE(host.results.size(), 6u);
+  EXPECT_EQ(host.results[0], "Error : BROWN, SPRING - locality list passed over");
+  EXPECT_EQ(host.results[2], "Error : SMITH, ANYTOWN - postcode rejected, passed over");
+  EXPECT_EQ(host.results[4], "Error : SMITH, ANYTOWN - names list passed over");
+  ASSERT_EQ(merger->merged.size(), 1u);
+  EXPECT_EQ(merger->merged[0],
+            residentialBlock("JONES Carol", "7 Low Road", "Otherton", "OT1 7CC", "01444 700007") +
+                "\r\n\r\n\r\n");
+  EXPECT_EQ(statsFile(), "c1 e4 n1 d0\r\n");
+}
+
 TEST_F(PeerCall, NotFoundAsksTheUser) {
   setBatch({enquiry("NOWHERE", "SMITH"), enquiry("ANYTOWN", "ZED")});
   host.editAnswers.push_back(enquiry("OTHERTON", "JONES"));

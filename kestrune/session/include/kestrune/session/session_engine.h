@@ -110,7 +110,7 @@ class SessionEngine {
   void startCapture(std::size_t entryIndex);
   void locationNotFound();
   void nameNotFound();
-  void detailsRejected();
+  void detailsRejected(Prompt code);
   bool editEnquiry();
   void hangUpAndRewind();
   void loadCurrent();
@@ -119,6 +119,8 @@ class SessionEngine {
   void sendAnswer(std::string_view text);
   void reportEnquiryError(std::string_view text);
   void leaveResultsForNextEnquiry();
+  void leaveLocalityListForNextEnquiry();
+  void passOver(std::string_view why);
   void appendCapture(std::string_view bytes);
   void writeHeader(std::size_t entryIndex);
 
