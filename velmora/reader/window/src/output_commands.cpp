@@ -4,6 +4,7 @@
 #include <string>
 
 #include "velmora/output/output_dialogs.h"
+#include "velmora/output/print_message.h"
 #include "velmora/output/save_text.h"
 #include "velmora/reader/commands.h"
 
@@ -23,6 +24,14 @@ class Output {
     output::RunSaveTextDialog(main_.handle(), kind, message, saveName_, ui_);
   }
 
+  // Prints the message on screen on the printer WIN.INI names; without one,
+  // or when the printer fails, nothing is said.
+  void Print() {
+    const ReaderState& s = main_.reader().state();
+    if (s.editMode || !s.showing) return;
+    output::PrintMessage(main_.handle(), s.header, s.displayText);
+  }
+
   void MailScanner() {
     if (main_.reader().state().editMode) return;
     output::RunLaunchMailerDialog(main_.handle(), main_.reader().system().config.ScannerPath, ui_);
@@ -40,6 +49,7 @@ void InstallOutput(MainWindow& main, msgbase::UserInterface& ui) {
   auto out = std::make_shared<Output>(main, ui);
   main.SetCommandHandler(cmd::SaveMessage, [out] { out->Save(output::SaveKind::WithHeader); });
   main.SetCommandHandler(cmd::SaveText, [out] { out->Save(output::SaveKind::TextOnly); });
+  main.SetCommandHandler(cmd::Print, [out] { out->Print(); });
   main.SetCommandHandler(cmd::MailScanner, [out] { out->MailScanner(); });
 }
 

@@ -58,7 +58,8 @@ class JourneyTest : public ::testing::Test {
                                     "BINKLEY=D:\\BINK\\",
                                     "WINDIR=" + System("WINDOWS").string(),
                                     "DIALDESK_PLAY_TIMEOUT_MS=5000",
-                                    "HOME=" + root_.string()};
+                                    "HOME=" + root_.string(),
+                                    "DIALDESK_PRINT_DIR=" + (root_ / "print").string()};
     if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
@@ -263,6 +264,18 @@ TEST_F(JourneyTest, TheMailScannerDialogShowsTheConfiguredCommand) {
                  "click 2\n"
                  "menu 306\n"),
             0);
+}
+
+TEST_F(JourneyTest, PrintWritesOnePdfPageForAShortMessage) {
+  Write(System("WINDOWS/WIN.INI"), "[windows]\r\ndevice=PDF Writer,PDF,FILE:\r\n");
+  fs::create_directories(root_ / "print");
+  EXPECT_EQ(Play("menu 304\n"
+                 "menu 306\n"),
+            0);
+  const std::string pdf = Read(root_ / "print" / "Velmora.pdf");
+  ASSERT_TRUE(pdf.starts_with("%PDF-"));
+  static const std::regex page("/Type\\s*/Page(?![a-zA-Z])");
+  EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), {}), 1);
 }
 
 TEST_F(JourneyTest, TheDemoTourPlaysToItsEndWithAPictureOfEachStep) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "platform/dos/environment.h"
 #include "platform/dos/profile.h"
+#include "platform/testing/recording_printer.h"
 #include "platform/win/dialog.h"
 #include "platform/win/gdi.h"
 #include "platform/win/host.h"
@@ -107,7 +109,7 @@ TEST_F(VelmoraTest, ChangeAreaWritesLastReadAndEntersTheChosenArea) {
 
 TEST_F(VelmoraTest, CommandsOfLaterPartsSayTheyAreNotAvailable) {
   ASSERT_TRUE(Start());
-  for (std::uint16_t command : {cmd::GroupOperations, cmd::Search, cmd::Print}) Menu(command);
+  for (std::uint16_t command : {cmd::GroupOperations, cmd::Search, cmd::CopyMachine}) Menu(command);
   Key('L');
   ASSERT_EQ(boxes_->shown().size(), 4u);
   for (const auto& box : boxes_->shown()) {
@@ -184,6 +186,59 @@ TEST_F(VelmoraTest, MailScannerStartsTheCommandOfTheBoxAndKeepsTheSetting) {
   for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i) ::usleep(10000);
   EXPECT_TRUE(std::filesystem::exists(marker));
   EXPECT_EQ(TheReader().system().config.ScannerPath, setting);
+}
+
+// Message 3 breaks into eight lines (the last one empty, after the final line
+// end); the first page holds the five header lines before them.
+struct PrintCase {
+  int linesPerPage;
+  std::size_t pages;
+  std::size_t linesOnLastPage;
+};
+
+TEST_F(VelmoraTest, PrintPutsTheMessageOnScreenOnThePagesOfThePrinter) {
+  ASSERT_TRUE(Start());
+  WriteBytes(Windows() / "WIN.INI", "[windows]\r\ndevice=PDF Writer,PDF,FILE:\r\n");
+  plat::dos::resetEnvironmentCache();
+  const auto log = plat::testing::installRecordingPrinter();
+  for (const PrintCase c : {PrintCase{13, 1, 13}, PrintCase{12, 2, 1}, PrintCase{8, 2, 5}}) {
+    SCOPED_TRACE(c.linesPerPage);
+    log->documents.clear();
+    log->metrics.verticalRes = c.linesPerPage * 50;
+    Menu(cmd::Print);
+    ASSERT_EQ(log->documents.size(), 1u);
+    const auto& doc = log->documents[0];
+    EXPECT_EQ(doc.name, "Velmora");
+    EXPECT_TRUE(doc.ended);
+    ASSERT_EQ(doc.pages.size(), c.pages);
+    EXPECT_EQ(doc.pages.back().texts.size(), c.linesOnLastPage);
+    const auto& first = doc.pages[0].texts;
+    ASSERT_GE(first.size(), 6u);
+    EXPECT_EQ(first[0].bytes, "From: Alan Marsh");
+    EXPECT_EQ(first[1].bytes, "To:   Bob Carter");
+    EXPECT_EQ(first[2].bytes, "Subj: Re: Phonebase access numbers");
+    EXPECT_EQ(first[3].bytes, "Date: 05 Mar 91  08:40:30");
+    EXPECT_EQ(first[4].bytes, std::string(51, '-'));
+    EXPECT_EQ(first[5].bytes, "Hi Bob,");
+  }
+  // Eight lines a page: the second page starts at its top with the fourth text line.
+  const auto& second = log->documents[0].pages[1].texts;
+  EXPECT_EQ(second.at(0).bytes, "");
+  EXPECT_EQ(second.at(0).y, 0);
+  EXPECT_EQ(second.at(1).bytes, "They are in the file DIRNUMS.TXT, attached to this letter.");
+  EXPECT_EQ(second.at(3).bytes, "Alan");
+  EXPECT_TRUE(plat::isEnabled(Main()));
+  EXPECT_TRUE(boxes_->shown().empty());
+  plat::testing::uninstallRecordingPrinter();
+}
+
+TEST_F(VelmoraTest, PrintWithoutAPrinterPrintsNothingAndSaysNothing) {
+  ASSERT_TRUE(Start());
+  const auto log = plat::testing::installRecordingPrinter();
+  Menu(cmd::Print);  // the demo WIN.INI names no device
+  EXPECT_TRUE(log->documents.empty());
+  EXPECT_TRUE(boxes_->shown().empty());
+  plat::testing::uninstallRecordingPrinter();
 }
 
 TEST_F(VelmoraTest, EditMessageTextSavesTheFileInPlace) {
