@@ -102,6 +102,10 @@ void Modem::result(std::string_view text, int code) {
 }
 
 void Modem::receive(std::string_view bytes, Ms now) {
+  if (opt_.silent) {
+    lastDteByte_ = now;
+    return;
+  }
   for (char c : bytes) {
     switch (mode_) {
       case Mode::Command:

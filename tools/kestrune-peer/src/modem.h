@@ -21,6 +21,7 @@ struct ModemOptions {
   int dialDelayMs = 200;
   int guardMs = 1000;     // escape guard time; 0 recognises "+++" at once
   int idleTimeoutMs = 0;  // online silence after which the service ends the session; 0 = never
+  bool silent = false;    // takes every byte and answers none: no echo, no result
   ServiceOptions service;
 };
 

@@ -21,7 +21,7 @@ std::string UsageText() {
   return "usage: kestrune-peer [--tcp PORT | --pty] [--data FILE] [--user ID] [--password PW]\n"
          "                     [--number DIGITS] [--fail busy|no-answer|no-carrier|error|\n"
          "                      blacklisted|no-dialtone|login|drop-during-details|\n"
-         "                      long-lines|claim-500]...\n"
+         "                      long-lines|claim-500|silent]...\n"
          "                     [--dial-delay MS] [--guard-ms MS] [--idle-timeout S]\n"
          "                     [--slow MS] [--noise]\n"
          "                     [--fragment MIN,MAX] [--rate CPS] [--no-echo] [--seed N]\n"
@@ -75,6 +75,8 @@ std::optional<PeerOptions> ParseOptions(const std::vector<std::string>& args, st
         o.modem.service.failLogin = true;
       } else if (*v == "drop-during-details") {
         o.modem.service.dropDuringDetails = true;
+      } else if (*v == "silent") {
+        o.modem.silent = true;
       } else if (*v == "long-lines") {
         o.modem.service.longLines = true;
       } else if (*v == "claim-500") {

@@ -107,6 +107,19 @@ TEST(Modem, DialOutcomes) {
   EXPECT_EQ(rig.send("ATDT0123456789\r"), "ATDT0123456789\r\r\nNO DIALTONE\r\n");
 }
 
+// A silent modem takes commands and dial strings and never says anything back,
+// however long the caller waits.
+TEST(Modem, SilentModemNeverEchoesOrAnswers) {
+  auto options = ModemRig::quick();
+  options.silent = true;
+  ModemRig rig(options);
+  EXPECT_EQ(rig.send("ATS26=10\rATDT0123456789\r"), "");
+  EXPECT_EQ(rig.wait(60000), "");
+  EXPECT_FALSE(rig.modem.online());
+  EXPECT_FALSE(rig.modem.callActive());
+  EXPECT_EQ(rig.send("+++ATH0\r"), "");
+}
+
 // With V0 every result is its digit and CR; with X0 CONNECT has no speed.
 TEST(Modem, NumericResultsAndPlainConnect) {
   struct Case {
