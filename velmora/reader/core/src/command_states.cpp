@@ -7,9 +7,9 @@
 namespace velmora::reader {
 namespace {
 
-constexpr std::array<std::uint16_t, 7> kNotAvailable = {
-    cmd::Store,       cmd::Merge,           cmd::Forward,     cmd::Search,
-    cmd::CopyMachine, cmd::GroupOperations, cmd::ListMessages};
+constexpr std::array<std::uint16_t, 6> kNotAvailable = {cmd::Merge,           cmd::Forward,
+                                                        cmd::Search,          cmd::CopyMachine,
+                                                        cmd::GroupOperations, cmd::ListMessages};
 
 }  // namespace
 

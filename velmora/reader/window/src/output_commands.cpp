@@ -6,6 +6,7 @@
 #include "velmora/output/output_dialogs.h"
 #include "velmora/output/print_message.h"
 #include "velmora/output/save_text.h"
+#include "velmora/output/store_message.h"
 #include "velmora/reader/commands.h"
 
 namespace velmora::reader {
@@ -32,6 +33,23 @@ class Output {
     output::PrintMessage(main_.handle(), s.header, s.displayText);
   }
 
+  // Button and command 102: Save while editing; otherwise stores the current
+  // message in the storage area and offers to delete it where it was.
+  void StoreOrSave() {
+    Reader& r = main_.reader();
+    ReaderState& s = r.state();
+    if (s.editMode) {
+      r.SaveEdit();
+      return;
+    }
+    if (s.storageMode || s.position.area == msgbase::kStorageArea || r.currentArea().count == 0 ||
+        s.position.current == 0)
+      return;
+    msgbase::MessageBaseContext ctx{r.system().table, s.position, ui_, r};
+    output::StoreMessage(ctx, s.position.area, s.position.current);
+    main_.RepaintHeader();
+  }
+
   void MailScanner() {
     if (main_.reader().state().editMode) return;
     output::RunLaunchMailerDialog(main_.handle(), main_.reader().system().config.ScannerPath, ui_);
@@ -49,6 +67,7 @@ void InstallOutput(MainWindow& main, msgbase::UserInterface& ui) {
   auto out = std::make_shared<Output>(main, ui);
   main.SetCommandHandler(cmd::SaveMessage, [out] { out->Save(output::SaveKind::WithHeader); });
   main.SetCommandHandler(cmd::SaveText, [out] { out->Save(output::SaveKind::TextOnly); });
+  main.SetCommandHandler(cmd::Store, [out] { out->StoreOrSave(); });
   main.SetCommandHandler(cmd::Print, [out] { out->Print(); });
   main.SetCommandHandler(cmd::MailScanner, [out] { out->MailScanner(); });
 }

@@ -278,6 +278,23 @@ TEST_F(JourneyTest, PrintWritesOnePdfPageForAShortMessage) {
   EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), {}), 1);
 }
 
+TEST_F(JourneyTest, StoreWritesTheStorageFileThenAsksToDeleteTheSource) {
+  const std::string source = Read(System("NETMAIL/3.MSG"));
+  ASSERT_GE(source.size(), 190u);
+  EXPECT_EQ(Play("menu 102\n"
+                 "box \"Delete Message #3?\" Yes\n"
+                 "expect title \"Velmora - This is the Netmail Area\"\n"
+                 "menu 306\n"),
+            0);
+  // replyTo (184) and nextReply (188) cleared, the area line, the text as stored.
+  std::string expected = source.substr(0, 184);
+  expected += std::string(2, '\0') + source.substr(186, 2) + std::string(2, '\0');
+  expected += " * Original Area : (MATRIX) \r\n";
+  expected += source.substr(190);
+  EXPECT_EQ(Read(System("BINK/2.MSG")), expected);
+  EXPECT_FALSE(fs::exists(System("NETMAIL/3.MSG")));
+}
+
 TEST_F(JourneyTest, TheDemoTourPlaysToItsEndWithAPictureOfEachStep) {
   EXPECT_EQ(PlayFile(VELMORA_TOUR), 0);
   std::vector<std::string> shots;

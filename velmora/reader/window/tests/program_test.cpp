@@ -241,6 +241,65 @@ TEST_F(VelmoraTest, PrintWithoutAPrinterPrintsNothingAndSaysNothing) {
   plat::testing::uninstallRecordingPrinter();
 }
 
+// The storage file: the source's header with replyTo (184) and nextReply (188)
+// cleared, the line of the area it came from, then the source's text.
+std::string StoredBytes(const std::string& source, std::string_view areaLine) {
+  std::string bytes = source.substr(0, 184);
+  bytes += std::string(2, '\0') + source.substr(186, 2) + std::string(2, '\0');
+  bytes += areaLine;
+  bytes += source.substr(190);
+  return bytes;
+}
+
+TEST_F(VelmoraTest, StoreCopiesANetmailMessageToStorageAndNoKeepsIt) {
+  ASSERT_TRUE(Start());
+  ASSERT_EQ(Subject(), "Re: Phonebase access numbers");
+  const std::string source = ReadBytes(root_ / "NETMAIL" / "3.MSG");
+  ASSERT_EQ(source.substr(184, 2), std::string("\x02\x00", 2));  // replyTo 2
+  boxes_->answer("Delete Message #3?", plat::id::No);
+  Menu(cmd::Store);
+  EXPECT_EQ(ReadBytes(root_ / "BINK" / "2.MSG"),
+            StoredBytes(source, " * Original Area : (MATRIX) \r\n"));
+  EXPECT_EQ(ReadBytes(root_ / "NETMAIL" / "3.MSG"), source);
+  EXPECT_EQ(TheReader().system().table[1].count, 2u);
+  EXPECT_TRUE(TheReader().system().table[1].hasNew);
+  EXPECT_EQ(Subject(), "Re: Phonebase access numbers");
+  EXPECT_EQ(boxes_->pending(), 0u);
+  EXPECT_TRUE(boxes_->unexpected().empty());
+}
+
+TEST_F(VelmoraTest, StoreOfAnEchoMessageNamesTheAreaAndYesDeletesTheSource) {
+  ASSERT_TRUE(Start());
+  dialogs_->on(plat::ResId{std::string(res::dialog::ChangeMove)}, [](DialogDriver& d) {
+    d.clickListRow(res::kAreaList, 3);
+    d.click(plat::id::Ok);
+  });
+  Menu(cmd::ChangeArea);
+  ASSERT_EQ(TheReader().state().position.area, 3u);
+  const std::uint16_t number = TheReader().state().position.current;
+  ASSERT_GT(number, 0);
+  const auto path = root_ / "ECHO" / "DIALUP" / (std::to_string(number) + ".MSG");
+  const std::string source = ReadBytes(path);
+  ASSERT_GE(source.size(), 190u);
+  const std::string name = TheReader().system().table[3].name;
+  boxes_->answer("Delete Message #" + std::to_string(number) + "?", plat::id::Yes);
+  Menu(cmd::Store);
+  EXPECT_EQ(ReadBytes(root_ / "BINK" / "2.MSG"),
+            StoredBytes(source, " * Original Area : (ECHO) " + name + "\r\n"));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(boxes_->pending(), 0u);
+  EXPECT_TRUE(boxes_->unexpected().empty());
+}
+
+TEST_F(VelmoraTest, StoreInEditModeSavesTheEditedText) {
+  ASSERT_TRUE(Start());
+  Menu(cmd::EditText);
+  ASSERT_TRUE(TheReader().state().editMode);
+  Menu(cmd::Store);  // the button reads "&Save" here
+  EXPECT_FALSE(TheReader().state().editMode);
+  EXPECT_FALSE(std::filesystem::exists(root_ / "BINK" / "2.MSG"));
+}
+
 TEST_F(VelmoraTest, EditMessageTextSavesTheFileInPlace) {
   ASSERT_TRUE(Start());
   Key(plat::vk::Right);
