@@ -18,7 +18,7 @@
 #include "platform/dos/credentials.h"
 #include "platform/play/player.h"
 #include "platform/play/screenshot.h"
-#include "platform/qt/qt_backend.h"
+#include "platform/qt/program.h"
 #include "platform/win/winapi.h"
 #include "program.h"
 
@@ -73,17 +73,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool headless = !args.screenshot.empty() || play.active();
-  if (headless) setenv("QT_QPA_PLATFORM", "offscreen", 0);
-
-  plat::host::Config config;
-  config.backend = plat::qt::makeQtBackend();
-  if (!plat::host::start(std::move(config))) {
-    std::fprintf(stderr, "kestrune: the window layer did not start\n");
-    return 1;
-  }
-  plat::print::setPrinterFactory([](std::string_view, std::string_view, std::string_view) {
-    return plat::qt::makePdfPrinter();
-  });
+  plat::qt::StartOptions start;
+  start.offscreen = headless;
+  if (!plat::qt::startLayer("kestrune", start)) return 1;
   if (!play.start()) {
     std::fprintf(stderr, "kestrune: the screenshot directory could not be made\n");
     plat::host::stop();

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/play/player.h"
-#include "platform/qt/qt_backend.h"
+#include "platform/qt/program.h"
 #include "platform/win/host.h"
 #include "platform/win/message_loop.h"
 #include "platform/win/messages.h"
@@ -66,15 +66,9 @@ int main(int argc, char** argv) {
     return options.bad ? 2 : 0;
   }
   const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-  if (!options.screenshots.empty() || (play.active() && !display))
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-
-  plat::host::Config config;
-  config.backend = plat::qt::makeQtBackend();
-  if (!plat::host::start(std::move(config))) {
-    std::fprintf(stderr, "velmora: the window layer did not start\n");
-    return 1;
-  }
+  plat::qt::StartOptions start;
+  start.offscreen = !options.screenshots.empty() || (play.active() && !display);
+  if (!plat::qt::startLayer("velmora", start)) return 1;
   if (play.active() && !play.start()) {
     plat::host::stop();
     return 1;
