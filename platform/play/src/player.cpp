@@ -80,18 +80,15 @@ Player::Player(int& argc, char** argv) {
     refused_ = true;
     return;
   }
-  ParsedScript parsed = parseScript(*text);
-  if (parsed.error) {
-    std::fprintf(stderr, "%s\n", describe(*parsed.error).c_str());
-    refused_ = true;
-    return;
-  }
-  if (directory_.empty()) directory_ = ".";
-  runner_ = std::make_unique<Runner>(std::move(parsed.steps), directory_, defaultStepTimeout());
+  load(parseScript(*text));
 }
 
 Player::Player(ParsedScript script, std::string screenshotDirectory)
     : directory_(std::move(screenshotDirectory)) {
+  load(std::move(script));
+}
+
+void Player::load(ParsedScript script) {
   if (script.error) {
     std::fprintf(stderr, "%s\n", describe(*script.error).c_str());
     refused_ = true;

@@ -16,22 +16,7 @@ class EditTest : public LayerTest {
  protected:
   void SetUp() override {
     LayerTest::SetUp();
-    if (!classExists("EditHost"))
-      registerClass(WindowClass{"EditHost",
-                                0,
-                                [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
-                                  if (m == msg::Command)
-                                    log().push_back("note:" + std::to_string(hiWord(lp)));
-                                  return defWindowProc(w, m, wp, lp);
-                                },
-                                0,
-                                {},
-                                Cursor::Arrow,
-                                gdi::stockBrush(Rgb{255, 255, 255}),
-                                {},
-                                {}});
-    host = createWindow(CreateParams{
-        "EditHost", "Host", ws::OverlappedWindow | ws::Visible, 0, 0, 600, 400, {}, 0, {}, {}, 0});
+    host = makeNotifyHost();
   }
   Window make(std::uint32_t style, Rect r = {10, 10, 330, 210}) {
     const Window e = makeChild(host, "EDIT", 1, style | ws::Border, r);

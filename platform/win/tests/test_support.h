@@ -89,6 +89,26 @@ inline Window makeChild(Window parent, std::string_view cls, std::uint16_t id, s
                                    .id = id});
 }
 
+// A 600x400 top-level window whose class logs each child's notification code as "note:N".
+inline Window makeNotifyHost() {
+  if (!classExists("NotifyHost")) {
+    registerClass(WindowClass{.name = "NotifyHost",
+                              .proc = [](Window w, MessageId m, WParam wp, LParam lp) -> Result {
+                                if (m == msg::Command)
+                                  log().push_back("note:" + std::to_string(hiWord(lp)));
+                                return defWindowProc(w, m, wp, lp);
+                              },
+                              .background = gdi::stockBrush(Rgb{255, 255, 255})});
+  }
+  return createWindow(CreateParams{.cls = "NotifyHost",
+                                   .title = "Host",
+                                   .style = ws::OverlappedWindow | ws::Visible,
+                                   .x = 0,
+                                   .y = 0,
+                                   .width = 600,
+                                   .height = 400});
+}
+
 inline std::string backendName(const ::testing::TestParamInfo<testing::BackendKind>& info) {
   return info.param == testing::BackendKind::Qt ? "Qt" : "Memory";
 }

@@ -70,6 +70,9 @@ class Player {
   int finish(int programStatus);
 
  private:
+  // Reports a bad script, or makes the runner for its steps.
+  void load(ParsedScript script);
+
   std::unique_ptr<Runner> runner_;
   std::string directory_;
   bool refused_ = false;
