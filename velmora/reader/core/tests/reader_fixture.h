@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/dos/environment.h"
+#include "platform/testing/temp_directory.h"
 #include "velmora/config/settings.h"
 #include "velmora/msgbase/area_scan.h"
 #include "velmora/msgbase/message_file.h"
@@ -67,8 +68,6 @@ class RecordingWindow : public ReaderWindow {
 class ReaderTest : public ::testing::Test {
  protected:
   ReaderTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vread-XXXXXX").string();
-    if (char* made = ::mkdtemp(pattern.data())) root_ = made;
     setenv("WINDIR", root_.c_str(), 1);
     plat::dos::resetEnvironmentCache();
     system.config.SystemOperator = "Alan Marsh";
@@ -81,8 +80,6 @@ class ReaderTest : public ::testing::Test {
   ~ReaderTest() override {
     unsetenv("WINDIR");
     plat::dos::resetEnvironmentCache();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
 
   std::string Dir(std::string_view name) {
@@ -122,7 +119,8 @@ class ReaderTest : public ::testing::Test {
     return ReadBytes(system.table[area].path + "LASTREAD");
   }
 
-  std::filesystem::path root_;
+  plat::testing::TempDirectory tmp_{"vread-"};
+  const std::filesystem::path& root_ = tmp_.path();
   ReaderSystem system;
   msgbase::ScriptedUserInterface ui;
   RecordingWindow window;

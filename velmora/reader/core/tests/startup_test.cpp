@@ -31,8 +31,6 @@ class RecordingDialogs : public StartupDialogs {
 class StartupTest : public ::testing::Test {
  protected:
   StartupTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vstart-XXXXXX").string();
-    if (char* made = ::mkdtemp(pattern.data())) root_ = made;
     std::filesystem::create_directories(root_ / "WINDOWS");
     std::filesystem::create_directories(root_ / "BINK");
     setenv("WINDIR", (root_ / "WINDOWS").c_str(), 1);
@@ -45,8 +43,6 @@ class StartupTest : public ::testing::Test {
     plat::dos::resetDriveMappings();
     unsetenv("BINKLEY");
     plat::dos::resetEnvironmentCache();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
   void WriteConfig() {
     WriteBytes((root_ / "BINK" / "BINKLEY.CFG").string(),
@@ -59,7 +55,8 @@ class StartupTest : public ::testing::Test {
   }
   std::string Settings() { return ReadBytes((root_ / "WINDOWS" / "Velmora.Ini").string()); }
 
-  std::filesystem::path root_;
+  plat::testing::TempDirectory tmp_{"vstart-"};
+  const std::filesystem::path& root_ = tmp_.path();
   ReaderSystem system;
   RecordingDialogs dialogs;
   msgbase::ScriptedUserInterface ui;

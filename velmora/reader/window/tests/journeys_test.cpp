@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/temp_directory.h"
 #include "tools/fidogen/system.h"
 
 extern char** environ;
@@ -35,15 +36,7 @@ void Write(const fs::path& path, std::string_view bytes) {
 
 class JourneyTest : public ::testing::Test {
  protected:
-  JourneyTest() {
-    std::string pattern = (fs::temp_directory_path() / "vjourney-XXXXXX").string();
-    if (char* made = ::mkdtemp(pattern.data())) root_ = made;
-    fidogen::WriteSystem(fidogen::DemoSystem("D:\\"), root_ / "system");
-  }
-  ~JourneyTest() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
+  JourneyTest() { fidogen::WriteSystem(fidogen::DemoSystem("D:\\"), root_ / "system"); }
   fs::path System(std::string_view relative) const { return root_ / "system" / relative; }
 
   // Runs velmora with the script; returns its exit status.
@@ -75,7 +68,8 @@ class JourneyTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  fs::path root_;
+  plat::testing::TempDirectory tmp_{"vjourney-"};
+  const fs::path& root_ = tmp_.path();
 };
 
 constexpr std::string_view kSettingsWrittenAtFirstStart =

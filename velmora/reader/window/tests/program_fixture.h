@@ -16,6 +16,7 @@
 #include "platform/testing/model.h"
 #include "platform/testing/scripts.h"
 #include "platform/testing/session.h"
+#include "platform/testing/temp_directory.h"
 #include "platform/win/menu.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
@@ -37,8 +38,6 @@ inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes
 class ProgramTest : public ::testing::Test {
  protected:
   ProgramTest() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vprog-XXXXXX").string();
-    if (char* made = ::mkdtemp(pattern.data())) root_ = made;
     fidogen::WriteSystem(fidogen::DemoSystem("D:\\"), root_);
     plat::dos::setDriveMapping('D', root_);
     setenv("WINDIR", (root_ / "WINDOWS").c_str(), 1);
@@ -52,8 +51,6 @@ class ProgramTest : public ::testing::Test {
     unsetenv("BINKLEY");
     plat::dos::resetDriveMappings();
     plat::dos::resetEnvironmentCache();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
 
   bool Start() {
@@ -85,7 +82,8 @@ class ProgramTest : public ::testing::Test {
   }
   std::filesystem::path Windows() const { return root_ / "WINDOWS"; }
 
-  std::filesystem::path root_;
+  plat::testing::TempDirectory tmp_{"vprog-"};
+  const std::filesystem::path& root_ = tmp_.path();
   std::unique_ptr<plat::testing::Session> session_;
   std::unique_ptr<plat::testing::MessageBoxScript> boxes_;
   std::unique_ptr<plat::testing::DialogScript> dialogs_;
