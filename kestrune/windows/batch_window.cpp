@@ -1,4 +1,5 @@
 // The batch window: the list of enquiries, New and Delete, and moving between them.
+#include "erase_white.h"
 #include "list_fill.h"
 #include "platform/win/winapi.h"
 #include "program.h"
@@ -118,11 +119,8 @@ plat::Result batchWindowProc(plat::Window w, plat::MessageId m, plat::WParam wp,
       plat::endPaint(w, paint);
       return 0;
     }
-    case plat::msg::EraseBackground: {
-      const plat::Dc dc(static_cast<std::uint16_t>(wp));
-      plat::gdi::fillRect(dc, plat::clientRect(w), plat::gdi::stockBrush({255, 255, 255}));
-      return 1;
-    }
+    case plat::msg::EraseBackground:
+      return eraseWhite(w, wp);
     case plat::msg::Command:
       onBatchCommand(*p, static_cast<std::uint16_t>(wp), plat::hiWord(lp));
       return 0;

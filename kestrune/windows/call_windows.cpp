@@ -1,5 +1,6 @@
 // The call-mode windows: enquiry details (with the field navigation of its five
 // edit fields), call status and dialogue/results, and the header bars they paint.
+#include "erase_white.h"
 #include "platform/win/winapi.h"
 #include "program.h"
 #include "window_host.h"
@@ -120,12 +121,6 @@ void paintEnquiryWindow(Program& p, plat::Window w) {
   }
   plat::gdi::setTextAlign(paint.dc, plat::gdi::Left);
   plat::endPaint(w, paint);
-}
-
-plat::Result eraseWhite(plat::Window w, plat::WParam dcValue) {
-  const plat::Dc dc(static_cast<std::uint16_t>(dcValue));
-  plat::gdi::fillRect(dc, plat::clientRect(w), plat::gdi::stockBrush(kWhite));
-  return 1;
 }
 
 std::array<plat::WindowProc, 32> previousFieldProcs{};

@@ -1,5 +1,6 @@
 #include "directory_window.h"
 
+#include "erase_white.h"
 #include "kestrune/database/record_text.h"
 #include "kestrune_resources.h"
 #include "list_fill.h"
@@ -321,11 +322,8 @@ plat::Result directoryWindowProc(plat::Window w, plat::MessageId m, plat::WParam
   Program* p = Program::current();
   if (!p) return plat::defWindowProc(w, m, wp, lp);
   switch (m) {
-    case plat::msg::EraseBackground: {
-      const plat::Dc dc(static_cast<std::uint16_t>(wp));
-      plat::gdi::fillRect(dc, plat::clientRect(w), plat::gdi::stockBrush({255, 255, 255}));
-      return 1;
-    }
+    case plat::msg::EraseBackground:
+      return eraseWhite(w, wp);
     case plat::msg::Command:
       onDirectoryCommand(*p, static_cast<std::uint16_t>(wp), plat::hiWord(lp));
       return 0;

@@ -1,6 +1,7 @@
 // The main window procedure: the menu, the accelerators' commands routed to the
 // window that carries them out, the About box and closing.
 #include "dialogs.h"
+#include "erase_white.h"
 #include "platform/win/winapi.h"
 #include "program.h"
 
@@ -129,11 +130,8 @@ plat::Result mainWindowProc(plat::Window w, plat::MessageId m, plat::WParam wp, 
     case plat::msg::Destroy:
       plat::postQuitMessage(0);
       return 0;
-    case plat::msg::EraseBackground: {
-      const plat::Dc dc(static_cast<std::uint16_t>(wp));
-      plat::gdi::fillRect(dc, plat::clientRect(w), plat::gdi::stockBrush({255, 255, 255}));
-      return 1;
-    }
+    case plat::msg::EraseBackground:
+      return eraseWhite(w, wp);
     default:
       return plat::defWindowProc(w, m, wp, lp);
   }

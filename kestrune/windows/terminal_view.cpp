@@ -1,5 +1,6 @@
 #include "terminal_view.h"
 
+#include "erase_white.h"
 #include "platform/win/winapi.h"
 #include "program.h"
 
@@ -58,11 +59,8 @@ plat::Result terminalWindowProc(plat::Window w, plat::MessageId m, plat::WParam 
   Program* p = Program::current();
   if (!p) return plat::defWindowProc(w, m, wp, lp);
   switch (m) {
-    case plat::msg::EraseBackground: {
-      const plat::Dc dc(static_cast<std::uint16_t>(wp));
-      plat::gdi::fillRect(dc, plat::clientRect(w), plat::gdi::stockBrush({255, 255, 255}));
-      return 1;
-    }
+    case plat::msg::EraseBackground:
+      return eraseWhite(w, wp);
     case plat::msg::SetFocus: {
       const plat::Dc dc = plat::getDc(w);
       const int width = plat::gdi::textMetrics(dc).averageWidth;
