@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "temp_area.h"
 #include "velmora/msgbase/area_scan.h"
@@ -19,15 +20,20 @@ std::vector<std::uint16_t> Numbers(const MessageArea& area) {
   return n;
 }
 
+MessageArea ScannedArea(const std::string& dir, AreaKind kind) {
+  MessageArea area;
+  area.path = dir;
+  area.kind = kind;
+  ScanArea(area);
+  return area;
+}
+
 TEST(RenumberArea, StorageAreaBecomesConsecutiveAndTheCurrentMessageFollows) {
   TempDir tmp;
   WriteMessage(tmp.dir(), 2, "Two");
   WriteMessage(tmp.dir(), 3, "Three");
   WriteMessage(tmp.dir(), 7, "Seven");
-  MessageArea area;
-  area.path = tmp.dir();
-  area.kind = AreaKind::Storage;
-  ScanArea(area);
+  MessageArea area = ScannedArea(tmp.dir(), AreaKind::Storage);
   SetEntryFlags(area.messages, 7, flag::TagC);
   ReaderPosition pos{1, 7, Direction::Forward};
 
@@ -48,10 +54,7 @@ TEST(RenumberArea, EchoAreaStartsAtTwoAndLeavesTheHighWaterMessage) {
   WriteMessage(tmp.dir(), 4, "Four");
   WriteMessage(tmp.dir(), 9, "Nine");
   std::string mark = ReadBytes(MessageFilePath(tmp.dir(), 1));
-  MessageArea area;
-  area.path = tmp.dir();
-  area.kind = AreaKind::Echo;
-  ScanArea(area);
+  MessageArea area = ScannedArea(tmp.dir(), AreaKind::Echo);
   RenumberArea(area, nullptr);
   EXPECT_EQ(Numbers(area), (std::vector<std::uint16_t>{2, 3}));
   EXPECT_EQ(ReadBytes(MessageFilePath(tmp.dir(), 1)), mark);
@@ -61,10 +64,7 @@ TEST(RenumberArea, EchoAreaStartsAtTwoAndLeavesTheHighWaterMessage) {
 TEST(RenumberArea, ConsecutiveAreaIsLeftAlone) {
   TempDir tmp;
   for (unsigned n : {1u, 2u, 3u}) WriteMessage(tmp.dir(), n);
-  MessageArea area;
-  area.path = tmp.dir();
-  area.kind = AreaKind::Storage;
-  ScanArea(area);
+  MessageArea area = ScannedArea(tmp.dir(), AreaKind::Storage);
   ReaderPosition pos{1, 2, Direction::Forward};
   RenumberArea(area, &pos);
   EXPECT_EQ(Numbers(area), (std::vector<std::uint16_t>{1, 2, 3}));
@@ -79,10 +79,7 @@ TEST(RenumberArea, ATakenNameIsPassedOverAndTheRestStillMoves) {
   WriteMessage(tmp.dir(), 2, "Two");
   WriteMessage(tmp.dir(), 5, "Five");
   WriteMessage(tmp.dir(), 9, "Nine");
-  MessageArea area;
-  area.path = tmp.dir();
-  area.kind = AreaKind::Storage;
-  ScanArea(area);
+  MessageArea area = ScannedArea(tmp.dir(), AreaKind::Storage);
   ReaderPosition pos{1, 9, Direction::Forward};
   RenumberArea(area, &pos);
   EXPECT_EQ(Numbers(area), (std::vector<std::uint16_t>{2, 3, 4}));
@@ -96,10 +93,7 @@ TEST(RenumberArea, TheCurrentMessageStaysWhenItsRenameFails) {
   WriteMessage(tmp.dir(), 2, "Two");
   WriteMessage(tmp.dir(), 5, "Five");
   WriteMessage(tmp.dir(), 8, "Eight");
-  MessageArea area;
-  area.path = tmp.dir();
-  area.kind = AreaKind::Storage;
-  ScanArea(area);
+  MessageArea area = ScannedArea(tmp.dir(), AreaKind::Storage);
   ReaderPosition pos{1, 5, Direction::Forward};
   {
     testing::UndeletableFile kept(MessageFilePath(tmp.dir(), 5));
